@@ -43,7 +43,7 @@ inline constexpr std::uint8_t OD_END = 255;
 inline constexpr std::uint16_t OD_END_INDEX = 0xFFFF;
 
 // Vendor id of this maker, carried by the identity object of every port.
-inline constexpr std::uint32_t CANOPEN_VENDOR_ID = 0x00000319u;
+inline constexpr std::uint32_t CANOPEN_VENDOR_ID = 0x000005A7u;
 
 // Object pointer of the end entry, and the answer for an absent index: all ones.
 inline void* OdNoObject() { return reinterpret_cast<void*>(~std::uintptr_t{0}); }
