@@ -3,6 +3,8 @@
 // of its 256-byte area, each conversion's text at the end of its 53-byte area.
 #include "platform/ztiodprt.h"
 
+#include "platform/TIME.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -58,45 +60,18 @@ void put2(Text& t, std::uint32_t value, bool zero) {
   put(t, static_cast<char>('0' + value % 10));
 }
 
-const std::uint8_t month_days[2][12] = {
-    {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-    {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-};
-
 struct Date {
   std::uint32_t year;
   std::uint32_t month;
   std::uint32_t day;
 };
 
-// Day count since 1970-01-01 to year, month and day, counted the way the
-// platform's calendar conversion counts them: four-year cycles from 1969 with
-// every fourth year a leap year (right until 2100). Kept here so that the print
-// engine stands alone; it gives the same fields as the calendar module's
-// seconds-to-fields conversion.
+// Day count since 1970-01-01 to year, month and day through the calendar
+// module's seconds-to-fields conversion.
 Date days_to_date(std::uint32_t days) {
-  Date date{};
-  std::uint32_t yday = 0;
-  if (days < 365) {
-    date.year = 1970;
-    yday = days;
-  } else {
-    const std::uint32_t d = days + 365;
-    const std::uint32_t r = d % 1461;
-    if (r > 1095) {
-      date.year = 1969 + 4 * (d / 1461) + (r - 1) / 365;
-      yday = r - 365 * ((r - 1) / 365);
-    } else {
-      date.year = 1969 + 4 * (d / 1461) + r / 365;
-      yday = r % 365;
-    }
-  }
-  const std::uint8_t* lengths = month_days[date.year % 4 == 0 ? 1 : 0];
-  std::uint32_t month = 0;
-  while (month < 11 && yday >= lengths[month]) yday -= lengths[month++];
-  date.month = month + 1;
-  date.day = yday + 1;
-  return date;
+  CalendarTime fields{};
+  tohms(days * 86400u, &fields);
+  return Date{fields.year, fields.month, fields.day};
 }
 
 // Shortens the text of a real (holding a '.') towards `room` characters by
