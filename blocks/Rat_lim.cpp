@@ -4,21 +4,7 @@
 #include <limits>
 
 #include "blocks/Rat_lim_limits.h"
-
-// Saturating float-to-int32 conversion (truncates; NaN gives the most negative value).
-static inline std::int32_t sat_f32_to_i32(float x)
-{
-    if (std::isnan(x)) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    if (x >= 2147483648.0f) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (x <= -2147483648.0f) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(x);
-}
+#include "platform/numeric.h"
 
 namespace {
 
@@ -28,7 +14,7 @@ namespace {
 // never counts as tracking.
 bool tracks(float demand, float reference, float thresh)
 {
-    const std::int64_t d = sat_f32_to_i32(demand - reference);
+    const std::int64_t d = sat_f2i(demand - reference);
     const std::int64_t mag = d < 0 ? -d : d;
     return static_cast<float>(mag) < thresh;
 }
