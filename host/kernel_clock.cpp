@@ -1,0 +1,242 @@
+// The system clock: tick counting in manual and real mode, the 5 ms clock hook,
+// and the reset that gives every test a fresh kernel.
+#include <algorithm>
+
+#include "host/kernel_detail.h"
+
+namespace host::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::nanoseconds;
+
+constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+
+// Kernel time in ns (lock held).
+std::uint64_t now_ns() {
+  Kernel& k = kernel();
+  if (k.mode == ClockMode::manual) return k.time_ns;
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<nanoseconds>(Clock::now() - k.start).count());
+}
+
+// Keeps the next hook time ahead of `ns` while no hook is connected, so that a hook
+// connected later first fires at the next 5 ms boundary.
+void align_hook(std::uint64_t ns) {
+  Kernel& k = kernel();
+  if (k.next_hook_ns <= ns) k.next_hook_ns = (ns / kHookPeriodNs + 1) * kHookPeriodNs;
+}
+
+bool any_timed_due(std::uint64_t tick) {
+  for (const Task* t : kernel().timed)
+    if (t->wake_tick <= tick) return true;
+  return false;
+}
+
+// Real mode: the time at which tick number `n` is due.
+Clock::time_point tick_time(std::uint64_t n) {
+  Kernel& k = kernel();
+  return k.tick_base + nanoseconds((n - k.tick_base_count) * kNsPerSecond / k.rate);
+}
+
+void timer_main() {
+  Kernel& k = kernel();
+  ExtCtx* c = self_ext();
+  Lock lk(k.m);
+  while (!k.timer_stop) {
+    const auto now = Clock::now();
+    const auto tick_due = tick_time(k.ticks + 1);
+    const auto hook_due = k.start + nanoseconds(k.next_hook_ns);
+    if (now < tick_due && now < hook_due) {
+      k.timer_cv.wait_until(lk, std::min(tick_due, hook_due));
+      continue;
+    }
+    // Ticks that are due (all at once after a stall).
+    const auto since = std::chrono::duration_cast<nanoseconds>(now - k.tick_base).count();
+    const std::uint64_t due_ticks =
+        k.tick_base_count + static_cast<std::uint64_t>(since) * k.rate / kNsPerSecond;
+    const bool tick_work = due_ticks > k.ticks && any_timed_due(due_ticks);
+    if (due_ticks > k.ticks) k.ticks = due_ticks;
+    const std::uint64_t ns = now_ns();
+    const bool hook_work = k.hook && ns >= k.next_hook_ns;
+    if (!k.hook) align_hook(ns);
+    if (!tick_work && !hook_work) continue;
+    ext_enter(lk, c);  // interrupt level
+    ++c->int_depth;
+    wake_due(k.ticks);
+    while (k.hook && now_ns() >= k.next_hook_ns) {
+      k.next_hook_ns += kHookPeriodNs;
+      fire_hook(lk);
+    }
+    if (!k.hook) align_hook(now_ns());
+    --c->int_depth;
+    ext_leave(c);
+  }
+}
+
+void stop_timer(Lock& lk) {
+  Kernel& k = kernel();
+  if (!k.timer.joinable()) return;
+  k.timer_stop = true;
+  k.timer_cv.notify_all();
+  std::thread th = std::move(k.timer);
+  lk.unlock();
+  th.join();
+  lk.lock();
+  k.timer_stop = false;
+}
+
+}  // namespace
+
+void fire_hook(Lock& lk) {
+  Kernel& k = kernel();
+  const HookRoutine hook = k.hook;
+  const std::intptr_t arg = k.hook_arg;
+  if (!hook) return;
+  lk.unlock();
+  hook(arg);
+  lk.lock();
+}
+
+}  // namespace host::detail
+
+namespace host {
+using namespace detail;
+
+void set_clock_mode(ClockMode mode) {
+  if (self_task()) return;  // only the loader and tests switch modes
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  if (mode == k.mode) return;
+  if (mode == ClockMode::real) {
+    const auto now = std::chrono::steady_clock::now();
+    k.start = now - std::chrono::nanoseconds(k.time_ns);
+    k.tick_base = now;
+    k.tick_base_count = k.ticks;
+    k.mode = ClockMode::real;
+    k.timer_stop = false;
+    k.timer = std::thread(timer_main);
+  } else {
+    stop_timer(lk);
+    k.time_ns = now_ns();
+    k.time_rem = 0;
+    k.mode = ClockMode::manual;
+  }
+}
+
+ClockMode clock_mode() {
+  Lock lk(kernel().m);
+  return kernel().mode;
+}
+
+bool set_clock_rate(int ticks_per_second) {
+  if (ticks_per_second < 1 || ticks_per_second > 1'000'000) return false;
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  k.rate = ticks_per_second;
+  k.tick_base = std::chrono::steady_clock::now();
+  k.tick_base_count = k.ticks;
+  k.timer_cv.notify_all();
+  return true;
+}
+
+int clock_rate() {
+  Lock lk(kernel().m);
+  return kernel().rate;
+}
+
+std::uint64_t tick_count() {
+  Lock lk(kernel().m);
+  return kernel().ticks;
+}
+
+std::uint64_t kernel_time_us() {
+  Lock lk(kernel().m);
+  return now_ns() / 1000;
+}
+
+void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  if (!k.hook) align_hook(now_ns());
+  k.hook = routine;
+  k.hook_arg = arg;
+  k.timer_cv.notify_all();
+}
+
+void advance_ticks(std::uint64_t n) {
+  if (self_task()) return;
+  Kernel& k = kernel();
+  ExtCtx* c = self_ext();
+  while (n > 0) {
+    run_until_idle();
+    Lock lk(k.m);
+    if (k.mode != ClockMode::manual) return;
+    // Without a hook, cross the ticks in which nothing is due in one step.
+    std::uint64_t step = 1;
+    if (!k.hook) {
+      std::uint64_t next = UINT64_MAX;
+      for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
+      if (next > k.ticks + 1) step = std::min<std::uint64_t>({n, next - k.ticks, 4'000'000'000ull});
+    }
+    ext_enter(lk, c);
+    ++c->int_depth;
+    const std::uint64_t total = step * kNsPerSecond + k.time_rem;
+    k.time_ns += total / static_cast<std::uint64_t>(k.rate);
+    k.time_rem = total % static_cast<std::uint64_t>(k.rate);
+    k.ticks += step;
+    wake_due(k.ticks);
+    while (k.hook && k.time_ns >= k.next_hook_ns) {
+      k.next_hook_ns += kHookPeriodNs;
+      fire_hook(lk);
+    }
+    if (!k.hook) align_hook(k.time_ns);
+    --c->int_depth;
+    ext_leave(c);
+    n -= step;
+  }
+  run_until_idle();
+}
+
+void record_delays(bool on) {
+  Lock lk(kernel().m);
+  kernel().recording_delays = on;
+}
+
+std::vector<std::uint32_t> recorded_delays() {
+  Lock lk(kernel().m);
+  return kernel().delays;
+}
+
+void kernel_reset() {
+  if (self_task()) return;
+  set_clock_mode(ClockMode::manual);
+  Kernel& k = kernel();
+  ExtCtx* c = self_ext();
+  {
+    Lock lk(k.m);
+    ext_enter(lk, c);
+    for (auto& t : k.all)
+      if (!t->deleted) stop_task(t.get());
+    ext_leave(c);
+    k.idle_cv.wait(lk, [&] { return k.all.empty() && k.holder == nullptr; });
+  }
+  reap_threads();
+  Lock lk(k.m);
+  for (auto& s : k.sems) s.reset();
+  k.next_sem_id = 1;
+  k.next_task_id = 1;
+  k.interrupted = nullptr;
+  k.rate = 200;
+  k.ticks = 0;
+  k.time_ns = 0;
+  k.time_rem = 0;
+  k.next_hook_ns = kHookPeriodNs;
+  k.hook = nullptr;
+  k.hook_arg = 0;
+  k.recording_delays = false;
+  k.delays.clear();
+}
+
+}  // namespace host

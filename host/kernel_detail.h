@@ -1,0 +1,172 @@
+// Internal state of the host kernel, shared by its source files only.
+// Everything here is guarded by Kernel::m.
+#pragma once
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/kernel.h"
+
+namespace host::detail {
+
+using Lock = std::unique_lock<std::mutex>;
+
+// Anything that can hold the run token: a task, or a non-task thread acting at
+// interrupt level.
+struct Ctx {
+  std::condition_variable cv;  // signalled when the token is handed to this context
+  int int_depth = 0;           // interrupt-lock depth of this context
+};
+
+// Task state bits; a task with none of them is ready (or running).
+inline constexpr unsigned kSuspended = 1;
+inline constexpr unsigned kDelayed = 2;
+inline constexpr unsigned kPending = 4;
+
+struct Task : Ctx {
+  TaskId id = 0;
+  std::string name;
+  int priority = 0;
+  int options = 0;
+  std::function<void()> entry;
+  pthread_t thread{};
+
+  unsigned state = 0;
+  bool queued = false;     // in the ready list
+  bool timed = false;      // in the timed list (delay or take with a time-out)
+  std::uint64_t wake_tick = 0;
+  SemId pend_sem = 0;
+  SemResult pend_result = SemResult::taken;
+  int lock_count = 0;      // task lock nesting
+  bool deleted = false;    // stop flag: unwind at the next kernel call
+  bool unwinding = false;  // the stop exception is on its way up
+};
+
+// A non-task thread while it holds the token at interrupt level.
+struct ExtCtx : Ctx {
+  int call_depth = 0;  // kernel calls or interrupt handlers in progress
+};
+
+struct Sem {
+  int count = 0;
+  std::vector<Task*> waiters;  // by priority, FIFO within a priority
+};
+
+// Thrown into a deleted task; caught by the task's entry wrapper only.
+struct TaskStop {};
+
+inline constexpr int kMaxTasks = 1024;
+inline constexpr int kMaxSems = 8192;
+inline constexpr std::uint64_t kHookPeriodNs = 5'000'000;
+
+struct Kernel {
+  std::mutex m;
+
+  // Run token.
+  Ctx* holder = nullptr;
+  std::deque<ExtCtx*> irq_queue;  // non-task threads waiting for the token
+  std::vector<Task*> ready;       // ready tasks not holding the token, in run order
+  Task* interrupted = nullptr;    // task that last gave the token to an interrupt
+  std::condition_variable idle_cv;  // CPU became idle, or a task thread ended
+
+  // Tasks.
+  std::vector<std::unique_ptr<Task>> all;  // every task whose thread has not ended
+  std::vector<Task*> by_id = std::vector<Task*>(kMaxTasks + 1, nullptr);
+  int next_task_id = 1;
+  std::vector<pthread_t> ended;  // threads to join
+  std::vector<Task*> timed;      // tasks waiting for a tick, in order of arrival
+
+  // Semaphores.
+  std::vector<std::unique_ptr<Sem>> sems = std::vector<std::unique_ptr<Sem>>(kMaxSems + 1);
+  int next_sem_id = 1;
+
+  // Clock.
+  ClockMode mode = ClockMode::manual;
+  int rate = 200;
+  std::uint64_t ticks = 0;
+  std::uint64_t time_ns = 0;         // manual mode: kernel time
+  std::uint64_t time_rem = 0;        // manual mode: remainder of ns per tick, in 1/rate
+  std::uint64_t next_hook_ns = kHookPeriodNs;
+  HookRoutine hook = nullptr;
+  std::intptr_t hook_arg = 0;
+  // Real mode.
+  std::chrono::steady_clock::time_point start;      // kernel time 0
+  std::chrono::steady_clock::time_point tick_base;  // time of tick `tick_base_count`
+  std::uint64_t tick_base_count = 0;
+  std::thread timer;
+  bool timer_stop = false;
+  std::condition_variable timer_cv;
+
+  bool recording_delays = false;
+  std::vector<std::uint32_t> delays;
+};
+
+Kernel& kernel();
+
+// The calling thread's task, or nullptr for a non-task thread.
+Task* self_task();
+ExtCtx* self_ext();
+void set_self_task(Task* t);
+
+// Token primitives (lock held).
+int eff_priority(const Task* t);
+void ready_insert(Task* t, bool at_head);
+void ready_remove(Task* t);
+void make_ready_if_free(Task* t);     // no state bits left: into the ready list
+void dispatch_next();                 // the holder gives the token up
+void wait_token(Lock& lk, Ctx* c);
+void handover(Lock& lk, Task* t, bool may_throw);  // hand-over point of a running task
+void block(Lock& lk, Task* t);        // running task with state bits set gives up the CPU
+void ext_enter(Lock& lk, ExtCtx* c);
+void ext_leave(ExtCtx* c);
+void timed_remove(Task* t);
+void wake_due(std::uint64_t tick);    // delays and time-outs that are due
+void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
+void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority
+void stop_task(Task* t);              // delete a task that does not hold the token
+void reap_threads();                  // join ended task threads (lock not held)
+
+// Runs the hook with the lock released (the caller holds the token at interrupt level).
+void fire_hook(Lock& lk);
+
+// A kernel call: takes the token at interrupt level when the caller is a non-task
+// thread, and hands it on again when done.
+class Call {
+ public:
+  Call() : lk_(kernel().m), task_(self_task()) {
+    if (!task_) {
+      ext_ = self_ext();
+      ext_enter(lk_, ext_);
+    }
+  }
+  ~Call() {
+    if (ext_) ext_leave(ext_);
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+  Lock& lock() { return lk_; }
+  Task* task() const { return task_; }
+  // The hand-over point at the end of a call (tasks only; may throw TaskStop).
+  void done() {
+    if (task_) handover(lk_, task_, true);
+  }
+
+ private:
+  Lock lk_;
+  Task* task_;
+  ExtCtx* ext_ = nullptr;
+};
+
+// Resolves an id (0: the calling task); nullptr when unknown or deleted.
+Task* find_task(TaskId id);
+
+}  // namespace host::detail

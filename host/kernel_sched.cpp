@@ -1,0 +1,214 @@
+// The run token: who executes on the emulated CPU, and when it changes hands.
+#include <algorithm>
+
+#include "host/kernel_detail.h"
+
+namespace host::detail {
+
+namespace {
+thread_local Task* t_task = nullptr;
+thread_local ExtCtx t_ext;
+}  // namespace
+
+Kernel& kernel() {
+  // Never destroyed: task threads may still be ending while the process exits.
+  static Kernel* k = new Kernel;
+  return *k;
+}
+
+Task* self_task() { return t_task; }
+ExtCtx* self_ext() { return &t_ext; }
+void set_self_task(Task* t) { t_task = t; }
+
+// A deleted task unwinds above every task priority.
+int eff_priority(const Task* t) { return t->deleted ? -1 : t->priority; }
+
+void ready_insert(Task* t, bool at_head) {
+  auto& r = kernel().ready;
+  const int p = eff_priority(t);
+  auto it = at_head ? std::find_if(r.begin(), r.end(), [p](Task* o) { return eff_priority(o) >= p; })
+                    : std::find_if(r.begin(), r.end(), [p](Task* o) { return eff_priority(o) > p; });
+  r.insert(it, t);
+  t->queued = true;
+}
+
+void ready_remove(Task* t) {
+  if (!t->queued) return;
+  auto& r = kernel().ready;
+  r.erase(std::find(r.begin(), r.end(), t));
+  t->queued = false;
+}
+
+void make_ready_if_free(Task* t) {
+  if (t->state == 0 && !t->queued && kernel().holder != t) ready_insert(t, false);
+}
+
+static void give(Ctx* c) {
+  kernel().holder = c;
+  c->cv.notify_one();
+}
+
+void dispatch_next() {
+  Kernel& k = kernel();
+  if (!k.irq_queue.empty()) {
+    ExtCtx* c = k.irq_queue.front();
+    k.irq_queue.pop_front();
+    give(c);
+    return;
+  }
+  // A task that keeps the task lock gets the CPU back after the interrupt that
+  // took it, unless a deleted task has to unwind first.
+  Task* next = nullptr;
+  if (Task* i = k.interrupted) {
+    k.interrupted = nullptr;
+    if (i->queued && i->lock_count > 0 && !k.ready.front()->deleted) next = i;
+  }
+  if (!next && !k.ready.empty()) next = k.ready.front();
+  if (next) {
+    ready_remove(next);
+    give(next);
+    return;
+  }
+  k.holder = nullptr;
+  k.idle_cv.notify_all();
+}
+
+void wait_token(Lock& lk, Ctx* c) {
+  while (kernel().holder != c) c->cv.wait(lk);
+}
+
+static void throw_if_stopped(Task* t) {
+  if (t->deleted && !t->unwinding) {
+    t->unwinding = true;
+    throw TaskStop{};
+  }
+}
+
+void handover(Lock& lk, Task* t, bool may_throw) {
+  Kernel& k = kernel();
+  if (t->unwinding || t->int_depth > 0) return;
+  bool yield = !k.irq_queue.empty();
+  if (yield) {
+    k.interrupted = t;
+  } else if (!k.ready.empty()) {
+    const Task* f = k.ready.front();
+    yield = eff_priority(f) < eff_priority(t) && (t->lock_count == 0 || f->deleted);
+  }
+  if (yield) {
+    ready_insert(t, true);  // preempted: back to the head of its priority
+    dispatch_next();
+    wait_token(lk, t);
+  }
+  if (may_throw) throw_if_stopped(t);
+}
+
+void block(Lock& lk, Task* t) {
+  dispatch_next();
+  wait_token(lk, t);
+  throw_if_stopped(t);
+}
+
+void ext_enter(Lock& lk, ExtCtx* c) {
+  const bool holding = c->call_depth > 0 || c->int_depth > 0;
+  ++c->call_depth;
+  if (holding) return;
+  Kernel& k = kernel();
+  if (!k.holder) {
+    k.holder = c;
+    return;
+  }
+  k.irq_queue.push_back(c);
+  wait_token(lk, c);
+}
+
+void ext_leave(ExtCtx* c) {
+  if (--c->call_depth > 0 || c->int_depth > 0) return;
+  dispatch_next();
+}
+
+Task* find_task(TaskId id) {
+  Kernel& k = kernel();
+  if (id == 0) {
+    Task* t = self_task();
+    return t && !t->deleted ? t : nullptr;
+  }
+  if (id < 0 || id > kMaxTasks) return nullptr;
+  return k.by_id[id];
+}
+
+}  // namespace host::detail
+
+namespace host {
+using namespace detail;
+
+void preempt_point() {
+  Task* t = self_task();
+  if (!t) return;
+  Lock lk(kernel().m);
+  handover(lk, t, true);
+}
+
+int int_lock() {
+  Lock lk(kernel().m);
+  if (Task* t = self_task()) return t->int_depth++;
+  ExtCtx* c = self_ext();
+  if (c->call_depth == 0 && c->int_depth == 0) {
+    ext_enter(lk, c);  // take the token and keep it while locked
+    --c->call_depth;
+  }
+  return c->int_depth++;
+}
+
+void int_unlock(int key) {
+  if (key < 0) key = 0;
+  Lock lk(kernel().m);
+  if (Task* t = self_task()) {
+    if (key >= t->int_depth) return;
+    t->int_depth = key;
+    // Deferred interrupts and waiting tasks get their turn; a stop is noticed at
+    // the next kernel call (this may run in a destructor).
+    if (key == 0) handover(lk, t, false);
+    return;
+  }
+  ExtCtx* c = self_ext();
+  if (key >= c->int_depth) return;
+  c->int_depth = key;
+  if (key == 0 && c->call_depth == 0) dispatch_next();
+}
+
+bool int_locked() {
+  Lock lk(kernel().m);
+  if (Task* t = self_task()) return t->int_depth > 0;
+  return self_ext()->int_depth > 0;
+}
+
+void run_interrupt(const std::function<void()>& handler) {
+  Kernel& k = kernel();
+  ExtCtx* c = self_ext();
+  Lock lk(k.m);
+  if (self_task()) {
+    // A task cannot raise an interrupt on itself; run the handler under its lock.
+    Task* t = self_task();
+    ++t->int_depth;
+    lk.unlock();
+    handler();
+    lk.lock();
+    --t->int_depth;
+    return;
+  }
+  ext_enter(lk, c);
+  ++c->int_depth;
+  lk.unlock();
+  handler();
+  lk.lock();
+  --c->int_depth;
+  ext_leave(c);
+}
+
+void run_until_idle() {
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  k.idle_cv.wait(lk, [&] { return k.holder == nullptr; });
+}
+
+}  // namespace host

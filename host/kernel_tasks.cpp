@@ -1,0 +1,299 @@
+// Tasks: creation, deletion, suspend/resume, delays, priorities and the task lock.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "host/kernel_detail.h"
+
+namespace host::detail {
+
+namespace {
+
+// Entry wrapper of every task thread.
+void* task_main(void* arg) {
+  Task* t = static_cast<Task*>(arg);
+  set_self_task(t);
+  Kernel& k = kernel();
+  bool run;
+  {
+    Lock lk(k.m);
+    wait_token(lk, t);
+    run = !t->deleted;
+  }
+  if (run) {
+    try {
+      t->entry();
+    } catch (const TaskStop&) {
+      // deleted: the stack has unwound
+    }
+  }
+  {
+    Lock lk(k.m);
+    t->unwinding = true;  // from here on, kernel calls neither block nor throw
+  }
+  t->entry = nullptr;  // drops what the entry captured, still on the CPU
+
+  Lock lk(k.m);
+  if (!t->deleted) {
+    t->deleted = true;
+    k.by_id[t->id] = nullptr;
+  }
+  k.ended.push_back(t->thread);
+  if (k.interrupted == t) k.interrupted = nullptr;
+  auto it = std::find_if(k.all.begin(), k.all.end(), [t](const auto& p) { return p.get() == t; });
+  k.all.erase(it);  // t is gone from here on
+  dispatch_next();
+  k.idle_cv.notify_all();
+  return nullptr;
+}
+
+int allocate_task_id() {
+  Kernel& k = kernel();
+  for (int n = 0; n < kMaxTasks; ++n) {
+    const int id = k.next_task_id;
+    k.next_task_id = id == kMaxTasks ? 1 : id + 1;
+    if (!k.by_id[id]) return id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void reap_threads() {
+  std::vector<pthread_t> ended;
+  {
+    Lock lk(kernel().m);
+    ended.swap(kernel().ended);
+  }
+  for (pthread_t th : ended) pthread_join(th, nullptr);
+}
+
+void timed_remove(Task* t) {
+  if (!t->timed) return;
+  auto& v = kernel().timed;
+  v.erase(std::find(v.begin(), v.end(), t));
+  t->timed = false;
+}
+
+void stop_task(Task* t) {
+  Kernel& k = kernel();
+  t->deleted = true;
+  k.by_id[t->id] = nullptr;
+  if (t->state & kPending) sem_drop_waiter(t);
+  timed_remove(t);
+  t->state = 0;
+  t->lock_count = 0;
+  ready_remove(t);
+  ready_insert(t, true);
+}
+
+}  // namespace host::detail
+
+namespace host {
+using namespace detail;
+
+TaskId task_spawn(const char* name, int priority, int options, std::size_t stack_bytes,
+                  std::function<void()> entry) {
+  reap_threads();
+  Call c;
+  Kernel& k = kernel();
+  if (priority < 0 || priority > kLowestPriority || !entry) {
+    c.done();
+    return 0;
+  }
+  const int id = allocate_task_id();
+  if (!id) {
+    c.done();
+    return 0;
+  }
+  auto rec = std::make_unique<Task>();
+  Task* t = rec.get();
+  t->id = id;
+  t->name = name ? name : "";
+  t->priority = priority;
+  t->options = options;
+  t->entry = std::move(entry);
+
+  const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  std::size_t stack = std::max(stack_bytes, kMinStackBytes);
+  stack = (stack + page - 1) / page * page;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, stack);
+  const int rc = pthread_create(&t->thread, &attr, task_main, t);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    c.done();
+    return 0;
+  }
+  k.all.push_back(std::move(rec));
+  k.by_id[id] = t;
+  ready_insert(t, false);
+  c.done();
+  return id;
+}
+
+bool task_delete(TaskId id) {
+  Call c;
+  Task* t = find_task(id);
+  if (!t) {
+    c.done();
+    return false;
+  }
+  if (t == c.task()) {
+    t->deleted = true;
+    kernel().by_id[t->id] = nullptr;
+    t->unwinding = true;
+    throw TaskStop{};
+  }
+  stop_task(t);
+  c.done();
+  return true;
+}
+
+bool task_suspend(TaskId id) {
+  Call c;
+  Task* t = find_task(id);
+  if (!t) {
+    c.done();
+    return false;
+  }
+  t->state |= kSuspended;
+  ready_remove(t);
+  if (t == c.task()) {
+    block(c.lock(), t);  // continues here when resumed
+    return true;
+  }
+  c.done();
+  return true;
+}
+
+bool task_resume(TaskId id) {
+  Call c;
+  Task* t = find_task(id);
+  if (!t) {
+    c.done();
+    return false;
+  }
+  if (t->state & kSuspended) {
+    t->state &= ~kSuspended;
+    make_ready_if_free(t);
+  }
+  c.done();
+  return true;
+}
+
+bool task_delay(std::uint32_t ticks) {
+  Task* t = self_task();
+  if (!t) return false;
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  if (k.recording_delays) k.delays.push_back(ticks);
+  if (t->unwinding) return true;
+  if (ticks == 0) {  // yield to the ready tasks of the same priority
+    ready_insert(t, false);
+    block(lk, t);
+    return true;
+  }
+  t->state |= kDelayed;
+  t->wake_tick = k.ticks + ticks;
+  t->timed = true;
+  k.timed.push_back(t);
+  block(lk, t);
+  return true;
+}
+
+bool task_priority_set(TaskId id, int priority) {
+  Call c;
+  Task* t = priority >= 0 && priority <= kLowestPriority ? find_task(id) : nullptr;
+  if (!t) {
+    c.done();
+    return false;
+  }
+  t->priority = priority;
+  if (t->queued) {
+    ready_remove(t);
+    ready_insert(t, false);
+  }
+  if (t->state & kPending) {
+    sem_drop_waiter(t);
+    sem_queue_waiter(kernel().sems[t->pend_sem].get(), t);
+  }
+  c.done();
+  return true;
+}
+
+int task_priority_get(TaskId id) {
+  Lock lk(kernel().m);
+  const Task* t = find_task(id);
+  return t ? t->priority : -1;
+}
+
+bool task_lock() {
+  Task* t = self_task();
+  if (!t) return false;
+  Lock lk(kernel().m);
+  ++t->lock_count;
+  return true;
+}
+
+bool task_unlock() {
+  if (!self_task()) return false;
+  Call c;
+  if (c.task()->lock_count > 0) --c.task()->lock_count;
+  c.done();
+  return true;
+}
+
+TaskId task_self() {
+  Task* t = self_task();
+  return t ? t->id : 0;
+}
+
+bool task_exists(TaskId id) {
+  if (id == 0) return false;
+  Lock lk(kernel().m);
+  return find_task(id) != nullptr;
+}
+
+const char* task_status_text(TaskId id) {
+  Lock lk(kernel().m);
+  const Task* t = find_task(id);
+  if (!t) return nullptr;
+  const bool s = t->state & kSuspended;
+  if (t->state & kPending) {
+    if (t->timed) return s ? "SUSPEND+PEND+T" : "PEND+T";
+    return s ? "SUSPEND+PEND" : "PEND";
+  }
+  if (t->state & kDelayed) return s ? "SUSPEND+DELAY" : "DELAY";
+  return s ? "SUSPEND" : "READY";
+}
+
+bool task_is_suspended(TaskId id) {
+  Lock lk(kernel().m);
+  const Task* t = find_task(id);
+  return t && (t->state & kSuspended);
+}
+
+std::string task_name(TaskId id) {
+  Lock lk(kernel().m);
+  const Task* t = find_task(id);
+  return t ? t->name : std::string();
+}
+
+int task_options(TaskId id) {
+  Lock lk(kernel().m);
+  const Task* t = find_task(id);
+  return t ? t->options : 0;
+}
+
+std::vector<TaskId> task_list() {
+  Lock lk(kernel().m);
+  std::vector<TaskId> ids;
+  for (int id = 1; id <= kMaxTasks; ++id)
+    if (kernel().by_id[id]) ids.push_back(id);
+  return ids;
+}
+
+}  // namespace host

@@ -1,0 +1,354 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/kernel.h"
+#include "host/kernel_fixture.h"
+
+using namespace host;
+
+namespace {
+
+// Task order log; written only by tasks (on the CPU) and read after run_until_idle.
+std::string g_log;
+
+TaskId spawn(const char* name, int prio, std::function<void()> f) {
+  return task_spawn(name, prio, 0, 0, std::move(f));
+}
+
+}  // namespace
+
+TEST_F(KernelTest, HighestPriorityRunsFirstAndEqualPrioritiesInArrivalOrder) {
+  g_log.clear();
+  const SemId gate = sem_create(0);
+  // A high-priority task holds the CPU while the others are created.
+  spawn("starter", 1, [&] {
+    spawn("c", 30, [] { g_log += 'c'; });
+    spawn("a1", 10, [] { g_log += "a1"; });
+    spawn("b", 20, [] { g_log += 'b'; });
+    spawn("a2", 10, [] { g_log += "a2"; });
+    g_log += 's';
+    sem_take(gate, kNoWait);
+  });
+  run_until_idle();
+  EXPECT_EQ(g_log, "sa1a2bc");
+}
+
+TEST_F(KernelTest, GiveHandsTheCpuToAHigherWaiterAtOnce) {
+  g_log.clear();
+  const SemId s = sem_create(0);
+  spawn("high", 10, [s] {
+    g_log += "h-wait ";
+    sem_take(s, kWaitForever);
+    g_log += "h-run ";
+  });
+  spawn("low", 50, [s] {
+    g_log += "l-give ";
+    sem_give(s);
+    g_log += "l-after ";
+  });
+  run_until_idle();
+  EXPECT_EQ(g_log, "h-wait l-give h-run l-after ");
+}
+
+TEST_F(KernelTest, GiveWakesTheHigherOfTwoWaitersWhateverTheirArrival) {
+  g_log.clear();
+  const SemId s = sem_create(0);
+  spawn("low", 60, [s] {
+    sem_take(s, kWaitForever);
+    g_log += 'L';
+  });
+  spawn("high", 40, [s] {
+    sem_take(s, kWaitForever);
+    g_log += 'H';
+  });
+  run_until_idle();
+  ASSERT_TRUE(sem_give(s));
+  run_until_idle();
+  EXPECT_EQ(g_log, "H");
+  ASSERT_TRUE(sem_give(s));
+  run_until_idle();
+  EXPECT_EQ(g_log, "HL");
+}
+
+TEST_F(KernelTest, TaskLockKeepsTheCpuUntilUnlock) {
+  g_log.clear();
+  spawn("locker", 100, [] {
+    task_lock();
+    spawn("urgent", 10, [] { g_log += 'U'; });
+    preempt_point();
+    g_log += 'L';
+    task_unlock();
+    g_log += 'l';
+  });
+  run_until_idle();
+  EXPECT_EQ(g_log, "LUl");
+}
+
+TEST_F(KernelTest, PreemptPointYieldsOnlyToHigherPriority) {
+  g_log.clear();
+  const SemId s = sem_create(0);
+  spawn("worker", 100, [s] {
+    spawn("peer", 100, [] { g_log += 'p'; });
+    spawn("urgent", 10, [s] {
+      sem_take(s, kWaitForever);
+      g_log += 'U';
+    });
+    sem_give(s);  // urgent runs here, inside the call
+    g_log += '1';
+    preempt_point();  // peer has the same priority: no switch
+    g_log += '2';
+  });
+  run_until_idle();
+  EXPECT_EQ(g_log, "U12p");
+}
+
+TEST_F(KernelTest, InterruptWaitsForTheLockHolderAndRunsAtUnlock) {
+  std::atomic<bool> locked{false};
+  bool handler_ran = false;
+  bool ran_while_locked = false;
+  bool ran_before_unlock_returned = false;
+  bool in_lock = false;
+  spawn("locker", 50, [&] {
+    const int key = int_lock();
+    in_lock = true;
+    locked = true;
+    for (int i = 0; i < 20; ++i) {
+      preempt_point();  // no hand-over under the interrupt lock
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    in_lock = false;
+    int_unlock(key);
+    ran_before_unlock_returned = handler_ran;
+  });
+  std::thread source([&] {
+    while (!locked) std::this_thread::yield();
+    run_interrupt([&] {
+      ran_while_locked = in_lock;
+      handler_ran = true;
+    });
+  });
+  source.join();
+  run_until_idle();
+  EXPECT_TRUE(handler_ran);
+  EXPECT_FALSE(ran_while_locked);
+  EXPECT_TRUE(ran_before_unlock_returned);
+}
+
+TEST_F(KernelTest, InterruptLockNestsByKeys) {
+  std::vector<bool> states;
+  spawn("nester", 50, [&] {
+    const int k1 = int_lock();
+    const int k2 = int_lock();
+    states.push_back(int_locked());
+    int_unlock(k2);
+    states.push_back(int_locked());
+    int_unlock(k1);
+    states.push_back(int_locked());
+  });
+  run_until_idle();
+  EXPECT_EQ(states, (std::vector<bool>{true, true, false}));
+}
+
+// Two tasks and an interrupt source share plain variables; if two of them ever ran
+// at once the owner check would fail (and ThreadSanitizer would report a race).
+TEST_F(KernelTest, NoTwoContextsEverRunAtOnce) {
+  int owner = 0;
+  long counter = 0;
+  int overlaps = 0;
+  bool stop = false;
+  auto section = [&](int me) {
+    owner = me;
+    volatile int sink = 0;
+    for (int spin = 0; spin < 200; ++spin) sink = sink + spin;
+    if (owner != me) ++overlaps;
+    ++counter;
+  };
+  auto worker = [&](int me, int wait_ticks) {
+    return [&, me, wait_ticks] {
+      while (true) {
+        section(me);
+        preempt_point();
+        section(me);
+        if (stop) return;
+        task_delay(static_cast<std::uint32_t>(wait_ticks));
+      }
+    };
+  };
+  set_clock_mode(ClockMode::real);
+  spawn("fast", 20, worker(1, 1));
+  spawn("slow", 40, worker(2, 0));
+  std::thread source([&] {
+    for (int i = 0; i < 200; ++i) {
+      run_interrupt([&] { section(3); });
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    run_interrupt([&] { stop = true; });
+  });
+  source.join();
+  set_clock_mode(ClockMode::manual);
+  advance_ticks(2);
+  run_interrupt([&] {
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_GT(counter, 200);
+  });
+}
+
+TEST_F(KernelTest, ManualClockWakesDelaysOnTheirTick) {
+  std::vector<std::uint64_t> woke;
+  spawn("sleeper", 50, [&] {
+    task_delay(3);
+    woke.push_back(tick_count());
+    task_delay(1);
+    woke.push_back(tick_count());
+  });
+  advance_ticks(2);
+  EXPECT_STREQ(task_status_text(1), "DELAY");
+  advance_ticks(1);
+  EXPECT_EQ(woke, (std::vector<std::uint64_t>{3}));
+  advance_ticks(5);
+  EXPECT_EQ(woke, (std::vector<std::uint64_t>{3, 4}));
+  EXPECT_EQ(kernel_time_us(), 8u * 5000u);
+}
+
+TEST_F(KernelTest, TakeTimesOutOnItsTick) {
+  SemResult r = SemResult::failed;
+  std::uint64_t at = 0;
+  const SemId s = sem_create(0);
+  spawn("waiter", 50, [&] {
+    r = sem_take(s, 4);
+    at = tick_count();
+  });
+  advance_ticks(3);
+  EXPECT_STREQ(task_status_text(1), "PEND+T");
+  advance_ticks(1);
+  EXPECT_EQ(r, SemResult::timed_out);
+  EXPECT_EQ(at, 4u);
+}
+
+TEST_F(KernelTest, ClockHookRunsEveryFiveMillisecondsOfKernelTime) {
+  static int hooks;
+  hooks = 0;
+  set_clock_hook([](std::intptr_t arg) { return hooks += static_cast<int>(arg); }, 1);
+  advance_ticks(10);  // 50 ms at 200 ticks/s
+  EXPECT_EQ(hooks, 10);
+  set_clock_rate(1000);
+  advance_ticks(10);  // 10 ms more
+  EXPECT_EQ(hooks, 12);
+  set_clock_rate(100);
+  advance_ticks(1);  // one 10 ms tick: two hooks
+  EXPECT_EQ(hooks, 14);
+  set_clock_hook(nullptr, 0);
+  advance_ticks(4);
+  EXPECT_EQ(hooks, 14);
+}
+
+TEST_F(KernelTest, RealClockTicksAndFiresTheHook) {
+  static std::atomic<int> hooks;
+  hooks = 0;
+  set_clock_hook([](std::intptr_t) { return ++hooks; }, 0);
+  std::uint64_t ticks_seen = 0;
+  spawn("sleeper", 50, [&] {
+    task_delay(10);  // 50 ms
+    ticks_seen = tick_count();
+  });
+  const std::uint64_t t0 = kernel_time_us();
+  set_clock_mode(ClockMode::real);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  set_clock_mode(ClockMode::manual);
+  run_until_idle();
+  EXPECT_GE(ticks_seen, 10u);
+  EXPECT_GE(kernel_time_us() - t0, 200'000u);
+  EXPECT_GE(hooks.load(), 10);
+  EXPECT_LE(hooks.load(), 60);
+}
+
+struct DeleteCase {
+  const char* name;
+  std::function<void(SemId)> wait;
+  const char* status;
+};
+
+TEST_F(KernelTest, DeletingATaskUnwindsItFromEveryKindOfWait) {
+  const std::vector<DeleteCase> cases = {
+      {"delay", [](SemId) { task_delay(1000); }, "DELAY"},
+      {"take", [](SemId s) { sem_take(s, kWaitForever); }, "PEND"},
+      {"take with time-out", [](SemId s) { sem_take(s, 1000); }, "PEND+T"},
+      {"suspended", [](SemId) { task_suspend(0); }, "SUSPEND"},
+      {"delayed and suspended",
+       [](SemId) {
+         task_delay(1000);
+       },
+       "SUSPEND+DELAY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SemId s = sem_create(0);
+    bool unwound = false;
+    bool went_on = false;
+    struct Guard {
+      bool* flag;
+      ~Guard() { *flag = true; }
+    };
+    const TaskId id = spawn(c.name, 50, [&] {
+      Guard g{&unwound};
+      c.wait(s);
+      went_on = true;
+    });
+    run_until_idle();
+    if (std::string(c.status) == "SUSPEND+DELAY") task_suspend(id);
+    EXPECT_STREQ(task_status_text(id), c.status);
+    EXPECT_TRUE(task_delete(id));
+    EXPECT_FALSE(task_exists(id));
+    run_until_idle();
+    EXPECT_TRUE(unwound);
+    EXPECT_FALSE(went_on);
+    bool waiting = true;
+    sem_info(s, nullptr, &waiting);
+    EXPECT_FALSE(waiting);
+    advance_ticks(1001);  // no stale wake-up
+    sem_delete(s);
+  }
+  EXPECT_TRUE(task_list().empty());
+}
+
+TEST_F(KernelTest, ATaskCanDeleteItselfAndEndsWhenItsEntryReturns) {
+  bool after = false;
+  const TaskId self = spawn("self", 50, [&] {
+    task_delete(0);
+    after = true;
+  });
+  const TaskId plain = spawn("plain", 50, [] {});
+  run_until_idle();
+  EXPECT_FALSE(after);
+  EXPECT_FALSE(task_exists(self));
+  EXPECT_FALSE(task_exists(plain));
+  EXPECT_FALSE(task_delete(self));
+}
+
+TEST_F(KernelTest, ResetEndsEveryTaskAndRestartsIds) {
+  const SemId s = sem_create(0);
+  spawn("a", 50, [s] { sem_take(s, kWaitForever); });
+  spawn("b", 60, [] { task_suspend(0); });
+  set_clock_rate(1000);
+  run_until_idle();
+  EXPECT_EQ(task_list().size(), 2u);
+  kernel_reset();
+  EXPECT_TRUE(task_list().empty());
+  EXPECT_FALSE(sem_info(s, nullptr, nullptr));
+  EXPECT_EQ(clock_rate(), 200);
+  EXPECT_EQ(sem_create(0), 1);
+  EXPECT_EQ(spawn("c", 50, [] {}), 1);
+}
+
+TEST_F(KernelTest, BlockingCallsFailOutsideTasks) {
+  const SemId s = sem_create(0);
+  EXPECT_FALSE(task_delay(1));
+  EXPECT_EQ(sem_take(s, kWaitForever), SemResult::failed);
+  EXPECT_EQ(sem_take(s, kNoWait), SemResult::timed_out);
+  EXPECT_EQ(task_self(), 0);
+  EXPECT_EQ(task_spawn("bad", 256, 0, 0, [] {}), 0);
+  EXPECT_EQ(task_spawn("bad", -1, 0, 0, [] {}), 0);
+  EXPECT_EQ(task_spawn("bad", 10, 0, 0, nullptr), 0);
+}
