@@ -1,0 +1,96 @@
+#include "executive/app_bench.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "executive/app_memory.h"
+
+AppBench::AppBench(std::initializer_list<SheetFn> sheets, LinkOptions options)
+    : AppBench(std::vector<SheetFn>(sheets), options) {}
+
+AppBench::AppBench(const std::vector<SheetFn>& sheets, LinkOptions options) {
+  auto decl = std::make_unique<AppDecl>();
+  for (SheetFn fn : sheets) fn(*decl);
+  report_ = link_application(std::move(decl), options);
+  if (!report_.ok()) {
+    std::string text = "link failed:";
+    for (const std::string& e : report_.errors) text += "\n  " + e;
+    throw std::runtime_error(text);
+  }
+}
+
+void AppBench::start() {
+  init_blk_ram();
+  init_saved_values();
+  init_block_values();
+}
+
+CellRef AppBench::cell(std::string_view name) const {
+  CellRef c{};
+  if (!find_cell(name, c) || c.address == nullptr) throw std::out_of_range("no pin " + std::string(name));
+  return c;
+}
+
+void* AppBench::address(std::string_view name) const { return cell(name).address; }
+
+void AppBench::set(std::string_view name, double value) {
+  const CellRef c = cell(name);
+  switch (c.type) {
+    case VarType::Real: *static_cast<float*>(c.address) = static_cast<float>(value); return;
+    case VarType::Bool: *static_cast<std::int32_t*>(c.address) = value != 0.0 ? 1 : 0; return;
+    case VarType::Int:
+      *static_cast<std::int32_t*>(c.address) = static_cast<std::int32_t>(
+          std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
+                     double(std::numeric_limits<std::int32_t>::max())));
+      return;
+    case VarType::Unsigned:
+      *static_cast<std::uint32_t*>(c.address) =
+          static_cast<std::uint32_t>(std::clamp(value, 0.0, double(std::numeric_limits<std::uint32_t>::max())));
+      return;
+    default: throw std::out_of_range("pin " + std::string(name) + " is not a number");
+  }
+}
+
+double AppBench::get(std::string_view name) const {
+  const CellRef c = cell(name);
+  switch (c.type) {
+    case VarType::Real: return *static_cast<const float*>(c.address);
+    case VarType::Bool:
+    case VarType::Int: return *static_cast<const std::int32_t*>(c.address);
+    case VarType::Unsigned: return *static_cast<const std::uint32_t*>(c.address);
+    default: throw std::out_of_range("pin " + std::string(name) + " is not a number");
+  }
+}
+
+void AppBench::set_text(std::string_view name, std::string_view text) {
+  const CellRef c = cell(name);
+  if (c.type != VarType::Text) throw std::out_of_range("pin " + std::string(name) + " is not a text");
+  Text40& t = *static_cast<Text40*>(c.address);
+  std::memset(t.c, 0, sizeof t.c);
+  std::memcpy(t.c, text.data(), std::min<std::size_t>(text.size(), TEXT_LEN - 1));
+}
+
+std::string AppBench::get_text(std::string_view name) const {
+  const CellRef c = cell(name);
+  if (c.type != VarType::Text) throw std::out_of_range("pin " + std::string(name) + " is not a text");
+  const Text40& t = *static_cast<const Text40*>(c.address);
+  return std::string(t.c, strnlen(t.c, sizeof t.c));
+}
+
+void AppBench::set_timer(std::string_view name, TimerValue value) {
+  const CellRef c = cell(name);
+  if (c.type != VarType::Timer) throw std::out_of_range("pin " + std::string(name) + " is not a timer");
+  *static_cast<TimerValue*>(c.address) = value;
+}
+
+TimerValue AppBench::get_timer(std::string_view name) const {
+  const CellRef c = cell(name);
+  if (c.type != VarType::Timer) throw std::out_of_range("pin " + std::string(name) + " is not a timer");
+  return *static_cast<const TimerValue*>(c.address);
+}
+
+bool AppBench::run_task_function(RateGroup g, int number) { return ::run_task_function(g, number); }
+
+void AppBench::run_pass(RateGroup g) { run_rate_group_pass(g); }

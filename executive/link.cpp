@@ -1,0 +1,571 @@
+#include "executive/link.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <unordered_set>
+
+#include "executive/app_memory.h"
+
+namespace {
+
+std::unique_ptr<LoadedApp> loaded;
+
+const char kEmpty[] = "";
+const char kSysVars[] = "_SYS_VARS";
+const char kAppVars[] = "_APP_VARS";
+constexpr int kMaxWireChain = 64;
+
+constexpr RateGroup kInitOrder[] = {RateGroup::R10, RateGroup::R20, RateGroup::R40,
+                                    RateGroup::R80, RateGroup::R160, RateGroup::None};
+
+bool byte_less(const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; }
+
+std::string pin_path(const BlockDecl& b, const PinDecl& p) { return b.sheet->path() + "." + b.name + "." + p.name; }
+
+std::string type_letter(VarType t) { return std::string(1, static_cast<char>(t)); }
+
+using PinRef = std::pair<BlockDecl*, PinDecl*>;
+
+class Linker {
+ public:
+  Linker(AppDecl& decl, const LinkOptions& opt, LinkReport& report, LoadedApp& app)
+      : decl_(decl), opt_(opt), report_(report), app_(app) {}
+
+  void check_and_resolve() {
+    number_instances();
+    index_pins();
+    index_aliases();
+    resolve_inputs();
+    check_writers();
+    order_steps();
+  }
+
+  void install();
+
+ private:
+  void error(std::string text) { report_.errors.push_back(std::move(text)); }
+
+  void number_instances();
+  void index_pins();
+  void index_aliases();
+  std::string key_for(const std::string& name, const SheetDecl* ctx) const;
+  const PinRef* find_source(const std::string& name, const SheetDecl* ctx, int depth, bool& loop) const;
+  void resolve_inputs();
+  void check_writers();
+  void order_steps();
+  MemorySizes lay_out_cells();
+  void bind_handles();
+  void build_tables();
+  const char* keep(std::string s) {
+    app_.texts.push_back(std::move(s));
+    return app_.texts.back().c_str();
+  }
+
+  AppDecl& decl_;
+  const LinkOptions& opt_;
+  LinkReport& report_;
+  LoadedApp& app_;
+  std::unordered_map<const SheetDecl*, std::string> cat_of_;
+  std::vector<SheetDecl*> instances_;  // in number order
+  std::unordered_map<const BlockDecl*, bool> duplicate_;
+};
+
+void Linker::number_instances() {
+  for (const auto& c : decl_.categories())
+    if (c->is_instance()) instances_.push_back(c.get());
+  std::stable_sort(instances_.begin(), instances_.end(),
+                   [](const SheetDecl* a, const SheetDecl* b) { return byte_less(a->path(), b->path()); });
+  for (std::size_t k = 0; k < instances_.size(); ++k) {
+    const std::string& path = instances_[k]->path();
+    if (k > 0 && instances_[k - 1]->path() == path) error("user-block instance " + path + " declared twice");
+    std::string cat = "_ub" + std::to_string(k + 1);
+    app_.instance_cats[path] = cat;
+    cat_of_[instances_[k]] = std::move(cat);
+  }
+  for (const auto& c : decl_.categories()) {
+    if (!c->is_instance()) cat_of_[c.get()] = c->path();
+    app_.category_names.push_back(cat_of_[c.get()]);
+  }
+}
+
+void Linker::index_pins() {
+  for (const auto& c : decl_.categories()) {
+    const std::string& cat = cat_of_[c.get()];
+    std::unordered_map<std::string, const BlockDecl*> seen;
+    for (const auto& bp : c->blocks()) {
+      BlockDecl& b = *bp;
+      if (b.name.empty() || b.name.find('.') != std::string::npos) {
+        error("block name \"" + b.name + "\" on " + c->path() + ": empty or holds a dot");
+        duplicate_[&b] = true;
+        continue;
+      }
+      auto [it, fresh] = seen.emplace(b.name, &b);
+      if (!fresh) {
+        error("second writer: block " + c->path() + "." + b.name + " declared twice (" + it->second->type_name +
+              " and " + b.type_name + ")");
+        duplicate_[&b] = true;
+        continue;
+      }
+      std::unordered_set<std::string> names;
+      for (PinDecl& p : b.pins) {
+        if (p.role == PinRole::Hidden) continue;
+        if (!names.insert(p.name).second) {
+          error(std::string("block type ") + b.type_name + " lists pin " + p.name + " twice (" + c->path() + "." +
+                b.name + ")");
+          continue;
+        }
+        app_.pins[cat + "." + b.name + "." + p.name] = {&b, &p};
+      }
+      if (b.sampled_tune >= 0) {
+        const PinDecl& t = b.pins[static_cast<std::size_t>(b.sampled_tune)];
+        if (!t.tunable || t.type != VarType::Real)
+          error("sampled tunable " + pin_path(b, t) + " is not a real tunable");
+      }
+    }
+  }
+}
+
+void Linker::index_aliases() {
+  for (SheetDecl* inst : instances_) {
+    for (const auto& a : inst->aliases()) {
+      std::string outer = inst->path() + "." + a.pin;
+      std::string key = cat_of_[inst] + "." + a.block->name + "." + a.inner->name;
+      if (!app_.alias_keys.emplace(outer, key).second) error("interface pin " + outer + " declared twice");
+    }
+  }
+}
+
+// Normalises a source name to "CATEGORY.BLOCK.PIN"; "" when it has no such form.
+std::string Linker::key_for(const std::string& name, const SheetDecl* ctx) const {
+  const std::size_t last = name.rfind('.');
+  if (last == std::string::npos || last == 0) return {};
+  const std::size_t prev = name.rfind('.', last - 1);
+  if (prev == std::string::npos) return ctx ? cat_of_.at(ctx) + "." + name : std::string();
+  if (auto a = app_.alias_keys.find(name); a != app_.alias_keys.end()) return a->second;
+  const std::string prefix = name.substr(0, prev);
+  if (auto i = app_.instance_cats.find(prefix); i != app_.instance_cats.end()) return i->second + name.substr(prev);
+  if (prefix.find('.') == std::string::npos) return name;
+  return {};
+}
+
+// The pin a source name designates, following wired inputs to their own source.
+const PinRef* Linker::find_source(const std::string& name, const SheetDecl* ctx, int depth, bool& loop) const {
+  auto it = app_.pins.find(key_for(name, ctx));
+  if (it == app_.pins.end() && ctx && std::count(name.begin(), name.end(), '.') == 1) {
+    // "X.PIN" may also be the interface pin of an instance X on this sheet.
+    it = app_.pins.find(key_for(ctx->path() + "." + name, nullptr));
+  }
+  if (it == app_.pins.end()) return nullptr;
+  const PinDecl* p = it->second.second;
+  if (p->binding != Binding::Wired) return &it->second;
+  if (depth >= kMaxWireChain) {
+    loop = true;
+    return nullptr;
+  }
+  return find_source(p->source, it->second.first->sheet, depth + 1, loop);
+}
+
+void Linker::resolve_inputs() {
+  for (const auto& c : decl_.categories()) {
+    for (const auto& bp : c->blocks()) {
+      BlockDecl& b = *bp;
+      if (duplicate_.count(&b)) continue;
+      for (PinDecl& p : b.pins) {
+        if (p.binding != Binding::Wired) continue;
+        bool loop = false;
+        const PinRef* src = find_source(p.source, c.get(), 0, loop);
+        if (loop) {
+          error("wiring loop: " + pin_path(b, p) + " reads " + p.source);
+          continue;
+        }
+        if (src) {
+          if (src->second->type != p.type) {
+            error("type mismatch: " + pin_path(b, p) + " (" + type_letter(p.type) + ") reads " + p.source + " (" +
+                  type_letter(src->second->type) + ")");
+            continue;
+          }
+          app_.connections.push_back({&b, &p, src->first, src->second, -1});
+          continue;
+        }
+        if (!opt_.allow_stubs) {
+          error("unresolved: " + pin_path(b, p) + " reads " + p.source);
+          continue;
+        }
+        // Stubs are shared by every reader of the same source.
+        std::string full = key_for(p.source, c.get());
+        if (full.empty()) full = p.source;
+        auto [it, fresh] = app_.stub_index.emplace(full, static_cast<int>(app_.stubs.size()));
+        if (fresh) app_.stubs.push_back({full, p.type, nullptr, {}});
+        StubCell& s = app_.stubs[static_cast<std::size_t>(it->second)];
+        if (s.type != p.type) {
+          error("type mismatch: " + pin_path(b, p) + " (" + type_letter(p.type) + ") reads stub " + full + " (" +
+                type_letter(s.type) + ")");
+          continue;
+        }
+        s.readers.push_back(pin_path(b, p));
+        app_.connections.push_back({&b, &p, nullptr, nullptr, it->second});
+      }
+    }
+  }
+}
+
+void Linker::check_writers() {
+  std::unordered_map<const PinDecl*, const std::string*> claimed;
+  for (const ExternalWriter& w : decl_.writers()) {
+    auto it = app_.pins.find(key_for(w.pin, nullptr));
+    if (it == app_.pins.end()) {
+      error("writer " + w.who + ": no pin " + w.pin);
+      continue;
+    }
+    const BlockDecl* b = it->second.first;
+    const PinDecl* p = it->second.second;
+    if (p->role == PinRole::Output) {
+      error("second writer of " + w.pin + ": block " + b->sheet->path() + "." + b->name + " (" + b->type_name +
+            ") and " + w.who);
+    } else if (p->binding == Binding::Wired) {
+      error("writer " + w.who + ": " + w.pin + " is a wired input (reads " + p->source + ")");
+    } else if (auto [c, fresh] = claimed.emplace(p, &w.who); !fresh) {
+      error("second writer of " + w.pin + ": " + *c->second + " and " + w.who);
+    }
+  }
+}
+
+void Linker::order_steps() {
+  const auto& steps = decl_.steps();
+  std::vector<const PassStep*> sorted;
+  for (const PassStep& s : steps) sorted.push_back(&s);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const PassStep* a, const PassStep* b) {
+    if (a->group != b->group) return a->group < b->group;
+    if (a->task_fn != b->task_fn) return a->task_fn < b->task_fn;
+    return a->position < b->position;
+  });
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    const PassStep* s = sorted[k];
+    if (s->group == RateGroup::None) {
+      error("pass step " + s->what + " has no rate group");
+      continue;
+    }
+    if (k > 0 && sorted[k - 1]->group == s->group && sorted[k - 1]->task_fn == s->task_fn &&
+        sorted[k - 1]->position == s->position) {
+      error(std::string("task function ") + rate_group_text(s->group) + "_TASK_" + std::to_string(s->task_fn) +
+            " position " + std::to_string(s->position) + " used twice: " + sorted[k - 1]->what + " and " + s->what);
+      continue;
+    }
+    auto& fns = app_.tasks[static_cast<std::size_t>(s->group)];
+    if (fns.empty() || fns.back().number != s->task_fn) fns.push_back({s->task_fn, {}});
+    fns.back().steps.push_back(s);
+  }
+}
+
+// Element index of every cell in its array, in declaration order, stubs last.
+MemorySizes Linker::lay_out_cells() {
+  MemorySizes m;
+  auto next = [&m](VarType t) -> std::int32_t {
+    switch (t) {
+      case VarType::Bool: return m.mr_b++;
+      case VarType::Real: return m.mr_r++;
+      case VarType::Int:
+      case VarType::Unsigned: return m.mr_i++;
+      case VarType::Timer: return m.mr_t++;
+      case VarType::Text: return m.mr_c++;
+    }
+    return -1;
+  };
+  for (const auto& c : decl_.categories())
+    for (const auto& b : c->blocks())
+      for (PinDecl& p : b->pins)
+        if (p.binding == Binding::Cell) p.cell = next(p.type);
+  std::vector<std::int32_t> stub_cells;
+  for (const StubCell& s : app_.stubs) stub_cells.push_back(next(s.type));
+  // Transfer slots are counted here once they are assigned over app_.connections.
+  layout_app_memory(m);
+  for (std::size_t k = 0; k < app_.stubs.size(); ++k) {
+    const std::int32_t i = stub_cells[k];
+    void* a = nullptr;
+    switch (app_.stubs[k].type) {
+      case VarType::Bool: a = &mr_b[i]; break;
+      case VarType::Real: a = &mr_r[i]; break;
+      case VarType::Int:
+      case VarType::Unsigned: a = &mr_i[i]; break;
+      case VarType::Timer: a = &mr_t[i]; break;
+      case VarType::Text: a = &mr_c[i]; break;
+    }
+    app_.stubs[k].address = a;
+  }
+  return m;
+}
+
+void Linker::bind_handles() {
+  for (const auto& c : decl_.categories()) {
+    for (const auto& b : c->blocks()) {
+      for (PinDecl& p : b->pins) {
+        void*& raw = p.handle->raw;
+        if (p.binding == Binding::External) {
+          raw = p.extra ? p.extra->external : nullptr;
+        } else if (p.binding == Binding::Cell) {
+          switch (p.type) {
+            case VarType::Bool: raw = &mr_b[p.cell]; break;
+            case VarType::Real: raw = &mr_r[p.cell]; break;
+            case VarType::Int:
+            case VarType::Unsigned: raw = &mr_i[p.cell]; break;
+            case VarType::Timer: raw = &mr_t[p.cell]; break;
+            case VarType::Text: raw = &mr_c[p.cell]; break;
+          }
+        }
+      }
+    }
+  }
+  for (const Connection& w : app_.connections)
+    w.input->handle->raw = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->raw;
+}
+
+void Linker::build_tables() {
+  // Categories in byte order of their names; empty ones have no entry.
+  std::vector<std::size_t> order;
+  for (std::size_t k = 0; k < decl_.categories().size(); ++k) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    return byte_less(app_.category_names[a], app_.category_names[b]);
+  });
+
+  app_.hdr.push_back({0, 0, kEmpty});
+  app_.vars.push_back({"", nullptr, nullptr, nullptr, -1});
+  for (std::size_t k : order) {
+    const SheetDecl& c = *decl_.categories()[k];
+    const std::string& cat = app_.category_names[k];
+    std::vector<BlockDecl*> blocks;
+    for (const auto& b : c.blocks())
+      if (!duplicate_.count(b.get())) blocks.push_back(b.get());
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const BlockDecl* a, const BlockDecl* b) { return byte_less(a->name, b->name); });
+    const auto first = static_cast<std::uint32_t>(app_.vars.size());
+    for (BlockDecl* b : blocks)
+      for (PinDecl& p : b->pins)
+        if (p.named && p.role != PinRole::Hidden)
+          app_.vars.push_back({cat + "." + b->name + "." + p.name, b, &p, p.handle->raw, -1, p.type});
+    if (app_.vars.size() > first)
+      app_.hdr.push_back({first, static_cast<std::uint32_t>(app_.vars.size() - 1), keep(cat)});
+  }
+  const auto info = [this](const char* cat, const std::vector<InfoVar>& list) {
+    if (list.empty()) return;
+    const auto first = static_cast<std::uint32_t>(app_.vars.size());
+    for (const InfoVar& v : list)
+      app_.vars.push_back({std::string(cat) + "." + v.name, nullptr, nullptr, v.address, -1, v.type});
+    app_.hdr.push_back({first, static_cast<std::uint32_t>(app_.vars.size() - 1), cat});
+  };
+  info(kSysVars, decl_.sys_vars());
+  info(kAppVars, decl_.app_vars());
+  const auto ncat = static_cast<std::uint32_t>(app_.hdr.size() - 1);
+  app_.hdr[0].last = ncat;
+  app_.hdr.push_back({0, ncat, kEmpty});
+  app_.vars.push_back({"", nullptr, nullptr, nullptr, -1});
+
+  // Tunable descriptors in variable order.
+  for (VarInfo& v : app_.vars) {
+    if (!v.pin || !v.pin->tunable) continue;
+    const PinDecl& p = *v.pin;
+    const double lo = p.extra ? p.extra->min : 0.0;
+    const double hi = p.extra ? p.extra->max : 0.0;
+    switch (p.type) {
+      case VarType::Real:
+        v.descriptor = static_cast<int>(app_.an.size());
+        app_.an.push_back({static_cast<float*>(v.value), static_cast<float>(lo), static_cast<float>(hi)});
+        break;
+      case VarType::Int:
+        v.descriptor = static_cast<int>(app_.in.size());
+        app_.in.push_back({static_cast<std::int32_t*>(v.value), static_cast<std::int32_t>(lo),
+                           static_cast<std::int32_t>(hi)});
+        break;
+      case VarType::Timer:
+        v.descriptor = static_cast<int>(app_.tmr.size());
+        app_.tmr.push_back({static_cast<TimerValue*>(v.value), static_cast<std::int32_t>(lo),
+                            static_cast<std::int32_t>(hi)});
+        break;
+      default: break;
+    }
+  }
+  if (app_.tmr.empty()) app_.tmr.push_back({nullptr, -1, -1});
+
+  // Variable entries.
+  for (std::size_t k = 0; k < app_.vars.size(); ++k) {
+    const VarInfo& v = app_.vars[k];
+    if (k == 0 || k + 1 == app_.vars.size()) {
+      app_.var.push_back({0, 0, 0, 0, nullptr, kEmpty, kEmpty});
+      continue;
+    }
+    if (!v.pin) {  // _SYS_VARS / _APP_VARS
+      const std::string name = v.full_name.substr(v.full_name.find('.') + 1);
+      app_.var.push_back({static_cast<std::uint8_t>(v.type), ' ', 0, 0, v.value, keep(name), kEmpty});
+      continue;
+    }
+    const PinDecl& p = *v.pin;
+    const std::uint8_t mode = p.rederive ? 'S' : p.tunable ? '*' : ' ';
+    void* address = v.value;
+    if (v.descriptor >= 0) {
+      const auto d = static_cast<std::size_t>(v.descriptor);
+      if (p.type == VarType::Real) address = &app_.an[d];
+      if (p.type == VarType::Int) address = &app_.in[d];
+      if (p.type == VarType::Timer) address = &app_.tmr[d];
+    }
+    app_.var.push_back({static_cast<std::uint8_t>(p.type), mode, 0, 0, address,
+                        keep(v.block->name + "." + p.name), rate_group_text(v.block->group)});
+  }
+
+  // Sampled real tunables, in variable order of their TUNE pins.
+  app_.samp.push_back({'[', {0, 0, 0}, nullptr, nullptr});
+  for (const VarInfo& v : app_.vars) {
+    if (!v.block || v.block->sampled_tune < 0 || v.descriptor < 0) continue;
+    if (v.pin != &v.block->pins[static_cast<std::size_t>(v.block->sampled_tune)]) continue;
+    const PinDecl& enter = v.block->pins[static_cast<std::size_t>(v.block->sampled_enter)];
+    app_.samp.push_back({'D', {0, 0, 0}, &app_.an[static_cast<std::size_t>(v.descriptor)],
+                         static_cast<std::int32_t*>(enter.handle->raw)});
+  }
+  app_.samp.push_back({']', {0, 0, 0}, nullptr, nullptr});
+
+  // User-block names and interface-pin aliases.
+  for (SheetDecl* inst : instances_) {
+    app_.ub_names.push_back(keep(inst->path()));
+    for (const auto& a : inst->aliases())
+      app_.ub_mappings.push_back(keep(inst->path() + "." + a.pin + " " + cat_of_[inst] + "." + a.block->name + "." +
+                                      a.inner->name));
+  }
+
+  // Saved values, in declaration order.
+  for (const auto& c : decl_.categories())
+    for (const auto& b : c->blocks())
+      for (const PinDecl& p : b->pins)
+        if (p.saved)
+          app_.saved.push_back({cat_of_[c.get()] + "." + b->name + "." + p.name, p.type, p.handle->raw, p.init,
+                                p.extra ? p.extra->init_text : std::string(), &p});
+}
+
+void Linker::install() {
+  lay_out_cells();
+  bind_handles();
+  build_tables();
+}
+
+void write_init(VarType type, void* address, double init, const std::string& text) {
+  if (address == nullptr) return;
+  switch (type) {
+    case VarType::Real: *static_cast<float*>(address) = static_cast<float>(init); break;
+    case VarType::Bool: *static_cast<std::int32_t*>(address) = init != 0.0 ? 1 : 0; break;
+    case VarType::Int: {
+      const double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+      *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(std::clamp(init, lo, hi));
+      break;
+    }
+    case VarType::Unsigned: {
+      const double hi = std::numeric_limits<std::uint32_t>::max();
+      *static_cast<std::uint32_t*>(address) = static_cast<std::uint32_t>(std::clamp(init, 0.0, hi));
+      break;
+    }
+    case VarType::Timer:
+      *static_cast<TimerValue*>(address) = {static_cast<std::int32_t>(init), 0};
+      break;
+    case VarType::Text: {
+      Text40& t = *static_cast<Text40*>(address);
+      std::memset(t.c, 0, sizeof t.c);
+      std::memcpy(t.c, text.data(), std::min<std::size_t>(text.size(), TEXT_LEN - 1));
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+LinkReport link_application(std::unique_ptr<AppDecl> decl, const LinkOptions& options) {
+  LinkReport report;
+  auto app = std::make_unique<LoadedApp>();
+  Linker linker(*decl, options, report, *app);
+  linker.check_and_resolve();
+  if (!report.ok()) return report;
+
+  linker.install();
+  app->decl = std::move(decl);
+  report.stubs = app->stubs;
+  loaded = std::move(app);
+
+  _dbug_hdr = loaded->hdr.data();
+  _dbug_var = loaded->var.data();
+  _an_tune = loaded->an.data();
+  _int_tune = loaded->in.data();
+  _tmr_tune = loaded->tmr.data();
+  _samp_tunes = loaded->samp.data();
+  num_samp_tunes = static_cast<std::int32_t>(loaded->samp.size() - 2);
+  UserBlockNames = loaded->ub_names.data();
+  numUserBlockNames = static_cast<std::int32_t>(loaded->ub_names.size());
+  UserBlockOutputMappings = loaded->ub_mappings.data();
+  numUserBlockOutputMappings = static_cast<std::int32_t>(loaded->ub_mappings.size());
+  NUM_dbug_hdr = static_cast<std::int32_t>(loaded->hdr.size());
+  NUM_dbug_var = static_cast<std::int32_t>(loaded->var.size());
+  NUM_an_tune = static_cast<std::int32_t>(loaded->an.size());
+  NUM_int_tune = static_cast<std::int32_t>(loaded->in.size());
+  NUM_tmr_tune = static_cast<std::int32_t>(loaded->tmr.size());
+  return report;
+}
+
+const LoadedApp* loaded_app() { return loaded.get(); }
+
+void init_saved_values() {
+  if (!loaded) return;
+  for (const SavedValue& s : loaded->saved) write_init(s.type, s.address, s.init, s.init_text);
+}
+
+void init_block_values() {
+  if (!loaded) return;
+  for (RateGroup g : kInitOrder) {
+    for (const auto& c : loaded->decl->categories()) {
+      for (const auto& b : c->blocks()) {
+        if (b->group != g) continue;
+        for (const PinDecl& p : b->pins)
+          if (p.binding == Binding::Cell && !p.saved)
+            write_init(p.type, p.handle->raw, p.init, p.extra ? p.extra->init_text : std::string());
+        if (b->init) b->init();
+      }
+    }
+  }
+}
+
+bool find_cell(std::string_view name, CellRef& out) {
+  if (!loaded) return false;
+  const std::string n(name);
+  std::string key;
+  if (auto a = loaded->alias_keys.find(n); a != loaded->alias_keys.end()) {
+    key = a->second;
+  } else {
+    const std::size_t last = n.rfind('.');
+    const std::size_t prev = last == std::string::npos || last == 0 ? std::string::npos : n.rfind('.', last - 1);
+    if (prev != std::string::npos) {
+      const std::string prefix = n.substr(0, prev);
+      auto i = loaded->instance_cats.find(prefix);
+      key = i != loaded->instance_cats.end() ? i->second + n.substr(prev) : n;
+    }
+  }
+  if (auto it = loaded->pins.find(key); it != loaded->pins.end()) {
+    out = {it->second.second->type, it->second.second->handle->raw};
+    return true;
+  }
+  if (auto s = loaded->stub_index.find(n); s != loaded->stub_index.end()) {
+    const StubCell& c = loaded->stubs[static_cast<std::size_t>(s->second)];
+    out = {c.type, c.address};
+    return true;
+  }
+  return false;
+}
+
+bool run_task_function(RateGroup g, int number) {
+  if (!loaded || g == RateGroup::None) return false;
+  for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)]) {
+    if (f.number != number) continue;
+    for (const PassStep* s : f.steps) s->fn();
+    return true;
+  }
+  return false;
+}
+
+void run_rate_group_pass(RateGroup g) {
+  if (!loaded || g == RateGroup::None) return;
+  for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
+    for (const PassStep* s : f.steps) s->fn();
+}

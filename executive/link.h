@@ -1,0 +1,148 @@
+// The link step: turns the declared sheets (executive/declare.h) into the
+// loaded application.
+//
+// At load it
+//  - numbers the user-block instances `_ub1`... in the byte order of their paths;
+//  - resolves every wired input by name, checks its type, and lists every
+//    unresolved name at once (or, with allow_stubs, gives it a stub cell that
+//    reads 0 and that a test can drive, and reports it);
+//  - rejects a second writer of a pin (a block declared twice in one category, or
+//    an outside writer of a pin that already has one);
+//  - lays the application memory out once (executive/app_memory.h) and points
+//    every pin handle at its element;
+//  - derives the symbol tables (executive/symbol_table.h), the saved-value
+//    entries, the per-pin service metadata and the task functions of each rate
+//    group.
+// A failed link installs nothing: the application loaded before stays as it was.
+//
+// Where the next pieces of the executive attach:
+//  - transfer slots: `LoadedApp::connections` lists every resolved wire with its
+//    reader and writer blocks; slots are assigned over it (reader and writer in
+//    different rate groups, neither None) before the inputs are bound, and
+//    MemorySizes carries the dn_/up_ counts;
+//  - end of pass: unit-delay and chart-step blocks are found by their type name
+//    (BlockDecl::type_name) among `LoadedApp::decl`;
+//  - pass order: the PassSteps of each group are gathered into task functions
+//    keyed by (task-function number, position); a key used twice is a link error.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "executive/declare.h"
+#include "executive/symbol_table.h"
+
+struct LinkOptions {
+  // Give unresolved inputs a stub cell instead of failing (benches of a few sheets).
+  bool allow_stubs = false;
+};
+
+// An input whose source is not declared: it reads a zero cell of its own.
+struct StubCell {
+  std::string source;  // the name as the inputs wrote it
+  VarType type;
+  void* address;                     // set once the memory is laid out
+  std::vector<std::string> readers;  // inputs that read it, "SHEET.BLOCK.PIN"
+};
+
+struct LinkReport {
+  std::vector<std::string> errors;  // every fault found, with the names involved
+  std::vector<StubCell> stubs;
+  bool ok() const { return errors.empty(); }
+};
+
+// A resolved wire: reader input -> source pin (or stub).
+struct Connection {
+  BlockDecl* reader;
+  PinDecl* input;
+  BlockDecl* writer;  // null for a stub
+  PinDecl* source;    // null for a stub
+  int stub;           // index into LoadedApp::stubs, or -1
+};
+
+// What the rest of the system knows of one variable entry (same index as
+// _dbug_var; entries 0 and last are blank).
+struct VarInfo {
+  std::string full_name;  // "CATEGORY.BLOCK.PIN" ("_SYS_VARS.Product Name")
+  BlockDecl* block;       // null for _SYS_VARS/_APP_VARS and the end markers
+  PinDecl* pin;
+  void* value;            // the working value (never the descriptor)
+  int descriptor;         // index in _an_tune/_int_tune/_tmr_tune, or -1
+  VarType type = VarType::Text;
+};
+
+// A value kept in the save file: every saved tunable and saved pin.
+struct SavedValue {
+  std::string name;  // "CATEGORY.BLOCK.PIN"
+  VarType type;
+  void* address;
+  double init;
+  std::string init_text;
+  const PinDecl* pin;
+};
+
+struct TaskFunction {
+  int number;
+  std::vector<const PassStep*> steps;  // by position
+};
+
+struct CellRef {
+  VarType type;
+  void* address;
+};
+
+struct LoadedApp {
+  std::unique_ptr<AppDecl> decl;
+  std::vector<std::string> category_names;  // parallel to decl->categories(): sheet name or _ub<N>
+  std::vector<VarInfo> vars;                 // parallel to _dbug_var
+  std::vector<SavedValue> saved;             // declaration order
+  std::vector<Connection> connections;
+  std::vector<StubCell> stubs;
+  std::array<std::vector<TaskFunction>, NUM_RATE_GROUPS> tasks;  // by number
+
+  // Storage behind the exported tables.
+  std::deque<std::string> texts;
+  std::vector<DbugHdr> hdr;
+  std::vector<DbugVar> var;
+  std::vector<AnTune> an;
+  std::vector<IntTune> in;
+  std::vector<TmrTune> tmr;
+  std::vector<SampTune> samp;
+  std::vector<const char*> ub_names;
+  std::vector<const char*> ub_mappings;
+  // "CATEGORY.BLOCK.PIN" of every output and input (named or not) -> pin.
+  std::unordered_map<std::string, std::pair<BlockDecl*, PinDecl*>> pins;
+  std::unordered_map<std::string, std::string> alias_keys;     // "<path>.<pin>" -> key
+  std::unordered_map<std::string, std::string> instance_cats;  // "<path>" -> "_ub<N>"
+  std::unordered_map<std::string, int> stub_index;             // source -> stubs index
+};
+
+// Links the declared application and, when it links, installs it as the loaded
+// application (memory, handles, tables).
+LinkReport link_application(std::unique_ptr<AppDecl> decl, const LinkOptions& options = {});
+
+// The loaded application, or null before the first successful link.
+const LoadedApp* loaded_app();
+
+// Gives every saved value its declared initial value (a start without a save file).
+void init_saved_values();
+// Block initialisation, rate group by rate group in declaration order: every cell
+// that is not a saved value takes its declared initial value, then the block's
+// init() runs. Runs after the saved values are loaded.
+void init_block_values();
+
+// A pin by name: "SHEET.BLOCK.PIN", "BLOCK.PIN" below an instance path, an
+// interface pin of an instance, "_ub<N>.BLOCK.PIN", or the source name of a stub.
+// Unlike get_dbug_address it also finds unnamed pins and gives a tunable's value.
+bool find_cell(std::string_view name, CellRef& out);
+
+// Runs task function `number` of group g (all its steps by position); false if
+// the group has no such function.
+bool run_task_function(RateGroup g, int number);
+// Runs every task function of the group in numeric order.
+void run_rate_group_pass(RateGroup g);

@@ -1,0 +1,178 @@
+// Link step: errors with the names involved, stubs, and the bench on a linked
+// set of sheets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "executive/app_bench.h"
+#include "executive/app_memory.h"
+#include "toy_app.h"
+
+namespace {
+
+LinkReport link(std::initializer_list<SheetFn> sheets, bool stubs = false) {
+  auto decl = std::make_unique<AppDecl>();
+  for (SheetFn f : sheets) f(*decl);
+  return link_application(std::move(decl), {.allow_stubs = stubs});
+}
+
+bool has_error(const LinkReport& r, const std::string& text) {
+  return std::any_of(r.errors.begin(), r.errors.end(),
+                     [&](const std::string& e) { return e.find(text) != std::string::npos; });
+}
+
+std::string all(const LinkReport& r) {
+  std::string s;
+  for (const auto& e : r.errors) s += e + "\n";
+  return s;
+}
+
+TEST(Link, EveryUnresolvedNameListedAtOnce) {
+  // ACCEL and SELF_PWR without MPU: three inputs read MPU pins.
+  const LinkReport r = link({toy::declare_ACCEL, toy::declare_SELF_PWR});
+  ASSERT_EQ(r.errors.size(), 3u) << all(r);
+  EXPECT_TRUE(has_error(r, "unresolved: ACCEL.RST_HOLD.IN_2 reads MPU.SPD_OK.B_NAME")) << all(r);
+  EXPECT_TRUE(has_error(r, "unresolved: ACCEL.ACCEL_HOLD.IN reads MPU.TURB_SPD.A_NAME")) << all(r);
+  EXPECT_TRUE(has_error(r, "unresolved: SELF_PWR.SELFPWRACT_OK:IN_3!.IN reads MPU.SPD_OK.B_NAME")) << all(r);
+}
+
+void declare_wrong_type(AppDecl& app) {
+  SheetDecl& s = app.sheet("BAD");
+  auto& b = s.block<toy::BName>("READS_REAL", RateGroup::R40);
+  s.wire(b.IN, "MPU.TURB_SPD.A_NAME");
+}
+
+TEST(Link, TypeMismatchNamesBothEnds) {
+  const LinkReport r = link({toy::declare_MPU, declare_wrong_type});
+  ASSERT_EQ(r.errors.size(), 1u) << all(r);
+  EXPECT_EQ(r.errors[0], "type mismatch: BAD.READS_REAL.IN (B) reads MPU.TURB_SPD.A_NAME (A)");
+}
+
+void declare_second_block(AppDecl& app) {
+  // A second declaration of MPU.SPD_OK in another function of the same sheet.
+  SheetDecl& s = app.sheet("MPU");
+  s.block<toy::And>("SPD_OK", RateGroup::R20);
+}
+
+void declare_outside_writers(AppDecl& app) {
+  app.writer("MPU.TURB_SPD.A_NAME", "status exchange");  // a block output
+  app.writer("MPU.SPD_OK.IN", "dispatcher R20");
+  app.writer("MPU.SPD_OK.IN", "dispatcher R10");
+}
+
+TEST(Link, SecondWriterRejectedWithBothWriters) {
+  const LinkReport r = link({toy::declare_MPU, declare_second_block, declare_outside_writers});
+  EXPECT_EQ(r.errors.size(), 3u) << all(r);
+  EXPECT_TRUE(has_error(r, "second writer: block MPU.SPD_OK declared twice (B_NAME and AND)")) << all(r);
+  EXPECT_TRUE(has_error(r, "second writer of MPU.TURB_SPD.A_NAME: block MPU.TURB_SPD (A_NAME) and status exchange"))
+      << all(r);
+  EXPECT_TRUE(has_error(r, "second writer of MPU.SPD_OK.IN: dispatcher R20 and dispatcher R10")) << all(r);
+}
+
+void declare_pass_clash(AppDecl& app) {
+  SheetDecl& s = app.sheet("CLASH");
+  auto& b = s.block<toy::AName>("X", RateGroup::R10);
+  s.run(b, 1, 1);  // MPU.TURB_SPD holds _R10_TASK_1 position 1
+}
+
+TEST(Link, PassPositionUsedTwice) {
+  const LinkReport r = link({toy::declare_MPU, declare_pass_clash});
+  ASSERT_EQ(r.errors.size(), 1u) << all(r);
+  EXPECT_EQ(r.errors[0], "task function _R10_TASK_1 position 1 used twice: MPU.TURB_SPD and CLASH.X");
+}
+
+TEST(Link, FailedLinkKeepsTheLoadedApplication) {
+  AppBench bench({toy::declare_MPU});
+  const LoadedApp* before = loaded_app();
+  EXPECT_FALSE(link({toy::declare_ACCEL}).ok());
+  EXPECT_EQ(loaded_app(), before);
+  EXPECT_NO_THROW(bench.get("MPU.TURB_SPD.IN"));
+}
+
+TEST(Link, BenchThrowsWithEveryError) {
+  try {
+    AppBench bench({toy::declare_ACCEL}, LinkOptions{.allow_stubs = false});
+    FAIL() << "linked";
+  } catch (const std::runtime_error& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find("MPU.SPD_OK.B_NAME"), std::string::npos) << text;
+    EXPECT_NE(text.find("MPU.TURB_SPD.A_NAME"), std::string::npos) << text;
+  }
+}
+
+TEST(Link, StubsAreSharedReportedAndDrivable) {
+  AppBench bench({toy::declare_ACCEL, toy::declare_SELF_PWR});
+  const auto& stubs = bench.report().stubs;
+  ASSERT_EQ(stubs.size(), 2u);
+  EXPECT_EQ(stubs[0].source, "MPU.SPD_OK.B_NAME");
+  EXPECT_EQ(stubs[0].type, VarType::Bool);
+  EXPECT_EQ(stubs[0].readers,
+            (std::vector<std::string>{"ACCEL.RST_HOLD.IN_2", "SELF_PWR.SELFPWRACT_OK:IN_3!.IN"}));
+  EXPECT_EQ(stubs[1].source, "MPU.TURB_SPD.A_NAME");
+
+  bench.start();
+  EXPECT_EQ(bench.get("MPU.TURB_SPD.A_NAME"), 0.0);  // a stub reads 0
+  bench.set("MPU.TURB_SPD.A_NAME", 1500.0);
+  bench.set("MPU.SPD_OK.B_NAME", 1);
+  EXPECT_TRUE(bench.run_task_function(RateGroup::R20, 2));
+  EXPECT_FALSE(bench.run_task_function(RateGroup::R20, 3));
+  EXPECT_EQ(bench.get("ACCEL.ACCEL_HOLD.A_NAME"), 1500.0);
+  bench.run_pass(RateGroup::R160);
+  EXPECT_EQ(bench.get("ACCEL.RST_HOLD.AND"), 1.0);
+  // Stubs are not variables.
+  char type = 0;
+  void* address = nullptr;
+  const char* rg = nullptr;
+  EXPECT_EQ(get_dbug_address("MPU.TURB_SPD.A_NAME", &type, 0, &address, &rg), -2);
+}
+
+TEST(Link, WiresFollowNamesAcrossSheetsInstancesAndInterfacePins) {
+  AppBench bench({toy::declare_MPU, toy::declare_ACCEL, toy::declare_IFACE_KB7, toy::declare_SELF_PWR},
+                 LinkOptions{.allow_stubs = false});
+  bench.start();
+  // A wired input reads its source's element itself.
+  EXPECT_EQ(bench.address("ACCEL.ACCEL_HOLD.IN"), bench.address("MPU.TURB_SPD.A_NAME"));
+  EXPECT_EQ(bench.address("ACCEL.LAG_1.IN"), bench.address("ACCEL.ACCEL_HOLD.A_NAME"));
+  EXPECT_EQ(bench.address("IFACE_KB7.KB7_UB.LINK_OK.IN"), bench.address("_ub2.DATA_OK.B_NAME"));
+  EXPECT_EQ(bench.address("SELF_PWR.SELFPWRACT_OK:IN_3!.IN"), bench.address("MPU.SPD_OK.B_NAME"));
+
+  bench.run_pass(RateGroup::R10);  // TURB_SPD then SPD_OK
+  EXPECT_EQ(bench.get("MPU.TURB_SPD.A_NAME"), 3000.0);
+  EXPECT_EQ(bench.get("MPU.SPD_OK.B_NAME"), 1.0);
+  bench.run_pass(RateGroup::R20);
+  EXPECT_EQ(bench.get("ACCEL.ACCEL_HOLD.A_NAME"), 3000.0);
+  EXPECT_GT(bench.get("ACCEL.LAG_1.LAG"), 0.0);
+  EXPECT_LT(bench.get("ACCEL.LAG_1.LAG"), 3000.0);
+}
+
+TEST(Link, BlockInitialisationAfterSavedValues) {
+  AppBench bench({toy::declare_MPU, toy::declare_ACCEL, toy::declare_AI_EVENT});
+  init_blk_ram();
+  init_saved_values();
+  EXPECT_EQ(bench.get("MPU.TURB_SPD.IN"), 3000.0);
+  EXPECT_EQ(bench.get("AI_EVENT.PV1_SEL.IN"), 0.0);  // not saved: set by the block initialisation
+  // As if loaded from a save file: values differing from the initial ones.
+  bench.set("MPU.TURB_SPD.IN", 1234.0);
+  bench.set("_ub1.ALM_SP1.TUNE", 42.0);
+  init_block_values();
+  EXPECT_EQ(bench.get("MPU.TURB_SPD.IN"), 1234.0);
+  EXPECT_EQ(bench.get("AI_EVENT.PV1_SEL.IN"), 3.0);
+  EXPECT_EQ(bench.get("ACCEL.RST_HOLD.IN_1"), 1.0);
+  EXPECT_EQ(bench.get("MPU.SPD_OK.IN"), 1.0);
+  // Sampled tunables start with the (saved) tunable on their output.
+  EXPECT_EQ(bench.get("AI_EVENT.EXH_PRESS.ALM_SP1_OUT"), 42.0);
+  EXPECT_EQ(bench.get("_ub2.ALM_SP1.SAMP_TUNE"), 80.0);
+  // Hidden cells take their type's initial value; init() derives from tunables.
+  const LoadedApp* app = loaded_app();
+  float hold = 0, k = 0;
+  for (const auto& c : app->decl->categories())
+    for (const auto& b : c->blocks()) {
+      if (b->name == "CMDS") hold = *static_cast<toy::Momentary*>(b->object.get())->hold_1;
+      if (b->name == "LAG_1") k = *static_cast<toy::Lag*>(b->object.get())->k;
+    }
+  EXPECT_EQ(hold, 60.0f);
+  EXPECT_EQ(k, 0.02f / (2.0f * 0.5f + 0.02f));
+}
+
+}  // namespace
