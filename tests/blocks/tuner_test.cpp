@@ -623,6 +623,69 @@ TEST(Tuner, CompletesOnFirstOrderPlusDeadTimePlants) {
   }
 }
 
+TEST(Tuner, CheckPhasesLastTheResponseTime) {
+  // With a period of 0.125 s the timers are exact: RESP_TM_LMT 8 s is 64
+  // passes. Every phase after the analysis leaves when its time reaches the
+  // limit, step test 1 only when it exceeds it (one pass longer).
+  OptiBlock b(0.125f, 8.0f);
+  Fopdt plant(2.0, 5.0, 1.0, 0.125);
+  b.v.PV = static_cast<float>(plant.y);
+  std::vector<std::int32_t> seen;
+  std::vector<int> count;
+  for (int k = 0; k < 5000 && b.status != 16 && b.status != 11; ++k) {
+    if (k == 10) b.v.ENA_OPTI = 1;
+    b.pass();
+    b.v.PV = static_cast<float>(plant.next(b.out));
+    if (seen.empty() || seen.back() != b.status) {
+      seen.push_back(b.status);
+      count.push_back(0);
+    }
+    ++count.back();
+  }
+  ASSERT_EQ(b.status, 16) << "fault " << b.fault;
+  ASSERT_GE(seen.size(), 9u);
+  const size_t n = seen.size();
+  const std::vector<std::int32_t> tail(seen.end() - 8, seen.end() - 1);
+  EXPECT_EQ(tail, (std::vector<std::int32_t>{8, 9, 10, 12, 13, 14, 15}));
+  const std::vector<int> passes(count.begin() + static_cast<long>(n) - 8, count.end() - 1);
+  EXPECT_EQ(passes, (std::vector<int>{64, 65, 64, 64, 64, 64, 64}));
+  // Calculating the gains holds LEVEL for a quarter of the measured period.
+  EXPECT_EQ(seen[n - 9], 7);
+  EXPECT_EQ(count[n - 9], static_cast<int>(std::ceil(b.ctx.PERIOD / 4 / 0.125)));
+}
+
+TEST(Tuner, EvenProcessTypeMeasuresTheDroop) {
+  // Type 2 measures DROOP against DRP_REF = 5; the PID controls PV + DROOP to
+  // SP = 55. A process value that moves more than the droop in a half cycle
+  // gives alarm 32.
+  struct Row {
+    double pv_share;  // PV movement per unit of droop movement
+    std::int32_t alarm;
+  };
+  const Row rows[] = {{0.0, 0}, {3.0, 32}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.pv_share);
+    OptiBlock b(0.01f, 10.0f);
+    b.v.PROC_TYPE = 2;
+    b.v.SP = 55;
+    b.v.DRP_REF = 5;
+    Fopdt droop(0.2, 2.0, 0.5, 0.01);
+    droop.y0 = droop.y = 5;
+    b.v.DROOP = 5;
+    for (int k = 0; k < 20000 && b.status != 16 && b.status != 11; ++k) {
+      if (k == 300) b.v.ENA_OPTI = 1;
+      b.pass();
+      const double d = droop.next(b.out);
+      b.v.DROOP = static_cast<float>(d);
+      b.v.PV = static_cast<float>(50 + r.pv_share * (d - 5));
+    }
+    EXPECT_EQ(b.status, 16) << "fault " << b.fault;
+    EXPECT_EQ(b.alarm & 32, r.alarm);
+    EXPECT_GT(b.calc_p, 0.0f);
+    EXPECT_GT(b.calc_i, 0.0f);
+  }
+}
+
 TEST(Tuner, PlantThatDoesNotRespondIsReported) {
   struct Row {
     const char* what;
