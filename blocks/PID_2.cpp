@@ -1,6 +1,6 @@
 #include "blocks/PID_2.h"
 
-#include "blocks/numeric.h"
+#include "platform/numeric.h"
 
 void pid2(pid2_vars* v) {
   const float dt = v->DT;

@@ -1,7 +1,7 @@
 #include "blocks/PID_2_OPTI.h"
 
 #include "blocks/RunOptiPID.h"
-#include "blocks/numeric.h"
+#include "platform/numeric.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "blocks/pid_opti.h"
 
-#include "blocks/numeric.h"
+#include "platform/numeric.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void latch_settings(pid_opti_vars* v) {
 // A context value that is not finite in single precision is set to 0; the
 // output goes to 0 and, while tuning, the pass reports fault 4.
 void check_finite(pid_opti_vars* v, double* value) {
-  if (is_finite(static_cast<float>(*value))) return;
+  if (is_finite_real(static_cast<float>(*value))) return;
   *value = 0.0;
   *v->PID_OPTI = 0.0f;
   if (v->ENA_OPTI == 1) {
@@ -116,7 +116,7 @@ void pid_opti(pid_opti_vars* v, std::int32_t mode) {
   check_finite(v, &c->RESET);
   check_finite(v, &c->M_FILT);
   check_finite(v, &c->OUT_MEAN);
-  if (!is_finite(*v->PID_OPTI)) {
+  if (!is_finite_real(*v->PID_OPTI)) {
     *v->PID_OPTI = 0.0f;
     if (v->ENA_OPTI == 1) {
       *v->OPTI_FAULT = 4;

@@ -17,3 +17,7 @@ inline std::int32_t sat_f2i(double value) {
 // "Finite" means finite when widened to double.
 inline bool is_finite_real(float value) { return std::isfinite(static_cast<double>(value)); }
 inline bool is_finite_real(double value) { return std::isfinite(value); }
+
+// A non-finite result becomes +0.0.
+inline float finite_or_zero(float value) { return is_finite_real(value) ? value : 0.0f; }
+inline double finite_or_zero(double value) { return is_finite_real(value) ? value : 0.0; }

@@ -12,7 +12,7 @@
 #include "blocks/PID_2.h"
 #include "blocks/PID_2_OPTI.h"
 #include "blocks/RunOptiPID.h"
-#include "blocks/numeric.h"
+#include "platform/numeric.h"
 
 namespace {
 
@@ -300,10 +300,10 @@ TEST(Numeric, SaturatingConversionAndFiniteness) {
   const Row rows[] = {{2.9, 2},           {-2.9, -2},          {nan, INT32_MIN},
                       {inf, INT32_MAX},   {-inf, INT32_MIN},   {3e9, INT32_MAX},
                       {-3e9, INT32_MIN},  {2147483647.0, INT32_MAX}};
-  for (const Row& r : rows) EXPECT_EQ(to_i32_sat(r.in), r.out) << r.in;
+  for (const Row& r : rows) EXPECT_EQ(sat_f2i(r.in), r.out) << r.in;
   EXPECT_EQ(finite_or_zero(static_cast<float>(nan)), 0.0f);
   EXPECT_EQ(finite_or_zero(-inf), 0.0);
   EXPECT_EQ(finite_or_zero(3.5f), 3.5f);
   // A float that only overflows when narrowed is finite as a double.
-  EXPECT_TRUE(is_finite(1e300));
+  EXPECT_TRUE(is_finite_real(1e300));
 }
