@@ -120,6 +120,16 @@ int task_options(TaskId id);
 // Ids of the live tasks, ascending.
 std::vector<TaskId> task_list();
 
+// A task that must wait in a blocking host call (a socket or terminal read) gives
+// the CPU up around it: cpu_leave() hands the token on (the task shows "PEND"),
+// cpu_enter() makes the task ready again and returns when it holds the token. In
+// between the task must touch nothing but its own data. A task deleted or
+// suspended meanwhile unwinds, or waits for its resume, in cpu_enter(). Keep such
+// host calls bounded (time-outs): kernel_reset() waits for every task to end.
+// Non-task callers: no effect.
+void cpu_leave();
+void cpu_enter();
+
 // ---- Counting semaphores ---------------------------------------------------
 
 enum class SemResult { taken, timed_out, failed };

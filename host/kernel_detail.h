@@ -31,6 +31,7 @@ struct Ctx {
 inline constexpr unsigned kSuspended = 1;
 inline constexpr unsigned kDelayed = 2;
 inline constexpr unsigned kPending = 4;
+inline constexpr unsigned kOffCpu = 8;  // in a blocking host call
 
 struct Task : Ctx {
   TaskId id = 0;

@@ -82,10 +82,12 @@ void stop_task(Task* t) {
   k.by_id[t->id] = nullptr;
   if (t->state & kPending) sem_drop_waiter(t);
   timed_remove(t);
-  t->state = 0;
+  // A task in a blocking host call unwinds when it comes back (cpu_enter).
+  const bool off_cpu = t->state & kOffCpu;
+  t->state = off_cpu ? kOffCpu : 0;
   t->lock_count = 0;
   ready_remove(t);
-  ready_insert(t, true);
+  if (!off_cpu) ready_insert(t, true);
 }
 
 }  // namespace host::detail
@@ -204,6 +206,34 @@ bool task_delay(std::uint32_t ticks) {
   return true;
 }
 
+void cpu_leave() {
+  Task* t = self_task();
+  if (!t) return;
+  Lock lk(kernel().m);
+  if (t->unwinding) return;
+  t->state |= kOffCpu;
+  dispatch_next();
+}
+
+void cpu_enter() {
+  Task* t = self_task();
+  if (!t) return;
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  if (!(t->state & kOffCpu)) return;
+  t->state &= ~kOffCpu;
+  if (k.holder == nullptr && t->state == 0) {
+    k.holder = t;  // the CPU is idle
+  } else {
+    make_ready_if_free(t);  // a suspended task waits here for its resume
+    wait_token(lk, t);
+  }
+  if (t->deleted && !t->unwinding) {
+    t->unwinding = true;
+    throw TaskStop{};
+  }
+}
+
 bool task_priority_set(TaskId id, int priority) {
   Call c;
   Task* t = priority >= 0 && priority <= kLowestPriority ? find_task(id) : nullptr;
@@ -262,7 +292,7 @@ const char* task_status_text(TaskId id) {
   const Task* t = find_task(id);
   if (!t) return nullptr;
   const bool s = t->state & kSuspended;
-  if (t->state & kPending) {
+  if (t->state & (kPending | kOffCpu)) {
     if (t->timed) return s ? "SUSPEND+PEND+T" : "PEND+T";
     return s ? "SUSPEND+PEND" : "PEND";
   }

@@ -352,3 +352,44 @@ TEST_F(KernelTest, BlockingCallsFailOutsideTasks) {
   EXPECT_EQ(task_spawn("bad", -1, 0, 0, [] {}), 0);
   EXPECT_EQ(task_spawn("bad", 10, 0, 0, nullptr), 0);
 }
+
+// A task in a blocking host call leaves the CPU to the others and comes back as a
+// ready task; deleted meanwhile, it unwinds when the host call returns.
+TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
+  std::atomic<bool> release{false};
+  std::atomic<bool> left{false};
+  bool other_ran = false;
+  bool back = false;
+  bool after_delete = false;
+  auto host_wait = [&] {
+    cpu_leave();
+    left = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    cpu_enter();
+  };
+  const TaskId reader = spawn("reader", 10, [&] {
+    host_wait();
+    back = true;
+  });
+  while (!left) std::this_thread::yield();
+  spawn("other", 100, [&] { other_ran = true; });
+  run_until_idle();
+  EXPECT_STREQ(task_status_text(reader), "PEND");
+  release = true;
+  while (task_exists(reader)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  run_until_idle();
+  EXPECT_TRUE(other_ran);
+  EXPECT_TRUE(back);
+
+  release = false;
+  left = false;
+  const TaskId doomed = spawn("doomed", 10, [&] {
+    host_wait();
+    after_delete = true;
+  });
+  while (!left) std::this_thread::yield();
+  EXPECT_TRUE(task_delete(doomed));
+  release = true;
+  kernel_reset();  // returns once the doomed task has unwound
+  EXPECT_FALSE(after_delete);
+}

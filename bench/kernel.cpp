@@ -1,0 +1,39 @@
+// Costs of the host kernel's run token.
+#include <benchmark/benchmark.h>
+
+#include "host/kernel.h"
+#include "host/platform_services.h"
+
+// An interrupt-level resume of a suspended high-priority task, up to the moment the
+// task runs and suspends itself again: one hand-over to the task and one back.
+static void BM_ResumeToRunning(benchmark::State& state) {
+  host::reset_all();
+  static long runs;
+  runs = 0;
+  const host::TaskId id = host::task_spawn("resumed", 10, 0, 0, [] {
+    for (;;) {
+      host::task_suspend(0);
+      ++runs;
+    }
+  });
+  host::run_until_idle();
+  for (auto _ : state) host::task_resume(id);
+  host::run_until_idle();
+  host::reset_all();
+}
+BENCHMARK(BM_ResumeToRunning)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One manual-clock tick that wakes five delayed tasks; each runs and delays again.
+static void BM_ManualTickFiveWaiters(benchmark::State& state) {
+  host::reset_all();
+  for (int i = 0; i < 5; ++i)
+    host::task_spawn("waiter", 50 + i, 0, 0, [] {
+      for (;;) host::task_delay(1);
+    });
+  host::run_until_idle();
+  for (auto _ : state) host::advance_ticks(1);
+  host::reset_all();
+}
+BENCHMARK(BM_ManualTickFiveWaiters)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();
