@@ -168,8 +168,8 @@ TEST(Link, BlockInitialisationAfterSavedValues) {
   float hold = 0, k = 0;
   for (const auto& c : app->decl->categories())
     for (const auto& b : c->blocks()) {
-      if (b->name == "CMDS") hold = *static_cast<toy::Momentary*>(b->object.get())->hold_1;
-      if (b->name == "LAG_1") k = *static_cast<toy::Lag*>(b->object.get())->k;
+      if (auto* m = block_object<toy::Momentary>(*b)) hold = *m->hold_1;
+      if (auto* l = block_object<toy::Lag>(*b)) k = *l->k;
     }
   EXPECT_EQ(hold, 60.0f);
   EXPECT_EQ(k, 0.02f / (2.0f * 0.5f + 0.02f));
