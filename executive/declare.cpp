@@ -34,6 +34,7 @@ BlockDecl& SheetDecl::add_block(std::string name, RateGroup g, const char* type_
   b->name = std::move(name);
   b->group = g;
   b->type_name = type_name;
+  b->cpp_type = nullptr;
   b->sheet = this;
   b->object = std::move(obj);
   blocks_.push_back(std::move(b));

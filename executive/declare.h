@@ -73,6 +73,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -150,6 +151,7 @@ struct BlockDecl {
   std::string name;
   RateGroup group;
   const char* type_name;
+  const std::type_info* cpp_type;  // the block type, for block_object<T>
   SheetDecl* sheet;
   std::vector<PinDecl> pins;  // in the type's order
   std::shared_ptr<void> object;
@@ -184,6 +186,12 @@ class PinList {
   int index_of(const PinBase& p) const;
   BlockDecl& b_;
 };
+
+// The block object of a declaration if it is of type T, else null (lets the
+// executive gather the blocks of one type, e.g. the unit delays of a group).
+template <class T> T* block_object(const BlockDecl& b) {
+  return b.cpp_type && *b.cpp_type == typeid(T) ? static_cast<T*>(b.object.get()) : nullptr;
+}
 
 // One piece of a rate group's pass: runs at (task function, position).
 struct PassStep {
@@ -227,6 +235,7 @@ class SheetDecl {
     auto obj = std::make_shared<T>();
     T* t = obj.get();
     BlockDecl& b = add_block(std::move(name), g, T::type_name, obj);
+    b.cpp_type = &typeid(T);
     PinList list(b);
     t->pins(list);
     if constexpr (requires { t->init(); }) b.init = [t] { t->init(); };

@@ -92,6 +92,8 @@ void Linker::number_instances() {
 void Linker::index_pins() {
   for (const auto& c : decl_.categories()) {
     const std::string& cat = cat_of_[c.get()];
+    if (!c->is_instance() && (c->path().empty() || c->path().find('.') != std::string::npos))
+      error("sheet name \"" + c->path() + "\": empty or holds a dot");
     std::unordered_map<std::string, const BlockDecl*> seen;
     for (const auto& bp : c->blocks()) {
       BlockDecl& b = *bp;
@@ -316,8 +318,10 @@ void Linker::bind_handles() {
       }
     }
   }
-  for (const Connection& w : app_.connections)
-    w.input->handle->raw = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->raw;
+  for (const Connection& w : app_.connections) {
+    void* source = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->raw;
+    w.input->handle->raw = w.slot ? w.slot : source;
+  }
 }
 
 void Linker::build_tables() {

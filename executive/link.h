@@ -18,10 +18,11 @@
 // Where the next pieces of the executive attach:
 //  - transfer slots: `LoadedApp::connections` lists every resolved wire with its
 //    reader and writer blocks; slots are assigned over it (reader and writer in
-//    different rate groups, neither None) before the inputs are bound, and
-//    MemorySizes carries the dn_/up_ counts;
-//  - end of pass: unit-delay and chart-step blocks are found by their type name
-//    (BlockDecl::type_name) among `LoadedApp::decl`;
+//    different rate groups, neither None) when the memory is laid out
+//    (MemorySizes carries the dn_/up_ counts), and an input whose Connection
+//    has a slot is bound to the slot instead of the source;
+//  - end of pass: unit-delay and chart-step blocks are found among
+//    `LoadedApp::decl` by their type (block_object<T>, executive/declare.h);
 //  - pass order: the PassSteps of each group are gathered into task functions
 //    keyed by (task-function number, position); a key used twice is a link error.
 #pragma once
@@ -63,6 +64,7 @@ struct Connection {
   BlockDecl* writer;  // null for a stub
   PinDecl* source;    // null for a stub
   int stub;           // index into LoadedApp::stubs, or -1
+  void* slot = nullptr;  // transfer slot the input reads instead of the source, once assigned
 };
 
 // What the rest of the system knows of one variable entry (same index as

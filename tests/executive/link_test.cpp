@@ -168,11 +168,47 @@ TEST(Link, BlockInitialisationAfterSavedValues) {
   float hold = 0, k = 0;
   for (const auto& c : app->decl->categories())
     for (const auto& b : c->blocks()) {
-      if (b->name == "CMDS") hold = *static_cast<toy::Momentary*>(b->object.get())->hold_1;
-      if (b->name == "LAG_1") k = *static_cast<toy::Lag*>(b->object.get())->k;
+      if (auto* m = block_object<toy::Momentary>(*b)) hold = *m->hold_1;
+      if (auto* l = block_object<toy::Lag>(*b)) k = *l->k;
     }
   EXPECT_EQ(hold, 60.0f);
   EXPECT_EQ(k, 0.02f / (2.0f * 0.5f + 0.02f));
+}
+
+}  // namespace
+
+namespace {
+
+void declare_chain(AppDecl& app) {
+  SheetDecl& s = app.sheet("CHAIN");
+  auto& a = s.block<toy::AName>("A", RateGroup::R10);
+  auto& b = s.block<toy::AName>("B", RateGroup::R10);
+  auto& c = s.block<toy::AName>("C", RateGroup::R10);
+  s.wire(a.IN, "MPU.TURB_SPD.A_NAME");
+  s.wire(b.IN, "A.IN");  // an input read through another block's wired input
+  s.wire(c.IN, "C.IN");  // reads itself
+}
+
+TEST(Link, WiredInputsFollowTheirSourceAndLoopsAreRejected) {
+  const LinkReport r = link({toy::declare_MPU, declare_chain});
+  ASSERT_EQ(r.errors.size(), 1u) << all(r);
+  EXPECT_EQ(r.errors[0], "wiring loop: CHAIN.C.IN reads C.IN");
+}
+
+void declare_chain_ok(AppDecl& app) {
+  SheetDecl& s = app.sheet("CHAIN");
+  auto& a = s.block<toy::AName>("A", RateGroup::R10);
+  auto& b = s.block<toy::AName>("B", RateGroup::R10);
+  s.wire(a.IN, "MPU.TURB_SPD.A_NAME");
+  s.wire(b.IN, "A.IN");
+}
+
+TEST(Link, InputReadThroughAWiredInputReadsTheFirstSource) {
+  AppBench bench({toy::declare_MPU, declare_chain_ok}, LinkOptions{.allow_stubs = false});
+  EXPECT_EQ(bench.address("CHAIN.B.IN"), bench.address("MPU.TURB_SPD.A_NAME"));
+  const LoadedApp* app = loaded_app();
+  ASSERT_EQ(app->connections.size(), 2u);
+  EXPECT_EQ(app->connections[1].writer->name, "TURB_SPD");
 }
 
 }  // namespace
