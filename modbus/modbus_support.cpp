@@ -1,0 +1,38 @@
+// Hooks shared by the Modbus ports.
+#include "modbus/modbus_support.h"
+
+namespace {
+
+std::int32_t accept_all(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) { return 1; }
+
+}  // namespace
+
+ModSysMessageHook ModSendSysMessage = accept_all;
+const void* ModIntegerMemory = nullptr;
+std::uint32_t RedundantCpusExpected = 0;
+std::int32_t BackupCpuStatus = 0;
+
+bool ModOffer(std::uint32_t kind, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3) {
+  return ModSendSysMessage(kind, a1, a2, a3) == 1;
+}
+
+std::uint32_t ModWordIndex(const void* variable) {
+  const auto at = reinterpret_cast<std::uintptr_t>(variable);
+  const auto base = reinterpret_cast<std::uintptr_t>(ModIntegerMemory);
+  return static_cast<std::uint32_t>((at - base) / 4u);
+}
+
+void CheckRedundantCpusModbusSlave(std::int32_t* last_status, std::int32_t* force, std::int32_t* countdown,
+                                   std::int32_t release) {
+  if (RedundantCpusExpected != 1) return;
+  if (BackupCpuStatus != *last_status) {
+    *last_status = BackupCpuStatus;
+    if (BackupCpuStatus == 0) {
+      *force = 1;
+      *countdown = 10;
+    }
+  }
+  if (release == 1 && *countdown <= 0) *force = 0;
+}
+
+void ModTaskEnable() {}
