@@ -6,17 +6,9 @@
 
 #include "modbus/modbus_support.h"
 #include "modbus/modutil.h"
+#include "platform/numeric.h"
 
 namespace {
-
-// Truncates toward zero, limited to the i32 range; not a number gives the most negative value.
-std::int32_t to_i32(float v) {
-  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-  if (std::isnan(v)) return kMin;
-  if (v >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  if (v <= -2147483648.0f) return kMin;
-  return static_cast<std::int32_t>(v);
-}
 
 constexpr std::uint32_t kPauseAfterError = 100;
 constexpr std::uint32_t kPauseNothing = 1000;
@@ -101,7 +93,7 @@ void write_registers(ModSlaveState* s, ModbusMessage* msg, std::int32_t index, s
 ModSlaveLink ModSlaveChooseLink(std::uint8_t kind, std::int32_t protocol, float time_out_s) {
   if (kind & 0x40) {
     if ((kind & 0x65) == 0x64)
-      return {ModTransport::tcp_server, to_i32(time_out_s * 1000.0f), kModBitLimit, kModRegLimit};
+      return {ModTransport::tcp_server, sat_f2i(time_out_s * 1000.0f), kModBitLimit, kModRegLimit};
     return {ModTransport::udp, 0, kModBitLimit, kModRegLimit};
   }
   if (protocol == 2) return {ModTransport::rtu, 0, kModBitLimit, kModRegLimit};
