@@ -549,7 +549,12 @@ std::int32_t realtoasc(float value, std::int32_t precision, char* area) {
   return finish(t);
 }
 
-std::int32_t sput_lstrn(char* out, std::size_t size, const char* text, std::int32_t width) {
+namespace {
+
+// A text right-justified in width. A text wider than the field keeps its tail
+// behind a '*' mark (keep_tail) or is cut after width characters.
+std::int32_t sput_strn(char* out, std::size_t size, const char* text, std::int32_t width,
+                       bool keep_tail) {
   const std::size_t len = std::strlen(text);
   if (width <= 0) {
     if (len + 1 > size) return -1;
@@ -561,31 +566,24 @@ std::int32_t sput_lstrn(char* out, std::size_t size, const char* text, std::int3
   if (len <= w) {
     std::memset(out, ' ', w - len);
     std::memcpy(out + (w - len), text, len);
-  } else {
+  } else if (keep_tail) {
     out[0] = '*';
     std::memcpy(out + 1, text + len - (w - 1), w - 1);
-  }
-  out[w] = '\0';
-  return width;
-}
-
-std::int32_t sput_rstrn(char* out, std::size_t size, const char* text, std::int32_t width) {
-  const std::size_t len = std::strlen(text);
-  if (width <= 0) {
-    if (len + 1 > size) return -1;
-    std::memcpy(out, text, len + 1);
-    return static_cast<std::int32_t>(len);
-  }
-  const std::size_t w = static_cast<std::size_t>(width);
-  if (w + 1 > size) return -1;
-  if (len <= w) {
-    std::memset(out, ' ', w - len);
-    std::memcpy(out + (w - len), text, len);
   } else {
     std::memcpy(out, text, w);
   }
   out[w] = '\0';
   return width;
+}
+
+}  // namespace
+
+std::int32_t sput_lstrn(char* out, std::size_t size, const char* text, std::int32_t width) {
+  return sput_strn(out, size, text, width, true);
+}
+
+std::int32_t sput_rstrn(char* out, std::size_t size, const char* text, std::int32_t width) {
+  return sput_strn(out, size, text, width, false);
 }
 
 std::int32_t sput_char(char* out, std::size_t size, char ch, std::int32_t width) {
