@@ -34,7 +34,7 @@ void sampled_pass(V& v, std::int32_t& limited, std::int32_t& prev_load, std::int
 
 // Real sampled tunable. LO_LIM/HI_LIM are the running limits (unbounded unless
 // set); LOAD/LOAD_VAL load the tunable from a value, e.g. on an accept command.
-struct SampTune {
+struct SampledTune {
   static constexpr const char* type_name = "SAMP_TUNE";
   PinR SAMP_TUNE;
   PinB LIMITED, EN_ENT_OUT;
@@ -73,7 +73,7 @@ struct SampTune {
 };
 
 // Integer sampled tunable.
-struct SampITune {
+struct SampledITune {
   static constexpr const char* type_name = "SAMP_ITUNE";
   PinI SAMP_ITUNE;
   PinB LIMITED, EN_ENT_OUT;
