@@ -42,12 +42,14 @@ void BAction::pass() {
       break;
     case 3: {
       const bool run = a && !r;
-      out = run && !timer(run);
+      const bool elapsed = timer(run);
+      out = run && !elapsed;
       break;
     }
     case 4: {
       const bool run = a && !r;
-      out = timer(run) && run;
+      const bool elapsed = timer(run);
+      out = run && elapsed;
       break;
     }
     case 5:
@@ -75,7 +77,8 @@ void BAction::pass() {
       else if (a)
         *STORED = 1;
       const bool stored = on(*STORED);
-      out = stored && !timer(stored);
+      const bool elapsed = timer(stored);
+      out = stored && !elapsed;
       break;
     }
   }
