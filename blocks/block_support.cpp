@@ -1,0 +1,75 @@
+#include "blocks/block_support.h"
+
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "executive/link.h"
+
+std::int32_t AllRgExecutedwMMM = 0;
+
+namespace {
+
+// Where each block object sits in the loaded application (category, block),
+// rebuilt whenever an entry no longer matches the application loaded now.
+struct BlockIndex {
+  std::mutex lock;
+  std::unordered_map<const void*, std::pair<std::size_t, std::size_t>> where;
+};
+
+BlockIndex& block_index() {
+  static BlockIndex index;
+  return index;
+}
+
+const BlockDecl* at(const LoadedApp& app, std::pair<std::size_t, std::size_t> pos, const void* block) {
+  const auto& cats = app.decl->categories();
+  if (pos.first >= cats.size()) return nullptr;
+  const auto& blocks = cats[pos.first]->blocks();
+  if (pos.second >= blocks.size()) return nullptr;
+  const BlockDecl* b = blocks[pos.second].get();
+  return b->object.get() == block ? b : nullptr;
+}
+
+}  // namespace
+
+float block_period(const void* block) {
+  const LoadedApp* app = loaded_app();
+  if (app == nullptr || !app->decl) throw std::logic_error("block_period: no application loaded");
+  BlockIndex& index = block_index();
+  std::lock_guard<std::mutex> guard(index.lock);
+  if (auto it = index.where.find(block); it != index.where.end())
+    if (const BlockDecl* b = at(*app, it->second, block)) return rate_group_period(b->group);
+  index.where.clear();
+  const auto& cats = app->decl->categories();
+  for (std::size_t c = 0; c < cats.size(); ++c) {
+    const auto& blocks = cats[c]->blocks();
+    for (std::size_t i = 0; i < blocks.size(); ++i) index.where[blocks[i]->object.get()] = {c, i};
+  }
+  if (auto it = index.where.find(block); it != index.where.end())
+    if (const BlockDecl* b = at(*app, it->second, block)) return rate_group_period(b->group);
+  throw std::logic_error("block_period: not a block of the loaded application");
+}
+
+const char* numbered(const char* prefix, int k) {
+  static std::mutex lock;
+  static std::set<std::string> names;  // nodes never move: c_str() stays valid
+  std::lock_guard<std::mutex> guard(lock);
+  return names.insert(std::string(prefix) + std::to_string(k)).first->c_str();
+}
+
+void copy_text_39(Text40& dst, const char* src) {
+  int i = 0;
+  for (; i < TEXT_LEN - 1 && src[i] != '\0'; ++i) dst.c[i] = src[i];
+  for (; i < TEXT_LEN; ++i) dst.c[i] = '\0';
+}
+
+void copy_text_plain(Text40& dst, const Text40& src) {
+  if (&dst == &src) return;
+  int i = 0;
+  for (; i < TEXT_LEN - 1 && src.c[i] != '\0'; ++i) dst.c[i] = src.c[i];
+  dst.c[i] = '\0';
+}

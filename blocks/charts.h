@@ -1,0 +1,79 @@
+// Chart steps and action blocks.
+#pragma once
+#include <array>
+
+#include "blocks/block_support.h"
+
+// Chart step with N leaving transitions whose conditions are IN_1 ... IN_N in
+// priority order. While SFC_STEP is 1: the first true condition k gives
+// TRAN_k = 1 (the others 0) and STAY = 0; with none, STAY = 1 and every TRAN is
+// 0; while inactive all are 0. ACTIVETIME grows by T while active and is 0
+// otherwise. SFC_STEP itself changes only at the end of the pass, which makes
+// the new step states from the STAY flags and TRAN words.
+template <int N> struct SfcStep {
+  static constexpr const char* type_name = "SFC_STEP";
+  PinB SFC_STEP;
+  std::array<PinB, N> TRAN;
+  PinR ACTIVETIME;
+  std::array<PinB, N> IN;
+  PinB STAY;
+  float T = 0.0f;
+
+  void pins(PinList& p) {
+    p.out(SFC_STEP, "SFC_STEP");
+    out_list(p, TRAN, "TRAN_");
+    p.out(ACTIVETIME, "ACTIVETIME");
+    in_list(p, IN, "IN_");
+    p.hidden(STAY, "STAY");
+  }
+  void init() { T = block_period(this); }
+  void pass() {
+    int fired = 0;
+    if (on(*SFC_STEP)) {
+      for (int k = 0; k < N && fired == 0; ++k)
+        if (on(*IN[k])) fired = k + 1;
+      *STAY = bit(fired == 0);
+      *ACTIVETIME = *ACTIVETIME + T;
+    } else {
+      *STAY = 0;
+      *ACTIVETIME = 0.0f;
+    }
+    for (int k = 0; k < N; ++k) *TRAN[k] = bit(fired == k + 1);
+  }
+};
+
+// Action block with qualifier ACT_Q (1 ... 8; a fixed qualifier is a preset),
+// activation A = IN_1, reset R = RST_1 or RST_2 or RST_3, and time t_q = D_TIME.
+// ACT_OUT = the qualifier in force; E_TIME = elapsed time, at most t_q;
+// R_TIME = t_q - E_TIME.
+struct BAction {
+  static constexpr const char* type_name = "B_ACTION";
+  PinB B_ACTION;
+  PinI ACT_OUT;
+  PinR E_TIME, R_TIME;
+  PinI ACT_Q;
+  PinR D_TIME;
+  PinB IN_1, RST_1, RST_2, RST_3;
+  PinB STORED, PREV_A;
+  float T = 0.0f;
+
+  void pins(PinList& p) {
+    p.out(B_ACTION, "B_ACTION");
+    p.out(ACT_OUT, "ACT_OUT");
+    p.out(E_TIME, "E_TIME");
+    p.out(R_TIME, "R_TIME");
+    p.in(ACT_Q, "ACT_Q");
+    p.in(D_TIME, "D_TIME");
+    p.in(IN_1, "IN_1");
+    p.in(RST_1, "RST_1");
+    p.in(RST_2, "RST_2");
+    p.in(RST_3, "RST_3");
+    p.hidden(STORED, "STORED");
+    p.hidden(PREV_A, "PREV_A");
+  }
+  void init() { T = block_period(this); }
+  void pass();
+
+ private:
+  bool timer(bool running);
+};

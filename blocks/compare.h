@@ -1,0 +1,126 @@
+// Comparators, dead bands, the limiter and the raise/lower comparator.
+#pragma once
+#include <cmath>
+
+#include "blocks/block_support.h"
+
+// Real compare of A = IN_1 with B = IN_2 and hysteresis h = HYSTER (0 when not
+// set): with h >= 0 A_COMPARE becomes 1 when A >= B + h and 0 when A < B; with
+// h < 0, 1 when A >= B and 0 when A < B + h; between, and when an input is not a
+// number, it keeps its value. A_EQUAL = (A == B), exact.
+struct ACompare {
+  static constexpr const char* type_name = "A_COMPARE";
+  PinB A_COMPARE, A_EQUAL;
+  PinR IN_1, IN_2, HYSTER;
+  void pins(PinList& p) {
+    p.out(A_COMPARE, "A_COMPARE");
+    p.out(A_EQUAL, "A_EQUAL");
+    p.in(IN_1, "IN_1");
+    p.in(IN_2, "IN_2");
+    p.in(HYSTER, "HYSTER");
+  }
+  void pass() {
+    const float a = *IN_1, b = *IN_2, h = *HYSTER;
+    if (h >= 0.0f) {
+      if (a >= b + h)
+        *A_COMPARE = 1;
+      else if (a < b)
+        *A_COMPARE = 0;
+    } else {
+      if (a >= b)
+        *A_COMPARE = 1;
+      else if (a < b + h)
+        *A_COMPARE = 0;
+    }
+    *A_EQUAL = bit(a == b);
+  }
+};
+
+// Integer three-way compare of IN_1 with IN_2: exactly one of GT, EQ, LT is 1.
+struct ICompare {
+  static constexpr const char* type_name = "EQ";
+  PinB GT, EQ, LT;
+  PinI IN_1, IN_2;
+  void pins(PinList& p) {
+    p.out(GT, "GT");
+    p.out(EQ, "EQ");
+    p.out(LT, "LT");
+    p.in(IN_1, "IN_1");
+    p.in(IN_2, "IN_2");
+  }
+  void pass() {
+    *GT = bit(*IN_1 > *IN_2);
+    *EQ = bit(*IN_1 == *IN_2);
+    *LT = bit(*IN_1 < *IN_2);
+  }
+};
+
+// Dead band: A_DEADBAND = IN_2 limited to IN_1 - BAND ... IN_1 + BAND, first to
+// at most IN_1 + BAND, then to at least IN_1 - BAND.
+struct ADeadband {
+  static constexpr const char* type_name = "A_DEADBAND";
+  PinR A_DEADBAND, IN_1, BAND, IN_2;
+  void pins(PinList& p) {
+    p.out(A_DEADBAND, "A_DEADBAND");
+    p.in(IN_1, "IN_1");
+    p.in(BAND, "BAND");
+    p.in(IN_2, "IN_2");
+  }
+  void pass() {
+    const float hi = *IN_1 + *BAND, lo = *IN_1 - *BAND;
+    float r = *IN_2;
+    if (r > hi) r = hi;
+    if (r < lo) r = lo;
+    *A_DEADBAND = r;
+  }
+};
+
+// Limiter: LO_LIM when IN < LO_LIM, else IN; then HI_LIM when that is above HI_LIM.
+struct ALimiter {
+  static constexpr const char* type_name = "A_LIMITER";
+  PinR A_LIMITER, IN, LO_LIM, HI_LIM;
+  void pins(PinList& p) {
+    p.out(A_LIMITER, "A_LIMITER");
+    p.in(IN, "IN");
+    p.in(LO_LIM, "LO_LIM");
+    p.in(HI_LIM, "HI_LIM");
+  }
+  void pass() {
+    float r = *IN < *LO_LIM ? *LO_LIM : *IN;
+    if (r > *HI_LIM) r = *HI_LIM;
+    *A_LIMITER = r;
+  }
+};
+
+// Raise/lower comparator: while ENBL is 1, with d = IN_1 - IN_2, RAISE_VAL when
+// d exceeds DB_1, LOWER_VAL when -d exceeds it, EXCD_DB_2 when |d| exceeds DB_2.
+struct RaiseLower {
+  static constexpr const char* type_name = "RAISE_VAL";
+  PinB RAISE_VAL, LOWER_VAL, EXCD_DB_2, ENBL;
+  PinR IN_1, IN_2, DB_1, DB_2;
+  void pins(PinList& p) {
+    p.out(RAISE_VAL, "RAISE_VAL");
+    p.out(LOWER_VAL, "LOWER_VAL");
+    p.out(EXCD_DB_2, "EXCD_DB_2");
+    p.in(ENBL, "ENBL");
+    p.in(IN_1, "IN_1");
+    p.in(IN_2, "IN_2");
+    p.in(DB_1, "DB_1");
+    p.in(DB_2, "DB_2");
+  }
+  void pass() {
+    if (!on(*ENBL)) {
+      *RAISE_VAL = *LOWER_VAL = *EXCD_DB_2 = 0;
+      return;
+    }
+    const float d = *IN_1 - *IN_2;
+    if (d >= 0.0f) {
+      *LOWER_VAL = 0;
+      *RAISE_VAL = bit(d > *DB_1);
+    } else {
+      *RAISE_VAL = 0;
+      *LOWER_VAL = bit(-d > *DB_1);
+    }
+    *EXCD_DB_2 = bit(std::fabs(d) > *DB_2);
+  }
+};

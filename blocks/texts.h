@@ -1,0 +1,48 @@
+// Text selectors: the chosen text is copied into the 40-byte output with at
+// most 39 characters, the rest zero-filled. The texts are constants of the
+// instance, set by the sheet that declares it.
+#pragma once
+#include <array>
+
+#include "blocks/block_support.h"
+
+// Message select: the first of IN_1 ... IN_N that is 1 selects its text and
+// MSG_SEL = its number; with none, the default text and MSG_SEL = 0.
+template <int N> struct BToStr {
+  static constexpr const char* type_name = "B_TO_STR";
+  PinC B_TO_STR;
+  PinI MSG_SEL;
+  std::array<PinB, N> IN;
+  std::array<const char*, N> text{};
+  const char* dflt = "";
+  void pins(PinList& p) {
+    p.out(B_TO_STR, "B_TO_STR");
+    p.out(MSG_SEL, "MSG_SEL");
+    in_list(p, IN, "IN_");
+  }
+  void pass() {
+    int n = 0;
+    for (int k = 0; k < N && n == 0; ++k)
+      if (on(*IN[k])) n = k + 1;
+    *MSG_SEL = n;
+    const char* t = n == 0 ? dflt : text[n - 1];
+    copy_text_39(*B_TO_STR, t != nullptr ? t : "");
+  }
+};
+
+// Integer to text: IN = n in 1 ... N selects text n, any other value the default.
+template <int N> struct IToStr {
+  static constexpr const char* type_name = "I_TO_STR";
+  PinC I_TO_STR;
+  PinI IN;
+  std::array<const char*, N> text{};
+  const char* dflt = "";
+  void pins(PinList& p) {
+    p.out(I_TO_STR, "I_TO_STR");
+    p.in(IN, "IN");
+  }
+  void pass() {
+    const char* t = *IN >= 1 && *IN <= N ? text[*IN - 1] : dflt;
+    copy_text_39(*I_TO_STR, t != nullptr ? t : "");
+  }
+};

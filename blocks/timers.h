@@ -1,0 +1,76 @@
+// Timer blocks. T is the period of the block's rate group; times are single-
+// precision seconds, compared before the period is added, so the pass counts
+// follow from single-precision sums of T. R_TIME is the whole seconds left,
+// truncated toward zero and never below 0.
+#pragma once
+#include "blocks/block_support.h"
+
+// On/off delay of TRIGGER: DELAY rises once the input has been 1 for DLY_TIME
+// (in the same pass for 0) and falls once it has been 0 for NEG_DTIME.
+struct Delay {
+  static constexpr const char* type_name = "DELAY";
+  PinB DELAY;
+  PinI R_TIME;
+  PinB TRIGGER;
+  PinR DLY_TIME, NEG_DTIME;
+  PinB P;            // previous output
+  PinR T_ON, T_OFF;  // on-time, off-time
+  float T = 0.0f;
+  void pins(PinList& p) {
+    p.out(DELAY, "DELAY");
+    p.out(R_TIME, "R_TIME");
+    p.in(TRIGGER, "TRIGGER");
+    p.in(DLY_TIME, "DLY_TIME");
+    p.in(NEG_DTIME, "NEG_DTIME");
+    p.hidden(P, "P");
+    p.hidden(T_ON, "T_ON");
+    p.hidden(T_OFF, "T_OFF");
+  }
+  void init() { T = block_period(this); }
+  void pass();
+};
+
+// Pulse of DLY_TIME seconds started when TRIGGER rises; it starts again only
+// after input and output have both been 0. RST ends (and spends) a pulse.
+struct OneShot {
+  static constexpr const char* type_name = "ONE_SHOT";
+  PinB ONE_SHOT;
+  PinI R_TIME;
+  PinB TRIGGER;
+  PinR DLY_TIME;
+  PinB RST;
+  PinR T_P;  // pulse time
+  PinB P;    // previous output
+  float T = 0.0f;
+  void pins(PinList& p) {
+    p.out(ONE_SHOT, "ONE_SHOT");
+    p.out(R_TIME, "R_TIME");
+    p.in(TRIGGER, "TRIGGER");
+    p.in(DLY_TIME, "DLY_TIME");
+    p.in(RST, "RST");
+    p.hidden(T_P, "T");
+    p.hidden(P, "P");
+  }
+  void init() { T = block_period(this); }
+  void pass();
+};
+
+// Elapsed time while RST is 0: OUT_1 in real seconds and ELAP_TIME as a time
+// value whose microseconds come from a hidden fraction of a second; RST 1
+// clears all.
+struct ElapTime {
+  static constexpr const char* type_name = "ELAP_TIME";
+  PinT ELAP_TIME;
+  PinR OUT_1;
+  PinB RST;
+  PinR FRAC;
+  float T = 0.0f;
+  void pins(PinList& p) {
+    p.out(ELAP_TIME, "ELAP_TIME");
+    p.out(OUT_1, "OUT_1");
+    p.in(RST, "RST");
+    p.hidden(FRAC, "FRAC");
+  }
+  void init() { T = block_period(this); }
+  void pass();
+};

@@ -1,0 +1,129 @@
+// Sampled tunables and configuration lists.
+#pragma once
+#include <array>
+
+#include "blocks/block_support.h"
+
+namespace tunable_detail {
+
+// One pass of a sampled tunable over its working value v (the tunable behind
+// TUNE): loaded from load_val on a rising edge of load, then limited once every
+// rate group has run.
+template <class V>
+void sampled_pass(V& v, std::int32_t& limited, std::int32_t& prev_load, std::int32_t load, V load_val, V lo,
+                  V hi) {
+  if (on(load) && !on(prev_load)) {
+    v = load_val;
+    if (v > hi) v = hi;
+    if (v < lo) v = lo;
+  }
+  prev_load = bit(on(load));
+  limited = 0;
+  if (on(AllRgExecutedwMMM)) {
+    if (v >= hi) {
+      v = hi;
+      limited = 1;
+    } else if (v <= lo) {
+      v = lo;
+      limited = 1;
+    }
+  }
+}
+
+}  // namespace tunable_detail
+
+// Real sampled tunable. LO_LIM/HI_LIM are the running limits (unbounded unless
+// set); LOAD/LOAD_VAL load the tunable from a value, e.g. on an accept command.
+struct SampledTune {
+  static constexpr const char* type_name = "SAMP_TUNE";
+  PinR SAMP_TUNE;
+  PinB LIMITED, EN_ENT_OUT;
+  PinR LO_LIM_OUT, HI_LIM_OUT;
+  PinR TUNE;
+  PinB ENBL_ENTER;
+  PinR LO_LIM, HI_LIM;
+  PinB LOAD;
+  PinR LOAD_VAL;
+  PinB PREV_LOAD;
+  void pins(PinList& p) {
+    p.out(SAMP_TUNE, "SAMP_TUNE");
+    p.out(LIMITED, "LIMITED");
+    p.out(EN_ENT_OUT, "EN_ENT_OUT");
+    p.out(LO_LIM_OUT, "LO_LIM_OUT");
+    p.out(HI_LIM_OUT, "HI_LIM_OUT");
+    p.in(TUNE, "TUNE");
+    p.in(ENBL_ENTER, "ENBL_ENTER");
+    p.in(LO_LIM, "LO_LIM");
+    p.in(HI_LIM, "HI_LIM");
+    p.in(LOAD, "LOAD");
+    p.in(LOAD_VAL, "LOAD_VAL");
+    p.preset(LO_LIM, -3.4e38);
+    p.preset(HI_LIM, 3.4e38);
+    p.hidden(PREV_LOAD, "PREV_LOAD");
+    p.sampled_tune(TUNE, EN_ENT_OUT);
+  }
+  void init() { *SAMP_TUNE = *TUNE; }
+  void pass() {
+    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, *LOAD_VAL, *LO_LIM, *HI_LIM);
+    *SAMP_TUNE = *TUNE;
+    *EN_ENT_OUT = *ENBL_ENTER;
+    *LO_LIM_OUT = *LO_LIM;
+    *HI_LIM_OUT = *HI_LIM;
+  }
+};
+
+// Integer sampled tunable.
+struct SampledITune {
+  static constexpr const char* type_name = "SAMP_ITUNE";
+  PinI SAMP_ITUNE;
+  PinB LIMITED, EN_ENT_OUT;
+  PinI LO_LIM_OUT, HI_LIM_OUT;
+  PinI TUNE;
+  PinB ENBL_ENTER;
+  PinI LO_LIM, HI_LIM;
+  PinB LOAD;
+  PinI LOAD_VAL;
+  PinB PREV_LOAD;
+  void pins(PinList& p) {
+    p.out(SAMP_ITUNE, "SAMP_ITUNE");
+    p.out(LIMITED, "LIMITED");
+    p.out(EN_ENT_OUT, "EN_ENT_OUT");
+    p.out(LO_LIM_OUT, "LO_LIM_OUT");
+    p.out(HI_LIM_OUT, "HI_LIM_OUT");
+    p.in(TUNE, "TUNE");
+    p.in(ENBL_ENTER, "ENBL_ENTER");
+    p.in(LO_LIM, "LO_LIM");
+    p.in(HI_LIM, "HI_LIM");
+    p.in(LOAD, "LOAD");
+    p.in(LOAD_VAL, "LOAD_VAL");
+    p.preset(LO_LIM, -2147483648.0);
+    p.preset(HI_LIM, 2147483647.0);
+    p.hidden(PREV_LOAD, "PREV_LOAD");
+  }
+  void init() { *SAMP_ITUNE = *TUNE; }
+  void pass() {
+    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, *LOAD_VAL, *LO_LIM, *HI_LIM);
+    *SAMP_ITUNE = *TUNE;
+    *EN_ENT_OUT = *ENBL_ENTER;
+    *LO_LIM_OUT = *LO_LIM;
+    *HI_LIM_OUT = *HI_LIM;
+  }
+};
+
+// Configuration list: while LOCK (the outputs-locked-or-power-up flag of the
+// master sheet) is 1, LIST_k = IN_k; otherwise every LIST_k keeps its value, so
+// configuration tunables take effect only in configuration mode.
+template <VarType K, int N> struct ConfigList {
+  static constexpr const char* type_name = "LIST";
+  std::array<Pin<K>, N> IN, LIST;
+  PinB LOCK;
+  void pins(PinList& p) {
+    in_list(p, IN, "IN_");
+    out_list(p, LIST, "LIST_");
+    p.in(LOCK, "LOCK");
+  }
+  void pass() {
+    if (!on(*LOCK)) return;
+    for (int k = 0; k < N; ++k) *LIST[k] = *IN[k];
+  }
+};

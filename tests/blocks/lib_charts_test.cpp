@@ -1,0 +1,330 @@
+// Chart steps, action qualifiers, latches, counter, toggle, alarms, first-out
+// lists, elapsed time and unit delays, run on cells of their own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "blocks/alarms.h"
+#include "blocks/charts.h"
+#include "blocks/latches.h"
+#include "blocks/timers.h"
+#include "blocks/unit_delay.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
+
+TEST(LibCharts, StepFiresItsFirstTrueTransitionOrStays) {
+  SfcStep<3> s;
+  std::int32_t step = 0, tran[3] = {9, 9, 9}, cond[3] = {0, 1, 1}, stay = 9;
+  float active = 5;
+  bind(s.SFC_STEP, step);
+  bind(s.ACTIVETIME, active);
+  bind(s.STAY, stay);
+  for (int k = 0; k < 3; ++k) {
+    bind(s.TRAN[k], tran[k]);
+    bind(s.IN[k], cond[k]);
+  }
+  s.T = 0.08f;
+  s.pass();  // inactive: all 0
+  EXPECT_EQ(tran[0] + tran[1] + tran[2] + stay, 0);
+  EXPECT_EQ(active, 0.0f);
+  step = 1;
+  s.pass();
+  EXPECT_EQ(tran[1], 1);
+  EXPECT_EQ(tran[0] + tran[2] + stay, 0);
+  EXPECT_EQ(active, 0.08f);
+  cond[1] = cond[2] = 0;
+  s.pass();
+  EXPECT_EQ(tran[0] + tran[1] + tran[2], 0);
+  EXPECT_EQ(stay, 1);
+  EXPECT_EQ(active, 0.08f + 0.08f);
+}
+
+struct ActionCells {
+  std::int32_t b = 0, act_out = -1, q = 1, a = 0, r1 = 0, r2 = 0, r3 = 0, stored = 0, prev = 0;
+  float e = 0, rt = 0, tq = 0.3f;
+};
+
+// Runs the qualifier over a sequence of (A, R) passes at 0.1 s and returns the
+// B_ACTION trace as text.
+std::string trace(int q, const char* a, const char* r) {
+  BAction b;
+  ActionCells c;
+  c.q = q;
+  bind(b.B_ACTION, c.b);
+  bind(b.ACT_OUT, c.act_out);
+  bind(b.E_TIME, c.e);
+  bind(b.R_TIME, c.rt);
+  bind(b.ACT_Q, c.q);
+  bind(b.D_TIME, c.tq);
+  bind(b.IN_1, c.a);
+  bind(b.RST_1, c.r1);
+  bind(b.RST_2, c.r2);
+  bind(b.RST_3, c.r3);
+  bind(b.STORED, c.stored);
+  bind(b.PREV_A, c.prev);
+  b.T = 0.1f;
+  std::string out;
+  for (std::size_t i = 0; a[i] != '\0'; ++i) {
+    c.a = a[i] == '1';
+    c.r2 = r[i] == '1';
+    b.pass();
+    out += static_cast<char>('0' + c.b);
+    EXPECT_LE(c.e, c.tq);
+    if (q >= 1 && q <= 8) {
+      EXPECT_EQ(c.rt, c.tq - c.e);
+    }
+    EXPECT_EQ(c.act_out, q >= 1 && q <= 8 ? q : 0);
+  }
+  return out;
+}
+
+TEST(LibCharts, ActionQualifiers) {
+  // t_q = 0.3 s at 0.1 s per pass: E_TIME reads 0.1, 0.2, 0.3 in the first three
+  // passes of a running timer; the fourth finds it at t_q, so the time has elapsed.
+  struct Row {
+    int q;
+    const char* a;
+    const char* r;
+    const char* b;
+  };
+  const Row rows[] = {
+      {1, "0110110", "0001000", "0110110"},          // A and not R
+      {2, "0100000110", "0000100010", "0111000100"},   // stored, reset wins
+      {3, "011111101111", "000000000000", "011100001110"},  // time limited
+      {4, "0111111011110", "0000000000000", "0000111000010"},  // time delayed
+      {5, "0111011", "0000010", "0100000"},          // pulse; reset blocks the edge
+      {6, "01000000000", "00000000100", "00001111000"},  // stored and delayed
+      {7, "0111110000011", "0000000010000", "0000111100000"},  // delayed and stored
+      {8, "0100000001010", "0000000100000", "0111000001110"},  // stored and time limited
+      {9, "0110", "0000", "0000"},                   // other: unchanged
+  };
+  for (const Row& r : rows) EXPECT_EQ(trace(r.q, r.a, r.r), r.b) << "qualifier " << r.q;
+}
+
+TEST(LibLatches, LatchesCounterToggle) {
+  Latch l;
+  LatchR lr;
+  std::int32_t set, rst, out = 0, out_r = 0;
+  bind(l.SET, set);
+  bind(l.RST, rst);
+  bind(l.LATCH, out);
+  bind(lr.SET, set);
+  bind(lr.RST, rst);
+  bind(lr.LATCH_R, out_r);
+  const std::int32_t rows[][4] = {{1, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}};
+  for (const auto& r : rows) {
+    set = r[0];
+    rst = r[1];
+    l.pass();
+    lr.pass();
+    EXPECT_EQ(out, r[2]) << r[0] << r[1];
+    EXPECT_EQ(out_r, r[3]) << r[0] << r[1];
+  }
+
+  Counter c;
+  float count = 0, preset = 2, cmp = 4;
+  std::int32_t cmp_out = 0, in = 0, crst = 0, p_in = 0, p_rst = 0;
+  bind(c.COUNTER, count);
+  bind(c.CMP_OUT, cmp_out);
+  bind(c.IN_1, in);
+  bind(c.RST, crst);
+  bind(c.PRESET, preset);
+  bind(c.CMP, cmp);
+  bind(c.PREV_IN, p_in);
+  bind(c.PREV_RST, p_rst);
+  crst = 1;
+  c.pass();
+  EXPECT_EQ(count, 2.0f);
+  const std::int32_t pulses[] = {1, 1, 0, 1, 0, 1};  // three rising edges
+  for (std::int32_t p : pulses) {
+    in = p;
+    c.pass();
+  }
+  EXPECT_EQ(count, 5.0f);
+  EXPECT_EQ(cmp_out, 1);
+  cmp = 100;  // stays 1 until the next reset
+  c.pass();
+  EXPECT_EQ(cmp_out, 1);
+  crst = 0;
+  c.pass();
+  crst = 1;  // a new rising edge of the reset
+  c.pass();
+  EXPECT_EQ(count, 2.0f);
+  EXPECT_EQ(cmp_out, 0);
+
+  TFlipflop t;
+  std::int32_t tin1 = 0, tin2 = 0, trst = 0, tout = 0, pv1 = 0, pv2 = 0;
+  bind(t.T_FLIPFLOP, tout);
+  bind(t.IN_1, tin1);
+  bind(t.IN_2, tin2);
+  bind(t.RST, trst);
+  bind(t.PREV_1, pv1);
+  bind(t.PREV_2, pv2);
+  const std::int32_t steps[][4] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 1},
+                                   {1, 1, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 0}};
+  for (const auto& s : steps) {
+    tin1 = s[0];
+    tin2 = s[1];
+    trst = s[2];
+    t.pass();
+    EXPECT_EQ(tout, s[3]) << s[0] << s[1] << s[2];
+  }
+}
+
+struct FirstOutCells {
+  std::int32_t first = 0, horn = 0, latch1 = 0, any = 0, sel[3] = {}, no[3] = {}, in[3] = {}, rst = 0, inh = 0,
+               latched[3] = {}, q = 0, m = 0;
+};
+
+void bind_first_out(FirstOut<3>& f, FirstOutCells& c) {
+  bind(f.FIRST_ALM, c.first);
+  bind(f.HORN, c.horn);
+  bind(f.LATCH1, c.latch1);
+  bind(f.LOGICAL_OR, c.any);
+  bind(f.RST, c.rst);
+  bind(f.INHIBIT, c.inh);
+  bind(f.Q, c.q);
+  bind(f.M, c.m);
+  for (int k = 0; k < 3; ++k) {
+    bind(f.SEL[k], c.sel[k]);
+    bind(f.ALM_NO[k], c.no[k]);
+    bind(f.IN[k], c.in[k]);
+    bind(f.LATCHED[k], c.latched[k]);
+  }
+}
+
+TEST(LibAlarms, FirstOutListLatchesInArrivalOrder) {
+  FirstOut<3> f;
+  FirstOutCells c;
+  bind_first_out(f, c);
+  c.in[2] = 1;
+  f.pass();
+  c.in[0] = 1;
+  c.in[2] = 0;
+  f.pass();
+  EXPECT_EQ(c.first, 3);
+  EXPECT_EQ(c.horn, 1);
+  EXPECT_EQ(c.no[2], 1);
+  EXPECT_EQ(c.no[0], 2);
+  EXPECT_EQ(c.sel[0] + c.sel[2], 2);
+  EXPECT_EQ(c.sel[1], 0);
+  EXPECT_EQ(c.any, 1);
+  c.rst = 1;  // input 1 is still 1: latches again in the same pass, as arrival 1
+  f.pass();
+  EXPECT_EQ(c.first, 1);
+  EXPECT_EQ(c.no[0], 1);
+  EXPECT_EQ(c.no[2], 0);
+  EXPECT_EQ(c.sel[2], 0);
+  c.rst = 0;
+  c.in[0] = 0;
+  c.inh = 1;  // inhibited arrivals do not latch, but show in LOGICAL_OR
+  c.in[1] = 1;
+  f.pass();
+  EXPECT_EQ(c.sel[1], 0);
+  EXPECT_EQ(c.any, 1);
+}
+
+TEST(LibAlarms, InhibitListClearsEveryPass) {
+  FirstOut<3> f;
+  f.clear_each_pass = true;
+  FirstOutCells c;
+  bind_first_out(f, c);
+  c.rst = 1;
+  c.in[1] = c.in[2] = 1;
+  f.pass();
+  EXPECT_EQ(c.first, 2);
+  EXPECT_EQ(c.horn, 1);
+  EXPECT_EQ(c.no[1], 1);
+  EXPECT_EQ(c.no[2], 2);
+  c.in[1] = c.in[2] = 0;
+  f.pass();
+  EXPECT_EQ(c.first, 0);
+  EXPECT_EQ(c.horn, 0);
+  EXPECT_EQ(c.latch1, 0);
+  EXPECT_EQ(c.any, 0);
+}
+
+TEST(LibAlarms, AlarmSetsAndClearsOnReset) {
+  BAlarm a;
+  std::int32_t alarm = 0, light = 0, horn = 0, in = 0, ovrd = 0, reset = 0;
+  float t = 3;
+  bind(a.B_ALARM, alarm);
+  bind(a.LIGHT, light);
+  bind(a.HORN, horn);
+  bind(a.IN, in);
+  bind(a.OVRD, ovrd);
+  bind(a.RESET, reset);
+  bind(a.DLY_T, t);
+  const std::int32_t rows[][4] = {{1, 0, 1, 1}, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, {1, 0, 0, 0}};
+  for (const auto& r : rows) {  // in, ovrd/reset pattern: {in, reset, ovrd, expected}
+    in = r[0];
+    reset = r[1];
+    ovrd = r[2] == 0 && r[0] == 1 ? 1 : 0;
+    a.pass();
+    EXPECT_EQ(alarm, r[3]);
+    EXPECT_EQ(light, r[3]);
+    EXPECT_EQ(horn, r[3]);
+  }
+  EXPECT_EQ(t, 0.0f);
+}
+
+TEST(LibTimers, ElapsedTimeCountsAndCarriesWholeSeconds) {
+  ElapTime e;
+  TimerValue tv{};
+  float out = 0, frac = 0;
+  std::int32_t rst = 0;
+  bind(e.ELAP_TIME, tv);
+  bind(e.OUT_1, out);
+  bind(e.RST, rst);
+  bind(e.FRAC, frac);
+  e.T = 0.16f;
+  for (int n = 0; n < 10; ++n) e.pass();
+  EXPECT_EQ(tv.sec, 1);
+  EXPECT_NEAR(tv.usec, 600000, 10);
+  EXPECT_NEAR(out, 1.6f, 1e-5);
+  out = kNaN;  // a non-finite count becomes 0
+  e.pass();
+  EXPECT_EQ(out, 0.0f);
+  rst = 1;
+  e.pass();
+  EXPECT_EQ(tv.sec, 0);
+  EXPECT_EQ(tv.usec, 0u);
+  EXPECT_EQ(out, 0.0f);
+}
+
+TEST(LibUnitDelay, SampleThenPresentAndNonFiniteRealsPresentZero) {
+  ZMinus1 z;
+  float in = 4, out = 1, store = 0;
+  bind(z.IN, in);
+  bind(z.ZMINUS1, out);
+  bind(z.STORE, store);
+  z.sample();
+  in = 5;
+  EXPECT_EQ(out, 1.0f);
+  z.present();
+  EXPECT_EQ(out, 4.0f);
+  for (float bad : {kNaN, std::numeric_limits<float>::infinity()}) {
+    in = bad;
+    z.sample();
+    z.present();
+    EXPECT_EQ(out, 0.0f);
+    EXPECT_FALSE(std::signbit(out));
+  }
+  ZMinus1I zi;
+  std::int32_t iin = 7, iout = 0, istore = 0;
+  bind(zi.IN, iin);
+  bind(zi.ZMINUS1_I, iout);
+  bind(zi.STORE, istore);
+  zi.sample();
+  zi.present();
+  EXPECT_EQ(iout, 7);
+}
+
+}  // namespace

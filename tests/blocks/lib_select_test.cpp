@@ -1,0 +1,294 @@
+// Switches, selects, multiplexers and comparators, run on cells of their own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "blocks/compare.h"
+#include "blocks/select.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
+
+TEST(LibSelect, SwitchesAndRoutingSwitch) {
+  ASw a;
+  SSw s;
+  std::int32_t ctrl = 1;
+  float x1 = 1, x2 = 2, out = 0;
+  bind(a.CTRL, ctrl);
+  bind(a.IN_1, x1);
+  bind(a.IN_2, x2);
+  bind(a.A_SW, out);
+  a.pass();
+  EXPECT_EQ(out, 1);
+  ctrl = 0;
+  a.pass();
+  EXPECT_EQ(out, 2);
+
+  Text40 t1{}, t2{}, ts;
+  std::strcpy(t1.c, "ON");
+  std::strcpy(t2.c, "OFF");
+  std::memset(ts.c, 'x', sizeof ts.c);
+  bind(s.CTRL, ctrl);
+  bind(s.IN_1, t1);
+  bind(s.IN_2, t2);
+  bind(s.S_SW, ts);
+  s.pass();
+  EXPECT_STREQ(ts.c, "OFF");
+
+  RouteSw<VarType::Real> r, inv;
+  inv.nc_when_ctrl = false;
+  float in = 7, nc = -1, no = -1, inc = -1, ino = -1;
+  for (auto* b : {&r, &inv}) {
+    bind(b->CTRL, ctrl);
+    bind(b->IN, in);
+  }
+  bind(r.NC, nc);
+  bind(r.NO, no);
+  bind(inv.NC, inc);
+  bind(inv.NO, ino);
+  for (std::int32_t c : {1, 0}) {
+    ctrl = c;
+    r.pass();
+    inv.pass();
+    EXPECT_EQ(nc, c ? 7 : 0);
+    EXPECT_EQ(no, c ? 0 : 7);
+    EXPECT_EQ(inc, c ? 0 : 7);  // the instance parameter swaps the routing
+    EXPECT_EQ(ino, c ? 7 : 0);
+  }
+}
+
+struct SelectRow {
+  float in[3];
+  float hi, lo;
+  float out;
+  int winner;  // 1-based
+  int hi_flag, lo_flag;
+};
+
+template <class B> void run_select(B& b, const SelectRow* rows, std::size_t n, float& out) {
+  float in[3], hi, lo;
+  std::int32_t sel[3], hflag, lflag;
+  for (int k = 0; k < 3; ++k) {
+    bind(b.IN[k], in[k]);
+    bind(b.SEL[k], sel[k]);
+  }
+  bind(b.HI_LIM, hi);
+  bind(b.LO_LIM, lo);
+  bind(b.HI_LIM_I, hflag);
+  bind(b.LO_LIM_I, lflag);
+  for (std::size_t i = 0; i < n; ++i) {
+    const SelectRow& r = rows[i];
+    std::memcpy(in, r.in, sizeof in);
+    hi = r.hi;
+    lo = r.lo;
+    b.pass();
+    EXPECT_EQ(out, r.out) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(sel[k], k + 1 == r.winner ? 1 : 0) << i;
+    EXPECT_EQ(hflag, r.hi_flag) << i;
+    EXPECT_EQ(lflag, r.lo_flag) << i;
+  }
+}
+
+TEST(LibSelect, LowSignalSelectTiesKeepTheEarliestThenLimits) {
+  const SelectRow rows[] = {
+      {{50, 50, 50}, 100, 0, 50, 1, 0, 0},   // all equal: SEL_1
+      {{60, 40, 40}, 100, 0, 40, 2, 0, 0},   // tie of 2 and 3: the earlier
+      {{101, 101, 80}, 100, 0, 80, 3, 0, 0}, // inputs held at 101 do not win
+      {{120, 130, 110}, 100, 0, 100, 3, 1, 0}, // winner flagged before the limit
+      {{-5, 3, 2}, 100, 0, 0, 1, 0, 1},
+      {{0, 3, 2}, 100, 0, 0, 1, 0, 1},       // at the low limit counts as limited
+      {{100, 100, 100}, 100, 0, 100, 1, 1, 0},
+  };
+  Lss<3> b;
+  float out;
+  bind(b.LSS_BUS, out);
+  run_select(b, rows, std::size(rows), out);
+  // A NaN first input: no input is lower, and neither limit test holds.
+  float in[3] = {kNaN, 5, 6};
+  for (int k = 0; k < 3; ++k) bind(b.IN[k], in[k]);
+  b.pass();
+  EXPECT_TRUE(std::isnan(out));
+}
+
+TEST(LibSelect, HighSignalSelect) {
+  const SelectRow rows[] = {
+      {{50, 50, 50}, 100, -100, 50, 1, 0, 0},
+      {{40, 60, 60}, 100, -100, 60, 2, 0, 0},
+      {{-120, -130, -150}, 100, -100, -100, 1, 0, 1},
+      {{10, 200, 20}, 100, -100, 100, 2, 1, 0},
+  };
+  Hss<3> b;
+  float out;
+  bind(b.HSS_BUS, out);
+  run_select(b, rows, std::size(rows), out);
+}
+
+TEST(LibSelect, MultiplexersAndPrioritySelect) {
+  AMuxN1<3> m;
+  std::int32_t n;
+  float in[3] = {10, 20, 30}, out = -1;
+  bind(m.SEL, n);
+  for (int k = 0; k < 3; ++k) bind(m.IN[k], in[k]);
+  bind(m.A_MUX_N_1, out);
+  const std::pair<std::int32_t, float> rows[] = {{2, 20}, {0, 20}, {4, 20}, {3, 30}, {-1, 30}, {1, 10}};
+  for (auto [sel, want] : rows) {
+    n = sel;
+    m.pass();
+    EXPECT_EQ(out, want) << sel;  // out-of-range selectors keep the output
+  }
+
+  AMuxHss<3> p;
+  std::int32_t cond[3], int_sel;
+  float dflt = -5, pout;
+  bind(p.DFLT, dflt);
+  bind(p.A_MUX_HSS, pout);
+  bind(p.INT_SEL, int_sel);
+  for (int k = 0; k < 3; ++k) {
+    bind(p.SEL[k], cond[k]);
+    bind(p.IN[k], in[k]);
+  }
+  struct Row {
+    std::int32_t c[3];
+    int sel;
+    float out;
+  };
+  const Row prio[] = {{{0, 0, 0}, 0, -5}, {{1, 0, 0}, 1, 10}, {{1, 1, 0}, 2, 20}, {{1, 0, 1}, 3, 30}, {{0, 1, 1}, 3, 30}};
+  for (const Row& r : prio) {
+    std::memcpy(cond, r.c, sizeof cond);
+    p.pass();
+    EXPECT_EQ(int_sel, r.sel);
+    EXPECT_EQ(pout, r.out);
+  }
+
+  BDecode<4> d;
+  std::int32_t v, outs[4] = {1, 1, 1, 1};
+  bind(d.IN, v);
+  for (int k = 0; k < 4; ++k) bind(d.OUT[k], outs[k]);
+  v = 3;
+  d.pass();
+  EXPECT_EQ(outs[0] + outs[1] + outs[3], 0);
+  EXPECT_EQ(outs[2], 1);
+  v = 5;
+  d.pass();
+  EXPECT_EQ(outs[0] + outs[1] + outs[2] + outs[3], 0);
+}
+
+TEST(LibCompare, HysteresisSwitchesAtBPlusHAndFallsBelowB) {
+  ACompare c;
+  float a, b = 10, h = 1;
+  std::int32_t out = 0, eq = 0;
+  bind(c.IN_1, a);
+  bind(c.IN_2, b);
+  bind(c.HYSTER, h);
+  bind(c.A_COMPARE, out);
+  bind(c.A_EQUAL, eq);
+  // A rises from B - 1 to B + 1.5 and falls back to B - 0.5, in steps of 0.5.
+  struct Step {
+    float a;
+    int out, eq;
+  };
+  const Step steps[] = {{9, 0, 0},  {9.5f, 0, 0}, {10, 0, 1},  {10.5f, 0, 0}, {11, 1, 0}, {11.5f, 1, 0},
+                        {10, 1, 1}, {kNaN, 1, 0}, {9.99f, 0, 0}, {10.5f, 0, 0}};
+  for (const Step& s : steps) {
+    a = s.a;
+    c.pass();
+    EXPECT_EQ(out, s.out) << s.a;
+    EXPECT_EQ(eq, s.eq) << s.a;
+  }
+  h = -1;  // negative hysteresis: on at B, off below B - 1
+  const Step neg[] = {{10, 1, 1}, {9.5f, 1, 0}, {9, 1, 0}, {8.99f, 0, 0}, {9.5f, 0, 0}};
+  for (const Step& s : neg) {
+    a = s.a;
+    c.pass();
+    EXPECT_EQ(out, s.out) << s.a;
+  }
+  h = 0;
+  a = 10;
+  c.pass();
+  EXPECT_EQ(out, 1);
+  a = 9.999f;
+  c.pass();
+  EXPECT_EQ(out, 0);
+}
+
+TEST(LibCompare, IntegerCompareDeadbandLimiterRaiseLower) {
+  ICompare ic;
+  std::int32_t a, b, gt, eq, lt;
+  bind(ic.IN_1, a);
+  bind(ic.IN_2, b);
+  bind(ic.GT, gt);
+  bind(ic.EQ, eq);
+  bind(ic.LT, lt);
+  for (auto [x, y] : {std::pair{3, 2}, {2, 2}, {-7, 2}}) {
+    a = x;
+    b = y;
+    ic.pass();
+    EXPECT_EQ(gt + eq + lt, 1);
+    EXPECT_EQ(gt, x > y);
+    EXPECT_EQ(lt, x < y);
+  }
+
+  ADeadband db;
+  float ref, band, in, out;
+  bind(db.IN_1, ref);
+  bind(db.BAND, band);
+  bind(db.IN_2, in);
+  bind(db.A_DEADBAND, out);
+  const float dbrows[][4] = {{50, 2, 49, 49}, {50, 2, 55, 52}, {50, 2, 40, 48}, {50, -2, 50, 52}};
+  for (const auto& r : dbrows) {
+    ref = r[0];
+    band = r[1];
+    in = r[2];
+    db.pass();
+    EXPECT_EQ(out, r[3]) << r[0] << " " << r[1] << " " << r[2];  // crossed band: the low bound wins
+  }
+
+  ALimiter lim;
+  float lo, hi;
+  bind(lim.IN, in);
+  bind(lim.LO_LIM, lo);
+  bind(lim.HI_LIM, hi);
+  bind(lim.A_LIMITER, out);
+  const float limrows[][4] = {{5, 0, 10, 5}, {-1, 0, 10, 0}, {11, 0, 10, 10}, {3, 10, 5, 5}, {7, 10, 5, 5}};
+  for (const auto& r : limrows) {
+    in = r[0];
+    lo = r[1];
+    hi = r[2];
+    lim.pass();
+    EXPECT_EQ(out, r[3]) << r[0] << " in " << r[1] << " .. " << r[2];  // crossed limits: the high one wins
+  }
+
+  RaiseLower rl;
+  std::int32_t en, raise, lower, excd;
+  float A, B, db1 = 1, db2 = 3;
+  bind(rl.ENBL, en);
+  bind(rl.IN_1, A);
+  bind(rl.IN_2, B);
+  bind(rl.DB_1, db1);
+  bind(rl.DB_2, db2);
+  bind(rl.RAISE_VAL, raise);
+  bind(rl.LOWER_VAL, lower);
+  bind(rl.EXCD_DB_2, excd);
+  struct Row {
+    std::int32_t en;
+    float a, b;
+    int raise, lower, excd;
+  };
+  const Row rows[] = {{1, 12, 10, 1, 0, 0}, {1, 11, 10, 0, 0, 0}, {1, 6, 10, 0, 1, 1}, {0, 20, 10, 0, 0, 0}};
+  for (const Row& r : rows) {
+    en = r.en;
+    A = r.a;
+    B = r.b;
+    rl.pass();
+    EXPECT_EQ(raise, r.raise);
+    EXPECT_EQ(lower, r.lower);
+    EXPECT_EQ(excd, r.excd);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Sampled tunables, configuration lists and momentary commands on the
+// application bench.
+#include <gtest/gtest.h>
+
+#include "blocks/hmi.h"
+#include "blocks/tunables.h"
+#include "executive/app_bench.h"
+
+namespace {
+
+HmiVal<2, 1>* g_cmds;
+
+void declare_TUNES(AppDecl& app) {
+  SheetDecl& s = app.sheet("TUNES");
+  auto& gain = s.block<SampledTune>("GAIN", RateGroup::R160);
+  s.tune(gain.TUNE, {.init = 50, .min = 0, .max = 1000, .saved = true});
+  s.preset(gain.LO_LIM, 10);
+  s.preset(gain.HI_LIM, 90);
+  s.named(gain.LOAD);
+  s.named(gain.LOAD_VAL);
+  s.run(gain, 1, 1);
+  auto& num = s.block<SampledITune>("NUM", RateGroup::R160);
+  s.tune(num.TUNE, {.init = 7, .min = 0, .max = 100});
+  s.preset(num.LO_LIM, 1);
+  s.preset(num.HI_LIM, 5);
+  s.run(num, 1, 2);
+  auto& list = s.block<ConfigList<VarType::Real, 2>>("CFG", RateGroup::R160);
+  s.tune(list.IN[0], {.init = 3, .min = 0, .max = 10});
+  s.tune(list.IN[1], {.init = 4, .min = 0, .max = 10});
+  s.wire(list.LOCK, "MASTER.IO_LOCK_OR_PWR.B_NAME");
+  s.run(list, 1, 3);
+  auto& cmds = s.block<HmiVal<2, 1>>("CMDS", RateGroup::R160);
+  s.named(cmds.IN[0]);
+  s.named(cmds.IN[1]);
+  s.run(cmds, 1, 4);
+  g_cmds = &cmds;
+}
+
+class LibTunables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AllRgExecutedwMMM = 0;
+    bench.start();
+  }
+  void TearDown() override { AllRgExecutedwMMM = 0; }
+  void pass() { bench.run_pass(RateGroup::R160); }
+  AppBench bench{{declare_TUNES}};
+};
+
+TEST_F(LibTunables, SampledTunableIsLimitedOnceAllGroupsHaveRun) {
+  EXPECT_EQ(bench.get("TUNES.GAIN.SAMP_TUNE"), 50);  // given at start
+  EXPECT_EQ(bench.get("TUNES.NUM.SAMP_ITUNE"), 7);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.NUM.SAMP_ITUNE"), 7);  // not limited yet
+  EXPECT_EQ(bench.get("TUNES.NUM.LIMITED"), 0);
+  AllRgExecutedwMMM = 1;
+  pass();
+  EXPECT_EQ(bench.get("TUNES.NUM.SAMP_ITUNE"), 5);
+  EXPECT_EQ(bench.get("TUNES.NUM.TUNE"), 5);  // the working value itself
+  EXPECT_EQ(bench.get("TUNES.NUM.LIMITED"), 1);
+  EXPECT_EQ(bench.get("TUNES.NUM.LO_LIM_OUT"), 1);
+  EXPECT_EQ(bench.get("TUNES.NUM.HI_LIM_OUT"), 5);
+
+  struct Row {
+    double write, value;
+    int limited;
+  };
+  const Row rows[] = {{50, 50, 0}, {95, 90, 1}, {90, 90, 1}, {10, 10, 1}, {-3, 10, 1}, {10.5, 10.5, 0}};
+  for (const Row& r : rows) {
+    bench.set("TUNES.GAIN.TUNE", r.write);
+    pass();
+    EXPECT_FLOAT_EQ(bench.get("TUNES.GAIN.SAMP_TUNE"), r.value) << r.write;
+    EXPECT_EQ(bench.get("TUNES.GAIN.LIMITED"), r.limited) << r.write;
+  }
+}
+
+TEST_F(LibTunables, SampledTunableLoadsOnTheRisingEdge) {
+  AllRgExecutedwMMM = 1;
+  bench.set("TUNES.GAIN.LOAD_VAL", 70);
+  bench.set("TUNES.GAIN.LOAD", 1);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.GAIN.SAMP_TUNE"), 70);
+  bench.set("TUNES.GAIN.TUNE", 40);  // a later write stands while the load input stays 1
+  pass();
+  EXPECT_EQ(bench.get("TUNES.GAIN.SAMP_TUNE"), 40);
+  bench.set("TUNES.GAIN.LOAD", 0);
+  pass();
+  bench.set("TUNES.GAIN.LOAD_VAL", 500);  // loaded value limited to the block's limits
+  bench.set("TUNES.GAIN.LOAD", 1);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.GAIN.SAMP_TUNE"), 90);
+}
+
+TEST_F(LibTunables, ConfigurationListTakesItsInputsOnlyWhileLocked) {
+  bench.set("MASTER.IO_LOCK_OR_PWR.B_NAME", 1);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CFG.LIST_1"), 3);
+  EXPECT_EQ(bench.get("TUNES.CFG.LIST_2"), 4);
+  bench.set("MASTER.IO_LOCK_OR_PWR.B_NAME", 0);
+  bench.set("TUNES.CFG.IN_1", 8);
+  pass();
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CFG.LIST_1"), 3);
+  bench.set("MASTER.IO_LOCK_OR_PWR.B_NAME", 1);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CFG.LIST_1"), 8);
+}
+
+TEST_F(LibTunables, MomentaryCommandHoldsForItsHoldTime) {
+  bench.set("TUNES.CMDS.IN_1", 1);  // set before the first pass: cleared, timers start expired
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CMDS.IN_1"), 0);
+  EXPECT_EQ(bench.get("TUNES.CMDS.OUT_1"), 0);
+
+  bench.set("TUNES.CMDS.IN_1", 1);  // a tool write and its re-derivation
+  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_1"));
+  int passes = 0;
+  for (int n = 0; n < 20; ++n) {
+    pass();
+    passes += static_cast<int>(bench.get("TUNES.CMDS.OUT_1"));
+    EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 0);  // the other input is untouched
+  }
+  EXPECT_EQ(passes, 7);  // 1 s at 160 ms
+  EXPECT_EQ(bench.get("TUNES.CMDS.IN_1"), 0);
+
+  bench.set("TUNES.CMDS.IN_2", 1);
+  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_2"));
+  pass();
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 1);
+  bench.set("TUNES.CMDS.IN_2", 1);  // a second write restarts the timer
+  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_2"));
+  for (int n = 0; n < 6; ++n) pass();
+  EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 1);
+  bench.set("TUNES.CMDS.IN_2", 0);  // writing 0 ends it in the next pass
+  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_2"));
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 0);
+  EXPECT_EQ(bench.get("TUNES.CMDS.IN_2"), 0);
+}
+
+}  // namespace
