@@ -43,9 +43,6 @@ void hidden_list(PinList& p, std::array<Pin<K>, N>& pins, const char* prefix, do
 inline bool on(std::int32_t word) { return word != 0; }
 inline std::int32_t bit(bool b) { return b ? 1 : 0; }
 
-// +0.0 for a NaN or an infinity, else the value.
-inline float finite_or_zero(float v) { return is_finite_real(v) ? v : 0.0f; }
-
 // Integer block arithmetic wraps around like the 32-bit hardware.
 inline std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
