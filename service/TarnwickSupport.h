@@ -1,0 +1,49 @@
+// What the service protocol takes from the rest of the controller, each through
+// one hook or word that the owning part sets at its start:
+//  - the system-message hook offered every store and control action (answers 1
+//    when no hook is set: every store goes ahead);
+//  - the re-derivation of what depends on a written tunable;
+//  - the save of the tunables;
+//  - the latched alarm and event lists;
+//  - the flag that the rate groups run (nothing is served while it is 0 or
+//    unset) and the start gate the accept process waits on (0: no gate);
+//  - the TCP port offset (the loader's setting; 0 on the controller).
+#pragma once
+#include <cstdint>
+
+#include "executive/app_types.h"
+
+// System-message hook: (code, a, b, c) -> nonzero lets the action go ahead.
+using TwSysMessageFn = std::uint32_t (*)(std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c);
+extern TwSysMessageFn pTwSysMessageHook;
+std::uint32_t TwSendSysMessage(std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c);
+
+// Re-derivation after a service write: (address of the written value, 0).
+using TwSpecialCaseTuneFn = void (*)(void* address, std::int32_t arg);
+extern TwSpecialCaseTuneFn pTwSpecialCaseTune;
+void TwSpecialCaseTune(void* address);
+
+// Save of the tunables (compares every saved value with its live value and
+// rewrites the save file when one changed).
+using TwUpdateEEFn = void (*)();
+extern TwUpdateEEFn pTwUpdateEE;
+
+// Latched lists: items a list shows now, and item `item` of a list (nonzero
+// when it exists).
+using TwLatchSizeFn = std::uint16_t (*)(std::uint32_t handle);
+using TwLatchItemFn = std::int32_t (*)(std::uint32_t handle, std::uint32_t item, std::uint16_t* number,
+                                       TimerValue* time);
+extern TwLatchSizeFn pGetLatchAESize;
+extern TwLatchItemFn pGetNextLatchAEInfo;
+
+// The executive's flag that the rate groups run (`AllRgExecutedwMMM`).
+extern const volatile std::int32_t* pAllRgExecutedwMMM;
+// Semaphore handle of the start gate "app_inited" (ZTOS layer); 0: no gate.
+extern std::int32_t TwStartGateHandle;
+// Added to the service protocol's TCP port 666.
+extern std::int32_t TwTcpPortOffset;
+
+// I/O lock state (`_SYS_INFO_C_PWD` nonzero while the board outputs are locked).
+std::int32_t IsIOLockSet();
+// 1 while the I/O is not locked.
+std::int32_t IsControlRunning();

@@ -1,0 +1,3 @@
+#include "service/TarnwickVersion.h"
+
+const char* TarnwickVersion() { return "Tarnwick Classic v2.05"; }

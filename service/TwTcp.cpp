@@ -1,0 +1,356 @@
+#include "service/TwTcp.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/kernel.h"
+#include "platform/ztosleep.h"
+#include "service/Tarnwick.h"
+#include "service/TarnwickSupport.h"
+#include "service/TwApiClassic.h"
+#include "service/TwTrnspt.h"
+
+TwTcpBuffers TheTcpBuffers = {};
+TwTcpBuffers* pTcpBuffers = &TheTcpBuffers;
+std::int32_t listenerSocket = -1;
+std::uint32_t TWRun = 1;
+
+namespace {
+
+constexpr std::int32_t kListenerFailed = static_cast<std::int32_t>(0x80000000u);
+constexpr int kWriteAttempts = 200;
+
+// Milliseconds of kernel time, as the session time stamps count them.
+std::uint32_t now_ms() { return static_cast<std::uint32_t>(host::kernel_time_us() / 1000); }
+
+std::uint8_t tcpTwExtract() {
+  TwTcpBuffers& b = *pTcpBuffers;
+  if (!pCurTWTcpPort || b.read_position >= b.received) return 0;
+  return pCurTWTcpPort->request[b.read_position++];
+}
+
+void tcpTwInsert(std::uint8_t byte) {
+  TwTcpBuffers& b = *pTcpBuffers;
+  if (b.insert_position < TW_TCP_REPLY_BYTES) b.reply[b.insert_position++] = byte;
+}
+
+bool tcpInsertWillOverflow(std::uint32_t n) { return pTcpBuffers->insert_position + n > TW_TCP_REPLY_BYTES; }
+
+bool tcpDataAvailable(std::uint32_t n) { return pTcpBuffers->read_position + n <= pTcpBuffers->received; }
+
+bool tcpCanTwExtractString(std::uint32_t capacity) {
+  const TwTcpBuffers& b = *pTcpBuffers;
+  if (!pCurTWTcpPort) return false;
+  for (std::uint32_t k = b.read_position; k < b.received && k - b.read_position < capacity; ++k)
+    if (pCurTWTcpPort->request[k] == 0) return true;
+  return false;
+}
+
+std::uint16_t tcpCurrentPortRef() {
+  return pCurTWTcpPort ? static_cast<std::uint16_t>(pCurTWTcpPort->socket + 4096) : 0;
+}
+
+bool tcpPortRefInUse(std::uint16_t ref) {
+  for (const TWTcpPort& p : TWTcpPorts)
+    if (p.in_use && static_cast<std::uint16_t>(p.socket + 4096) == ref) return true;
+  return false;
+}
+
+std::uint32_t tcpOutputBufferSpace() { return TW_TCP_REPLY_BYTES - 3; }
+
+std::uint32_t tcpMaxDataPacketBytes(std::uint32_t handle) {
+  return TwapiDescriptorPtr && TwapiDescriptorPtr->GetDataPacketBytes ? TwapiDescriptorPtr->GetDataPacketBytes(handle)
+                                                                      : 4;
+}
+
+const TwTransportOps kTcpOps = {
+    tcpTwExtract,          tcpTwInsert,       tcpInsertWillOverflow, tcpDataAvailable,     tcpCanTwExtractString,
+    tcpCurrentPortRef,     tcpPortRefInUse,   tcpOutputBufferSpace,  tcpMaxDataPacketBytes,
+};
+
+// Bytes waiting on the socket; negative when the count cannot be read.
+int waiting_bytes(int socket) {
+  int n = 0;
+  if (ioctl(socket, FIONREAD, &n) < 0) return -1;
+  return n;
+}
+
+// The peer has closed its side (or the connection failed): nothing more can arrive.
+bool peer_closed(int socket) {
+  pollfd p{socket, POLLIN | POLLRDHUP, 0};
+  if (poll(&p, 1, 0) <= 0) return false;
+  return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void tcpInsertReplyHeader(std::uint8_t channel) {
+  TwTcpBuffers& b = *pTcpBuffers;
+  const std::uint16_t n = b.insert_position;
+  const auto length = static_cast<std::uint16_t>(n - 3);
+  b.reply[0] = channel;
+  b.reply[1] = static_cast<std::uint8_t>(length >> 8);
+  b.reply[2] = static_cast<std::uint8_t>(length);
+}
+
+void tcpReplyChannelError(std::uint8_t code) {
+  pCurTWTcpPort->last_error = code;
+  pTcpBuffers->insert_position = 3;
+  tcpInsertReplyHeader(static_cast<std::uint8_t>(code | pCurTWTcpPort->channel));
+  TWtcpWrite();
+}
+
+void tcpReplyToConnectRequest() {
+  TwCmd::Connect();
+  pCurTWTcpPort->connected = 1;
+  TwInsertUint16(TW_TCP_REQUEST_BYTES);
+  TwInsertUint16(TW_TCP_REPLY_BYTES);
+  tcpInsertReplyHeader(CHANNEL_TW_CONNECT);
+  TWtcpWrite();
+}
+
+// The request area of the served session is cleared after every request.
+void clear_request() {
+  TwTcpBuffers& b = *pTcpBuffers;
+  if (pCurTWTcpPort) std::memset(pCurTWTcpPort->request, 0, sizeof pCurTWTcpPort->request);
+  b.read_position = 0;
+  b.received = 0;
+}
+
+void refuse_frame(std::uint8_t code) {
+  tcpReplyChannelError(code);
+  tcpClearCurrentSocket();
+}
+
+}  // namespace
+
+void tcpClearCurrentSocket() {
+  if (pCurTWTcpPort) pCurTWTcpPort->pending_length = 0;
+  pTcpBuffers->received = 0;
+  pTcpBuffers->insert_position = 0;
+}
+
+std::int32_t ShutdownSocket(std::int32_t socket) {
+  linger l{1, 0};
+  setsockopt(socket, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  shutdown(socket, SHUT_RDWR);
+  return close(socket);
+}
+
+std::int32_t AddSocketToPortList(std::int32_t socket, std::uint32_t peer_address) {
+  for (TWTcpPort& p : TWTcpPorts) {
+    if (p.in_use) continue;
+    std::memset(&p, 0, sizeof p);
+    p.socket = socket;
+    p.last_request_ms = now_ms();
+    p.peer_address = peer_address;
+    p.token_state = ChangeExcluded() ? TW_TOKEN_EXCLUDED : TW_TOKEN_ALLOWED;
+    p.in_use = 1;
+    return 1;
+  }
+  return 0;
+}
+
+std::int32_t runTcpListener() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return kListenerFailed;
+  const int one = 1;
+  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
+  // The host serves the tool on loopback only; it exposes nothing to the network.
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 || listen(s, 8) < 0) {
+    close(s);
+    return kListenerFailed;
+  }
+  // The kernel runs one task at a time: the accept must never block the CPU, so
+  // it polls and sleeps between attempts.
+  int on = 1;
+  ioctl(s, FIONBIO, &on);
+  listenerSocket = s;
+  TWRun = 1;
+  for (;;) {
+    if (TWRun == 0) {
+      ZTOS_SleepMillisec(10);
+      continue;
+    }
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int c = accept(listenerSocket, reinterpret_cast<sockaddr*>(&peer), &length);
+    if (c < 0) {
+      ZTOS_SleepMillisec(10);
+      continue;
+    }
+    if (AddSocketToPortList(c, peer.sin_addr.s_addr)) {
+      ioctl(c, FIONBIO, &on);
+    } else {
+      ShutdownSocket(c);
+    }
+  }
+}
+
+std::int32_t TWtcpRead() {
+  TWTcpPort& p = *pCurTWTcpPort;
+  TwTcpBuffers& b = *pTcpBuffers;
+  if (p.pending_length == 0) {
+    const int n = waiting_bytes(p.socket);
+    if (n <= 2) {
+      if (n < 0 || peer_closed(p.socket)) FreeCurTcpSocket();
+      return 0;
+    }
+    std::uint8_t header[3];
+    if (recv(p.socket, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+      tcpClearCurrentSocket();
+      return 0;
+    }
+    b.read_position = 0;
+    p.channel = header[0];
+    const auto length = static_cast<std::uint16_t>((header[1] << 8) | header[2]);
+    if (p.channel > CHANNEL_TW_REQUEST) {
+      refuse_frame(E_CHANNEL_NOT_SUPPORTED);
+      return 0;
+    }
+    if (length == 0 || length > TW_TCP_REQUEST_BYTES) {
+      refuse_frame(E_CHANNEL_MSG_TOO_LARGE);
+      return 0;
+    }
+    p.pending_length = length;
+  }
+
+  const int n = waiting_bytes(p.socket);
+  if (n < 0) {
+    tcpReplyChannelError(static_cast<std::uint8_t>(n));
+    FreeCurTcpSocket();
+    return 0;
+  }
+  if (n < p.pending_length) {
+    if (peer_closed(p.socket)) FreeCurTcpSocket();
+    return 0;
+  }
+  ssize_t got = recv(p.socket, p.request, p.pending_length, 0);
+  if (got >= 0 && got < p.pending_length) {
+    const ssize_t more = recv(p.socket, p.request + got, static_cast<std::size_t>(p.pending_length - got), 0);
+    if (more > 0) got += more;
+  }
+  if (got != p.pending_length) {
+    refuse_frame(E_CHANNEL_MSG_INCOMPLETE);
+    clear_request();
+    return 0;
+  }
+  b.received = p.pending_length;
+  p.pending_length = 0;
+  b.insert_position = 3;
+
+  if (p.channel == CHANNEL_TW_CONNECT) {
+    if (!p.connected)
+      tcpReplyToConnectRequest();
+    else
+      tcpReplyChannelError(E_CHANNEL_STATE);
+    clear_request();
+    return 0;
+  }
+  if (!p.connected) {
+    tcpReplyChannelError(E_CHANNEL_STATE);
+    clear_request();
+    return 0;
+  }
+  b.read_position = 0;
+  p.last_request_ms = now_ms();
+  return b.received;
+}
+
+void TWtcpWrite() {
+  TwTcpBuffers& b = *pTcpBuffers;
+  std::size_t done = 0;
+  const std::size_t total = b.insert_position;
+  for (int attempt = 0; attempt < kWriteAttempts && done < total; ++attempt) {
+    const ssize_t r = send(pCurTWTcpPort->socket, b.reply + done, total - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (r > 0) done += static_cast<std::size_t>(r);
+    // A connection that failed takes no more bytes: drop the reply at once.
+    if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    if (done < total) ZTOS_SleepMillisec(10);
+  }
+  b.insert_position = 0;
+}
+
+std::int32_t CurTcpPortExpired() {
+  if (!pCurTWTcpPort || !pCurTWTcpPort->in_use) return 0;
+  const std::uint32_t now = now_ms();
+  const std::uint32_t last = pCurTWTcpPort->last_request_ms;
+  const std::uint32_t idle = now >= last ? now - last : last - now;
+  return idle > TW_TCP_EXPIRY_MS ? 1 : 0;
+}
+
+void FreeCurTcpSocket() {
+  TWTcpPort* p = pCurTWTcpPort;
+  if (!p || !p->in_use) return;
+  ShutdownSocket(p->socket);
+  p->connected = 0;
+  p->last_request_ms = 0;
+  p->access_level = 0;
+  if (p->token_state == TW_TOKEN_HOLDER) AllowChangeForAll(1);
+  p->token_state = TW_TOKEN_FREE;
+  p->in_use = 0;
+  p->socket = 0;
+  tcpClearCurrentSocket();
+  clear_request();
+}
+
+void tcpTwSlave() {
+  if (TW_SLAVEpid == 0) return;
+  TwInstallTransport(kTcpOps);
+  pTcpSetTokenForAll = TcpSetTokenForAll;
+  pTcpChangeExcluded = TcpChangeExcluded;
+  for (TWTcpPort& port : TWTcpPorts) {
+    if (!port.in_use) continue;
+    pCurTWTcpPort = &port;
+    for (;;) {
+      const std::int32_t n = TWtcpRead();
+      if (n < 1) {
+        if (CurTcpPortExpired()) FreeCurTcpSocket();
+        break;
+      }
+      ProcessRequest();
+      tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
+      TWtcpWrite();
+      clear_request();
+      if (!port.in_use) break;
+    }
+  }
+  pCurTWTcpPort = nullptr;
+}
+
+std::int32_t CloseAllSockets() {
+  TWRun = 0;
+  std::int32_t result = 0;
+  if (listenerSocket >= 0) result = ShutdownSocket(listenerSocket);
+  listenerSocket = -1;
+  for (TWTcpPort& p : TWTcpPorts) {
+    if (!p.in_use) continue;
+    result = ShutdownSocket(p.socket);
+    p.in_use = 0;
+    p.access_level = 0;
+    p.token_state = TW_TOKEN_FREE;
+    p.pending_length = 0;
+    p.connected = 0;
+  }
+  return result;
+}
+
+void TcpSetTokenForAll(std::uint8_t state) {
+  for (TWTcpPort& p : TWTcpPorts)
+    if (p.in_use) p.token_state = state;
+}
+
+bool TcpChangeExcluded() {
+  for (const TWTcpPort& p : TWTcpPorts)
+    if (p.in_use && p.token_state == TW_TOKEN_HOLDER) return true;
+  return false;
+}

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""An independent service-tool client for the tests: speaks the service
+protocol over TCP from its byte sequences, with nothing but socket and struct.
+
+usage: peer_client.py PORT SCENARIO name=handle ...
+
+Frames are [u8 channel][u16 length][payload], big-endian. Channel 0 connects
+(payload ignored; reply 00 00 04 04 00 10 00), channel 1 carries a request,
+command byte first, and its reply, status byte first. Exit status 0 means every
+check of the scenario held.
+"""
+import os
+import socket
+import struct
+import sys
+import time
+
+TIMEOUT = 3.0
+
+
+class Failure(Exception):
+    pass
+
+
+def check(cond, what):
+    if not cond:
+        raise Failure(what)
+
+
+class Session:
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+        self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
+    def close(self):
+        self.sock.close()
+
+    def send_raw(self, data):
+        self.sock.sendall(data)
+
+    def recv_exact(self, n):
+        data = b""
+        while len(data) < n:
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise Failure("connection closed after %d of %d bytes" % (len(data), n))
+            data += chunk
+        return data
+
+    def frame(self):
+        channel, length = struct.unpack(">BH", self.recv_exact(3))
+        return channel, self.recv_exact(length)
+
+    def connect(self):
+        self.send_raw(b"\x00\x00\x01\x00")
+        channel, payload = self.frame()
+        check(channel == 0 and payload == b"\x04\x00\x10\x00", "connect reply %r %r" % (channel, payload))
+
+    def request(self, payload):
+        self.send_raw(struct.pack(">BH", 1, len(payload)) + payload)
+        channel, reply = self.frame()
+        check(channel == 1, "reply channel 0x%02x" % channel)
+        return reply
+
+    # Values by handle.
+    def read(self, handle):
+        return self.request(struct.pack(">BI", 0x23, handle))
+
+    def write(self, handle, code, value):
+        return self.request(struct.pack(">BIB", 0x25, handle, code) + value)[0]
+
+
+def real(v):
+    return struct.pack(">f", v)
+
+
+def integer(v):
+    return struct.pack(">i", v)
+
+
+def text(t):
+    return t.encode() + b"\x00"
+
+
+def datetime(sec, usec):
+    return struct.pack(">II", sec, usec)
+
+
+def expect_status(got, want, what):
+    check(got == want, "%s: status %d, expected %d" % (what, got, want))
+
+
+def scenario_values(port, h):
+    a = Session(port)
+    a.connect()
+    check(a.request(b"\x00") == b"\x00", "ping")
+
+    # Read every type.
+    check(a.read(h["speed"]) == b"\x00" + real(3000.0), "read real")
+    check(a.read(h["enable"]) == b"\x00\x01", "read boolean")
+    check(a.read(h["mode"]) == b"\x00" + integer(3), "read integer")
+    check(a.read(h["label"]) == b"\x00" + text("PUMP A"), "read text")
+    check(a.read(h["stamp"]) == b"\x00" + datetime(1000, 0), "read date-time")
+    clock = a.read(0xC9100000)
+    check(len(clock) == 9 and clock[0] == 0, "read clock")
+    check(abs(struct.unpack(">I", clock[1:5])[0] - time.time()) < 5, "clock near now")
+
+    # Write every type and read it back.
+    expect_status(a.write(h["speed"], 32, real(3100.0)), 0, "write real")
+    check(a.read(h["speed"]) == b"\x00" + real(3100.0), "real read back")
+    expect_status(a.write(h["enable"], 1, b"\x00"), 0, "write boolean")
+    check(a.read(h["enable"]) == b"\x00\x00", "boolean read back")
+    expect_status(a.write(h["mode"], 4, integer(7)), 0, "write integer")
+    check(a.read(h["mode"]) == b"\x00" + integer(7), "integer read back")
+    expect_status(a.write(h["label"], 80, text("PUMP B")), 0, "write text")
+    check(a.read(h["label"]) == b"\x00" + text("PUMP B"), "text read back")
+    expect_status(a.write(h["stamp"], 64, datetime(1700000000, 123456)), 0, "write date-time")
+    check(a.read(h["stamp"]) == b"\x00" + datetime(1700000000, 123456), "date-time read back")
+
+    # Batch read and batch write.
+    batch = a.request(struct.pack(">B5I", 0x28, h["speed"], h["enable"], 0, h["mode"], h["label"]))
+    want = b"\x00" + b"\x00" + real(3100.0) + b"\x00\x00" + b"\x01" + b"\x00" + integer(7) + b"\x00" + text("PUMP B")
+    check(batch == want, "batch read %r" % batch)
+    items = struct.pack(">IB", h["mode"], 4) + integer(99) + struct.pack(">IB", h["enable"], 1) + b"\x01"
+    check(a.request(b"\x29" + items) == b"\x00\x02\x00", "batch write")
+    check(a.read(h["enable"]) == b"\x00\x01", "batch write stored the second item")
+
+    # The statuses of the write table.
+    expect_status(a.write(h["alm_sp"], 32, real(88.0)), 0, "sampled tunable within the step")
+    expect_status(a.write(h["alm_sp"], 32, real(95.0)), 0, "sampled tunable within the step")
+    expect_status(a.write(h["alm_sp"], 32, real(101.0)), 2, "real above its maximum")
+    expect_status(a.write(h["mode"], 4, integer(51)), 2, "integer above its maximum")
+    expect_status(a.write(h["gain"], 32, real(111.0)), 3, "step too large")
+    expect_status(a.write(h["speed_out"], 32, real(1.0)), 6, "read-only")
+    expect_status(a.write(h["gain"], 80, text("100")), 5, "type mismatch")
+    expect_status(a.write(h["prot"], 4, integer(6)), 254, "level too low")
+    check(a.read(h["secret"]) == b"\xfe", "read level too low")
+    check(a.read(h["gain"]) == b"\x00" + real(100.0), "refused writes changed nothing")
+
+    # The change token.
+    b = Session(port)
+    b.connect()
+    expect_status(b.write(h["mode"], 4, integer(8)), 0, "B writes while nobody holds the token")
+    expect_status(a.write(h["token"], 1, b"\x01"), 0, "A takes the token")
+    expect_status(b.write(h["mode"], 4, integer(9)), 4, "B is excluded")
+    expect_status(a.write(h["mode"], 4, integer(9)), 0, "the holder writes")
+    c = Session(port)
+    c.connect()
+    expect_status(c.write(h["mode"], 4, integer(10)), 4, "a new session starts excluded")
+    expect_status(a.write(h["token"], 1, b"\x00"), 0, "A releases the token")
+    expect_status(b.write(h["mode"], 4, integer(10)), 0, "B writes again")
+    expect_status(c.write(h["mode"], 4, integer(11)), 0, "C writes again")
+    expect_status(a.write(h["token"], 1, b"\x01"), 0, "A takes the token again")
+    a.close()
+    deadline = time.time() + TIMEOUT
+    while b.write(h["mode"], 4, integer(12)) != 0:
+        check(time.time() < deadline, "the holder's session did not end")
+        time.sleep(0.02)
+    b.close()
+    c.close()
+
+
+def scenario_sessions(port, h):
+    sessions = []
+    for k in range(8):
+        s = Session(port)
+        s.connect()
+        sessions.append(s)
+    ninth = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+    try:
+        ninth.sendall(b"\x00\x00\x01\x00")
+        data = ninth.recv(16)
+        check(data == b"", "ninth session answered %r" % data)
+    except (ConnectionResetError, BrokenPipeError):
+        pass
+    ninth.close()
+    for k, s in enumerate(sessions):
+        check(s.request(b"\x00") == b"\x00", "session %d still served" % k)
+    # A peer that closes frees its record at once.
+    sessions.pop(0).close()
+    deadline = time.time() + TIMEOUT
+    while True:
+        s = Session(port)
+        try:
+            s.connect()
+            break
+        except (Failure, ConnectionResetError, socket.timeout):
+            s.close()
+            check(time.time() < deadline, "the closed session's record was not freed")
+            time.sleep(0.05)
+    sessions.append(s)
+    for k, s in enumerate(sessions):
+        check(s.read(h["mode"]) == b"\x00" + integer(3), "session %d reads" % k)
+        s.close()
+
+
+def scenario_abuse(port, h):
+    good = Session(port)
+    good.connect()
+
+    early = Session(port)
+    early.send_raw(b"\x01\x00\x01\x00")
+    check(early.frame() == (0xE1, b""), "request before the connect")
+    early.connect()
+    early.send_raw(b"\x00\x00\x01\x00")
+    check(early.frame() == (0xE0, b""), "second connect")
+
+    big = Session(port)
+    big.connect()
+    big.send_raw(b"\x01\x04\x01")
+    check(big.frame() == (0xD1, b""), "length above 1024")
+    big.send_raw(b"\x05\x00\x01")
+    check(big.frame() == (0xF5, b""), "channel 5")
+    big.send_raw(b"\x01\x00\x00")
+    check(big.frame() == (0xD1, b""), "length 0")
+
+    short = Session(port)
+    short.connect()
+    check(short.request(b"\x23\x81\xf0") == b"\x01", "read with half a handle")
+    check(short.request(b"\x25" + struct.pack(">IB", h["gain"], 32) + b"\x42") == b"\x01", "write cut short")
+    check(short.request(b"\x28" + struct.pack(">I", h["mode"]) + b"\x81") == b"\x00\x00" + integer(3),
+          "batch read ignores a partial handle")
+
+    truncated = Session(port)
+    truncated.connect()
+    truncated.send_raw(b"\x01\x00\x10\x23\x00\x00")  # 3 of 16 payload bytes
+    check(good.request(b"\x00") == b"\x00", "served while another frame is incomplete")
+
+    garbage = Session(port)
+    garbage.send_raw(os.urandom(512) + bytes(range(256)) * 2)
+    check(good.read(h["mode"]) == b"\x00" + integer(3), "served while another session sends garbage")
+
+    # 255 texts of 38 characters would take 9,945 bytes: the reply stops before
+    # the 4096-byte reply buffer would overflow, with whole items only.
+    expect_status(good.write(h["label"], 80, text("L" * 38)), 0, "write a long text")
+    reply = good.request(b"\x28" + struct.pack(">I", h["label"]) * 255)
+    check(len(reply) <= 4093, "batch reply of %d bytes" % len(reply))
+    check((len(reply) - 1) % 40 == 0 and len(reply) > 4000, "batch reply of %d bytes" % len(reply))
+
+    truncated.close()
+    garbage.close()
+    big.close()
+    short.close()
+    early.close()
+    check(good.request(b"\x00") == b"\x00", "still served at the end")
+    good.close()
+
+
+def main():
+    port = int(sys.argv[1])
+    scenario = sys.argv[2]
+    handles = {}
+    for arg in sys.argv[3:]:
+        name, value = arg.split("=", 1)
+        handles[name] = int(value, 0)
+    try:
+        {"values": scenario_values, "sessions": scenario_sessions, "abuse": scenario_abuse}[scenario](port, handles)
+    except (Failure, OSError) as e:
+        print("peer_client %s: %s: %s" % (scenario, type(e).__name__, e))
+        return 1
+    print("peer_client %s: ok" % scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

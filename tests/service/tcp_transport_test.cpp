@@ -1,0 +1,176 @@
+// The TCP transport on the kernel's manual clock, driven by a raw socket:
+// channel errors, a header arriving in pieces, the 22 s expiry and a peer that
+// closes.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <netinet/tcp.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <memory>
+#include <vector>
+
+#include "host/kernel.h"
+#include "service/TwDataTypeIO.h"
+#include "service/TwSessions.h"
+#include "tcp_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class Client {
+ public:
+  explicit Client(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  }
+  ~Client() { close(fd_); }
+  void send_bytes(const Bytes& b) { ASSERT_EQ(try_send(b), static_cast<ssize_t>(b.size())); }
+  ssize_t try_send(const Bytes& b) { return send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
+  // Whatever has arrived (nothing waits: the service answered within the ticks run).
+  Bytes received() {
+    Bytes out(8192);
+    const ssize_t n = recv(fd_, out.data(), out.size(), MSG_DONTWAIT);
+    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    return out;
+  }
+
+ private:
+  int fd_;
+};
+
+// Runs the kernel for `ms` of kernel time (10 ms per poll of "TW_SLAVE"), after
+// a moment of real time for the loopback to deliver what the test sent.
+void run_ms(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  host::advance_ticks(static_cast<std::uint64_t>(ms / 5));
+}
+
+bool in_use(int k) {
+  const int key = host::int_lock();
+  const bool u = TWTcpPorts[k].in_use != 0;
+  host::int_unlock(key);
+  return u;
+}
+
+std::uint8_t token(int k) {
+  const int key = host::int_lock();
+  const std::uint8_t t = TWTcpPorts[k].token_state;
+  host::int_unlock(key);
+  return t;
+}
+
+}  // namespace
+
+class TransportTest : public TcpService {
+ protected:
+  void SetUp() override {
+    start(host::ClockMode::manual);
+    run_ms(1100);  // the accept process waits 1 s before it listens
+  }
+};
+
+TEST_F(TransportTest, ConnectAndChannelErrors) {
+  Client c(port());
+  run_ms(30);
+  struct Step {
+    Bytes sent, answer;
+  } steps[] = {
+      {{0x01, 0x00, 0x01, 0x00}, {0xE1, 0x00, 0x00}},                    // request before the connect
+      {{0x00, 0x00, 0x01, 0x00}, {0x00, 0x00, 0x04, 0x04, 0x00, 0x10, 0x00}},
+      {{0x00, 0x00, 0x01, 0x00}, {0xE0, 0x00, 0x00}},                    // second connect
+      {{0x01, 0x04, 0x01}, {0xD1, 0x00, 0x00}},                          // length 1025
+      {{0x05, 0x00, 0x01}, {0xF5, 0x00, 0x00}},                          // channel 5
+      {{0x01, 0x00, 0x01, 0x00}, {0x01, 0x00, 0x01, 0x00}},              // ping
+      {{0x01, 0x00, 0x01, 0x99}, {0x01, 0x00, 0x01, 0xFF}},              // unknown command
+  };
+  for (const Step& s : steps) {
+    c.send_bytes(s.sent);
+    run_ms(30);
+    EXPECT_EQ(c.received(), s.answer) << "after sending " << s.sent.size() << " bytes starting " << int(s.sent[0]);
+  }
+}
+
+TEST_F(TransportTest, HeaderInPiecesIsReadOnceComplete) {
+  Client c(port());
+  run_ms(30);
+  c.send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  c.received();
+  c.send_bytes({0x01, 0x00});
+  run_ms(50);
+  EXPECT_TRUE(c.received().empty());
+  c.send_bytes({0x01});
+  run_ms(50);
+  EXPECT_TRUE(c.received().empty()) << "header complete, payload missing";
+  c.send_bytes({0x00});
+  run_ms(30);
+  EXPECT_EQ(c.received(), (Bytes{0x01, 0x00, 0x01, 0x00}));
+}
+
+TEST_F(TransportTest, IdleSessionExpiresAndTheTokenIsReleased) {
+  Client a(port());
+  Client b(port());
+  run_ms(30);
+  a.send_bytes({0x00, 0x00, 0x01, 0x00});
+  b.send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  a.received();
+  b.received();
+  // A takes the change token.
+  const std::uint32_t h = TwHandleOfName("TW.LOCK_WRITE.IN");
+  a.send_bytes({0x01, 0x00, 0x07, 0x25, std::uint8_t(h >> 24), std::uint8_t(h >> 16), std::uint8_t(h >> 8),
+                std::uint8_t(h), 0x01, 0x01});
+  run_ms(30);
+  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x01, 0x00}));
+  EXPECT_EQ(token(0), 3);
+  EXPECT_EQ(token(1), 1);
+  // B keeps its session with a request every 10 s; A stays silent.
+  for (int k = 0; k < 2; ++k) {
+    run_ms(10000);
+    b.send_bytes({0x01, 0x00, 0x01, 0x00});
+  }
+  run_ms(1000);
+  EXPECT_TRUE(in_use(0)) << "21 s without a request";
+  run_ms(1500);
+  EXPECT_FALSE(in_use(0)) << "more than 22 s without a request";
+  EXPECT_TRUE(in_use(1));
+  EXPECT_EQ(token(1), 2) << "the holder's end makes every session allowed";
+}
+
+TEST_F(TransportTest, ClosedPeerIsFreedAtOnce) {
+  {
+    Client a(port());
+    run_ms(30);
+    EXPECT_TRUE(in_use(0));
+  }
+  run_ms(30);
+  EXPECT_FALSE(in_use(0));
+}
+
+TEST_F(TransportTest, NinthConnectionIsReset) {
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int k = 0; k < 9; ++k) {
+    clients.push_back(std::make_unique<Client>(port()));
+    run_ms(30);
+  }
+  for (int k = 0; k < 8; ++k) EXPECT_TRUE(in_use(k));
+  clients[8]->try_send({0x00, 0x00, 0x01, 0x00});  // reset: the send may fail
+  run_ms(30);
+  EXPECT_TRUE(clients[8]->received().empty());
+  clients[7]->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  EXPECT_EQ(clients[7]->received().size(), 7u);
+}
