@@ -1,6 +1,6 @@
 #include "service/TwSecurity.h"
 
-#include "host/platform_services.h"
+#include "platform/ztosfile.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
 #include "service/TwSessions.h"
@@ -20,9 +20,7 @@ std::uint8_t GetSessionSecurityLevel() { return TwSessionAccessLevel(); }
 std::uint8_t QueryAccountSecurityLevel(const char* user, const char* password, std::uint8_t* level) {
   *level = 0;
   if (!account_level) {
-    void* address = nullptr;
-    if (ZTSymFindByName("ZTPMGetAccountLevel", &address) == 0)
-      account_level = reinterpret_cast<ZTPMGetAccountLevelFn>(address);
+    account_level = reinterpret_cast<ZTPMGetAccountLevelFn>(ZTOS_FindSymbol("ZTPMGetAccountLevel"));
   }
   if (!account_level) return 255;
   std::int32_t word = 0;
