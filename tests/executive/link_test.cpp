@@ -131,15 +131,17 @@ TEST(Link, WiresFollowNamesAcrossSheetsInstancesAndInterfacePins) {
   AppBench bench({toy::declare_MPU, toy::declare_ACCEL, toy::declare_IFACE_KB7, toy::declare_SELF_PWR},
                  LinkOptions{.allow_stubs = false});
   bench.start();
-  // A wired input reads its source's element itself.
-  EXPECT_EQ(bench.address("ACCEL.ACCEL_HOLD.IN"), bench.address("MPU.TURB_SPD.A_NAME"));
+  // A wired input of the source's group, or of a block of no group, reads its
+  // source's element itself; one of another group reads a transfer slot.
   EXPECT_EQ(bench.address("ACCEL.LAG_1.IN"), bench.address("ACCEL.ACCEL_HOLD.A_NAME"));
-  EXPECT_EQ(bench.address("IFACE_KB7.KB7_UB.LINK_OK.IN"), bench.address("_ub2.DATA_OK.B_NAME"));
   EXPECT_EQ(bench.address("SELF_PWR.SELFPWRACT_OK:IN_3!.IN"), bench.address("MPU.SPD_OK.B_NAME"));
+  EXPECT_EQ(bench.address("ACCEL.ACCEL_HOLD.IN"), static_cast<void*>(&dn_r[0]));
+  EXPECT_EQ(bench.address("IFACE_KB7.KB7_UB.LINK_OK.IN"), static_cast<void*>(&dn_b[1]));
 
   bench.run_pass(RateGroup::R10);  // TURB_SPD then SPD_OK
   EXPECT_EQ(bench.get("MPU.TURB_SPD.A_NAME"), 3000.0);
   EXPECT_EQ(bench.get("MPU.SPD_OK.B_NAME"), 1.0);
+  R10_R20_move_vals();
   bench.run_pass(RateGroup::R20);
   EXPECT_EQ(bench.get("ACCEL.ACCEL_HOLD.A_NAME"), 3000.0);
   EXPECT_GT(bench.get("ACCEL.LAG_1.LAG"), 0.0);
