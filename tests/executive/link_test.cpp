@@ -214,3 +214,27 @@ TEST(Link, InputReadThroughAWiredInputReadsTheFirstSource) {
 }
 
 }  // namespace
+
+namespace {
+
+void declare_gappy(AppDecl& app) {
+  SheetDecl& s = app.sheet("GAPS");
+  auto& a = s.block<toy::AName>("A", RateGroup::R20);
+  auto& b = s.block<toy::AName>("B", RateGroup::R20);
+  auto& c = s.block<toy::AName>("C", RateGroup::R20);
+  s.run(a, 1, 1);
+  s.run(b, 1, 4);  // positions 2 and 3 missing
+  s.run(c, 5, 1);  // task functions 2 to 4 missing
+}
+
+TEST(Link, PassOrderGapsAreWarningsOrErrors) {
+  const std::vector<std::string> gaps = {"pass order: _R20_TASK_1: position 2 to 3 missing",
+                                         "pass order: _R20: task functions 2 to 4 missing"};
+  EXPECT_EQ(link({declare_gappy}).warnings, gaps);
+  auto decl = std::make_unique<AppDecl>();
+  declare_gappy(*decl);
+  const LinkReport strict = link_application(std::move(decl), {.complete_pass_order = true});
+  EXPECT_EQ(strict.errors, gaps);
+}
+
+}  // namespace
