@@ -134,11 +134,11 @@ void declare_XFER(AppDecl& app) {
 
 void declare_SPEED_SIM(AppDecl& app) {
   SheetDecl& s = app.sheet("SPEED_SIM");
-  auto& sw = s.block<AName>("STEAM_MAP_SW", RateGroup::R10);
+  auto& sw = s.block<ASw>("STEAM_MAP_SW", RateGroup::R10);
   s.named(sw.IN);
   s.run(sw, 2, 1);
   const char* const z[] = {"SPD_Z1", "SPD_Z2", "SPD_Z3", "SPD_Z4", "SPD_Z5"};
-  std::string from = "STEAM_MAP_SW.A_NAME";
+  std::string from = "STEAM_MAP_SW.A_SW";
   for (const char* name : z) {
     auto& d = s.block<ZMinus1>(name, RateGroup::R10);
     s.wire(d.IN, from);

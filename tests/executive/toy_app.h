@@ -119,6 +119,16 @@ struct SampTune {
   void init() { *SAMP_TUNE = *TUNE; }
 };
 
+struct ASw {
+  static constexpr const char* type_name = "A_SW";
+  PinR A_SW, IN;
+  void pins(PinList& p) {
+    p.out(A_SW, "A_SW");
+    p.in(IN, "IN");
+  }
+  void pass() { *A_SW = *IN; }
+};
+
 // Counts its passes.
 struct PassCount {
   static constexpr const char* type_name = "COUNT";
