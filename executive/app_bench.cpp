@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "executive/app_memory.h"
+#include "executive/transfers.h"
 
 AppBench::AppBench(std::initializer_list<SheetFn> sheets, LinkOptions options)
     : AppBench(std::vector<SheetFn>(sheets), options) {}
@@ -22,6 +23,9 @@ AppBench::AppBench(const std::vector<SheetFn>& sheets, LinkOptions options) {
 }
 
 void AppBench::start() {
+  static constexpr int kFirstFrameCount[NUM_RATE_GROUPS] = {4, 6, 10, 18, 34};
+  std::copy(std::begin(kFirstFrameCount), std::end(kFirstFrameCount), frame_count_);
+  ticks_ = 0;
   init_blk_ram();
   init_saved_values();
   init_block_values();
@@ -94,3 +98,28 @@ TimerValue AppBench::get_timer(std::string_view name) const {
 bool AppBench::run_task_function(RateGroup g, int number) { return ::run_task_function(g, number); }
 
 void AppBench::run_pass(RateGroup g) { run_rate_group_pass(g); }
+
+void AppBench::dispatcher_pass(RateGroup g) {
+  rate_group_transfers(g);
+  run_rate_group_pass(g);
+}
+
+void AppBench::open_gate() {
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) dispatcher_pass(static_cast<RateGroup>(g));
+}
+
+unsigned AppBench::tick() {
+  static constexpr int kPeriodTicks[NUM_RATE_GROUPS] = {2, 4, 8, 16, 32};
+  ++ticks_;
+  unsigned released = 0;
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    if (--frame_count_[g] > 0) continue;
+    for (const TransferPair& p : transfer_pairs)
+      if (p.slower == static_cast<RateGroup>(g)) *p.flag = 1;
+    frame_count_[g] = kPeriodTicks[g];
+    released |= 1u << g;
+  }
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g)
+    if (released & (1u << g)) dispatcher_pass(static_cast<RateGroup>(g));
+  return released;
+}

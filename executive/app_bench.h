@@ -43,10 +43,30 @@ class AppBench {
 
   // Task function `number` of group g; false when the group has none of that number.
   bool run_task_function(RateGroup g, int number);
-  // Every task function of the group, in numeric order.
+  // Every task function of the group, in numeric order, then its end of pass.
   void run_pass(RateGroup g);
+
+  // Frame stepping without the master clock, in the order the scheduler and the
+  // dispatchers run the groups:
+  //  - open_gate(): the start gate opens and every group runs its first pass,
+  //    fastest first, without a release (its transfer step finds no flag set);
+  //  - tick(): one 5 ms scheduler pass. For the groups 10 ... 160 ms in this
+  //    order the frame count falls by 1; at 0 the group's frame starts: the
+  //    transfer flags of every faster group towards it are set, the count is
+  //    reloaded with the period (2, 4, 8, 16, 32 ticks) and the group is
+  //    released. Then the released groups run, fastest first, each a
+  //    dispatcher pass: transfer step (rate_group_transfers), task functions,
+  //    end of pass. Answers the released groups, bit k for group k.
+  // start() resets the frame counts to their first values (4, 6, 10, 18, 34), so
+  // the frames fall on ticks 4, 6, 8, ... (10 ms) ... 34, 66, ... (160 ms).
+  void open_gate();
+  unsigned tick();
+  int ticks() const { return ticks_; }
 
  private:
   CellRef cell(std::string_view name) const;
+  void dispatcher_pass(RateGroup g);
   LinkReport report_;
+  int frame_count_[NUM_RATE_GROUPS] = {4, 6, 10, 18, 34};
+  int ticks_ = 0;
 };

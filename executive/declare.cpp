@@ -26,6 +26,25 @@ void PinList::sampled_tune(PinR& tune, PinB& enter) {
   b_.sampled_enter = index_of(enter);
 }
 
+void PinList::sampled_itune(PinI& tune) { b_.sampled_itune = index_of(tune); }
+
+void PinList::set_unit_delay(PinBase& in, PinBase& out) {
+  const int i = index_of(in), o = index_of(out);
+  if (b_.pins[static_cast<std::size_t>(i)].role != PinRole::Input ||
+      b_.pins[static_cast<std::size_t>(o)].role != PinRole::Output)
+    throw std::logic_error(std::string("block type ") + b_.type_name + ": a unit delay runs from an input to an output");
+  b_.delay_in = i;
+  b_.delay_out = o;
+}
+
+void PinList::chart_step(PinB& state, PinB& stay, std::span<PinB> tran) {
+  if (tran.empty()) throw std::logic_error(std::string("block type ") + b_.type_name + ": a step has no transition");
+  b_.step_state = index_of(state);
+  b_.step_stay = index_of(stay);
+  b_.step_tran.clear();
+  for (PinB& t : tran) b_.step_tran.push_back(index_of(t));
+}
+
 SheetDecl::SheetDecl(AppDecl& app, std::string name, SheetDecl* parent)
     : app_(app), path_(std::move(name)), parent_(parent) {}
 
@@ -64,9 +83,15 @@ void SheetDecl::wire(PinBase& in, std::string source) {
   PinDecl& d = pin_of(in);
   if (d.role != PinRole::Input) throw std::logic_error("sheet " + path_ + ": only an input can be wired");
   d.binding = Binding::Wired;
+  d.direct = false;
   d.named = false;
   d.tunable = false;
   d.source = std::move(source);
+}
+
+void SheetDecl::wire_direct(PinBase& in, std::string source) {
+  wire(in, std::move(source));
+  pin_of(in).direct = true;
 }
 
 void SheetDecl::tune(PinBase& in, const Tune& t) {
@@ -122,6 +147,18 @@ void SheetDecl::run_block(const void* object, int task_fn, int position) {
   if (!b.pass) throw std::logic_error(std::string("block type ") + b.type_name + " has no pass()");
   if (b.group == RateGroup::None) throw std::logic_error("sheet " + path_ + ": block " + b.name + " has no rate group");
   app_.steps_.push_back({b.group, task_fn, position, b.pass, path_ + "." + b.name});
+}
+
+void SheetDecl::step_block(const void* object, bool initial, std::vector<std::string> enters) {
+  auto it = app_.blocks_by_object_.find(object);
+  if (it == app_.blocks_by_object_.end() || it->second->sheet != this)
+    throw std::logic_error("sheet " + path_ + ": step() of a block not declared on this sheet");
+  BlockDecl& b = *it->second;
+  if (b.step_state < 0) throw std::logic_error(std::string("block type ") + b.type_name + " is not a chart step");
+  b.step_declared = true;
+  b.step_initial = initial;
+  b.step_enters = std::move(enters);
+  b.pins[static_cast<std::size_t>(b.step_state)].init = initial ? 1.0 : 0.0;
 }
 
 void SheetDecl::code(RateGroup g, int task_fn, int position, std::function<void()> fn, std::string what) {

@@ -28,6 +28,31 @@
 //     void pass();       // one pass of its rate group
 //   };
 //
+// A type with several PIN_REDERIVE pins may take the address just written
+// instead: `void rederive(const void* written)` (it is preferred over
+// rederive() when a type has both).
+//
+// END OF PASS. A type registers what the end of pass of its group does for it
+// (executive/end_of_pass.h), in pins():
+//   p.unit_delay(IN, ZMINUS1);          // unit delay: input and output of one type
+//                                       // (real, boolean or integer); the link gives
+//                                       // it an element of _zblock/_zblockb/_zblocki
+//   p.chart_step(SFC_STEP, STAY, TRAN); // chart step: its state word, its stay flag
+//                                       // and its TRAN_k words in priority order
+// and each step instance names on its sheet where its transitions lead and
+// whether it is its chart's initial step:
+//   s.step(a00, false, {"Z00_STEP", "A01_STEP", "A00ASTEP"});  // TRAN_1 -> Z00_STEP ...
+// A sampled tunable marks itself with p.sampled_tune(TUNE, EN_ENT_OUT) (real) or
+// p.sampled_itune(TUNE) (integer): its init() runs before every other block's
+// (integers first, then reals).
+//
+// TRANSFER SLOTS. A wired input whose source belongs to another rate group (both
+// blocks in a rate group) reads a transfer slot, not the source
+// (executive/transfers.h). A read that must bypass the slot is declared with
+// SheetDecl::wire_direct. Tables of pointers (point tables of curves, pointer
+// lists of latched lists) are declared as arrays of input pins and wired like
+// any input, so they follow the same rule.
+//
 // Roles of a pin:
 //   out     written by the block; named (has a variable entry) unless the type
 //           marks it PIN_OPTIONAL and the instance does not name it;
@@ -71,6 +96,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -133,6 +159,7 @@ struct PinDecl {
   bool saved = false;
   bool rederive = false;
   bool written_outside = false;  // a named input that code outside the block writes
+  bool direct = false;           // wired input that reads its source even from another rate group
   double init = 0.0;
   std::string source;  // wired input: the source name as written
   std::unique_ptr<PinExtra> extra;
@@ -155,11 +182,18 @@ struct BlockDecl {
   SheetDecl* sheet;
   std::vector<PinDecl> pins;  // in the type's order
   std::shared_ptr<void> object;
-  std::function<void()> init;      // block initialisation hook, if the type has one
-  std::function<void()> rederive;  // re-derivation hook, if the type has one
-  std::function<void()> pass;      // one pass, if the type has one
-  int sampled_tune = -1;           // real sampled tunable: index of TUNE ...
-  int sampled_enter = -1;          // ... and of EN_ENT_OUT
+  std::function<void()> init;                     // block initialisation hook, if the type has one
+  std::function<void(const void*)> rederive;      // re-derivation hook (argument: the address written)
+  std::function<void()> pass;                     // one pass, if the type has one
+  int sampled_tune = -1;                          // real sampled tunable: index of TUNE ...
+  int sampled_enter = -1;                         // ... and of EN_ENT_OUT
+  int sampled_itune = -1;                         // integer sampled tunable: index of TUNE
+  int delay_in = -1, delay_out = -1;              // unit delay: input and output pins
+  int step_state = -1, step_stay = -1;            // chart step: SFC_STEP and the stay flag ...
+  std::vector<int> step_tran;                     // ... and TRAN_1..n in priority order
+  bool step_declared = false;                     // SheetDecl::step gave ...
+  bool step_initial = false;                      // ... the initial state ...
+  std::vector<std::string> step_enters;           // ... and the step each transition enters
 };
 
 // The list a block type fills in pins(): its pins in their fixed order.
@@ -180,10 +214,23 @@ class PinList {
   void preset(PinBase& p, double value);
   // Marks the block as a real sampled tunable: its TUNE tunable and EN_ENT_OUT.
   void sampled_tune(PinR& tune, PinB& enter);
+  // Marks the block as an integer sampled tunable (TUNE).
+  void sampled_itune(PinI& tune);
+  // Marks the block as a unit delay from `in` to `out` (same type: real,
+  // boolean or integer).
+  template <VarType K> void unit_delay(Pin<K>& in, Pin<K>& out) {
+    static_assert(K == VarType::Real || K == VarType::Bool || K == VarType::Int,
+                  "a unit delay carries a real, a boolean or an integer");
+    set_unit_delay(in, out);
+  }
+  // Marks the block as a chart step: its state word, its stay flag and its
+  // leaving-transition words in priority order (at least one).
+  void chart_step(PinB& state, PinB& stay, std::span<PinB> tran);
 
  private:
   PinDecl& add(PinBase& p, const char* name, VarType t, PinRole role, unsigned opts);
   int index_of(const PinBase& p) const;
+  void set_unit_delay(PinBase& in, PinBase& out);
   BlockDecl& b_;
 };
 
@@ -239,7 +286,10 @@ class SheetDecl {
     PinList list(b);
     t->pins(list);
     if constexpr (requires { t->init(); }) b.init = [t] { t->init(); };
-    if constexpr (requires { t->rederive(); }) b.rederive = [t] { t->rederive(); };
+    if constexpr (requires(const void* w) { t->rederive(w); })
+      b.rederive = [t](const void* w) { t->rederive(w); };
+    else if constexpr (requires { t->rederive(); })
+      b.rederive = [t](const void*) { t->rederive(); };
     if constexpr (requires { t->pass(); }) b.pass = [t] { t->pass(); };
     register_pins(b);
     return *t;
@@ -251,6 +301,10 @@ class SheetDecl {
 
   // Per-instance settings of a pin of a block of this sheet.
   void wire(PinBase& in, std::string source);  // read from SHEET.BLOCK.PIN or BLOCK.PIN
+  // As wire, but the input reads the source itself even when the source's block
+  // is in another rate group (no transfer slot): only for the few reads that the
+  // system makes that way.
+  void wire_direct(PinBase& in, std::string source);
   void tune(PinBase& in, const Tune& t);      // tunable ('*', or 'S' if PIN_REDERIVE)
   void named(PinBase& p);                     // give the pin a variable entry
   void unnamed(PinBase& p);                   // drop the pin's variable entry
@@ -263,6 +317,13 @@ class SheetDecl {
   // Interface pin `pin` of this user-block instance: the instance path, a dot
   // and `pin` name the inner pin.
   void alias(std::string pin, PinBase& inner);
+
+  // Chart step instance: whether it is its chart's initial step, and for each
+  // leaving transition in priority order the step it enters ("BLOCK" on this
+  // sheet, or "SHEET.BLOCK").
+  template <class T> void step(T& block, bool initial, std::vector<std::string> enters) {
+    step_block(&block, initial, std::move(enters));
+  }
 
   // Places a block's pass at (task function, position) of the block's group.
   template <class T> void run(T& block, int task_fn, int position) { run_block(&block, task_fn, position); }
@@ -281,6 +342,7 @@ class SheetDecl {
   BlockDecl& add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj);
   void register_pins(BlockDecl& b);
   void run_block(const void* object, int task_fn, int position);
+  void step_block(const void* object, bool initial, std::vector<std::string> enters);
   PinDecl& pin_of(PinBase& p, BlockDecl** block = nullptr);
 
   AppDecl& app_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <unordered_set>
 
 #include "executive/app_memory.h"
@@ -38,7 +39,10 @@ class Linker {
     index_aliases();
     resolve_inputs();
     check_writers();
+    check_end_of_pass();
+    check_rederive();
     order_steps();
+    assign_slots();
   }
 
   void install();
@@ -53,9 +57,13 @@ class Linker {
   const PinRef* find_source(const std::string& name, const SheetDecl* ctx, int depth, bool& loop) const;
   void resolve_inputs();
   void check_writers();
+  void check_end_of_pass();
+  void check_rederive();
   void order_steps();
+  void assign_slots();
   MemorySizes lay_out_cells();
   void bind_handles();
+  void build_end_of_pass();
   void build_tables();
   const char* keep(std::string s) {
     app_.texts.push_back(std::move(s));
@@ -69,6 +77,8 @@ class Linker {
   std::unordered_map<const SheetDecl*, std::string> cat_of_;
   std::vector<SheetDecl*> instances_;  // in number order
   std::unordered_map<const BlockDecl*, bool> duplicate_;
+  // Chart step -> (TRAN pin index, step it enters), resolved by check_end_of_pass.
+  std::vector<std::pair<BlockDecl*, std::vector<BlockDecl*>>> step_targets_;
 };
 
 void Linker::number_instances() {
@@ -123,6 +133,11 @@ void Linker::index_pins() {
         const PinDecl& t = b.pins[static_cast<std::size_t>(b.sampled_tune)];
         if (!t.tunable || t.type != VarType::Real)
           error("sampled tunable " + pin_path(b, t) + " is not a real tunable");
+      }
+      if (b.sampled_itune >= 0) {
+        const PinDecl& t = b.pins[static_cast<std::size_t>(b.sampled_itune)];
+        if (!t.tunable || t.type != VarType::Int)
+          error("sampled tunable " + pin_path(b, t) + " is not an integer tunable");
       }
     }
   }
@@ -233,6 +248,105 @@ void Linker::check_writers() {
   }
 }
 
+void Linker::check_end_of_pass() {
+  std::unordered_map<std::string, BlockDecl*> steps;  // "SHEET.BLOCK" of every chart step
+  for (const auto& c : decl_.categories())
+    for (const auto& b : c->blocks())
+      if (b->step_state >= 0 && !duplicate_.count(b.get())) steps[c->path() + "." + b->name] = b.get();
+  for (const auto& c : decl_.categories()) {
+    for (const auto& bp : c->blocks()) {
+      BlockDecl& b = *bp;
+      if (duplicate_.count(&b)) continue;
+      const std::string where = c->path() + "." + b.name;
+      if (b.delay_in >= 0 && b.group == RateGroup::None) error("unit delay " + where + " has no rate group");
+      if (b.step_state < 0) continue;
+      if (b.group == RateGroup::None) {
+        error("chart step " + where + " has no rate group");
+        continue;
+      }
+      if (!b.step_declared) {
+        error("chart step " + where + ": transitions not declared (SheetDecl::step)");
+        continue;
+      }
+      if (b.step_enters.size() != b.step_tran.size()) {
+        error("chart step " + where + ": " + std::to_string(b.step_tran.size()) + " transitions, " +
+              std::to_string(b.step_enters.size()) + " steps entered");
+        continue;
+      }
+      std::vector<BlockDecl*> targets;
+      for (const std::string& name : b.step_enters) {
+        const std::string full = name.find('.') == std::string::npos ? c->path() + "." + name : name;
+        auto it = steps.find(full);
+        if (it == steps.end()) {
+          error("chart step " + where + ": transition enters " + name + ", which is no chart step");
+          continue;
+        }
+        if (it->second->group != b.group) {
+          error("chart step " + where + ": transition enters " + name + " of another rate group");
+          continue;
+        }
+        targets.push_back(it->second);
+      }
+      if (targets.size() == b.step_enters.size()) step_targets_.push_back({&b, std::move(targets)});
+    }
+  }
+}
+
+void Linker::check_rederive() {
+  for (const auto& c : decl_.categories())
+    for (const auto& b : c->blocks())
+      for (const PinDecl& p : b->pins)
+        if (p.rederive && !b->rederive) {
+          error(std::string("block type ") + b->type_name + " re-derives after a write of " + p.name +
+                " but has no rederive()");
+          break;
+        }
+}
+
+// One slot per (source pin, reading group) where the reader's group differs
+// from the source's; numbered within each array in the order the wires are met.
+void Linker::assign_slots() {
+  std::map<std::pair<const PinDecl*, RateGroup>, int> made;
+  std::map<std::pair<SlotDir, VarType>, std::int32_t> next;
+  for (Connection& w : app_.connections) {
+    if (!w.writer || w.input->direct) continue;
+    const RateGroup from = w.writer->group, to = w.reader->group;
+    const int pair = transfer_pair_index(from, to);
+    if (pair < 0) continue;
+    auto [it, fresh] = made.emplace(std::make_pair(w.source, to), static_cast<int>(app_.slots.size()));
+    if (fresh) {
+      const SlotDir dir = from < to ? SlotDir::Dn : SlotDir::Up;
+      const VarType array_type = w.source->type == VarType::Unsigned ? VarType::Int : w.source->type;
+      const std::int32_t index = next[{dir, array_type}]++;
+      app_.slots.push_back({dir, w.source->type, index, pair, from, to, w.writer, w.source, nullptr, nullptr});
+    }
+    w.slot_id = it->second;
+  }
+}
+
+// Task functions of a group numbered 1..N and positions 1..M within each.
+std::vector<std::string> pass_order_gaps(const std::array<std::vector<TaskFunction>, NUM_RATE_GROUPS>& tasks) {
+  std::vector<std::string> gaps;
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    const std::string group = rate_group_text(static_cast<RateGroup>(g));
+    int expect = 1;
+    for (const TaskFunction& f : tasks[static_cast<std::size_t>(g)]) {
+      if (f.number != expect)
+        gaps.push_back(group + ": task function" + (f.number - expect > 1 ? "s " : " ") + std::to_string(expect) +
+                       (f.number - expect > 1 ? " to " + std::to_string(f.number - 1) : "") + " missing");
+      expect = f.number + 1;
+      int pos = 1;
+      for (const PassStep* s : f.steps) {
+        if (s->position != pos)
+          gaps.push_back(group + "_TASK_" + std::to_string(f.number) + ": position " + std::to_string(pos) +
+                         (s->position - pos > 1 ? " to " + std::to_string(s->position - 1) : "") + " missing");
+        pos = s->position + 1;
+      }
+    }
+  }
+  return gaps;
+}
+
 void Linker::order_steps() {
   const auto& steps = decl_.steps();
   std::vector<const PassStep*> sorted;
@@ -258,6 +372,12 @@ void Linker::order_steps() {
     if (fns.empty() || fns.back().number != s->task_fn) fns.push_back({s->task_fn, {}});
     fns.back().steps.push_back(s);
   }
+  for (std::string& gap : pass_order_gaps(app_.tasks)) {
+    if (opt_.complete_pass_order)
+      error("pass order: " + gap);
+    else
+      report_.warnings.push_back("pass order: " + gap);
+  }
 }
 
 // Element index of every cell in its array, in declaration order, stubs last.
@@ -280,8 +400,36 @@ MemorySizes Linker::lay_out_cells() {
         if (p.binding == Binding::Cell) p.cell = next(p.type);
   std::vector<std::int32_t> stub_cells;
   for (const StubCell& s : app_.stubs) stub_cells.push_back(next(s.type));
-  // Transfer slots are counted here once they are assigned over app_.connections.
+  for (const TransferSlot& t : app_.slots) {
+    const bool dn = t.dir == SlotDir::Dn;
+    switch (t.type) {
+      case VarType::Bool: ++(dn ? m.dn_b : m.up_b); break;
+      case VarType::Real: ++(dn ? m.dn_r : m.up_r); break;
+      case VarType::Int:
+      case VarType::Unsigned: ++(dn ? m.dn_i : m.up_i); break;
+      case VarType::Timer: ++(dn ? m.dn_t : m.up_t); break;
+      case VarType::Text: ++(dn ? m.dn_c : m.up_c); break;
+    }
+  }
+  // No slot carries a timer or a text from a slower group to a faster one, yet
+  // the clearing at start covers one element of each: keep one-element arrays.
+  m.up_t = std::max(m.up_t, 1);
+  m.up_c = std::max(m.up_c, 1);
   layout_app_memory(m);
+  for (TransferSlot& t : app_.slots) {
+    const bool dn = t.dir == SlotDir::Dn;
+    switch (t.type) {
+      case VarType::Bool: t.slot = &(dn ? dn_b : up_b)[t.index]; break;
+      case VarType::Real: t.slot = &(dn ? dn_r : up_r)[t.index]; break;
+      case VarType::Int:
+      case VarType::Unsigned: t.slot = &(dn ? dn_i : up_i)[t.index]; break;
+      case VarType::Timer: t.slot = &(dn ? dn_t : up_t)[t.index]; break;
+      case VarType::Text: t.slot = &(dn ? dn_c : up_c)[t.index]; break;
+    }
+    app_.pair_slots[static_cast<std::size_t>(t.pair)].push_back(&t);
+  }
+  for (Connection& w : app_.connections)
+    if (w.slot_id >= 0) w.slot = app_.slots[static_cast<std::size_t>(w.slot_id)].slot;
   for (std::size_t k = 0; k < app_.stubs.size(); ++k) {
     const std::int32_t i = stub_cells[k];
     void* a = nullptr;
@@ -322,6 +470,64 @@ void Linker::bind_handles() {
     void* source = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->raw;
     w.input->handle->raw = w.slot ? w.slot : source;
   }
+  for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
+}
+
+// Store elements: groups 10 ... 160 ms in consecutive ranges, delays of a group
+// in declaration order.
+void Linker::build_end_of_pass() {
+  std::int32_t next_r = 0, next_b = 0, next_i = 0;
+  std::vector<std::pair<RateGroup, BlockDecl*>> delays;
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    GroupEndOfPass& e = app_.end_of_pass[static_cast<std::size_t>(g)];
+    e.real.first = next_r;
+    e.boolean.first = next_b;
+    e.integer.first = next_i;
+    for (const auto& c : decl_.categories()) {
+      for (const auto& b : c->blocks()) {
+        if (b->delay_in < 0 || static_cast<int>(b->group) != g || duplicate_.count(b.get())) continue;
+        const PinDecl& in = b->pins[static_cast<std::size_t>(b->delay_in)];
+        const PinDecl& out = b->pins[static_cast<std::size_t>(b->delay_out)];
+        std::int32_t store = 0;
+        switch (in.type) {
+          case VarType::Real: store = next_r++; break;
+          case VarType::Bool: store = next_b++; break;
+          default: store = next_i++; break;
+        }
+        e.delays.push_back({in.type, store, nullptr, in.handle->raw, out.handle->raw, b.get()});
+      }
+    }
+    e.real.count = next_r - e.real.first;
+    e.boolean.count = next_b - e.boolean.first;
+    e.integer.count = next_i - e.integer.first;
+  }
+  layout_unit_delay_stores(next_r, next_b, next_i);
+  for (GroupEndOfPass& e : app_.end_of_pass) {
+    for (UnitDelay& d : e.delays) {
+      switch (d.type) {
+        case VarType::Real: d.element = &_zblock[d.store]; break;
+        case VarType::Bool: d.element = &_zblockb[d.store]; break;
+        default: d.element = &_zblocki[d.store]; break;
+      }
+    }
+  }
+  // Chart steps: each step collects the TRAN words of the transitions entering it.
+  std::unordered_map<const BlockDecl*, ChartStep*> by_block;
+  for (auto& [b, targets] : step_targets_) {
+    (void)targets;
+    GroupEndOfPass& e = app_.end_of_pass[static_cast<std::size_t>(b->group)];
+    e.steps.push_back({static_cast<std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_state)].handle->raw),
+                       static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_stay)].handle->raw),
+                       {},
+                       b});
+  }
+  for (GroupEndOfPass& e : app_.end_of_pass)
+    for (ChartStep& s : e.steps) by_block[s.block] = &s;
+  for (auto& [b, targets] : step_targets_)
+    for (std::size_t k = 0; k < targets.size(); ++k)
+      by_block.at(targets[k])
+          ->entering.push_back(
+              static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_tran[k])].handle->raw));
 }
 
 void Linker::build_tables() {
@@ -415,6 +621,12 @@ void Linker::build_tables() {
                         keep(v.block->name + "." + p.name), rate_group_text(v.block->group)});
   }
 
+  // Re-derivation rows: one per 'S' entry, groups 10 ... 160 ms in this order.
+  for (RateGroup g : kInitOrder)
+    for (const VarInfo& v : app_.vars)
+      if (v.pin && v.pin->rederive && v.block->group == g)
+        app_.rederive_rows.push_back({v.value, v.block, g});
+
   // Sampled real tunables, in variable order of their TUNE pins.
   app_.samp.push_back({'[', {0, 0, 0}, nullptr, nullptr});
   for (const VarInfo& v : app_.vars) {
@@ -446,6 +658,7 @@ void Linker::build_tables() {
 void Linker::install() {
   lay_out_cells();
   bind_handles();
+  build_end_of_pass();
   build_tables();
 }
 
@@ -516,19 +729,22 @@ void init_saved_values() {
   for (const SavedValue& s : loaded->saved) write_init(s.type, s.address, s.init, s.init_text);
 }
 
+static void init_block(const BlockDecl& b) {
+  for (const PinDecl& p : b.pins)
+    if (p.binding == Binding::Cell && !p.saved)
+      write_init(p.type, p.handle->raw, p.init, p.extra ? p.extra->init_text : std::string());
+  if (b.init) b.init();
+}
+
 void init_block_values() {
   if (!loaded) return;
-  for (RateGroup g : kInitOrder) {
-    for (const auto& c : loaded->decl->categories()) {
-      for (const auto& b : c->blocks()) {
-        if (b->group != g) continue;
-        for (const PinDecl& p : b->pins)
-          if (p.binding == Binding::Cell && !p.saved)
-            write_init(p.type, p.handle->raw, p.init, p.extra ? p.extra->init_text : std::string());
-        if (b->init) b->init();
-      }
-    }
-  }
+  // 0: integer sampled tunables, 1: real sampled tunables, 2: every other block.
+  const auto phase = [](const BlockDecl& b) { return b.sampled_itune >= 0 ? 0 : b.sampled_tune >= 0 ? 1 : 2; };
+  for (int ph = 0; ph < 3; ++ph)
+    for (RateGroup g : kInitOrder)
+      for (const auto& c : loaded->decl->categories())
+        for (const auto& b : c->blocks())
+          if (b->group == g && phase(*b) == ph) init_block(*b);
 }
 
 bool find_cell(std::string_view name, CellRef& out) {
@@ -572,4 +788,5 @@ void run_rate_group_pass(RateGroup g) {
   if (!loaded || g == RateGroup::None) return;
   for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
     for (const PassStep* s : f.steps) s->fn();
+  end_of_pass(g);
 }

@@ -15,16 +15,17 @@
 //    group.
 // A failed link installs nothing: the application loaded before stays as it was.
 //
-// Where the next pieces of the executive attach:
-//  - transfer slots: `LoadedApp::connections` lists every resolved wire with its
-//    reader and writer blocks; slots are assigned over it (reader and writer in
-//    different rate groups, neither None) when the memory is laid out
-//    (MemorySizes carries the dn_/up_ counts), and an input whose Connection
-//    has a slot is bound to the slot instead of the source;
-//  - end of pass: unit-delay and chart-step blocks are found among
-//    `LoadedApp::decl` by their type (block_object<T>, executive/declare.h);
-//  - pass order: the PassSteps of each group are gathered into task functions
-//    keyed by (task-function number, position); a key used twice is a link error.
+// It also derives
+//  - the transfer slots (executive/transfers.h): one per (source pin, reading
+//    group) where reader and source are in different rate groups; the reading
+//    input is bound to its slot;
+//  - the end-of-pass lists of each group (executive/end_of_pass.h): unit delays
+//    with their store elements, chart steps with the transitions entering them;
+//  - the re-derivation rows of special_case_tune (executive/rederive.h);
+//  - the pass order: the PassSteps of each group gathered into task functions
+//    keyed by (task-function number, position); a key used twice is a link
+//    error; gaps in the numbers (task functions 1..N, positions 1..M within each)
+//    are warnings, or errors with LinkOptions::complete_pass_order.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -36,11 +37,17 @@
 #include <vector>
 
 #include "executive/declare.h"
+#include "executive/end_of_pass.h"
+#include "executive/rederive.h"
 #include "executive/symbol_table.h"
+#include "executive/transfers.h"
 
 struct LinkOptions {
   // Give unresolved inputs a stub cell instead of failing (benches of a few sheets).
   bool allow_stubs = false;
+  // Gaps in the task-function numbers or positions of a group are errors (the
+  // whole application links with this; benches of a few sheets have gaps).
+  bool complete_pass_order = false;
 };
 
 // An input whose source is not declared: it reads a zero cell of its own.
@@ -53,6 +60,7 @@ struct StubCell {
 
 struct LinkReport {
   std::vector<std::string> errors;  // every fault found, with the names involved
+  std::vector<std::string> warnings;  // gaps in the pass order (when they are not errors)
   std::vector<StubCell> stubs;
   bool ok() const { return errors.empty(); }
 };
@@ -65,6 +73,7 @@ struct Connection {
   PinDecl* source;    // null for a stub
   int stub;           // index into LoadedApp::stubs, or -1
   void* slot = nullptr;  // transfer slot the input reads instead of the source, once assigned
+  int slot_id = -1;      // index into LoadedApp::slots, or -1
 };
 
 // What the rest of the system knows of one variable entry (same index as
@@ -106,6 +115,10 @@ struct LoadedApp {
   std::vector<Connection> connections;
   std::vector<StubCell> stubs;
   std::array<std::vector<TaskFunction>, NUM_RATE_GROUPS> tasks;  // by number
+  std::vector<TransferSlot> slots;                               // in allocation order
+  std::array<std::vector<const TransferSlot*>, NUM_TRANSFER_PAIRS> pair_slots;
+  std::array<GroupEndOfPass, NUM_RATE_GROUPS> end_of_pass;
+  std::vector<RederiveRow> rederive_rows;  // groups 10 ... 160 ms, then blocks of no group
 
   // Storage behind the exported tables.
   std::deque<std::string> texts;
@@ -133,9 +146,14 @@ const LoadedApp* loaded_app();
 
 // Gives every saved value its declared initial value (a start without a save file).
 void init_saved_values();
-// Block initialisation, rate group by rate group in declaration order: every cell
-// that is not a saved value takes its declared initial value, then the block's
-// init() runs. Runs after the saved values are loaded.
+// Block initialisation. Runs after the saved values are loaded, in this order:
+//  1. integer sampled tunables, then 2. real sampled tunables (the output takes
+//     the tunable's present value), before any other block value;
+//  3. every other block, rate group by rate group (10 ... 160 ms, then blocks of
+//     no group) in declaration order.
+// For each block: every cell that is not a saved value takes its declared
+// initial value (chart steps: 1 for the initial step, else 0), then the block's
+// init() runs.
 void init_block_values();
 
 // A pin by name: "SHEET.BLOCK.PIN", "BLOCK.PIN" below an instance path, an
@@ -146,5 +164,6 @@ bool find_cell(std::string_view name, CellRef& out);
 // Runs task function `number` of group g (all its steps by position); false if
 // the group has no such function.
 bool run_task_function(RateGroup g, int number);
-// Runs every task function of the group in numeric order.
+// One pass of the group's blocks: every task function in numeric order, then the
+// group's end of pass (end_of_pass, executive/end_of_pass.h).
 void run_rate_group_pass(RateGroup g);

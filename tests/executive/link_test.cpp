@@ -131,15 +131,17 @@ TEST(Link, WiresFollowNamesAcrossSheetsInstancesAndInterfacePins) {
   AppBench bench({toy::declare_MPU, toy::declare_ACCEL, toy::declare_IFACE_KB7, toy::declare_SELF_PWR},
                  LinkOptions{.allow_stubs = false});
   bench.start();
-  // A wired input reads its source's element itself.
-  EXPECT_EQ(bench.address("ACCEL.ACCEL_HOLD.IN"), bench.address("MPU.TURB_SPD.A_NAME"));
+  // A wired input of the source's group, or of a block of no group, reads its
+  // source's element itself; one of another group reads a transfer slot.
   EXPECT_EQ(bench.address("ACCEL.LAG_1.IN"), bench.address("ACCEL.ACCEL_HOLD.A_NAME"));
-  EXPECT_EQ(bench.address("IFACE_KB7.KB7_UB.LINK_OK.IN"), bench.address("_ub2.DATA_OK.B_NAME"));
   EXPECT_EQ(bench.address("SELF_PWR.SELFPWRACT_OK:IN_3!.IN"), bench.address("MPU.SPD_OK.B_NAME"));
+  EXPECT_EQ(bench.address("ACCEL.ACCEL_HOLD.IN"), static_cast<void*>(&dn_r[0]));
+  EXPECT_EQ(bench.address("IFACE_KB7.KB7_UB.LINK_OK.IN"), static_cast<void*>(&dn_b[1]));
 
   bench.run_pass(RateGroup::R10);  // TURB_SPD then SPD_OK
   EXPECT_EQ(bench.get("MPU.TURB_SPD.A_NAME"), 3000.0);
   EXPECT_EQ(bench.get("MPU.SPD_OK.B_NAME"), 1.0);
+  R10_R20_move_vals();
   bench.run_pass(RateGroup::R20);
   EXPECT_EQ(bench.get("ACCEL.ACCEL_HOLD.A_NAME"), 3000.0);
   EXPECT_GT(bench.get("ACCEL.LAG_1.LAG"), 0.0);
@@ -209,6 +211,30 @@ TEST(Link, InputReadThroughAWiredInputReadsTheFirstSource) {
   const LoadedApp* app = loaded_app();
   ASSERT_EQ(app->connections.size(), 2u);
   EXPECT_EQ(app->connections[1].writer->name, "TURB_SPD");
+}
+
+}  // namespace
+
+namespace {
+
+void declare_gappy(AppDecl& app) {
+  SheetDecl& s = app.sheet("GAPS");
+  auto& a = s.block<toy::AName>("A", RateGroup::R20);
+  auto& b = s.block<toy::AName>("B", RateGroup::R20);
+  auto& c = s.block<toy::AName>("C", RateGroup::R20);
+  s.run(a, 1, 1);
+  s.run(b, 1, 4);  // positions 2 and 3 missing
+  s.run(c, 5, 1);  // task functions 2 to 4 missing
+}
+
+TEST(Link, PassOrderGapsAreWarningsOrErrors) {
+  const std::vector<std::string> gaps = {"pass order: _R20_TASK_1: position 2 to 3 missing",
+                                         "pass order: _R20: task functions 2 to 4 missing"};
+  EXPECT_EQ(link({declare_gappy}).warnings, gaps);
+  auto decl = std::make_unique<AppDecl>();
+  declare_gappy(*decl);
+  const LinkReport strict = link_application(std::move(decl), {.complete_pass_order = true});
+  EXPECT_EQ(strict.errors, gaps);
 }
 
 }  // namespace

@@ -87,4 +87,94 @@ void declare_info(AppDecl& app) {
   app.info_var(false, "ZKP Program Count", VarType::Int, &zkp_count);
 }
 
+const char* numbered(const char* prefix, int k) {
+  static const char* const tran[] = {"TRAN_1", "TRAN_2", "TRAN_3", "TRAN_4", "TRAN_5",
+                                     "TRAN_6", "TRAN_7", "TRAN_8", "TRAN_9", "TRAN_10"};
+  static const char* const in[] = {"IN_1", "IN_2", "IN_3", "IN_4", "IN_5", "IN_6", "IN_7", "IN_8", "IN_9", "IN_10"};
+  return (std::string(prefix) == "TRAN_" ? tran : in)[k - 1];
+}
+
+void declare_XFER(AppDecl& app) {
+  SheetDecl& s = app.sheet("XFER");
+  auto& fast = s.block<PassCount>("FAST_CNT", RateGroup::R10);
+  s.run(fast, 1, 1);
+  auto& slow = s.block<PassCount>("SLOW_CNT", RateGroup::R160);
+  s.run(slow, 1, 1);
+  auto& seen_slow = s.block<AName>("SEEN_SLOW", RateGroup::R10);
+  s.wire(seen_slow.IN, "SLOW_CNT.COUNT");
+  s.run(seen_slow, 1, 2);
+  auto& seen_fast = s.block<AName>("SEEN_FAST", RateGroup::R160);
+  s.wire(seen_fast.IN, "FAST_CNT.COUNT");
+  s.run(seen_fast, 1, 2);
+  // Two readers in the 40 ms group share one slot.
+  auto& a40 = s.block<AName>("SEEN_FAST_40A", RateGroup::R40);
+  s.wire(a40.IN, "FAST_CNT.COUNT");
+  s.run(a40, 1, 1);
+  auto& b40 = s.block<AName>("SEEN_FAST_40B", RateGroup::R40);
+  s.wire(b40.IN, "FAST_CNT.COUNT");
+  s.run(b40, 1, 2);
+  // A read that bypasses the slot.
+  auto& direct = s.block<AName>("DIRECT_FAST", RateGroup::R160);
+  s.wire_direct(direct.IN, "FAST_CNT.COUNT");
+  s.run(direct, 1, 3);
+  // A text and a timer of the 10 ms group read by the 160 ms group.
+  auto& msg = s.block<SName>("MSG", RateGroup::R10);
+  s.named(msg.IN);
+  s.run(msg, 1, 3);
+  auto& msg160 = s.block<SName>("MSG_160", RateGroup::R160);
+  s.wire(msg160.IN, "MSG.S_NAME");
+  s.run(msg160, 1, 4);
+  auto& tod = s.block<TName>("TOD", RateGroup::R10);
+  s.named(tod.IN);
+  s.run(tod, 1, 4);
+  auto& tod160 = s.block<TName>("TOD_160", RateGroup::R160);
+  s.wire(tod160.IN, "TOD.T_NAME");
+  s.run(tod160, 1, 5);
+}
+
+void declare_SPEED_SIM(AppDecl& app) {
+  SheetDecl& s = app.sheet("SPEED_SIM");
+  auto& sw = s.block<ASw>("STEAM_MAP_SW", RateGroup::R10);
+  s.named(sw.IN);
+  s.run(sw, 2, 1);
+  const char* const z[] = {"SPD_Z1", "SPD_Z2", "SPD_Z3", "SPD_Z4", "SPD_Z5"};
+  std::string from = "STEAM_MAP_SW.A_SW";
+  for (const char* name : z) {
+    auto& d = s.block<ZMinus1>(name, RateGroup::R10);
+    s.wire(d.IN, from);
+    from = std::string(name) + ".ZMINUS1";
+  }
+}
+
+void declare_ISOL_CNTRL(AppDecl& app) {
+  SheetDecl& s = app.sheet("ISOL_CNTRL");
+  auto& vp = s.block<Ramp>("PID_VP", RateGroup::R20);
+  s.named(vp.IN);
+  s.run(vp, 1, 1);
+  auto& z2 = s.block<ZMinus1>("ZDMD2", RateGroup::R80);
+  s.wire(z2.IN, "PID_VP.RAMP");
+  auto& z1 = s.block<ZMinus1>("ZDMD1", RateGroup::R80);
+  s.wire(z1.IN, "ZDMD2.ZMINUS1");
+}
+
+void declare_UNIT_DEMO1(AppDecl& app) {
+  SheetDecl& s = app.sheet("UNIT_DEMO1");
+  auto& s1 = s.block<SfcStep<1>>("DEMO_STEP1", RateGroup::R80);
+  s.step(s1, true, {"DEMO_STEP2"});
+  auto& s2 = s.block<SfcStep<2>>("DEMO_STEP2", RateGroup::R80);
+  s.step(s2, false, {"DEMO_STEP3", "DEMO_STEP1"});
+  auto& s3 = s.block<SfcStep<2>>("DEMO_STEP3", RateGroup::R80);
+  s.step(s3, false, {"DEMO_STEP4", "DEMO_STEP1"});
+  auto& s4 = s.block<SfcStep<2>>("DEMO_STEP4", RateGroup::R80);
+  s.step(s4, false, {"DEMO_STEP5", "DEMO_STEP1"});
+  auto& s5 = s.block<SfcStep<2>>("DEMO_STEP5", RateGroup::R80);
+  s.step(s5, false, {"DEMO_STEP1", "DEMO_STEP1"});
+  int pos = 1;
+  s.run(s1, 2, pos++);
+  for (auto* st : {&s2, &s3, &s4, &s5}) s.run(*st, 2, pos++);
+  for (auto& in : s1.IN) s.named(in);
+  for (auto* st : {&s2, &s3, &s4, &s5})
+    for (auto& in : st->IN) s.named(in);
+}
+
 }  // namespace toy
