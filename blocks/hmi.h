@@ -37,15 +37,9 @@ template <int N, int HOLD> struct HmiVal {
   // zero ends the command in the next pass.
   void rederive_input(int k) { *TIMER[k] = on(*IN[k]) ? 0.0f : hold; }
   // After a write at `written`, the address of one of the inputs.
-  void rederive_written(const void* written) {
+  void rederive(const void* written) {
     for (int k = 0; k < N; ++k)
       if (IN[k].raw == written) rederive_input(k);
-  }
-  // With one input the written pin is known.
-  void rederive()
-    requires(N == 1)
-  {
-    rederive_input(0);
   }
 
   void pass() {

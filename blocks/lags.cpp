@@ -1,11 +1,5 @@
 #include "blocks/lags.h"
 
-void tune_lag(float* coefficient, float tau, float T) {
-  const float m = (T + T) / 3.14f;
-  const float t = m > tau ? m : tau;
-  *coefficient = T / (t + t + T);
-}
-
 namespace {
 
 // One bilinear lag step: y += k (x + x_prev - 2 y); deriv = step / T.

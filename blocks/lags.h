@@ -2,11 +2,7 @@
 // results become +0.0; a lag also replaces a non-finite input by 0.
 #pragma once
 #include "blocks/block_support.h"
-
-// Lag coefficient for time constant tau at period T, in single precision:
-// tau is raised to at least (T + T) / 3.14 (a NaN passes through), then
-// coefficient = T / (tau + tau + T).
-void tune_lag(float* coefficient, float tau, float T);
+#include "executive/rederive.h"  // tune_lag: the lag coefficient of a time constant
 
 // Lag with a tunable time constant: the coefficient K is derived from LAG_TAU
 // at start and after every write of LAG_TAU.

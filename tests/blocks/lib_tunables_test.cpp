@@ -113,7 +113,7 @@ TEST_F(LibTunables, MomentaryCommandHoldsForItsHoldTime) {
   EXPECT_EQ(bench.get("TUNES.CMDS.OUT_1"), 0);
 
   bench.set("TUNES.CMDS.IN_1", 1);  // a tool write and its re-derivation
-  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_1"));
+  g_cmds->rederive(bench.address("TUNES.CMDS.IN_1"));
   int passes = 0;
   for (int n = 0; n < 20; ++n) {
     pass();
@@ -124,16 +124,16 @@ TEST_F(LibTunables, MomentaryCommandHoldsForItsHoldTime) {
   EXPECT_EQ(bench.get("TUNES.CMDS.IN_1"), 0);
 
   bench.set("TUNES.CMDS.IN_2", 1);
-  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_2"));
+  g_cmds->rederive(bench.address("TUNES.CMDS.IN_2"));
   pass();
   pass();
   EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 1);
   bench.set("TUNES.CMDS.IN_2", 1);  // a second write restarts the timer
-  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_2"));
+  g_cmds->rederive(bench.address("TUNES.CMDS.IN_2"));
   for (int n = 0; n < 6; ++n) pass();
   EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 1);
   bench.set("TUNES.CMDS.IN_2", 0);  // writing 0 ends it in the next pass
-  g_cmds->rederive_written(bench.address("TUNES.CMDS.IN_2"));
+  g_cmds->rederive(bench.address("TUNES.CMDS.IN_2"));
   pass();
   EXPECT_EQ(bench.get("TUNES.CMDS.OUT_2"), 0);
   EXPECT_EQ(bench.get("TUNES.CMDS.IN_2"), 0);

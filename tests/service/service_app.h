@@ -67,6 +67,7 @@ struct Lag {
     p.in(IN, "IN");
     p.hidden(k, "K");
   }
+  void rederive() {}
 };
 
 // Real sampled tunable.
@@ -92,6 +93,7 @@ struct Momentary {
     p.in(IN_1, "IN_1", PIN_REDERIVE);
     p.out(OUT_1, "OUT_1");
   }
+  void rederive() {}
 };
 
 // Sheet TW: the values the tests use, by name:
