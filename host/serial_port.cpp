@@ -34,6 +34,7 @@ struct Port {
 
   // Guarded by Serial::m.
   bool closed = false;
+  bool ended = false;  // the receive thread has closed the descriptors
   SerialRdHook hook = nullptr;
   void* hook_arg = nullptr;
   std::deque<std::uint8_t> rx;
@@ -88,6 +89,7 @@ speed_t speed_of(std::uint32_t baud) {
 // them. Echo is the port's own business (it answers the peer), so the peer end
 // itself stays raw apart from XON/XOFF.
 void apply_termios(const Port& p) {
+  if (p.ended) return;
   termios t{};
   if (tcgetattr(p.slave, &t) != 0) return;
   cfmakeraw(&t);
@@ -146,12 +148,14 @@ void receive_thread(std::shared_ptr<Port> p) {
     const std::vector<std::uint8_t> echo = deliver(p, buf, static_cast<std::size_t>(n));
     if (!echo.empty()) (void)!::write(p->master, echo.data(), echo.size());
   }
-  // The thread owns the descriptors: no one else can be reading them now.
+  // The thread owns the descriptors; the others use them only under the lock
+  // and only while the port has not ended.
+  std::lock_guard<std::mutex> lk(ser().m);
   ::close(p->master);
   ::close(p->slave);
   ::close(p->wake[0]);
   ::close(p->wake[1]);
-  std::lock_guard<std::mutex> lk(ser().m);
+  p->closed = p->ended = true;
   --ser().live_threads;
   ser().threads_cv.notify_all();
 }
@@ -318,7 +322,7 @@ int serial_read(int fd, void* buf, std::int32_t len) {
 int serial_write(int fd, const void* buf, std::int32_t len) {
   std::lock_guard<std::mutex> lk(ser().m);
   std::shared_ptr<Port> p = port_of(fd);
-  if (!p) return -1;
+  if (!p || p->ended) return -1;
   if (len <= 0) return 0;
   const ssize_t n = ::write(p->master, buf, static_cast<std::size_t>(len));
   return n < 0 ? 0 : static_cast<int>(n);
@@ -329,7 +333,7 @@ int serial_flush(int fd) {
   std::shared_ptr<Port> p = port_of(fd);
   if (!p) return -1;
   p->rx.clear();
-  tcflush(p->master, TCIOFLUSH);
+  if (!p->ended) tcflush(p->master, TCIOFLUSH);
   return 0;
 }
 

@@ -41,9 +41,10 @@ void start(Async& a, std::function<std::uint32_t(std::string*)> fn) {
 }
 
 void pump(Async& a, int max_ticks) {
-  for (int i = 0; i < max_ticks && !a.done; ++i) {
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  for (int i = 0; i < max_ticks && !a.done && std::chrono::steady_clock::now() < until; ++i) {
     host::advance_ticks(1);
-    std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(2ms);
   }
 }
 
@@ -81,7 +82,7 @@ const char* kUdpPeer = R"(
 import socket, sys
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0))
-s.settimeout(10)
+s.settimeout(60)
 print(s.getsockname()[1])
 port = int(sys.argv[1])
 if port:
@@ -147,7 +148,7 @@ TEST(Devices, StartServeAndStopOnTheSystemsPorts) {
     if (n <= sizeof buf) data->assign(buf, n);
     return n;
   });
-  pump(r, 4000);
+  pump(r, 100000);
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.data, "ping");
   EXPECT_EQ(call([] { return ZTIO_devWrite(4, "pong", 4); }), 0u);

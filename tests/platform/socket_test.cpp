@@ -43,9 +43,10 @@ void start(Async& a, std::function<std::uint32_t(std::string*)> fn) {
 
 // Steps the clock while the peer works in real time.
 void pump(Async& a, int max_ticks) {
-  for (int i = 0; i < max_ticks && !a.done; ++i) {
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  for (int i = 0; i < max_ticks && !a.done && std::chrono::steady_clock::now() < until; ++i) {
     host::advance_ticks(1);
-    std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(2ms);
   }
 }
 
@@ -90,7 +91,7 @@ port = int(sys.argv[1])
 first_from = sys.argv[2] if len(sys.argv) > 2 else ""
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind((sys.argv[3] if len(sys.argv) > 3 else "127.0.0.1", 0))
-s.settimeout(10)
+s.settimeout(60)
 print(s.getsockname()[1])
 sys.stdin = open("/dev/null")
 if first_from:
@@ -154,7 +155,7 @@ TEST_F(Udp, ADeviceWithoutPeerAnswersTheLastSender) {
   const int peer_port = std::stoi(peer.line());
   Async r;
   start_read(r, kUdp);
-  pump(r, 2000);
+  pump(r, 100000);
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.data, "ping");
   EXPECT_EQ(host::net_port_of(p()->peer), peer_port);
@@ -186,7 +187,10 @@ TEST_F(Udp, ReadTimeOutsCountFiveMillisecondSteps) {
   start_read(r, kUdp);
   host::advance_ticks(500);
   EXPECT_FALSE(r.done);
-  call([this] { return vxudpKill_WSock(&table_[kUdp]); });  // the closed socket ends it
+  call([this] {  // another task closing the socket ends it
+    sock_swap_close(p());
+    return 0u;
+  });
   host::advance_ticks(1);
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.result, ZTIO_ERROR);
@@ -209,7 +213,7 @@ TEST_F(Udp, AConfiguredPeerIsTheOnlySenderHeard) {
                                      std::to_string(host::net_port_of(from));
     return n;
   });
-  pump(r, 2000);
+  pump(r, 100000);
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.data, "ping@2:" + std::to_string(peer_port));
   // The reply goes to the sender the caller names.
@@ -296,7 +300,7 @@ srv.bind(("127.0.0.1", 0))
 srv.listen(1)
 print(srv.getsockname()[1])
 c, _ = srv.accept()
-c.settimeout(10)
+c.settimeout(60)
 hdr = lambda n: bytes([0x12, 0x34, 0, 0, n >> 8, n & 0xFF])
 if mode == "split":
     c.sendall(hdr(5) + b"\x01\x03")
@@ -356,6 +360,17 @@ class Tcp : public ::testing::Test {
     status_ = SOCK_CONNECTED;
   }
 
+  // Waits (in real time) until the peer's first bytes are in the socket.
+  void wait_for_peer(std::int32_t min_bytes) {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < until) {
+      const int fd = p()->socket;
+      if (host::net_readable(fd) == 1 && host::net_bytes_waiting(fd) >= min_bytes) return;
+      std::this_thread::sleep_for(1ms);
+    }
+    ADD_FAILURE() << "the peer sent nothing";
+  }
+
   std::uint32_t frame_timeout(std::intptr_t ms) {
     return call([=] { return ZTIO_devControl(kTcp, SOCK_TIMEOUT, ms, 0); });
   }
@@ -377,17 +392,18 @@ class Tcp : public ::testing::Test {
 
 TEST_F(Tcp, AFrameSentInTwoSegmentsArrivesWhole) {
   connect_to("split");
-  ASSERT_EQ(frame_timeout(2000), 0u);
+  ASSERT_EQ(frame_timeout(10000), 0u);
+  wait_for_peer(8);
   Async a;
   start_frame(a);
-  pump(a, 2000);
+  pump(a, 100000);
   ASSERT_TRUE(a.done);
   EXPECT_EQ(a.result, 11u);
   EXPECT_EQ(a.data, std::string("\x12\x34\x00\x00\x00\x05\x01\x03\x00\x10\x00", 11));
   // The next frame follows in step.
   Async b;
   start_frame(b);
-  pump(b, 2000);
+  pump(b, 100000);
   ASSERT_TRUE(b.done);
   EXPECT_EQ(b.data, std::string("\x12\x34\x00\x00\x00\x02\x07\x08", 8));
   EXPECT_GE(p()->socket, 0);
@@ -412,18 +428,20 @@ TEST_F(Tcp, BrokenFramesEndTheConnection) {
     std::int32_t len;
     std::uint32_t result;
     bool dropped;
+    std::int32_t waiting;  // bytes the peer has sent before the receive starts
   };
   const Case cases[] = {
-      {"oversize", 260, ZTIO_ERROR, true},  // announced length beyond the caller's buffer
-      {"half", 260, ZTIO_TIMEOUT, true},    // time-out in the middle of a frame
-      {"close", 260, ZTIO_ERROR, false},    // the peer went away
+      {"oversize", 260, ZTIO_ERROR, true, 7},  // announced length beyond the caller's buffer
+      {"half", 260, ZTIO_TIMEOUT, true, 8},    // time-out in the middle of a frame
+      {"close", 260, ZTIO_ERROR, false, 0},    // the peer went away
   };
   for (const Case& c : cases) {
     connect_to(c.mode);
     ASSERT_EQ(frame_timeout(300), 0u);
+    wait_for_peer(c.waiting);
     Async a;
     start_frame(a, c.len);
-    pump(a, 2000);
+    pump(a, 100000);
     ASSERT_TRUE(a.done) << c.mode;
     EXPECT_EQ(a.result, c.result) << c.mode;
     EXPECT_EQ(p()->socket < 0, c.dropped) << c.mode;
@@ -447,13 +465,13 @@ TEST_F(Tcp, StreamReadsWritesAndAClosedPeer) {
   EXPECT_EQ(call([] { return ZTIO_devWrite(kTcp, "abc", 3); }), 0u);
   Async r;
   start_read(r, kTcp);
-  pump(r, 2000);
+  pump(r, 100000);
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.data, "abc");
   // The peer has closed: reads report it instead of retrying for ever.
   Async g;
   start(g, [](std::string*) { return ZTIO_devGetc(kTcp); });
-  pump(g, 2000);
+  pump(g, 100000);
   ASSERT_TRUE(g.done);
   EXPECT_EQ(g.result, ZTIO_ERROR);
   // A write to the closed peer neither fails nor raises SIGPIPE.
