@@ -1,0 +1,3 @@
+#include "platform/app_running.h"
+
+std::int32_t ApplicationRunning = 0;

@@ -1,0 +1,95 @@
+// Socket devices: the drivers behind devices 2-9. TCP devices (kind 'f' links,
+// kind 'q' the Modbus TCP listener) carry a socket that the Modbus TCP code
+// creates, connects or accepts and keeps in the device's control block; the
+// status variable tells the connection state. UDP devices (kind 'c') bind their
+// own socket at start-up. The devices also open and close the platform
+// firewall for the ports they serve.
+#pragma once
+#include <cstdint>
+
+#include "host/net.h"
+#include "platform/ztiodev.h"
+
+// Socket control block (allocated by init).
+struct SockParams {
+  std::int32_t mutex;          // UDP: "devMutex%d"; TCP: 0 (none)
+  std::int32_t socket;         // -1 when there is none
+  host::NetAddr peer;          // destination of UDP write/putc; sender of the last read
+  host::NetAddr configured;    // from PentEthPortIP / PentEthPortNum
+  std::uint32_t timeout;       // TCP: ms; UDP: 5 ms steps; 0 = none
+};
+
+// Peer addresses and ports per device number (host order), set by the Ethernet
+// settings before the devices start.
+extern std::uint32_t PentEthPortIP[ndevs];
+extern std::uint32_t PentEthPortNum[ndevs];
+
+// Status values of a TCP device.
+inline constexpr std::int32_t SOCK_NO_SOCKET = 12;
+inline constexpr std::int32_t SOCK_CONNECTING = 8;
+inline constexpr std::int32_t SOCK_CONNECTED = 10;
+inline constexpr std::int32_t SOCK_ACCEPTED = 16;
+
+// Control codes.
+inline constexpr std::int32_t SOCK_CURSOR = 11;
+inline constexpr std::int32_t SOCK_CLEAR_SCREEN = 12;
+inline constexpr std::int32_t SOCK_CLEAR_LINE = 13;
+inline constexpr std::int32_t SOCK_NONBLOCKING = 16;
+inline constexpr std::int32_t SOCK_LONG_CURSOR = 19;
+inline constexpr std::int32_t SOCK_TIMEOUT = 20;
+inline constexpr std::int32_t SOCK_FIREWALL_ADD = 24;
+inline constexpr std::int32_t SOCK_FIREWALL_REMOVE = 25;
+
+// The Modbus TCP listener's port (firewall rule of the 'q' device).
+inline constexpr std::int32_t MODBUS_TCP_PORT = 502;
+
+// Firewall rule functions of the platform, looked up by name on every use.
+using ZTFirewallRuleFn = int (*)(int port);
+
+// Takes the descriptor out of the block (-1 stays behind) and only then closes
+// it, so a task that reads the word afterwards can never reach a descriptor
+// number that the system has handed to another connection.
+void sock_swap_close(SockParams* p);
+
+// TCP operations.
+std::uint32_t vxtcpinit_WSock(const DeviceEntry* dev);
+std::uint32_t vxtcpopen_WSock(const DeviceEntry* dev);
+std::uint32_t vxtcpclose_WSock(const DeviceEntry* dev);
+std::uint32_t vxtcpread_WSock(const DeviceEntry* dev, void* buf, std::int32_t len);
+std::uint32_t vxtcpwrite_WSock(const DeviceEntry* dev, const void* buf, std::int32_t len);
+std::uint32_t vxtcpgetc_WSock(const DeviceEntry* dev);
+std::uint32_t vxtcpputc_WSock(const DeviceEntry* dev, std::int32_t ch);
+std::uint32_t vxtcprecv_WSock(const DeviceEntry* dev, void* buf, std::int32_t len, std::int32_t flags, void* addr,
+                              std::int32_t* addrlen);
+std::uint32_t vxtcpsend_WSock(const DeviceEntry* dev, const void* buf, std::int32_t len, std::int32_t flags,
+                              const void* addr, std::int32_t addrlen);
+std::uint32_t vxtcpcntl_WSock(const DeviceEntry* dev, std::int32_t code, std::intptr_t value,
+                              std::intptr_t value2);
+std::uint32_t vxtcpKill_WSock(const DeviceEntry* dev);
+std::uint32_t vxtcpupdate_WSock(const DeviceEntry* dev);
+
+// UDP operations.
+std::uint32_t vxudpinit_WSock(const DeviceEntry* dev);
+std::uint32_t vxudpopen_WSock(const DeviceEntry* dev);
+std::uint32_t vxudpclose_WSock(const DeviceEntry* dev);
+std::uint32_t vxudpread_WSock(const DeviceEntry* dev, void* buf, std::int32_t len);
+std::uint32_t vxudpwrite_WSock(const DeviceEntry* dev, const void* buf, std::int32_t len);
+std::uint32_t vxudpgetc_WSock(const DeviceEntry* dev);
+std::uint32_t vxudpputc_WSock(const DeviceEntry* dev, std::int32_t ch);
+std::uint32_t vxudprecvfrom_WSock(const DeviceEntry* dev, void* buf, std::int32_t len, std::int32_t flags,
+                                  void* addr, std::int32_t* addrlen);
+std::uint32_t vxudpsendto_WSock(const DeviceEntry* dev, const void* buf, std::int32_t len, std::int32_t flags,
+                                const void* addr, std::int32_t addrlen);
+std::uint32_t vxudpcntl_WSock(const DeviceEntry* dev, std::int32_t code, std::intptr_t value,
+                              std::intptr_t value2);
+std::uint32_t vxudpKill_WSock(const DeviceEntry* dev);
+std::uint32_t xudpupdate_WSock(const DeviceEntry* dev);
+
+// Multicast on a socket (interface by number, group as dotted text); 0 or
+// ZTIO_ERROR.
+std::uint32_t vxMCastAddMembership(std::int32_t sock, const char* group, std::int32_t interface_number);
+std::uint32_t vxMCastDropMembership(std::int32_t sock, const char* group, std::int32_t interface_number);
+std::uint32_t vxMCastSetIF(std::int32_t sock, std::int32_t interface_number);
+// A TCP receive that waits up to the time-out (ms) for the socket to become
+// readable, then receives once: the count, or 0x80000001.
+std::uint32_t Voxvxtcprecv_WSock(const DeviceEntry* dev, void* buf, std::int32_t len);
