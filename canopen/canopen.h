@@ -73,8 +73,47 @@ struct NmtErrEntry {
   NmtErrCntrlRecord* Record;
 };
 
-// The port's timer record (heartbeat elapsed time and PDO SYNC counters).
-struct CanOpenTimerRecord;
+// One transmit PDO's SYNC countdown (bytes 2-3 of an 8-byte record).
+struct TxPdoTimer {
+  std::uint8_t Spare1[2];
+  std::uint16_t Countdown;
+  std::uint8_t Spare2[4];
+};
+// One receive PDO's SYNC counter (byte 0 of an 8-byte record).
+struct RxPdoTimer {
+  std::uint8_t Counter;
+  std::uint8_t Spare[7];
+};
+// One consumer-heartbeat timer; the stack keeps no consumer timing.
+struct ConsumerHeartbeatTimer {
+  std::uint8_t Spare[4];
+};
+static_assert(sizeof(TxPdoTimer) == 8 && sizeof(RxPdoTimer) == 8 && sizeof(ConsumerHeartbeatTimer) == 4);
+
+// Timer tables: the number of PDOs (or nodes) served, then the timers.
+struct TxPdoTimerArray {
+  std::uint8_t Count;
+  TxPdoTimer* Timers;
+};
+struct RxPdoTimerArray {
+  std::uint8_t Count;
+  RxPdoTimer* Timers;
+};
+struct ConsumerHeartbeatTimerArray {
+  std::uint8_t Count;
+  ConsumerHeartbeatTimer* Timers;
+};
+
+// The port's timer record: the heartbeat elapsed time (ms) and the SYNC counter
+// tables (words 5, 6 and 7).
+struct CanOpenTimerRecord {
+  std::uint16_t HeartbeatElapsed;
+  std::uint8_t Spare1[2];
+  std::uint32_t Spare2[4];
+  ConsumerHeartbeatTimerArray* ConsumerHeartbeatTimers;
+  TxPdoTimerArray* TxPdoTimers;
+  RxPdoTimerArray* RxPdoTimers;
+};
 
 // Spare receive handler of the set-up; the stack never calls it.
 using CanOpenAltRxHandler = int (*)(int port, const CanFrame* frame);

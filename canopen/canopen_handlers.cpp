@@ -8,12 +8,3 @@ std::uint16_t GetIndexFromPdoIdTable(const PdoIdEntry* table, std::uint32_t cob_
   }
   return 0xFFFF;
 }
-
-// Entry points still to be filled in: each accepts its frame and drops it.
-void InitializePdos(CanOpenImage*) {}
-void ProcessReceivedPdo(CanOpenImage*, RxPdoBufferArray*, std::uint16_t, const std::uint8_t*) {}
-void ProcessSyncReceive(CanOpenImage*) {}
-void ProcessTimeReceive(CanOpenImage*, const std::uint8_t*) {}
-void ProcessSlaveNmtErrorContrlMsg(CanOpenImage*, std::uint16_t, const std::uint8_t*) {}
-void ProcessDefaultSdo(CanOpenImage*, const std::uint8_t*) {}
-void ProcessServerResponseSdo(CanOpenImage*, const std::uint8_t*, std::uint16_t) {}

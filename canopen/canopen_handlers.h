@@ -1,10 +1,6 @@
 // The services the dispatcher hands frames to: heartbeat consumer, SYNC and TIME
-// reception, the SDO server and its reply capture, and the PDO engine.
-//
-// Of these only the COB-ID table search is complete here. The other handlers are
-// entry points with empty bodies for now: they accept and drop their frames until
-// the heartbeat consumer, SYNC/TIME reception, SDO server and PDO engine are
-// filled in behind them.
+// reception (canopen_nmt.cpp), the SDO server and its reply capture
+// (canopen_sdo.cpp), and the PDO engine (canopen_pdo.cpp).
 #pragma once
 #include <cstdint>
 
@@ -19,11 +15,11 @@ std::uint16_t GetIndexFromPdoIdTable(const PdoIdEntry* table, std::uint32_t cob_
 void InitializePdos(CanOpenImage* image);
 // Stores receive PDO number pdo (from 1) from the frame's eight data bytes.
 void ProcessReceivedPdo(CanOpenImage* image, RxPdoBufferArray* slots, std::uint16_t pdo, const std::uint8_t* data);
-// SYNC in the port's present state.
+// SYNC: the synchronous PDO steps, only while operational.
 void ProcessSyncReceive(CanOpenImage* image);
 // TIME object received.
 void ProcessTimeReceive(CanOpenImage* image, const std::uint8_t* data);
-// Heartbeat or boot-up of another node.
+// Heartbeat or boot-up of another node: counted in the monitored-node records.
 void ProcessSlaveNmtErrorContrlMsg(CanOpenImage* image, std::uint16_t cob_id, const std::uint8_t* data);
 // SDO request addressed to this device; always answers one reply.
 void ProcessDefaultSdo(CanOpenImage* image, const std::uint8_t* data);

@@ -1,7 +1,9 @@
 #include "canopen/canopen_nmt.h"
 
 #include "canopen/canopen_handlers.h"
+#include "canopen/canopen_le.h"
 #include "canopen/canopen_mscan.h"
+#include "canopen/canopen_pdo.h"
 
 namespace {
 
@@ -16,6 +18,33 @@ void SendNmtCommand(int port, std::uint8_t command, std::uint8_t node_id) {
   frame.Data[0] = command;
   frame.Data[1] = node_id;
   CanOpenSendNmtNow(port, 0, &frame, 2);
+}
+
+// A u32 or u16 variable of the dictionary; null when the index is absent or of
+// another type.
+template <typename T>
+T* OdVariable(const CanOpenImage* image, std::uint16_t index, std::uint8_t type) {
+  if (!image->Dictionary || !DoesOdEntryExist(image->Dictionary, index, image->DictionarySize)) return nullptr;
+  if (GetOdEntryTypeByOdIndex(image->Dictionary, index, image->DictionarySize) != type) return nullptr;
+  return static_cast<T*>(GetOdEntryObjectByOdIndex(image->Dictionary, index, image->DictionarySize));
+}
+
+constexpr std::uint16_t HEARTBEAT_TIME_INDEX = 0x1017;
+constexpr std::uint16_t TIME_COB_ID_INDEX = 0x1012;
+
+// The heartbeat goes out on the first pass at or after the producer time.
+void ProduceHeartbeat(CanOpenImage* image) {
+  const std::uint16_t* time = OdVariable<std::uint16_t>(image, HEARTBEAT_TIME_INDEX, OD_UNSIGNED16);
+  if (!time || *time == 0 || !image->Timers) return;
+  std::uint16_t& elapsed = image->Timers->HeartbeatElapsed;
+  elapsed = static_cast<std::uint16_t>(elapsed + image->TickPeriod / 1000);
+  if (elapsed < *time) return;
+  elapsed = 0;
+  CanFrame heartbeat{};
+  heartbeat.Id = CanIdWord(0x700u + image->NodeId);
+  heartbeat.Data[0] = image->NmtState;
+  heartbeat.Length = 1;
+  CanOpenDriverTxRequest(image->ControllerId, &heartbeat);
 }
 
 }  // namespace
@@ -79,4 +108,64 @@ void SendCanOpenRtSyncObject(int port) {
   if (!OpenImage(port)) return;
   CanFrame frame{};
   CanOpenSendNmtNow(port, 0x80, &frame, 0);
+}
+
+int CanOpenProcessTimers(int port) {
+  CanOpenImage* image = OpenImage(port);
+  if (!image) return -1;
+  switch (image->NmtState) {
+    case NMT_INITIALISING:
+      CanOpenNmtStartUp(image);
+      break;
+    case NMT_STOPPED:
+    case NMT_OPERATIONAL:
+    case NMT_PRE_OPERATIONAL:
+      ProduceHeartbeat(image);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void ProcessSlaveNmtErrorContrlMsg(CanOpenImage* image, std::uint16_t cob_id, const std::uint8_t* data) {
+  NmtErrEntry* list = image->HeartbeatConsumers;
+  if (!list) return;
+  for (std::uint16_t i = 0; i < image->HeartbeatConsumerCount; ++i) {
+    if (list[i].EntryNumber == 0xFFFF) break;
+    NmtErrCntrlRecord* node = list[i].Record;
+    if (!node || node->CobId != cob_id) continue;
+    ++node->HeartbeatCount;
+    if (data[0] == 0) ++node->BootUpCount;
+  }
+}
+
+void ProcessSyncReceive(CanOpenImage* image) {
+  if (image->NmtState != NMT_OPERATIONAL) return;
+  UpdateReceivedSyncPdoData(image);
+  DecrementSyncReceivePdoTimers(image);
+  ProcessSyncTransmitPdos(image);
+}
+
+// TIME_OF_DAY on the wire: milliseconds after midnight in the low 28 bits of bytes
+// 0-3, days in bytes 4-5, both lowest byte first.
+void ProcessTimeReceive(CanOpenImage* image, const std::uint8_t* data) {
+  const std::uint32_t* cob_id = OdVariable<std::uint32_t>(image, TIME_COB_ID_INDEX, OD_UNSIGNED32);
+  if (!cob_id || (*cob_id & 0x80000000u) == 0 || !image->TimeOfDay) return;
+  image->TimeOfDay->Milliseconds = CanGetLe32(data) & 0x0FFFFFFFu;
+  image->TimeOfDay->Days = CanGetLe16(data + 4);
+}
+
+int CanOpenSendTime(int port) {
+  CanOpenImage* image = OpenImage(port);
+  if (!image) return -1;
+  const std::uint32_t* cob_id = OdVariable<std::uint32_t>(image, TIME_COB_ID_INDEX, OD_UNSIGNED32);
+  if (!cob_id || (*cob_id & 0x40000000u) == 0 || !image->TimeOfDay) return 0;
+  CanFrame frame{};
+  frame.Id = CanIdWord(0x100);
+  CanPutLe32(frame.Data, image->TimeOfDay->Milliseconds & 0x0FFFFFFFu);
+  CanPutLe16(frame.Data + 4, image->TimeOfDay->Days);
+  frame.Length = 6;
+  CanOpenDriverTxRequest(image->ControllerId, &frame);
+  return 0;
 }

@@ -19,3 +19,10 @@ void CanOpenNodeGoOperational(int port, std::uint8_t node_id);
 void CanOpenNodeGoPreOperational(int port, std::uint8_t node_id);
 // One SYNC without data.
 void SendCanOpenRtSyncObject(int port);
+
+// One timer pass of the port's NMT slave: the start-up in state 0, otherwise the
+// heartbeat production. -1 for an unknown or closed port, else 0.
+int CanOpenProcessTimers(int port);
+// Sends the TIME object when the dictionary's TIME COB-ID (0x1012) has bit 30 set.
+// -1 for an unknown or closed port, else 0.
+int CanOpenSendTime(int port);
