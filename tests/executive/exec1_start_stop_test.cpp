@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -239,6 +240,8 @@ struct Platform {
   bool passes;
 };
 
+void PrintTo(const Platform& p, std::ostream* os) { *os << p.os_version << " / " << p.part_number; }
+
 class Exec1Footprint : public Exec1StartStop, public ::testing::WithParamInterface<Platform> {};
 
 TEST_P(Exec1Footprint, CompatibilityCheck) {
@@ -290,7 +293,11 @@ INSTANTIATE_TEST_SUITE_P(Platforms, Exec1Footprint,
                                            Platform{"VxWorks 6.9.4.1", "7300-2185-07", true},
                                            Platform{"VxWorks 6.8", "7300-2185", false},
                                            Platform{"VxWorks 6.9", "7300-2186", false},
-                                           Platform{"VxWorks", "7300", false}));
+                                           Platform{"VxWorks", "7300", false}),
+                         [](const ::testing::TestParamInfo<Platform>& info) {
+                           return std::string(info.param.passes ? "Passes" : "Fails") +
+                                  std::to_string(info.index);
+                         });
 
 TEST_F(Exec1StartStop, CyberSecurityReportedWhenAccountManagementIsOn) {
   host::PlatformConfig config = host::platform_config();
