@@ -17,11 +17,13 @@
 #include <string>
 
 #include "executive/appmain.h"
+#include "executive/exec_seams.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "host/loader/loader_settings.h"
 #include "host/loader/platform_events.h"
 #include "host/platform_services.h"
+#include "modbus/modbus_ports.h"
 
 namespace {
 
@@ -140,6 +142,9 @@ int main(int argc, char** argv) {
     host::kernel_reset();
     return 1;
   }
+
+  // The subsystems linked into this controller take their places in the seams.
+  exec_modbus = {_modSPid, _modMPid};
 
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
   if (started != kAppStartOK) {
