@@ -1,23 +1,42 @@
 // The loader program: plays the platform's part on a Linux host. It prepares the
-// root folder, starts the kernel with the real clock, loads the module and starts
-// it, and stops everything on SIGINT/SIGTERM.
+// root folder, starts the kernel with the real clock, offers the platform's
+// event list and logs every event and state message, starts the module with
+// tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM.
+// Exit status: 0 after a stop, 1 when the start failed, 2 for bad arguments.
 #include <pthread.h>
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <string>
 
+#include "executive/appmain.h"
+#include "executive/exec_seams.h"
 #include "host/console.h"
 #include "host/kernel.h"
+#include "host/loader/loader_settings.h"
+#include "host/loader/platform_events.h"
 #include "host/platform_services.h"
+#include "modbus/modbus_ports.h"
 
 namespace {
 
-void usage() { std::fprintf(stderr, "usage: controller [--root DIR] [--port-offset N]\n"); }
+// Priorities of the platform's own processes: the reader of the event list and
+// the process from which the module is started and stopped.
+constexpr int kEventReaderPriority = 30;
+constexpr int kPlatformCallPriority = 50;
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
+               "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n");
+}
 
 void state_line(const std::string& text) {
   std::printf("%s loader: %s\n", host::time_stamp().c_str(), text.c_str());
@@ -33,31 +52,69 @@ bool make_dirs(const std::string& path) {
   return true;
 }
 
+// Runs an entry of the module in a platform process and waits for its answer.
+std::uint32_t call_in_platform_process(const char* name, std::uint32_t (*entry)()) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::uint32_t result = 0;
+  const host::TaskId id = host::task_spawn(name, kPlatformCallPriority, 0, 0, [&] {
+    const std::uint32_t r = entry();
+    std::lock_guard<std::mutex> lk(m);
+    result = r;
+    done = true;
+    cv.notify_all();
+  });
+  if (!id) return kAppRefused;
+  std::unique_lock<std::mutex> lk(m);
+  cv.wait(lk, [&] { return done; });
+  return result;
+}
+
+std::string hex(std::uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", v);
+  return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string root = "./run";
-  long port_offset = 0;
+  loader::Settings settings;
+  std::string part_number;
   for (int i = 1; i < argc; ++i) {
     char* end = nullptr;
     if (!std::strcmp(argv[i], "--root") && i + 1 < argc) {
-      root = argv[++i];
+      settings.root = argv[++i];
     } else if (!std::strcmp(argv[i], "--port-offset") && i + 1 < argc) {
-      port_offset = std::strtol(argv[++i], &end, 10);
-      if (*end || port_offset < 0 || port_offset > 60000) {
+      const long offset = std::strtol(argv[++i], &end, 10);
+      if (*end || offset < 0 || offset > 60000) {
         std::fprintf(stderr, "controller: bad port offset '%s'\n", argv[i]);
         return 2;
       }
+      settings.port_offset = static_cast<int>(offset);
+    } else if (!std::strcmp(argv[i], "--sim")) {
+      settings.simulation_environment = true;
+    } else if (!std::strcmp(argv[i], "--map") && i + 1 < argc) {
+      loader::AddressRoute route;
+      if (!loader::parse_address_route(argv[++i], &route)) {
+        std::fprintf(stderr, "controller: bad address map entry '%s'\n", argv[i]);
+        return 2;
+      }
+      settings.address_map.push_back(route);
+    } else if (!std::strcmp(argv[i], "--part-number") && i + 1 < argc) {
+      part_number = argv[++i];
     } else {
       usage();
       return 2;
     }
   }
-  if (root.empty() || !make_dirs(root)) {
-    std::fprintf(stderr, "controller: cannot create root folder '%s': %s\n", root.c_str(),
+  if (settings.root.empty() || !make_dirs(settings.root)) {
+    std::fprintf(stderr, "controller: cannot create root folder '%s': %s\n", settings.root.c_str(),
                  std::strerror(errno));
     return 1;
   }
+  loader::set_settings(settings);
 
   // Signals are taken by this thread only (sigwait); every thread started from
   // here on inherits the blocked mask.
@@ -68,17 +125,45 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   host::PlatformConfig config = host::platform_config();
-  config.root = root;
+  config.root = settings.root;
+  if (!part_number.empty()) config.part_number = part_number;
   host::set_platform_config(config);
   host::set_echo(true);
   host::set_clock_mode(host::ClockMode::real);
-  state_line("root " + root + ", port offset " + std::to_string(port_offset));
+  state_line("root " + settings.root + ", port offset " + std::to_string(settings.port_offset) +
+             (settings.simulation_environment ? ", simulation environment" : "") + ", " +
+             std::to_string(settings.address_map.size()) + " address map entries");
   state_line("kernel started, real clock at " + std::to_string(host::clock_rate()) + " ticks/s");
-  state_line("empty module (no application executive in this build); stop with Ctrl-C");
 
-  int sig = 0;
-  sigwait(&stop_signals, &sig);
-  state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+  static loader::PlatformEventList event_list;
+  if (!loader::offer_event_list(event_list) ||
+      !loader::start_event_reader(event_list, kEventReaderPriority)) {
+    state_line("cannot offer the platform's event list");
+    host::kernel_reset();
+    return 1;
+  }
+
+  // The subsystems linked into this controller take their places in the seams.
+  exec_modbus = {_modSPid, _modMPid};
+
+  const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
+  if (started != kAppStartOK) {
+    state_line("start failed (" + hex(started) + "); stopping");
+    call_in_platform_process("tPlatformStop", tRGEnd);
+    host::kernel_reset();
+    state_line("stopped");
+    return 1;
+  }
+  state_line("started; stop with Ctrl-C");
+
+  for (;;) {
+    int sig = 0;
+    sigwait(&stop_signals, &sig);
+    state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+    const std::uint32_t stopped = call_in_platform_process("tPlatformStop", tRGEnd);
+    if (stopped == kAppStartOK) break;
+    state_line("stop refused (" + hex(stopped) + "); signal again to retry");
+  }
   host::kernel_reset();
   state_line("stopped");
   return 0;

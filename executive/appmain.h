@@ -1,0 +1,116 @@
+// Start and stop of the module.
+//
+// The platform starts the application with tRGStart and stops it with tRGEnd,
+// both from a process of its own. The start creates the executive's processes,
+// initialises every subsystem (init_application), checks that the platform is
+// the one the module was built for, and opens the start gate "app_inited" on
+// which nearly every process waits before its loop. The stop takes everything
+// down again in a fixed order, deleting each process by the id kept when it was
+// created and returning the memory blocks taken at start.
+//
+// The 5 ms clock hooks: RgSchedDoNotRun only keeps the clock time; RgSchedDoRun
+// resumes "MasterClockProcess", which runs one scheduler pass per resume.
+#pragma once
+#include <cstdint>
+
+// Results of tRGStart and tRGEnd.
+inline constexpr std::uint32_t kAppStartOK = 0;
+inline constexpr std::uint32_t kAppRefused = 0x80000000u;
+
+// Heartbeat values of ApplicationIsRunning.
+inline constexpr std::uint32_t kHeartbeatRunning = 0x12345678u;
+inline constexpr std::uint32_t kHeartbeatStopped = 0x98765432u;
+
+// Module state.
+extern std::int32_t ApplicationIsNotStopped;  // 1 from the start until the stop has finished
+extern std::int32_t ApplicationInitedOK;      // 0 success, -1 platform check failed
+extern std::int32_t CurrentAppState;          // 7, 8, 9, 10 or 17
+extern std::uint32_t ApplicationIsRunning;    // heartbeat for the platform
+extern std::int32_t SlipSent;                 // period (ms) of the first overrun not yet reported
+extern char OSReleaseDate[40];
+extern char OSVersionNumber[40];
+extern char StartupPath[100];
+
+// Ids kept for the stop (0: none).
+extern std::int32_t app_inited;  // the start gate
+extern std::int32_t AppEventMonitorPID;
+extern std::int32_t MThread;              // "SlipMonitor"
+extern std::int32_t RunMasterClockSched;  // "MasterClockProcess"
+extern std::int32_t TTYTaskPid;
+extern std::int32_t FRTimeTaskPid;
+extern std::int32_t _tcpscan;
+// Processes and memory of other subsystems, which they record here when they
+// create them so that the stop can return them.
+extern std::int32_t MASTER_CHASS_T92_4821pid;  // "__MASTER_CHASS_T92_4821"
+extern std::int32_t LogEventMonitorPID;
+extern std::int32_t CANOPEN_QKTSlowMsgPid0;    // "_CANOPEN_QKTSlowMsgPid0"
+extern std::int32_t QKT_Tx_Rcv_IdentityPid0;   // "_QKT_Tx_Rcv_IdentityPid0"
+extern std::int32_t DATALOG_FAST_DLOG_17894pid;
+extern void* DATALOG_FAST_DLOG_17894_SAptr;  // 0x800000 bytes of ZTOS_GetMem
+extern std::int32_t COND_MON_NV_MEM_LOG_17753pid;
+extern std::int32_t _scan_tcpPid;
+extern std::int32_t DATA_LOG_M_pid;
+extern void* DATA_LOG_M_MEMORY_START;  // DATA_LOG_M_MEMORY_SIZE bytes of ZTOS_GetMem
+extern std::uint32_t DATA_LOG_M_MEMORY_SIZE;
+
+inline constexpr std::uint32_t kFastDataLogBytes = 0x800000;
+
+std::uint32_t tRGStart();
+std::uint32_t tRGEnd();
+// Initialises every subsystem in order; always 0.
+std::int32_t init_application();
+
+// Clock hooks (interrupt context).
+int RgSchedDoRun(std::intptr_t arg);
+int RgSchedDoNotRun(std::intptr_t arg);
+// Body of "MasterClockProcess": one scheduler pass per resume.
+void RunMasterClockProcess(std::intptr_t arg);
+// Overrun stop, called by the scheduler with interrupts locked (registered
+// name "_Slip_Error").
+void Slip_Error(std::int32_t period_ms);
+// Body of "SlipMonitor": overrun reports and the heartbeat.
+void SlipMonitor(std::intptr_t arg);
+// Deletes the auxiliary processes of the other subsystems and returns their memory.
+void ShutdownApplicationMemory();
+// Creates the free-running chassis thread; the resume's result (registered name
+// "_RGStartsFreerunThread").
+std::int32_t RGStartsFreerunThread();
+
+// Small hooks the platform and the runtime expect to find in the module.
+void load_conf_values();  // "_load_conf_values"
+void init_service();
+void init_stest();
+void AllRtCanNtwGoPreOperational();
+void CheckSIOControlPrams();
+void resync_ftios();
+void resync_control();
+void ft_rmt_run();
+void init_ll_ram();
+void reinit_rtc();
+void reset_sio4c();
+void ActCorrReloadResync();
+void Coder_New_App_ee_init();
+void reset_io_modules();
+void KillEthernetStatusMonitorProcess();
+void ResumeRateGroups();  // "_ResumeRateGroups"
+void PublishRGFrameCounts();
+void GetRGFrameCounts();
+void RavixComStartDPRam();
+void mft_broadcast();
+void SignalIOPflags();
+void StartRTNs();
+void RTN1SignalMFT();  // "_RTN1SignalMFT"
+void reset_borea_modules();
+void disableComm();
+void restoreComm();
+void StopAllSpiSequences();
+std::int32_t resync_rmts();
+std::int32_t CheckRGFrameCounts();
+std::int32_t ConvertToSlot();
+std::int32_t GenRedundantChecksum();
+std::int32_t StartActCorrectionBlock();
+std::int32_t SendSysMessage(std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c);
+std::int32_t get_real_time1(std::int32_t value);
+void init_first_dbug_service();
+// Adds 1 to a private counter that returns to 0 when it exceeds 200; answers the counter.
+std::int32_t key_broadcast();

@@ -1,0 +1,81 @@
+// The loader's settings, readable by any part of the host: the root folder, the
+// port offset, the simulation-environment flag and the address map that routes
+// a device's configured (plant) address to a peer listening on loopback.
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+
+namespace loader {
+
+// Traffic to `address` (and `port`, 0 = any port) goes to 127.0.0.1 at
+// `loopback_port` (0 = the same port). Host byte order.
+struct AddressRoute {
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  std::uint16_t loopback_port = 0;
+};
+
+struct Settings {
+  std::string root = "./run";
+  int port_offset = 0;
+  bool simulation_environment = false;
+  std::vector<AddressRoute> address_map;
+};
+
+namespace detail {
+struct SettingsStore {
+  std::mutex m;
+  Settings s;
+};
+inline SettingsStore& settings_store() {
+  static SettingsStore store;
+  return store;
+}
+}  // namespace detail
+
+inline void set_settings(const Settings& s) {
+  auto& st = detail::settings_store();
+  std::lock_guard<std::mutex> lk(st.m);
+  st.s = s;
+}
+
+inline Settings settings() {
+  auto& st = detail::settings_store();
+  std::lock_guard<std::mutex> lk(st.m);
+  return st.s;
+}
+
+// Parses "ADDRESS[:PORT]=LOOPBACK_PORT" (LOOPBACK_PORT 0: the same port).
+inline bool parse_address_route(const std::string& text, AddressRoute* route) {
+  const auto eq = text.find('=');
+  if (eq == std::string::npos) return false;
+  std::string target = text.substr(0, eq);
+  const std::string loop = text.substr(eq + 1);
+  std::uint32_t port = 0;
+  const auto colon = target.find(':');
+  auto parse_port = [](const std::string& s, std::uint32_t* out) {
+    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    *out = static_cast<std::uint32_t>(std::strtoul(s.c_str(), nullptr, 10));
+    return *out <= 65535;
+  };
+  if (colon != std::string::npos) {
+    if (!parse_port(target.substr(colon + 1), &port)) return false;
+    target.resize(colon);
+  }
+  std::uint32_t loop_port = 0;
+  if (!parse_port(loop, &loop_port)) return false;
+  in_addr a{};
+  if (inet_pton(AF_INET, target.c_str(), &a) != 1) return false;
+  route->address = ntohl(a.s_addr);
+  route->port = static_cast<std::uint16_t>(port);
+  route->loopback_port = static_cast<std::uint16_t>(loop_port);
+  return true;
+}
+
+}  // namespace loader

@@ -1,0 +1,153 @@
+// The loader started and stopped as a real process.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// <build>/tests/executive_tests -> <build>/host/controller
+std::string controller_path() {
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return {};
+  std::string path(self, static_cast<std::size_t>(n));
+  path.resize(path.rfind('/'));
+  path.resize(path.rfind('/'));
+  return path + "/host/controller";
+}
+
+class Controller {
+ public:
+  explicit Controller(std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], 1);
+      close(fds[0]);
+      close(fds[1]);
+      std::vector<char*> argv;
+      static std::string exe = controller_path();
+      argv.push_back(exe.data());
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    out_fd_ = fds[0];
+  }
+  ~Controller() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_fd_ >= 0) close(out_fd_);
+  }
+
+  // Reads the output until `text` shows (true) or the time-out or end of output.
+  bool wait_for(const std::string& text, int timeout_ms = 20000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (output_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{out_fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[4096];
+      const ssize_t n = read(out_fd_, buf, sizeof buf);
+      if (n <= 0) return output_.find(text) != std::string::npos;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
+  // Exit status after the output has ended; -1 when it did not exit normally.
+  int wait_exit() {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(out_fd_, buf, sizeof buf)) > 0) output_.append(buf, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  pid_t pid() const { return pid_; }
+  const std::string& output() const { return output_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  bool reaped_ = false;
+  std::string output_;
+};
+
+// A fresh root folder below a temporary directory, removed at the end of the test.
+struct TempRoot {
+  std::string dir;
+  TempRoot() {
+    char tmpl[] = "/tmp/exec1_loader_XXXXXX";
+    if (mkdtemp(tmpl)) dir = tmpl;
+  }
+  ~TempRoot() {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  std::string root() const { return dir + "/run"; }
+};
+
+TEST(Exec1Loader, StartsAndStopsOnSigterm) {
+  TempRoot tmp;
+  Controller c({"--root", tmp.root(), "--port-offset", "20000", "--map", "10.1.2.3:502=15020"});
+  ASSERT_GT(c.pid(), 0);
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  EXPECT_NE(c.output().find("state 8: Application is initializing"), std::string::npos);
+  EXPECT_NE(c.output().find("state 3: Footprint 7300-2185 (VxWorks version 6.9)"), std::string::npos);
+  EXPECT_NE(c.output().find("1 address map entries"), std::string::npos);
+
+  kill(c.pid(), SIGTERM);
+  EXPECT_EQ(c.wait_exit(), 0) << c.output();
+  const std::string& out = c.output();
+  const auto stopping = out.find("state 17: Application is stopping");
+  const auto stopped = out.find("state 10: Application is stopped");
+  ASSERT_NE(stopping, std::string::npos) << out;
+  ASSERT_NE(stopped, std::string::npos) << out;
+  EXPECT_LT(stopping, stopped);
+  // Every event line carries a time stamp "YYYY-MM-DD hh:mm:ss.mmm ".
+  const auto line_start = out.rfind('\n', stopped);
+  ASSERT_NE(line_start, std::string::npos);
+  const std::string stamp = out.substr(line_start + 1, stopped - line_start - 1);
+  EXPECT_EQ(stamp.size(), 24u) << stamp;
+  EXPECT_EQ(stamp[4], '-');
+  EXPECT_EQ(stamp[13], ':');
+}
+
+TEST(Exec1Loader, FailedStartExitsNonZero) {
+  TempRoot tmp;
+  Controller c({"--root", tmp.root(), "--part-number", "7300-9999"});
+  ASSERT_GT(c.pid(), 0);
+  EXPECT_EQ(c.wait_exit(), 1) << c.output();
+  EXPECT_NE(c.output().find("event 6: ERROR: Wrong footprint version installed."), std::string::npos);
+  EXPECT_NE(c.output().find("event 3:   The footprint is 7300-9999, expected 7300-2185"),
+            std::string::npos);
+  EXPECT_NE(c.output().find("state 18: Application is NOT running"), std::string::npos);
+}
+
+TEST(Exec1Loader, BadArgumentsAreRefused) {
+  for (const char* bad : {"--port-offset=x", "--map"}) {
+    TempRoot tmp;
+    Controller c({"--root", tmp.root(), bad, "10.1.2.3=notaport"});
+    EXPECT_EQ(c.wait_exit(), 2) << bad;
+  }
+}
+
+}  // namespace
