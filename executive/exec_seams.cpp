@@ -6,10 +6,6 @@
 
 #include "platform/ztosproc.h"
 
-// The device layer defines the running flag when it is linked in; this weak
-// definition stands in for it until then.
-__attribute__((weak)) std::int32_t ApplicationRunning = 0;
-
 namespace {
 
 struct Recorder {

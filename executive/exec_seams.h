@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "host/platform_services.h"
-
-// Running flag of the application: device writes are refused while it is 0.
-extern std::int32_t ApplicationRunning;
+#include "platform/app_running.h"  // ApplicationRunning: device writes are refused while it is 0
 
 // Device table and device calls.
 struct DeviceSeam {
