@@ -1,0 +1,580 @@
+#include "storage/eefile.h"
+
+#include <cstring>
+
+#include "executive/app_memory.h"
+#include "host/console.h"
+#include "platform/ztiodprt.h"
+#include "platform/ztosfile.h"
+#include "platform/ztosleep.h"
+#include "platform/ztossem.h"
+#include "platform/ztossync.h"
+#include "storage/storage_hooks.h"
+#include "storage/tmp_ee.h"
+
+std::uint16_t service_pwds[NumServTasks];
+std::uint16_t debug_pwds[NumServTasks];
+std::uint16_t config_pwds[NumServTasks];
+std::uint16_t fault_pwds[NumServTasks];
+std::uint16_t act_corr_pwds[NumServTasks];
+std::uint16_t ee_dnld_pwds[NumServTasks];
+
+char ee_ConfigID[EE_ID_LEN], ee_ControlID[EE_ID_LEN];
+char ee_Custom1[EE_ID_LEN], ee_Custom2[EE_ID_LEN], ee_Custom3[EE_ID_LEN], ee_Custom4[EE_ID_LEN];
+char OLDee_ConfigID[EE_ID_LEN], OLDee_ControlID[EE_ID_LEN];
+char OLDee_Custom1[EE_ID_LEN], OLDee_Custom2[EE_ID_LEN], OLDee_Custom3[EE_ID_LEN], OLDee_Custom4[EE_ID_LEN];
+
+std::vector<AdaptCurve> AdaptCurPer;
+bool (*ee_save_stop_hook)() = nullptr;
+
+namespace {
+
+constexpr int kNumPwdSets = 6;
+constexpr int kNumIds = 6;
+constexpr std::uint32_t kPwdBytes = 2 * kNumPwdSets * NumServTasks;
+constexpr std::uint32_t kIdBytes = EE_ID_LEN * kNumIds;
+
+std::uint16_t* const pwd_sets[kNumPwdSets] = {service_pwds, debug_pwds, config_pwds,
+                                              fault_pwds,   act_corr_pwds, ee_dnld_pwds};
+char* const ids[kNumIds] = {ee_ConfigID, ee_ControlID, ee_Custom1, ee_Custom2, ee_Custom3, ee_Custom4};
+char* const old_ids[kNumIds] = {OLDee_ConfigID, OLDee_ControlID, OLDee_Custom1,
+                                OLDee_Custom2,  OLDee_Custom3,   OLDee_Custom4};
+const char* const default_ids[kNumIds] = {"Dflt Config ID", "Dflt Control ID", "NoVal", "NoVal", "NoVal", "NoVal"};
+
+const char* const kind_names[] = {"REAL", "INTEGER", "ZTBOOLEAN", "ZTTIMER", "STRNG", "MOEDATE", "Structure"};
+
+// One save at a time: the housekeeping task and the service tool's save both
+// come through here.
+std::int32_t ee_save_sem = 0;
+// A write failed: the file lags the saved copies, so the next save writes.
+bool ee_write_pending = false;
+// A curve point could not be written into the file being built.
+bool curve_write_failed = false;
+
+void put32(unsigned char* p, std::uint32_t v) {
+  p[0] = static_cast<unsigned char>(v >> 24);
+  p[1] = static_cast<unsigned char>(v >> 16);
+  p[2] = static_cast<unsigned char>(v >> 8);
+  p[3] = static_cast<unsigned char>(v);
+}
+
+std::uint32_t get32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::uint32_t word_at(const void* address) {
+  std::uint32_t w;
+  std::memcpy(&w, address, 4);
+  return w;
+}
+
+void set_word_at(void* address, std::uint32_t w) { std::memcpy(address, &w, 4); }
+
+bool table_end(const EEInitEntry& e) { return e.kind == EE_TABLE_END; }
+bool skipped(const EEInitEntry& e) { return ee_kind(e.kind) > EE_STRUCT; }
+
+// Heading line 2 of this build.
+void build_line2(char* line) {
+  ZTIO_sprintf(line, EE_LINE_LEN, "Application \"%s\" CODER-generated %s", uvAppName, _uvMOEDATE);
+}
+
+void report_text(std::uint32_t level, const char* prefix, const std::string& name) {
+  const std::string text = prefix + name;
+  storage_send_event(level, text.c_str());
+}
+
+void clear_moedate() { std::memset(_eeMOEDATE, 0, sizeof _eeMOEDATE); }
+
+// One heading line (see hGetLine); `consumed` grows by the bytes read.
+std::int32_t get_line(std::int32_t fd, char* buffer, std::uint32_t& consumed) {
+  std::int32_t len = 0;
+  for (;;) {
+    char ch;
+    if (ZTOS_ReadFileBytes(fd, &ch, 1) != 1) {
+      buffer[len] = '\0';
+      return 1;
+    }
+    ++consumed;
+    if (ch == '\r') continue;
+    if (ch == '\n') {
+      buffer[len] = '\0';
+      return 0;
+    }
+    if (len == 0 && (ch == ' ' || ch == '\t')) continue;
+    // The rest of a line too long for the buffer is dropped; what is kept is
+    // longer than any heading, so the line does not match.
+    if (len < EE_LINE_LEN - 1) buffer[len++] = ch;
+  }
+}
+
+// Heading check; `report` prints and sends what is wrong. `consumed` is the
+// length of the heading lines as they stand in the file.
+std::int32_t read_heading(std::int32_t fd, bool report, std::uint32_t& consumed) {
+  consumed = 0;
+  char line[EE_LINE_LEN];
+  get_line(fd, line, consumed);
+  std::int32_t format;
+  if (std::strcmp(line, EE_BIN_HEADER) == 0) {
+    format = 2;
+  } else if (std::strcmp(line, EE_TXT_HEADER) == 0) {
+    format = 1;
+  } else {
+    if (report) storage_report(3, "Error in ReadValidateEEFileHeading (Cannot read FileMode marker)");
+    return 0;
+  }
+  char expected[EE_LINE_LEN];
+  build_line2(expected);
+  get_line(fd, line, consumed);
+  if (std::strcmp(line, expected) == 0) return format;
+  if (report) storage_report(3, "Error in ReadValidateEEFileHeading (Invalid ApplicationName or CoderDate)");
+  return 0;
+}
+
+std::uint32_t values_length() {
+  std::uint32_t n = 0;
+  for (const EEInitEntry& e : _eeinittab) {
+    if (table_end(e)) break;
+    n += ee_entry_bytes(e.kind);
+  }
+  return n;
+}
+
+// Bytes after the heading lines in a complete file of this build.
+std::uint32_t body_length() {
+  return values_length() + kPwdBytes + kIdBytes + 4u * static_cast<std::uint32_t>(getCurvesCount());
+}
+
+std::uint32_t file_size(std::int32_t fd) {
+  std::uint32_t size = 0;
+  ZTOS_GetFileSize(fd, &size);
+  return size;
+}
+
+// Reads and drops `count` bytes; true when all were there.
+bool skip_bytes(std::int32_t fd, std::uint32_t count) {
+  unsigned char scratch[512];
+  while (count > 0) {
+    const std::uint32_t n = count < sizeof scratch ? count : sizeof scratch;
+    if (ZTOS_ReadFile(fd, scratch, n) != 1) return false;
+    count -= n;
+  }
+  return true;
+}
+
+// A save that was cut off after its temporary file was complete leaves that
+// file as the only copy when there was no save file before: take it over.
+bool adopt_complete_tmp() {
+  const std::string tmp = ee_tmp_name();
+  const std::int32_t fd = ZTOS_OpenFileRead(tmp.c_str());
+  if (fd == 0) return false;
+  std::uint32_t heading = 0;
+  bool complete = read_heading(fd, false, heading) == 2 && file_size(fd) == heading + body_length();
+  char date[EE_DATE_LEN];
+  complete = complete && ZTOS_ReadFile(fd, date, sizeof date) == 1 &&
+             std::strncmp(date, _uvMOEDATE, EE_DATE_LEN) == 0;
+  ZTOS_CloseFile(fd);
+  if (!complete || ZTOS_RenameFile(tmp.c_str(), ee_file_name().c_str()) != 1) return false;
+  ZTOS_SyncDirectory(nullptr);
+  return true;
+}
+
+// Bytes of an entry's value as the file holds them.
+void encode(const EEInitEntry& e, const void* value, unsigned char* out) {
+  const std::uint32_t n = ee_entry_bytes(e.kind);
+  if (ee_kind(e.kind) <= EE_ZTTIMER) {
+    put32(out, word_at(value));
+  } else {
+    std::memcpy(out, value, n);
+  }
+}
+
+void decode(const EEInitEntry& e, const unsigned char* in, void* value) {
+  if (ee_kind(e.kind) <= EE_ZTTIMER) {
+    set_word_at(value, get32(in));
+  } else {
+    std::memcpy(value, in, ee_entry_bytes(e.kind));
+  }
+}
+
+// The live value of an entry takes its saved copy (from_initial false) or its
+// initial value, which the saved copy takes too.
+void put_live(const EEInitEntry& e, bool from_initial) {
+  const std::uint32_t kind = ee_kind(e.kind);
+  if (kind == EE_MOEDATE) {
+    std::memcpy(_eeMOEDATE, _uvMOEDATE, EE_DATE_LEN);
+    return;
+  }
+  if (kind > EE_STRUCT || e.live == nullptr) return;
+  const void* source = from_initial ? e.init : e.saved;
+  const std::uint32_t n = ee_entry_bytes(e.kind);
+  std::memcpy(e.live, source, n);
+  if (from_initial) std::memcpy(e.saved, e.init, n);
+}
+
+// Compares an entry's live value with its saved copy; a difference is copied
+// into the saved copy. True when they differed.
+bool take_change(const EEInitEntry& e) {
+  switch (ee_kind(e.kind)) {
+    case EE_REAL: {
+      float live, saved;
+      std::memcpy(&live, e.live, 4);
+      std::memcpy(&saved, e.saved, 4);
+      if (live == saved) return false;
+      std::memcpy(e.saved, e.live, 4);
+      return true;
+    }
+    case EE_INTEGER:
+    case EE_ZTBOOLEAN:
+    case EE_ZTTIMER:
+      if (word_at(e.live) == word_at(e.saved)) return false;
+      set_word_at(e.saved, word_at(e.live));
+      return true;
+    case EE_STRNG:
+      if (std::strncmp(static_cast<const char*>(e.live), static_cast<const char*>(e.saved), TEXT_LEN) == 0)
+        return false;
+      std::memcpy(e.saved, e.live, TEXT_LEN);
+      return true;
+    case EE_MOEDATE:
+      if (std::strncmp(_eeMOEDATE, _uvMOEDATE, EE_DATE_LEN) == 0) return false;
+      std::memcpy(_eeMOEDATE, _uvMOEDATE, EE_DATE_LEN);
+      return true;
+    case EE_STRUCT: {
+      const std::uint32_t n = ee_entry_bytes(e.kind);
+      if (std::memcmp(e.live, e.saved, n) == 0) return false;
+      std::memcpy(e.saved, e.live, n);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// Ends a failed write: the temporary file goes, the old file stays.
+std::int32_t abandon(std::int32_t fd, const std::string& tmp) {
+  if (fd != 0) ZTOS_CloseFile(fd);
+  ZTOS_DeleteFile(tmp.c_str());
+  return 0;
+}
+
+void report_print(std::uint32_t level, const char* format, const char* prefix, const std::string& name) {
+  host::console_printf(format, name.c_str());
+  report_text(level, prefix, name);
+}
+
+std::int32_t save_sem() {
+  if (ee_save_sem == 0) ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
+  return ee_save_sem;
+}
+
+}  // namespace
+
+std::string ee_file_name() { return std::string(uvAppName) + ".ee"; }
+std::string ee_tmp_name() { return ee_file_name() + ".tmp"; }
+std::string ee_bad_name() { return ee_file_name() + ".bad"; }
+
+std::uint32_t ee_file_length() {
+  return static_cast<std::uint32_t>(WriteEEFileHeading(0, 2, 1)) + values_length() + kPwdBytes + kIdBytes +
+         4u * static_cast<std::uint32_t>(getCurvesCount());
+}
+
+std::int32_t hGetLine(std::int32_t fd, char* buffer) {
+  std::uint32_t consumed = 0;
+  return get_line(fd, buffer, consumed);
+}
+
+std::int32_t ReadValidateEEFileHeading(std::int32_t fd) {
+  std::uint32_t consumed = 0;
+  return read_heading(fd, true, consumed);
+}
+
+std::int32_t WriteEEFileHeading(std::int32_t fd, std::int32_t format, std::int32_t measureOnly) {
+  char line1[EE_LINE_LEN];
+  char line2[EE_LINE_LEN];
+  const std::int32_t n1 = ZTIO_sprintf(line1, sizeof line1, "%s\n", format == 2 ? EE_BIN_HEADER : EE_TXT_HEADER);
+  char app_line[EE_LINE_LEN];
+  build_line2(app_line);
+  const std::int32_t n2 = ZTIO_sprintf(line2, sizeof line2, "%s\n", app_line);
+  if (measureOnly) return n1 + n2;
+  if (ZTOS_WriteFile(fd, line1, static_cast<std::uint32_t>(n1)) != 1) {
+    storage_report(6, "Error in WriteEETable Heading (FirstLine FileMode)");
+    return 1;
+  }
+  if (ZTOS_WriteFile(fd, line2, static_cast<std::uint32_t>(n2)) != 1) {
+    storage_report(6, "Error in WriteEETable Heading (SecondLine _uvAppName _uvMOEDATE)");
+    return 1;
+  }
+  return 0;
+}
+
+std::int32_t getCurvesCount() {
+  std::int32_t n = 0;
+  for (const AdaptCurve& c : AdaptCurPer) n += c.num_points > 0 ? c.num_points : 0;
+  return n;
+}
+
+std::int32_t UpdatePersistantCurves(std::int32_t mode, std::int32_t fd) {
+  if (mode < 0 || mode > 3) {
+    storage_report(6, "Error in EE Table(CAL_CUR)");
+    return 0;
+  }
+  std::int32_t differs = 0;
+  for (const AdaptCurve& c : AdaptCurPer) {
+    for (std::int32_t i = 0; i < c.num_points; ++i) {
+      unsigned char b[4];
+      float v;
+      switch (mode) {
+        case 1:
+          if (ZTOS_ReadFile(fd, b, 4) != 1) {
+            storage_report(6, "Error in ReadEETable(CAL_CUR)");
+            break;
+          }
+          set_word_at(&c.points[i], get32(b));
+          break;
+        case 3:
+          if (ZTOS_ReadFile(fd, b, 4) != 1) return 1;
+          set_word_at(&v, get32(b));
+          if (v != c.points[i]) differs = 1;
+          break;
+        default:
+          put32(b, word_at(&c.points[i]));
+          if (ZTOS_WriteFile(fd, b, 4) != 1) {
+            curve_write_failed = true;
+            storage_report(6, "Error in WriteEETable(Adapt REAL value)", "Error in WriteEETable(CAL_CUR)");
+          }
+      }
+    }
+  }
+  return differs;
+}
+
+std::int32_t CheckTarnWickVars() {
+  for (int k = 0; k < kNumIds; ++k)
+    if (std::strncmp(ids[k], old_ids[k], EE_ID_LEN) != 0) return 1;
+  return 0;
+}
+
+std::int32_t CheckCurves() {
+  const std::string name = ee_file_name();
+  const std::int32_t fd = ZTOS_OpenFileRead(name.c_str());
+  if (fd == 0) {
+    report_print(3, "Initializing EE: No existing save-file: %s\n", "Initializing EE: No existing save-file: ", name);
+    clear_moedate();
+    return -1;
+  }
+  if (ReadValidateEEFileHeading(fd) == 0) {
+    ZTOS_CloseFile(fd);
+    report_print(3, "Initializing EE: Creating new save-file: %s\n", "Initializing EE: Creating new save-file: ",
+                 name);
+    clear_moedate();
+    return -1;
+  }
+  std::int32_t differs = 1;
+  if (skip_bytes(fd, values_length() + kPwdBytes + kIdBytes)) differs = UpdatePersistantCurves(3, fd);
+  ZTOS_CloseFile(fd);
+  return differs;
+}
+
+void ReadEETable() {
+  const std::string name = ee_file_name();
+  clear_moedate();
+  std::int32_t fd = ZTOS_OpenFileRead(name.c_str());
+  if (fd == 0 && adopt_complete_tmp()) fd = ZTOS_OpenFileRead(name.c_str());
+  if (fd == 0) {
+    report_print(3, "Initializing EE: No existing save-file: %s\n", "Initializing EE: No existing save-file: ", name);
+    return;
+  }
+  std::uint32_t heading_bytes = 0;
+  const std::int32_t heading = read_heading(fd, true, heading_bytes);
+  if (heading == 0) {
+    ZTOS_CloseFile(fd);
+    report_print(3, "Initializing EE: Creating new save-file: %s\n", "Initializing EE: Creating new save-file: ",
+                 name);
+    return;
+  }
+  if (heading == 1) {
+    ZTOS_CloseFile(fd);
+    return;
+  }
+  // A file of this build with another length cannot be matched to the table:
+  // it is kept aside for inspection and the values start from scratch.
+  const std::uint32_t size = file_size(fd);
+  const std::uint32_t expected = heading_bytes + body_length();
+  if (size != expected) {
+    ZTOS_CloseFile(fd);
+    const std::string bad = ee_bad_name();
+    char text[ZTIO_PRINT_AREA];
+    ZTIO_sprintf(text, sizeof text, "Error in ReadEETable (file length %u, expected %u): kept as %s", size, expected,
+                 bad.c_str());
+    ZTOS_RenameFile(name.c_str(), bad.c_str());
+    storage_report(6, text);
+    return;
+  }
+  for (const EEInitEntry& e : _eeinittab) {
+    if (table_end(e)) break;
+    if (skipped(e)) continue;
+    unsigned char bytes[256];
+    const std::uint32_t n = ee_entry_bytes(e.kind);
+    if (ZTOS_ReadFile(fd, bytes, n) != 1) {
+      char text[64];
+      ZTIO_sprintf(text, sizeof text, "Error in ReadEETable(%s)", kind_names[ee_kind(e.kind)]);
+      storage_report(6, text);
+      continue;
+    }
+    decode(e, bytes, e.saved);
+  }
+  unsigned char pwd[kPwdBytes];
+  if (ZTOS_ReadFile(fd, pwd, sizeof pwd) == 1) {
+    for (int t = 0; t < NumServTasks; ++t)
+      for (int k = 0; k < kNumPwdSets; ++k) {
+        const unsigned char* p = pwd + 2 * (t * kNumPwdSets + k);
+        pwd_sets[k][t] = static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+      }
+  }
+  for (int k = 0; k < kNumIds; ++k) {
+    ZTOS_ReadFile(fd, ids[k], EE_ID_LEN);
+    ids[k][EE_ID_LEN - 1] = '\0';
+    std::memcpy(old_ids[k], ids[k], EE_ID_LEN);
+  }
+  UpdatePersistantCurves(1, fd);
+  ZTOS_CloseFile(fd);
+}
+
+std::int32_t WriteEETable(std::int32_t format, std::int32_t newApplication) {
+  const std::string name = ee_file_name();
+  const std::string tmp = ee_tmp_name();
+  const std::int32_t fd = ZTOS_CreateFileWrite(tmp.c_str());
+  if (fd == 0) {
+    report_print(6, "Error opening EE FileName %s\n", "Error opening EE FileName ", tmp);
+    return 0;
+  }
+  std::uint32_t values = 0;
+  for (const EEInitEntry& e : _eeinittab) {
+    if (table_end(e)) break;
+    values += ee_entry_bytes(e.kind);
+  }
+  const std::uint32_t needed = 460u + static_cast<std::uint32_t>(WriteEEFileHeading(fd, format, 1)) + values +
+                               4u * static_cast<std::uint32_t>(getCurvesCount());
+  if (ZTOS_DriveSpaceAvailable(needed, 0) == 0) {
+    storage_send_event(6, "Insufficient memory space for EE date file");
+    return abandon(fd, tmp);
+  }
+  if (WriteEEFileHeading(fd, format, 0) != 0) return abandon(fd, tmp);
+
+  if (format == 2) {
+    std::size_t index = 0;
+    for (const EEInitEntry& e : _eeinittab) {
+      if (table_end(e)) break;
+      if (index > 0 && index % 201 == 0) ZTOS_SleepMillisec(10);
+      ++index;
+      if (skipped(e)) continue;
+      unsigned char bytes[256];
+      encode(e, ee_kind(e.kind) == EE_MOEDATE ? static_cast<const void*>(_uvMOEDATE) : e.live, bytes);
+      if (ZTOS_WriteFile(fd, bytes, ee_entry_bytes(e.kind)) != 1) {
+        char text[64];
+        ZTIO_sprintf(text, sizeof text, "Error in WriteEETable(%s)", kind_names[ee_kind(e.kind)]);
+        storage_report(6, text);
+        return abandon(fd, tmp);
+      }
+    }
+
+    bool info_ok = true;
+    const EEDefaultPasswords defaults = ee_default_passwords();
+    for (int t = 0; t < NumServTasks && info_ok; ++t) {
+      unsigned char pwd[2 * kNumPwdSets];
+      for (int k = 0; k < kNumPwdSets; ++k) {
+        if (newApplication) pwd_sets[k][t] = defaults[static_cast<std::size_t>(k)];
+        pwd[2 * k] = static_cast<unsigned char>(pwd_sets[k][t] >> 8);
+        pwd[2 * k + 1] = static_cast<unsigned char>(pwd_sets[k][t]);
+      }
+      info_ok = ZTOS_WriteFile(fd, pwd, sizeof pwd) == 1;
+    }
+    for (int k = 0; k < kNumIds; ++k) {
+      char field[EE_ID_LEN] = {};
+      if (newApplication) {
+        std::strncpy(field, default_ids[k], EE_ID_LEN - 1);
+      } else {
+        std::memcpy(field, ids[k], EE_ID_LEN);
+      }
+      if (info_ok) info_ok = ZTOS_WriteFile(fd, field, EE_ID_LEN) == 1;
+      if (newApplication) std::memcpy(ids[k], field, EE_ID_LEN);
+      std::memcpy(old_ids[k], ids[k], EE_ID_LEN);
+    }
+    curve_write_failed = false;
+    UpdatePersistantCurves(newApplication ? 2 : 0, fd);
+    if (!info_ok) {
+      storage_report(6, "Error in WriteEETable(system information)");
+      return abandon(fd, tmp);
+    }
+    if (curve_write_failed) return abandon(fd, tmp);
+  }
+
+  if (ZTOS_CloseFile(fd) != 1) {
+    report_print(6, "Error closing EE file %s\n", "Error closing EE file ", tmp);
+    return abandon(0, tmp);
+  }
+  if (ZTOS_SyncFile(tmp.c_str()) != 1) {
+    report_print(6, "Error syncing EE file %s\n", "Error syncing EE file ", tmp);
+    return abandon(0, tmp);
+  }
+  using SyncActive = int (*)();
+  if (void* sym = ZTOS_FindSymbol("is_directory_sync_ee_file_active")) {
+    while (reinterpret_cast<SyncActive>(sym)() != 0) ZTOS_SleepMillisec(1);
+  }
+  if (ee_save_stop_hook && ee_save_stop_hook()) return 0;
+  // The rename replaces the old file in one step; deleting it first would leave
+  // no file at all if the controller stopped in between.
+  if (ZTOS_RenameFile(tmp.c_str(), name.c_str()) != 1) {
+    report_print(6, "Error renaming EE file %s\n", "Error renaming EE file ", tmp);
+    return abandon(0, tmp);
+  }
+  if (ZTOS_SyncDirectory(nullptr) != 1) {
+    report_print(6, "Error syncing EE directory for %s\n", "Error syncing EE directory for ", name);
+    return 0;
+  }
+  return 1;
+}
+
+void init_eeram() {
+  build_eeinittab();
+  ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
+  ee_write_pending = false;
+  ReadEETable();
+  const bool this_build = std::strncmp(_eeMOEDATE, _uvMOEDATE, EE_DATE_LEN) == 0;
+  for (const EEInitEntry& e : _eeinittab) {
+    if (table_end(e)) break;
+    put_live(e, !this_build);
+  }
+  if (!this_build) ee_write_pending = WriteEETable(2, 1) != 1;
+  if (storage_set_service_pwds) storage_set_service_pwds();
+}
+
+std::int32_t update_ee() {
+  const std::int32_t sem = save_sem();
+  if (sem == 0 || ZTOS_WaitSemaphore(sem, -1) != 0) return 0;
+  SYS_INFO_EE_BUSY = 1;
+  bool changed = false;
+  int counter = 0;
+  for (const EEInitEntry& e : _eeinittab) {
+    if (table_end(e)) break;
+    if (++counter > 201) {
+      ZTOS_SleepMillisec(10);
+      counter = 0;
+    }
+    if (take_change(e)) changed = true;
+  }
+  if (CheckTarnWickVars()) changed = true;
+  const bool curves = CheckCurves() != 0;
+  if (changed || curves || ee_write_pending) ee_write_pending = WriteEETable(2, 0) != 1;
+  const std::int32_t result = ee_write_pending ? 0 : 1;
+  ZTOS_SleepMillisec(200);
+  SYS_INFO_EE_BUSY = 0;
+  ZTOS_SignalSemaphore(sem);
+  return result;
+}
+
+std::int32_t PgmEEVal(char* destination, const char* source, std::int32_t length) {
+  if (!destination || !source || length <= 0) return 0;
+  std::int32_t i = 0;
+  for (; i < length - 1 && source[i]; ++i) destination[i] = source[i];
+  destination[i] = '\0';
+  return 0;
+}

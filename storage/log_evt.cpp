@@ -1,0 +1,158 @@
+#include "storage/log_evt.h"
+
+#include <cstring>
+
+#include "host/console.h"
+#include "platform/TIME.h"
+#include "platform/ztiodprt.h"
+#include "platform/ztosfile.h"
+#include "platform/ztosleep.h"
+#include "platform/ztosproc.h"
+#include "storage/storage_hooks.h"
+
+LogEventSlot* pLatchAEqueue = nullptr;
+volatile std::uint32_t LogEventHead = 0;
+volatile std::uint32_t LogEventTail = 0;
+volatile std::uint32_t LogEventLostEvents = 0;
+
+namespace {
+
+LogEventSlot queue_slots[LOG_EVENT_SLOTS];
+
+std::uint32_t next_slot(std::uint32_t i) { return i + 1 >= LOG_EVENT_SLOTS ? 0 : i + 1; }
+
+// The queue lives as long as the process: withdrawn when it ends or is deleted.
+struct QueuePublication {
+  QueuePublication() {
+    std::int32_t key;
+    disableTMR(&key);
+    std::memset(queue_slots, 0, sizeof queue_slots);
+    LogEventHead = 0;
+    LogEventTail = 0;
+    pLatchAEqueue = queue_slots;
+    restoreTMR(key);
+  }
+  ~QueuePublication() {
+    std::int32_t key;
+    disableTMR(&key);
+    pLatchAEqueue = nullptr;
+    restoreTMR(key);
+  }
+};
+
+// The line of one event, without its terminating zero; its length.
+std::int32_t format_line(const LogEventSlot& slot, char* line) {
+  CalendarTime t{};
+  tohms(slot.seconds, &t);
+  char text[TEXT_LEN];
+  std::memcpy(text, slot.text, TEXT_LEN);
+  text[TEXT_LEN - 1] = '\0';
+  return ZTIO_sprintf(line, ZTIO_PRINT_AREA, "%d-%s-%02d %02d:%02d:%02d.%03d,%s\n", t.year, ToMonthString(t.month),
+                      t.day, t.hour, t.minute, t.second, slot.microseconds / 1000, text);
+}
+
+void report_file(const char* format, const char* file) {
+  char text[ZTIO_PRINT_AREA];
+  ZTIO_sprintf(text, sizeof text, format, file);
+  storage_report(6, text);
+}
+
+}  // namespace
+
+const char* ToMonthString(std::uint32_t month) {
+  static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return month >= 1 && month <= 12 ? names[month - 1] : "???";
+}
+
+void SendEventlogEntry(const TimerValue* event_time, const char* event_text) {
+  std::int32_t key;
+  disableTMR(&key);
+  const std::uint32_t head = LogEventHead;
+  if (pLatchAEqueue == nullptr || next_slot(head) == LogEventTail) {
+    LogEventLostEvents = LogEventLostEvents + 1;
+    restoreTMR(key);
+    return;
+  }
+  LogEventSlot& slot = pLatchAEqueue[head];
+  slot = LogEventSlot{};
+  if (event_time && event_text) {
+    slot.present = 1;
+    slot.seconds = static_cast<std::uint32_t>(event_time->sec);
+    slot.microseconds = event_time->usec;
+    std::strncpy(slot.text, event_text, TEXT_LEN - 1);
+  }
+  LogEventHead = next_slot(head);
+  restoreTMR(key);
+}
+
+void LogEventMonitor(std::intptr_t) {
+  QueuePublication publication;
+  if (storage_wait_app_inited) storage_wait_app_inited();
+
+  // This platform type keeps the logs in the application directory.
+  const char* const file = EVENT_LOG_FILE;
+  const char* const backup = EVENT_LOG_BACKUP;
+  bool error = false;
+  for (;;) {
+    if (LogEventTail == LogEventHead) {
+      ZTOS_SleepMillisec(error ? 2000 : 10);
+      continue;
+    }
+    const std::int32_t fd = ZTOS_OpenLogFileForAppending(file, backup, EVENT_LOG_LIMIT_KIB);
+    if (fd == 0) {
+      if (!error) {
+        error = true;
+        report_file("Error opening \"%s\" file!", file);
+      }
+      ZTOS_SleepMillisec(2000);
+      continue;
+    }
+    // The tail moves on only once the batch is on the disk, so that entries
+    // of a batch whose bytes were held back and then refused are written again.
+    std::uint32_t tail = LogEventTail;
+    bool failed = false;
+    for (std::uint32_t n = 0; n < EVENT_LOG_BATCH && tail != LogEventHead; ++n) {
+      const LogEventSlot& slot = pLatchAEqueue[tail];
+      if (slot.present) {
+        char line[ZTIO_PRINT_AREA];
+        const std::int32_t len = format_line(slot, line);
+        if (ZTOS_WriteFile(fd, line, static_cast<std::uint32_t>(len)) != 1) {
+          failed = true;
+          break;
+        }
+      }
+      tail = next_slot(tail);
+    }
+    if (!failed && tail == LogEventHead && LogEventLostEvents != 0) {
+      const std::uint32_t lost = LogEventLostEvents;
+      char line[ZTIO_PRINT_AREA];
+      const std::int32_t len =
+          ZTIO_sprintf(line, sizeof line, "%d LATCH_AE events were not captured in \"%s\"\n", lost, file);
+      ZTOS_WriteFile(fd, line, static_cast<std::uint32_t>(len));
+      std::int32_t key;
+      disableTMR(&key);
+      LogEventLostEvents = LogEventLostEvents - lost;  // keeps those lost meanwhile
+      restoreTMR(key);
+    }
+    if (ZTOS_CloseFile(fd) != 1) failed = true;
+    if (failed) {
+      error = true;
+      report_file("Error writing to \"%s\" file!", file);
+    } else {
+      error = false;
+      LogEventTail = tail;
+    }
+    ZTOS_SleepMillisec(error ? 2000 : 10);
+  }
+}
+
+std::int32_t EventMgrSize() { return 0; }
+std::int32_t GetNextEventInfo() { return 0; }
+std::int32_t NumberOfShelves() { return 0; }
+void ResetEventShelfIndex() {}
+void ResetDataShelfIndex() {}
+std::int32_t GetNextDataInfo(std::int32_t, std::uint16_t* out) {
+  if (out) *out = 0;
+  return 0;
+}

@@ -1,0 +1,106 @@
+#include "storage/tmp_ee.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "executive/link.h"
+
+std::vector<EEInitEntry> _eeinittab;
+std::vector<float> _eeREAL;
+std::vector<std::int32_t> _eeINTEGER;
+std::vector<std::int32_t> _eeZTBOOLEAN;
+std::vector<std::int32_t> _eeZTTIMER;
+std::vector<Text40> _eeSTRNG;
+char _eeMOEDATE[EE_DATE_LEN];
+std::int32_t NumEEREAL, NumEEINTEGER, NumEEZTBOOLEAN, NumEEZTTIMER, NumEESTRNG;
+
+namespace {
+
+EEKind kind_of(VarType t) {
+  switch (t) {
+    case VarType::Real: return EE_REAL;
+    case VarType::Int:
+    case VarType::Unsigned: return EE_INTEGER;
+    case VarType::Bool: return EE_ZTBOOLEAN;
+    case VarType::Timer: return EE_ZTTIMER;
+    case VarType::Text: break;
+  }
+  return EE_STRNG;
+}
+
+std::int32_t clamp_init(double v) {
+  return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
+std::uint32_t ee_entry_bytes(std::uint32_t word) {
+  switch (ee_kind(word)) {
+    case EE_REAL:
+    case EE_INTEGER:
+    case EE_ZTBOOLEAN:
+    case EE_ZTTIMER: return 4;
+    case EE_STRNG: return TEXT_LEN;
+    case EE_MOEDATE: return EE_DATE_LEN;
+    case EE_STRUCT: return (word >> 16) & 0xFFu;
+    default: return 0;
+  }
+}
+
+void build_eeinittab() {
+  const LoadedApp* app = loaded_app();
+  _uvREAL.clear();
+  _uvINTEGER.clear();
+  _uvZTBOOLEAN.clear();
+  _uvZTTIMER.clear();
+  _uvSTRNG.clear();
+  const std::vector<SavedValue> none;
+  const std::vector<SavedValue>& saved = app ? app->saved : none;
+
+  // Initial values first, so that the vectors no longer move when the table
+  // points into them.
+  for (const SavedValue& s : saved) {
+    switch (kind_of(s.type)) {
+      case EE_REAL: _uvREAL.push_back(static_cast<float>(s.init)); break;
+      case EE_INTEGER:
+        _uvINTEGER.push_back(s.type == VarType::Unsigned
+                                 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(std::clamp(s.init, 0.0, 4294967295.0)))
+                                 : clamp_init(s.init));
+        break;
+      case EE_ZTBOOLEAN: _uvZTBOOLEAN.push_back(s.init != 0.0 ? 1 : 0); break;
+      case EE_ZTTIMER: _uvZTTIMER.push_back(clamp_init(s.init)); break;
+      default: {
+        Text40 t{};
+        std::memcpy(t.c, s.init_text.data(), std::min<std::size_t>(s.init_text.size(), TEXT_LEN - 1));
+        _uvSTRNG.push_back(t);
+      }
+    }
+  }
+  NumEEREAL = static_cast<std::int32_t>(_uvREAL.size());
+  NumEEINTEGER = static_cast<std::int32_t>(_uvINTEGER.size());
+  NumEEZTBOOLEAN = static_cast<std::int32_t>(_uvZTBOOLEAN.size());
+  NumEEZTTIMER = static_cast<std::int32_t>(_uvZTTIMER.size());
+  NumEESTRNG = static_cast<std::int32_t>(_uvSTRNG.size());
+  _eeREAL.assign(_uvREAL.size(), 0.0f);
+  _eeINTEGER.assign(_uvINTEGER.size(), 0);
+  _eeZTBOOLEAN.assign(_uvZTBOOLEAN.size(), 0);
+  _eeZTTIMER.assign(_uvZTTIMER.size(), 0);
+  _eeSTRNG.assign(_uvSTRNG.size(), Text40{});
+  std::memset(_eeMOEDATE, 0, sizeof _eeMOEDATE);
+
+  _eeinittab.clear();
+  _eeinittab.push_back({EE_MOEDATE, _uvMOEDATE, _eeMOEDATE, nullptr});
+  std::size_t r = 0, i = 0, b = 0, t = 0, c = 0;
+  for (const SavedValue& s : saved) {
+    switch (kind_of(s.type)) {
+      case EE_REAL: _eeinittab.push_back({EE_REAL, &_uvREAL[r], &_eeREAL[r], s.address}), ++r; break;
+      case EE_INTEGER: _eeinittab.push_back({EE_INTEGER, &_uvINTEGER[i], &_eeINTEGER[i], s.address}), ++i; break;
+      case EE_ZTBOOLEAN:
+        _eeinittab.push_back({EE_ZTBOOLEAN, &_uvZTBOOLEAN[b], &_eeZTBOOLEAN[b], s.address}), ++b;
+        break;
+      case EE_ZTTIMER: _eeinittab.push_back({EE_ZTTIMER, &_uvZTTIMER[t], &_eeZTTIMER[t], s.address}), ++t; break;
+      default: _eeinittab.push_back({EE_STRNG, &_uvSTRNG[c], &_eeSTRNG[c], s.address}), ++c;
+    }
+  }
+  _eeinittab.push_back({EE_TABLE_END, nullptr, nullptr, nullptr});
+}
