@@ -1,0 +1,116 @@
+#include "board/VantaHwDepend.h"
+
+#include <cstdio>
+
+#include "board/VantaActuator.h"
+#include "board/VantaAnalogIns.h"
+#include "board/VantaAnalogOuts.h"
+#include "board/VantaCalibration.h"
+#include "board/VantaDiscretes.h"
+#include "board/VantaGPIO.h"
+#include "board/VantaSeams.h"
+#include "board/VantaTss.h"
+#include "executive/symbol_table.h"
+#include "host/board_chips.h"
+#include "host/console.h"
+#include "platform/ztiobus.h"
+#include "platform/ztiodev.h"
+#include "platform/ztiodput.h"
+#include "platform/ztosproc.h"
+
+volatile std::uint8_t IoLock = 1;
+std::int32_t chassisNumber = -1;
+
+namespace {
+
+constexpr const char* kCalFaultText = "Vanta Calibration Fault - Applying default calibration values.";
+
+void write_char(char ch) { ZTIO_devWrite(0, &ch, 1); }
+
+// Raises the calibration fault pin of the chassis status block when the
+// application has it.
+void set_cal_fault_pin() {
+  char type = 0;
+  void* address = nullptr;
+  const char* rate = nullptr;
+  if (get_dbug_address("VANTAT92_IO.CHASS_STATUS.CAL_FLT", &type, 0, &address, &rate) == 1 &&
+      type == 'B') {
+    *static_cast<std::int32_t*>(address) = 1;
+  }
+}
+
+}  // namespace
+
+void VantaCtrlWordModify(std::uint16_t clear, std::uint16_t set) {
+  // The interrupt lock keeps every other writer out between the read and the
+  // write back.
+  std::int32_t key = 0;
+  disableTMR(&key);
+  const std::uint16_t word = ZTIO_fpgaRdUint16(VANTA_CONTROL);
+  ZTIO_fpgaWrUint16(VANTA_CONTROL, static_cast<std::uint16_t>((word & ~clear) | set));
+  restoreTMR(key);
+}
+
+void io_lock(std::int32_t request) {
+  if (request == ZTIO_IOLOCK_RELEASE) {
+    IoLock = 0;
+    VantaCtrlWordModify(0, VANTA_CTRL_RELEASED);
+  } else {
+    IoLock = 1;
+    VantaCtrlWordModify(VANTA_CTRL_RELEASED, 0);
+  }
+}
+
+void WatchdogDisable() {
+  ZTIO_fpgaWrUint16(VANTA_WATCHDOG, ZTIO_fpgaRdUint16(VANTA_WATCHDOG) & ~1u);
+}
+
+void WatchdogEnable() {
+  WatchdogDisable();
+  ZTIO_fpgaWrUint16(VANTA_WATCHDOG, ZTIO_fpgaRdUint16(VANTA_WATCHDOG) | 1u);
+}
+
+void DriveVantaGreenLED(std::int32_t state) { ZTRunLed(state); }
+void DriveVantaRedLED(std::int32_t state) { ZTFaultLed(state); }
+
+void Vanta_application_stop_tasks() { SetVantaGPIOExpLeds(8, 0); }
+
+void putModInitedStatus(std::int32_t chassis) {
+  if (chassis != chassisNumber) {
+    chassisNumber = chassis;
+    char text[64];
+    std::snprintf(text, sizeof text, "Initializing Chassis %d Modules...", static_cast<int>(chassis));
+    VantaSendAppEvent(3, text);
+  }
+  write_char('.');
+}
+
+std::int32_t init_io() {
+  write_char(11);
+  ZTIO_devPuts(0, "Initializing IO Modules ");
+  write_char(12);
+  VantaTimeStampEn = 1;
+  return init_local();
+}
+
+std::int32_t init_local() {
+  // The checksum is looked at only when the record could be read.
+  if (ReadCalValues() != 0 || ValidateCalChecksum() != 0) {
+    SetCalDefaults();
+    set_cal_fault_pin();
+    host::console_printf("%s\n", kCalFaultText);
+    VantaSendAppEvent(3, kCalFaultText);
+  }
+  InitVantaAnalogInsFpga(0);
+  InitVantaReadbacksFpga();
+  InitVantaBackLight();
+  InitVantaActOut(6);
+  InitVantaActOut(7);
+  InitVantaProxVThresh(0);
+  InitVantaProxVThresh(1);
+  for (std::int32_t relay = 0; relay < 8; ++relay) InitBooleanOutput(relay);
+  for (std::int32_t output = 1; output <= 6; ++output) InitAnalogOut(output);
+  MSCANAConnect(MSCANAInterruptRoutine);
+  MSCANBConnect(MSCANBInterruptRoutine);
+  return MSCANCConnect(MSCANCInterruptRoutine);
+}
