@@ -1,0 +1,41 @@
+// The plain PID as a sheet block: each pass copies the wired inputs into the
+// instance's record and runs pid2 on it. The record's state words and output
+// are cells of the application memory; limits and the select mode are
+// constants of the instance, set at start.
+#pragma once
+#include "blocks/PID_2.h"
+#include "blocks/block_support.h"
+
+struct Pid2Block {
+  static constexpr const char* type_name = "PID_2";
+  PinR PID_2;
+  PinR PV, SP, I, P, SDR, THRESH, FDBK;
+  PinB FEEDBACK1;
+  PinR LO_LMT, HI_LMT;
+  PinI LSS_HSS;
+  PinR E_PREV, E_FILT, RESET, FDBK_PREV;
+  pid2_vars v{};
+
+  void pins(PinList& p) {
+    p.out(PID_2, "PID_2");
+    p.in(PV, "PV");
+    p.in(SP, "SP");
+    p.in(I, "I");
+    p.in(P, "P");
+    p.in(SDR, "SDR");
+    p.in(THRESH, "THRESH");
+    p.in(FDBK, "FDBK");
+    p.in(FEEDBACK1, "FEEDBACK1");
+    p.in(LO_LMT, "LO_LMT");
+    p.in(HI_LMT, "HI_LMT");
+    p.in(LSS_HSS, "LSS_HSS");
+    p.preset(HI_LMT, 100);
+    p.preset(LSS_HSS, 1);
+    p.hidden(E_PREV, "E_PREV");
+    p.hidden(E_FILT, "E_FILT");
+    p.hidden(RESET, "RESET");
+    p.hidden(FDBK_PREV, "FDBK_PREV");
+  }
+  void init();
+  void pass();
+};

@@ -1,0 +1,51 @@
+// Bench of the speed sheets: links them with stubs for every neighbour and
+// runs rate-group passes. Until the executive stores unit delays at the end of
+// a pass, the bench does it: every unit delay of the group samples its input,
+// then presents it.
+#pragma once
+#include <string_view>
+
+#include "application/speed/speed_sheets.h"
+#include "blocks/unit_delay.h"
+#include "executive/app_bench.h"
+
+class SpeedBench {
+ public:
+  SpeedBench() : bench_(speed_sheets()) { bench_.start(); }
+
+  void set(std::string_view name, double v) { bench_.set(name, v); }
+  double get(std::string_view name) const { return bench_.get(name); }
+  std::string text(std::string_view name) const { return bench_.get_text(name); }
+  AppBench& bench() { return bench_; }
+
+  // One pass of group g followed by its end-of-pass unit delays.
+  void pass(RateGroup g, int n = 1) {
+    for (int k = 0; k < n; ++k) {
+      bench_.run_pass(g);
+      end_of_pass(g);
+    }
+  }
+  // A 160 ms frame in pass order of the groups: 16 passes of 10 ms, 4 of
+  // 40 ms, 2 of 80 ms and one of 160 ms.
+  void frame(int n = 1) {
+    for (int k = 0; k < n; ++k) {
+      pass(RateGroup::R10, 16);
+      pass(RateGroup::R40, 4);
+      pass(RateGroup::R80, 2);
+      pass(RateGroup::R160);
+    }
+  }
+
+ private:
+  static void end_of_pass(RateGroup g) {
+    const LoadedApp* app = loaded_app();
+    for (int step = 0; step < 2; ++step)
+      for (const auto& cat : app->decl->categories())
+        for (const auto& b : cat->blocks()) {
+          if (b->group != g) continue;
+          if (auto* z = block_object<ZMinus1>(*b)) step == 0 ? z->sample() : z->present();
+          if (auto* z = block_object<ZMinus1B>(*b)) step == 0 ? z->sample() : z->present();
+        }
+  }
+  AppBench bench_;
+};

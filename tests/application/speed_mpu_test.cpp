@@ -1,0 +1,306 @@
+// Speed selection, probe failure, failed-speed overrides, speed levels and
+// the acceleration hold, on the bench.
+#include <gtest/gtest.h>
+
+#include "tests/application/speed_bench.h"
+
+namespace {
+
+constexpr RateGroup R10 = RateGroup::R10, R80 = RateGroup::R80, R160 = RateGroup::R160;
+
+// Both probes configured with 5000 rpm maximum and a 200 rpm failed-speed
+// level, probe 2 used in the selection, past the start-up clamp.
+struct Probes : ::testing::Test {
+  SpeedBench b;
+  void SetUp() override {
+    b.set("CNFG_SPEED.SPD1_MAXSPD.A_NAME", 5000);
+    b.set("CNFG_SPEED.SPD2_MAXSPD.A_NAME", 5000);
+    b.set("CNFG_SPEED.SPD1_LOW_SP.A_NAME", 200);
+    b.set("CNFG_SPEED.SPD2_LOW_SP.A_NAME", 200);
+    b.set("CNFG_CHECK.USE_MPU2.B_NAME", 1);
+    b.set("SHUTDOWNS.NOT_SD.NOT", 1);
+    b.pass(R160);
+  }
+  void probe(int n, float vanta, float monitor, bool min_speed = false) {
+    const std::string ch = n == 1 ? "VANTAT92_IO.TSS_01." : "VANTAT92_IO.TSS_02.";
+    b.set(ch + "TSS_VANTA", vanta);
+    b.set(ch + "MONITOR", monitor);
+    b.set(ch + "MIN_SPEED", min_speed);
+  }
+  void past_clamp() { b.pass(R10, 205); }
+};
+
+TEST_F(Probes, SpeedIsZeroForTheFirstTwoSeconds) {
+  probe(1, 3000, 3000);
+  probe(2, 3000, 3000);
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU.PWR_UP_DLY.R_TIME"), 1);
+  for (int k = 1; k < 199; ++k) b.pass(R10);
+  EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), 0);
+  EXPECT_EQ(b.get("IFACE_IN_START.TURB_SPEED.A_NAME"), 0);
+  EXPECT_EQ(b.get("MPU.TURB_SPEED.HI_LIM_I"), 1);
+  b.pass(R10, 3);  // 2 s counted in 0.01 s steps of single precision
+  EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), 3000);
+  EXPECT_EQ(b.get("MPU.TURB_SPEED.HI_LIM_I"), 0);
+  EXPECT_EQ(b.get("IFACE_IN_START.TURB_SPEED.A_NAME"), 3000);
+}
+
+TEST_F(Probes, SelectionTakesTheHighestAndKeepsTheLowerInputOnATie) {
+  struct Case {
+    float p1, p2, sim;
+    bool use2;
+    float speed;
+    int sel;
+  } cases[] = {
+      {3000, 3000, 0, true, 3000, 1},     // tie keeps probe 1
+      {2990, 3000, 0, true, 3000, 2},     //
+      {2990, 3000, 0, false, 2990, 1},    // probe 2 not used reads 0
+      {100, 100, 1500, true, 1500, 3},    // simulated speed
+      {6000, 0, 0, true, 5000, 1},        // limited to the maximum speed
+  };
+  past_clamp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    probe(1, c.p1, c.p1);
+    probe(2, c.p2, c.p2);
+    b.set("SPEED_SIM.ENA_SIMSPD.A_SW", c.sim);
+    b.set("CNFG_CHECK.USE_MPU2.B_NAME", c.use2);
+    b.pass(R10);
+    EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), c.speed);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(b.get("MPU.TURB_SPEED.SEL_" + std::to_string(k)), k == c.sel);
+  }
+}
+
+TEST_F(Probes, BelowMinimumMeasurableSpeedTheLowerOfFloorAndMeasurement) {
+  past_clamp();
+  probe(1, 100, 40, true);  // floor 100, measured 40
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU.TSS_01.A_SW"), 40);
+  probe(1, 100, 150, true);
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU.TSS_01.A_SW"), 100);
+  probe(1, 100, 40, false);
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU.TSS_01.A_SW"), 100);
+}
+
+TEST_F(Probes, FailureAtOrBelowTheLevelOrBelowMinimumSpeedUnlessOverridden) {
+  struct Case {
+    float vanta;
+    bool min_speed, power_up;
+    bool failed;
+  } cases[] = {
+      {200, false, false, true},  // exactly the failed-speed level
+      {201, false, false, false},
+      {3000, true, false, true},  // below minimum measurable speed
+      {100, false, true, false},  // power-up pulse overrides
+  };
+  past_clamp();
+  probe(2, 3000, 3000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vanta);
+    probe(1, c.vanta, c.vanta, c.min_speed);
+    b.set("SD_LOGIC.PWR_UP_SD.ONE_SHOT", c.power_up);
+    b.pass(R10);
+    EXPECT_EQ(b.get("MPU_OVRD.SS1_FLD.B_SW"), c.failed);
+    EXPECT_EQ(b.get("IFACE_IN_ACCEL.SS1_FLD.B_NAME"), c.failed);
+    EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), c.power_up);
+    EXPECT_EQ(b.get("S_MPU_OVRD.S3.B_NAME"), c.power_up);
+  }
+}
+
+TEST_F(Probes, DisconnectedProbe2FailsButTheTurbineFollowsProbe1) {
+  past_clamp();
+  probe(1, 3000, 3000);
+  probe(2, 100, 0, true);  // floor value
+  b.pass(R10, 2);
+  EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), 3000);
+  EXPECT_EQ(b.get("MPU_OVRD.SS2_FLD.B_SW"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.MPU2_SD_L.OR"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.B_MPUS_FLD.AND"), 0);
+}
+
+TEST_F(Probes, UnconfiguredProbe2IsOverriddenSoProbe1AloneFailsAll) {
+  b.set("CONF_VAL_2.NO_MPU2.NOT", 1);
+  b.set("CNFG_CHECK.USE_MPU2.B_NAME", 0);
+  past_clamp();
+  probe(1, 150, 150);
+  probe(2, 0, 0, true);
+  b.pass(R10, 2);  // the no-shutdown flag arrives through its unit delay
+  EXPECT_EQ(b.get("MPU.SPEED_SW.A_SW"), 0);
+  EXPECT_EQ(b.get("MPU_OVRD.SS2_FLD.B_SW"), 0);
+  EXPECT_EQ(b.get("MPU_OVRD.MPU2_SD_L.OR"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.B_MPUS_FLD.AND"), 1);
+  // A shutdown in the previous pass suppresses the all-failed flag.
+  b.set("SHUTDOWNS.NOT_SD.NOT", 0);
+  b.pass(R10, 2);
+  EXPECT_EQ(b.get("MPU_OVRD.B_MPUS_FLD.AND"), 0);
+}
+
+// Override after a stop: set by the not-started pulse, reset once running
+// above the level plus margin (250 rpm).
+TEST_F(Probes, StopOverrideLastsUntilRunningAboveTheLevel) {
+  past_clamp();
+  probe(1, 100, 100);
+  b.set("START.NOT_STRTD.NOT", 1);
+  b.frame(2);
+  b.set("START.NOT_STRTD.NOT", 0);
+  b.frame(2);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.SS1_FLD.B_SW"), 0);
+  b.set("START.RUN_CMD.LATCH_R", 1);
+  b.frame(2);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 1);  // still below 250 rpm
+  probe(1, 250, 250);
+  b.frame(2);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 0);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 0);
+  probe(1, 180, 180);
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU_OVRD.SS1_FLD.B_SW"), 1);
+}
+
+TEST_F(Probes, TimedOverrideOfZeroEndsInTheFirstPassAfterTheRunCommand) {
+  past_clamp();
+  b.set("IFACE_IN_START.USE_MPU_OVRD_TIME.B_NAME", 1);
+  b.set("BI_MUX.OVRD_MPU_CONT.B_NAME", 1);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU_1.B_SW"), 1);
+  b.set("START.RUN_CMD.LATCH_R", 1);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU_1.B_SW"), 0);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU_2.B_SW"), 0);
+  EXPECT_EQ(b.get("MPU_OVRD.USE_TMR.OR"), 1);
+}
+
+TEST_F(Probes, TimedOverrideShowsTheRemainingWholeSeconds) {
+  b.set("IFACE_IN_START.MPU_OVRD_TIME.A_NAME", 600);
+  b.set("START.RUN_CMD.LATCH_R", 1);
+  b.pass(R160);
+  EXPECT_EQ(b.get("IFACE_OUT_START.MPU_OVRD_TIME_REM.I_NAME"), 599);
+}
+
+TEST_F(Probes, ControlledStopOverrideNeedsTwoSecondsAndOutlastsByPointThreeTwo) {
+  probe(1, 100, 100);
+  b.set("SPDC.Z01_STEP.SFC_STEP", 1);
+  b.set("SPDC.CP_MINCTRL.A_EQUAL", 1);
+  b.pass(R160, 12);  // the fixture ran one pass already
+  EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 0);
+  b.pass(R160);  // 2 s below the level
+  EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL2.DELAY"), 1);
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
+  b.set("SPDC.Z01_STEP.SFC_STEP", 0);
+  b.pass(R160, 2);
+  EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 1);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 0);
+}
+
+TEST_F(Probes, SelfPoweredActuatorOverridesBelowItsThreshold) {
+  past_clamp();
+  probe(1, 300, 300);
+  b.set("DRVR_SCALE.SELFPWRACT_OK.AND", 1);
+  b.set("IFACE_IN_VLV.SLFPWR_MPUOVR.B_NAME", 1);
+  b.set("DRVR_SCALE.SLF_PWR_PCT.MULTIPLY", 305);
+  b.pass(R160);
+  b.pass(R10);  // at the threshold minus 5
+  EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 0);  // seen through the unit delay
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU2.OR"), 1);
+  probe(1, 303, 303);  // between: holds
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 1);
+  probe(1, 306, 306);
+  b.pass(R10);
+  EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 0);
+}
+
+TEST(SpeedLevels, IdleLevelWithNegativeHysteresis) {
+  SpeedBench b;
+  b.set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
+  const struct {
+    float speed;
+    bool above;
+  } steps[] = {{1000, true}, {995, true}, {994.9f, false}, {999, false}, {1000, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.speed);
+    b.set("MPU.TURB_SPD.A_NAME", s.speed);
+    b.pass(R80);
+    EXPECT_EQ(b.get("MPU.SPD_GT_IDL.A_COMPARE"), s.above);
+    EXPECT_EQ(b.get("MPU.SPD_LT_IDL.NOT"), !s.above);
+  }
+}
+
+TEST(SpeedLevels, EnteredMinimumByPriority) {
+  SpeedBench b;
+  b.set("CNFG_SETPT.MIN_GOV.A_NAME", 2000);
+  b.set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
+  b.set("SPD_REF.MIN_LOAD.ADD", 2500);
+  b.set("CNFG_CHECK.OTHR_STRT.OR", 1);
+  b.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 1500);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU.MIN_ENTR.INT_SEL"), 0);
+  b.pass(R80);  // speed 0 and setpoint at or below minimum governor
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU.IDLE_MIN.AND"), 1);
+  EXPECT_EQ(b.get("MPU.MIN_ENTR.A_MUX_HSS"), 1000);
+  b.set("SPD_REF.USE_MIN_LD.AND", 1);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU.MIN_ENTR.INT_SEL"), 2);
+  EXPECT_EQ(b.get("MPU.MIN_ENTR.A_MUX_HSS"), 2500);
+}
+
+TEST(SpeedDiagnostics, FailedLevelTooCloseToTheFloorAndFrequencyRange) {
+  SpeedBench b;
+  b.set("CNFG_SPEED.SPD1_MAXSPD.A_NAME", 5000);
+  b.set("CNFG_SPEED.SPD1_LOW_SP.A_NAME", 102);  // 5000 x 0.02 x 1.02
+  b.set("CNFG_SPEED.SPD1_TEETH.I_NAME", 60);
+  b.set("CNFG_SPEED.SPD1_GEAR.A_NAME", 7);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU.SP1_MN_CHK.A_COMPARE"), 1);
+  EXPECT_EQ(b.get("MPU.SPD1_GT_MAX.A_COMPARE"), 1);  // 5000 x 7 Hz
+  b.set("CNFG_SPEED.SPD1_LOW_SP.A_NAME", 103);
+  b.set("CNFG_SPEED.SPD1_GEAR.A_NAME", 6.9f);
+  b.pass(R160);
+  EXPECT_EQ(b.get("MPU.SP1_MN_CHK.A_COMPARE"), 0);
+  EXPECT_EQ(b.get("MPU.SPD1_GT_MAX.A_COMPARE"), 0);
+}
+
+// The acceleration hold, with the filter's input held until it settles.
+TEST(AccelHold, MaximumHeldUntilResetThenRestartsFromThePresentValue) {
+  SpeedBench b;
+  b.set("VANTAT92_IO.TSS_01.TSS_VANTA", 3000);  // both probes healthy
+  b.set("VANTAT92_IO.TSS_02.TSS_VANTA", 3000);
+  auto settle = [&](float accel) {
+    b.set("VANTAT92_IO.TSS_01.DERIV", accel);
+    b.set("VANTAT92_IO.TSS_02.DERIV", accel);
+    b.pass(R10, 100);
+  };
+  settle(50);
+  EXPECT_NEAR(b.get("ACCEL_CTRL.ACCEL_PV.A_NAME"), 50, 1e-3);
+  settle(10);
+  EXPECT_NEAR(b.get("ACCEL.MAX_RATE.A_NAME"), 50, 1e-3);
+  EXPECT_NEAR(b.get("ACCEL.PEAK.A_NAME"), 50, 1e-3);
+  b.set("IFACE_IN_SPEED.RESET_HOLD.B_NAME", 1);
+  b.pass(R160);
+  b.pass(R10);
+  b.set("IFACE_IN_SPEED.RESET_HOLD.B_NAME", 0);
+  b.pass(R160);
+  b.pass(R10);
+  EXPECT_NEAR(b.get("ACCEL.MAX_RATE.A_NAME"), 10, 1e-3);
+  EXPECT_NEAR(b.get("ACCEL.PEAK.A_NAME"), 50, 1e-3);
+  settle(-20);
+  EXPECT_EQ(b.get("ACCEL.MAX_RATE.A_NAME"), 10);  // never below 0 after a reset
+  b.set("X_RESET.BLINK_RST2.ONE_SHOT", 1);
+  b.pass(R10);
+  b.set("X_RESET.BLINK_RST2.ONE_SHOT", 0);
+  b.pass(R10);
+  EXPECT_NEAR(b.get("ACCEL.PEAK.A_NAME"), 0, 1e-3);  // max(0 after reset, -20)
+}
+
+}  // namespace
