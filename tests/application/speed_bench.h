@@ -8,6 +8,7 @@
 #include "application/speed/speed_sheets.h"
 #include "blocks/unit_delay.h"
 #include "executive/app_bench.h"
+#include "executive/transfers.h"
 
 class SpeedBench {
  public:
@@ -18,9 +19,16 @@ class SpeedBench {
   std::string text(std::string_view name) const { return bench_.get_text(name); }
   AppBench& bench() { return bench_; }
 
-  // One pass of group g followed by its end-of-pass unit delays.
+  // One pass of group g followed by its end-of-pass unit delays. Every
+  // transfer slot is refreshed before the pass, so a pass reads the latest
+  // value of every other group (the frame timing of the slots is the
+  // executive's own test).
   void pass(RateGroup g, int n = 1) {
     for (int k = 0; k < n; ++k) {
+      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
+                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
+                        R40_R160_move_vals, R80_R160_move_vals})
+        move();
       bench_.run_pass(g);
       end_of_pass(g);
     }
