@@ -1,6 +1,8 @@
 # One static library per folder. Sources are picked up from the folder (and its
 # sub-folders) so that adding a file needs no edit of a shared list.
-set(TC_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+# GCC 12 reports false array-bounds and stringop-overflow errors inside the
+# standard library's string code at -O2; those two stay warnings.
+set(TC_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-error=array-bounds -Wno-error=stringop-overflow)
 
 function(tc_warnings target)
   target_compile_options(${target} PRIVATE ${TC_WARNINGS})
