@@ -12,6 +12,10 @@ namespace {
 
 std::intptr_t g_arg;
 void record_arg(std::intptr_t arg) { g_arg = arg; }
+void record_arg_and_stay(std::intptr_t arg) {
+  g_arg = arg;
+  host::task_suspend(0);
+}
 void sleep_long(std::intptr_t) { host::task_delay(100000); }
 void pend_forever(std::intptr_t sem) { ZTOS_WaitSemaphore(static_cast<std::int32_t>(sem), -1); }
 void stay_ready(std::intptr_t) {}
@@ -20,13 +24,20 @@ void stay_ready(std::intptr_t) {}
 
 TEST_F(ZtosTest, CreateProcessRunsAtOnceWithItsArgumentAndOptions) {
   g_arg = 0;
-  const std::int32_t id = ZTOS_CreateProcess(record_arg, 4096, 100, "worker", 1234);
+  // The worker stays (suspended) so that its name and options can be read.
+  const std::int32_t id = ZTOS_CreateProcess(record_arg_and_stay, 4096, 100, "worker", 1234);
   ASSERT_NE(id, 0);
-  EXPECT_EQ(host::task_options(id), 0x01000000);
-  EXPECT_EQ(host::task_name(id), "worker");
   host::run_until_idle();
   EXPECT_EQ(g_arg, 1234);
-  EXPECT_EQ(ZTOS_GetProcessStatus(id), 0);  // its entry returned
+  EXPECT_EQ(host::task_options(id), 0x01000000);
+  EXPECT_EQ(host::task_name(id), "worker");
+  EXPECT_EQ(ZTOS_KillProcess(id), 1);
+
+  const std::int32_t ends = ZTOS_CreateProcess(record_arg, 4096, 100, "ends", 99);
+  ASSERT_NE(ends, 0);
+  host::run_until_idle();
+  EXPECT_EQ(g_arg, 99);
+  EXPECT_EQ(ZTOS_GetProcessStatus(ends), 0);  // its entry returned
 }
 
 TEST_F(ZtosTest, FailedCreationPrintsTwoConsoleLinesAndAnswersZero) {
