@@ -9,8 +9,6 @@
 
 #include "executive/link.h"
 
-std::int32_t AllRgExecutedwMMM = 0;
-
 namespace {
 
 // Where each block object sits in the loaded application (category, block),

@@ -7,14 +7,11 @@
 #include <cstdint>
 
 #include "executive/app_types.h"
+#include "executive/app_memory.h"  // AllRgExecutedwMMM
 #include "executive/declare.h"
 #include "executive/pin.h"
 #include "platform/numeric.h"
 
-// 1 from the end of the 160 ms group's second pass on: every rate group has run
-// a complete frame, and sampled tunables are limited from then on. Written by
-// the 160 ms dispatcher; cleared at start.
-extern std::int32_t AllRgExecutedwMMM;
 
 // Period in seconds of the rate group that runs `block` (a block object of the
 // loaded application). Blocks read it once, in their initialisation.

@@ -53,6 +53,11 @@ extern std::int32_t SYS_INFO_STOP_PER, SYS_INFO_LOCK_PER;
 extern std::int32_t SYS_INFO_A_FAULT, SYS_INFO_B_FAULT, SYS_INFO_C_FAULT;
 extern std::int32_t SYS_INFO_ALARM, SYS_INFO_UPDATE_EE;
 extern std::int32_t SYS_INFO_EE_BUSY, SYS_INFO_RG_SLIP, SYS_INFO_LOCK_IO;
+
+// 1 from the end of the 160 ms group's second pass on: every rate group has run
+// a complete frame (sampled tunables are limited and the service protocol
+// serves from then on). Written by the 160 ms dispatcher; cleared at start.
+extern std::int32_t AllRgExecutedwMMM;
 extern TimerValue SYS_INFO_TS_CLOCK, SYS_INFO_TS_CLOCK_3, SYS_INFO_TS_CLOCK_4, SYS_INFO_TS_CLOCK_5,
     SYS_INFO_TS_CLOCK_6, SYS_INFO_TS_CLOCK_7;
 

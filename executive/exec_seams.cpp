@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "executive/app_memory.h"
 #include "platform/ztosproc.h"
 
 namespace {
@@ -45,13 +46,6 @@ void idle_process() {
 std::int32_t modSPid_standin[kModProcessSlots];
 std::int32_t modMPid_standin[kModProcessSlots];
 std::uint32_t VmeMasterController_standin = 0;
-std::int32_t AllRgExecutedwMMM_standin = 0;
-
-void* find_symbol_standin(const char* name) {
-  void* value = nullptr;
-  if (!name || ZTSymFindByName(name, &value) != 0) return nullptr;
-  return value;
-}
 
 DeviceSeam default_devices() {
   return {
@@ -69,8 +63,7 @@ DeviceSeam default_devices() {
 }
 
 FileSeam default_files() {
-  return {find_symbol_standin,
-          [](const char* path) { record(std::string("ioDefPathSet \"") + path + "\""); }};
+  return {[](const char* path) { record(std::string("ioDefPathSet \"") + path + "\""); }};
 }
 
 BoardSeam default_board() {
@@ -117,7 +110,7 @@ SchedulerSeam default_sched() {
       [] { record("DisconnectMsCanInt"); },
       [](std::intptr_t) { idle_process(); },
       [](std::int32_t n) { record("KillTaskTimes " + std::to_string(n)); },
-      &AllRgExecutedwMMM_standin,
+      &AllRgExecutedwMMM,
   };
 }
 
@@ -145,7 +138,7 @@ void exec_seams_reset() {
   exec_sched = default_sched();
   for (int i = 0; i < kModProcessSlots; ++i) modSPid_standin[i] = modMPid_standin[i] = 0;
   VmeMasterController_standin = 0;
-  AllRgExecutedwMMM_standin = 0;
+  AllRgExecutedwMMM = 0;
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lk(r.m);
   r.calls.clear();

@@ -26,9 +26,8 @@ struct DeviceSeam {
   std::uint32_t (*ZTIO_devPutc)(std::int32_t dev, std::int32_t ch);
 };
 
-// File layer: symbol lookup and the default I/O path.
+// The operating system's default I/O path.
 struct FileSeam {
-  void* (*ZTOS_FindSymbol)(const char* name);  // address, or null when absent
   void (*ioDefPathSet)(const char* path);
 };
 

@@ -6,6 +6,7 @@
 #include "host/console.h"
 #include "platform/CLOCK.h"
 #include "platform/TimeSupport.h"
+#include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
 #include "platform/ztossem.h"
 
@@ -31,7 +32,7 @@ void ttytask() {
   SYS_INFO_FAN_FLT = 0;
   SYS_INFO_PS2_FLT = 0;
   ApplicationSDPermissive =
-      static_cast<std::int32_t*>(exec_files.ZTOS_FindSymbol("ApplicationShutdownPermissive"));
+      static_cast<std::int32_t*>(ZTOS_FindSymbol("ApplicationShutdownPermissive"));
   if (!ApplicationSDPermissive)
     host::console_printf("Error finding Task Entry point for ApplicationShutdownPermissive\n");
 

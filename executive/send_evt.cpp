@@ -5,6 +5,7 @@
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
 #include "host/console.h"
+#include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
@@ -106,9 +107,9 @@ std::int32_t AppEventEmpty(std::int32_t kick) {
 }
 
 std::int32_t GetMemorySymbols() {
-  phVxServiceMutex = exec_files.ZTOS_FindSymbol("_hVxServiceMutex");
-  if (phVxServiceMutex) phVxServiceEvent = exec_files.ZTOS_FindSymbol("_hVxServiceEvent");
-  if (phVxServiceMutex && phVxServiceEvent) pVxSharedMem = exec_files.ZTOS_FindSymbol("_VxSharedMem");
+  phVxServiceMutex = ZTOS_FindSymbol("_hVxServiceMutex");
+  if (phVxServiceMutex) phVxServiceEvent = ZTOS_FindSymbol("_hVxServiceEvent");
+  if (phVxServiceMutex && phVxServiceEvent) pVxSharedMem = ZTOS_FindSymbol("_VxSharedMem");
   if (phVxServiceMutex && phVxServiceEvent && pVxSharedMem) return 1;
   host::console_printf("Error finding Task Entry point\n");
   return 0;
