@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "host/board_regs.h"
 #include "host/console.h"
 #include "host/kernel.h"
+#include "platform/ztiobus.h"
 
 std::array<MSCANControllerBlock, kMSCANControllers> CANControllerMemory{};
 
@@ -29,11 +29,6 @@ constexpr std::size_t kPriorityPos = 25;
 // CANRFLG and CANTFLG of a controller.
 std::uint32_t RflgAddress(std::uint32_t base) { return base + 8; }
 std::uint32_t TflgAddress(std::uint32_t base) { return base + 12; }
-
-// 16-bit board register read.
-std::uint16_t BoardRdUint16(std::uint32_t address) {
-  return host::board_reg_read16(address - host::kBoardRegBase);
-}
 
 CanOpenImage* ImageOf(int controller) {
   return GetCanOpenImageCallBack ? GetCanOpenImageCallBack(controller) : nullptr;
@@ -253,7 +248,7 @@ int CanOpenHandlerTxPop(int controller, std::uint8_t* out) {
   std::uint8_t* s = feed.Staging;
   if (s[0] == 0x10 && s[1] == 0 && s[4] == 0 && s[5] == 0 && all_empty) {
     // A SYNC loaded into an idle controller: remember when.
-    image->SyncTimeStamp = static_cast<std::uint16_t>(BoardRdUint16(CAN_SYNC_TIMER_REGISTER) / 2);
+    image->SyncTimeStamp = static_cast<std::uint16_t>(ZTIO_fpgaRdUint16(CAN_SYNC_TIMER_REGISTER) / 2);
   }
   if (s[0] == 0x40 && s[1] == 0 && s[4] == 0 && s[5] == 0) {
     // COB-ID 0x200 carries the SYNC time stamp advanced by 51 bit times.

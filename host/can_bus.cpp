@@ -696,15 +696,3 @@ void MSCANAInterrupt() { host::service(0); }
 void MSCANBInterrupt() { host::service(1); }
 void MSCANCInterrupt() { host::service(2); }
 
-int MSCANAConnect(MSCANIsr) {
-  host::record_call("MSCANAConnect");
-  return 0;
-}
-int MSCANBConnect(MSCANIsr) {
-  host::record_call("MSCANBConnect");
-  return 0;
-}
-int MSCANCConnect(MSCANIsr) {
-  host::record_call("MSCANCConnect");
-  return 0;
-}

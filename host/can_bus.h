@@ -101,15 +101,12 @@ void MSCANAintDisable();
 void MSCANBintDisable();
 void MSCANCintDisable();
 void MSCANDintDisable();
-// The driver's interrupt routines of controllers A-C and their connection to the
-// platform's interrupt lines (recorded; the host raises the routines itself).
+// The driver's interrupt routines of controllers A-C; the host raises them
+// itself. Their connection to the platform's interrupt lines (MSCANAConnect ...)
+// is a chip call of the board (host/board_chips.h).
 void MSCANAInterrupt();
 void MSCANBInterrupt();
 void MSCANCInterrupt();
-using MSCANIsr = void (*)();
-int MSCANAConnect(MSCANIsr routine);
-int MSCANBConnect(MSCANIsr routine);
-int MSCANCConnect(MSCANIsr routine);
 
 namespace host {
 

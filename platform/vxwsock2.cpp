@@ -1,5 +1,7 @@
 #include "platform/vxwsock2.h"
 
+#include "platform/ztosfile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -36,7 +38,7 @@ void set_fault(const DeviceEntry* dev) {
 }
 
 // Closes a descriptor of the device layer.
-void close_socket(std::int32_t fd) { host::net_close(fd); }
+void close_socket(std::int32_t fd) { ZTOS_CloseSocket(fd); }
 
 host::NetAddr configured_address(const DeviceEntry* dev) {
   const std::int32_t n = dev_number(dev);
@@ -46,9 +48,7 @@ host::NetAddr configured_address(const DeviceEntry* dev) {
 
 // Firewall rules are optional platform functions, looked up on every use.
 ZTFirewallRuleFn find_rule(const char* name) {
-  void* fn = nullptr;
-  if (ZTSymFindByName(name, &fn) != 0 || !fn) return nullptr;
-  return reinterpret_cast<ZTFirewallRuleFn>(fn);
+  return reinterpret_cast<ZTFirewallRuleFn>(ZTOS_FindSymbol(name));
 }
 
 std::uint32_t firewall(const char* name, std::intptr_t port) {
