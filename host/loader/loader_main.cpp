@@ -17,13 +17,12 @@
 #include <string>
 
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "host/loader/loader_settings.h"
+#include "host/loader/module_bindings.h"
 #include "host/loader/platform_events.h"
 #include "host/platform_services.h"
-#include "modbus/modbus_ports.h"
 
 namespace {
 
@@ -144,7 +143,7 @@ int main(int argc, char** argv) {
   }
 
   // The subsystems linked into this controller take their places in the seams.
-  exec_modbus = {_modSPid, _modMPid};
+  loader::bind_module(settings);
 
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
   if (started != kAppStartOK) {

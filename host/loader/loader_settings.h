@@ -10,15 +10,12 @@
 
 #include <arpa/inet.h>
 
+#include "host/net.h"
+
 namespace loader {
 
-// Traffic to `address` (and `port`, 0 = any port) goes to 127.0.0.1 at
-// `loopback_port` (0 = the same port). Host byte order.
-struct AddressRoute {
-  std::uint32_t address = 0;
-  std::uint16_t port = 0;
-  std::uint16_t loopback_port = 0;
-};
+// One route of the address map: the host's own record.
+using AddressRoute = host::AddressMapping;
 
 struct Settings {
   std::string root = "./run";
