@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "service/TarnwickSupport.h"
 #include "service/TarnwickVersion.h"
 #include "service/TwSecurity.h"
@@ -103,6 +104,29 @@ bool overflows(std::uint32_t n) { return !pInsertWillOverflow || pInsertWillOver
 bool text_takeable() { return pCanTwExtractString && pCanTwExtractString(128); }
 void reply(std::uint8_t status) { TwInsertUint8(status); }
 
+// The descriptor lacks the operation: the reply is 255 and the handler stops.
+template <class Operation>
+bool missing(Operation* operation) {
+  if (operation) return false;
+  reply(255);
+  return true;
+}
+
+// The request holds fewer than n more bytes: the reply is 1 and the handler stops.
+bool short_of(std::uint32_t n) {
+  if (available(n)) return false;
+  reply(1);
+  return true;
+}
+
+// The next request field is no text that fits the text buffers: the reply is 1
+// and the handler stops.
+bool no_text() {
+  if (text_takeable()) return false;
+  reply(1);
+  return true;
+}
+
 void drop_rest() {
   while (available(1)) TwExtractUint8();
 }
@@ -111,18 +135,6 @@ void drop_rest() {
 void wipe_texts() {
   std::memset(String1_128, 0, sizeof String1_128);
   std::memset(String2_128, 0, sizeof String2_128);
-}
-
-float real_of(std::uint32_t bits) {
-  float r;
-  std::memcpy(&r, &bits, sizeof r);
-  return r;
-}
-
-std::uint32_t bits_of(float r) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &r, sizeof bits);
-  return bits;
 }
 
 // Structure header of a handle: the structure entry for class 0x4, 14 bytes at
@@ -190,10 +202,7 @@ bool write_one() {
 }
 
 void identifier_reply(std::uint8_t (*get)(char*), bool status_from_operation) {
-  if (!get) {
-    reply(255);
-    return;
-  }
+  if (missing(get)) return;
   String1_128[0] = '\0';
   const std::uint8_t status = get(String1_128);
   String1_128[sizeof String1_128 - 1] = '\0';
@@ -206,16 +215,52 @@ void identifier_reply(std::uint8_t (*get)(char*), bool status_from_operation) {
 }
 
 void identifier_set(std::uint8_t (*set)(const char*)) {
-  if (!text_takeable()) {
+  if (no_text() || missing(set)) return;
+  TwExtractString(String1_128);
+  reply(set(String1_128));
+}
+
+// A reset or shutdown goes ahead when the descriptor has the operation (else
+// the reply is 1) and its check, where there is one, answers 0 (else the reply
+// is the check's status).
+bool control_change_allowed(std::uint8_t (*operation)(), std::uint8_t (*allowed)()) {
+  if (!operation) {
     reply(1);
-    return;
+    return false;
   }
-  if (!set) {
+  const std::uint8_t status = allowed ? allowed() : 0;
+  if (status != 0) reply(status);
+  return status == 0;
+}
+
+// One batch: status 0, then the items while the request holds another handle
+// and the item answers true.
+void batch(bool served, bool (*item)()) {
+  if (!served) {
     reply(255);
     return;
   }
+  reply(0);
+  while (available(4))
+    if (!item()) break;
+}
+
+// A request of user name and password for an account operation; the reply is
+// its status and, on success, the account's level. Whatever was taken of the
+// texts is wiped before the handler returns.
+void account_request(std::uint8_t (*operation)(const char*, const char*, std::uint8_t*)) {
+  if (no_text()) return;
   TwExtractString(String1_128);
-  reply(set(String1_128));
+  if (no_text()) {
+    wipe_texts();
+    return;
+  }
+  TwExtractString(String2_128);
+  std::uint8_t level = 0;
+  const std::uint8_t status = operation(String1_128, String2_128, &level);
+  wipe_texts();
+  reply(status);
+  if (status == 0) TwInsertUint8(level);
 }
 
 }  // namespace
@@ -240,7 +285,7 @@ std::uint8_t GetValue(ValueRecord* record, std::uint32_t handle) {
       return TW_GOT_VALUE;
     case TW_REAL:
       if (!need(4)) return TW_VALUE_SHORT;
-      record->r = real_of(TwExtractUint32());
+      record->r = real_of_bits(TwExtractUint32());
       return TW_GOT_VALUE;
     case TW_DATETIME:
       if (!need(8)) return TW_VALUE_SHORT;
@@ -270,7 +315,7 @@ void PutValue(const ValueRecord* record) {
     case TW_INT32:
     case TW_WORD32:
     case TW_STRING_HASH: TwInsertUint32(record->w); break;
-    case TW_REAL: TwInsertUint32(bits_of(record->r)); break;
+    case TW_REAL: TwInsertUint32(real_bits(record->r)); break;
     case TW_DATETIME:
       TwInsertUint32(record->sec);
       TwInsertUint32(record->usec);
@@ -326,33 +371,13 @@ void QuerySupportedFunctions() {
 }
 
 void ResetControl() {
-  if (!D().ResetControl) {
-    reply(1);
-    return;
-  }
-  if (D().ResetAllowed) {
-    const std::uint8_t status = D().ResetAllowed();
-    if (status != 0) {
-      reply(status);
-      return;
-    }
-  }
+  if (!control_change_allowed(D().ResetControl, D().ResetAllowed)) return;
   ResetControlRequested = 1;
   reply(0);
 }
 
 void ShutdownControl() {
-  if (!D().ShutdownControl) {
-    reply(1);
-    return;
-  }
-  if (D().ShutdownAllowed) {
-    const std::uint8_t status = D().ShutdownAllowed();
-    if (status != 0) {
-      reply(status);
-      return;
-    }
-  }
+  if (!control_change_allowed(D().ShutdownControl, D().ShutdownAllowed)) return;
   reply(D().ShutdownControl());
 }
 
@@ -362,14 +387,7 @@ void GetRunStatus() {
 }
 
 void GetValueHandle() {
-  if (!text_takeable()) {
-    reply(1);
-    return;
-  }
-  if (!D().GetValueHandle) {
-    reply(255);
-    return;
-  }
+  if (no_text() || missing(D().GetValueHandle)) return;
   TwExtractString(String1_128);
   std::uint32_t handle = 0;
   std::uint8_t first = 0, second = 0;
@@ -393,14 +411,7 @@ void GetSymbolTableSize() {
 }
 
 void PerformGetSymbolTable(std::int32_t extended) {
-  if (!D().GetSymbolTableEntry) {
-    reply(255);
-    return;
-  }
-  if (!available(4)) {
-    reply(1);
-    return;
-  }
+  if (missing(D().GetSymbolTableEntry) || short_of(4)) return;
   const std::uint32_t first = TwExtractUint16();
   std::uint32_t count = TwExtractUint16();
   if (!D().GetSymbolTableCount) {
@@ -457,10 +468,7 @@ void GetSymbolTableEx() { PerformGetSymbolTable(1); }
 void ReadValue() { read_one(false); }
 
 void ReadArray() {
-  if (!available(8)) {
-    reply(1);
-    return;
-  }
+  if (short_of(8)) return;
   const std::uint32_t handle = TwExtractUint32();
   const std::uint32_t first = TwExtractUint16();
   std::uint32_t count = TwExtractUint16();
@@ -485,10 +493,7 @@ void ReadArray() {
     reply(2);
     return;
   }
-  if (!D().ReadArrayItem) {
-    reply(255);
-    return;
-  }
+  if (missing(D().ReadArrayItem)) return;
   for (std::uint32_t item = first; item < first + count; ++item) {
     if (overflows(wire + 4)) break;
     ValueRecord record;
@@ -502,25 +507,19 @@ void ReadArray() {
 void WriteValue() { write_one(); }
 
 void SaveValues() {
-  if (!D().SaveValues) {
-    reply(255);
-    return;
-  }
+  if (missing(D().SaveValues)) return;
   reply(D().SaveValues());
 }
 
 void WriteArray() {
-  if (!available(6)) {
-    reply(1);
-    return;
-  }
+  if (short_of(6)) return;
   const std::uint32_t handle = TwExtractUint32();
   std::uint16_t item = TwExtractUint16();
   std::uint8_t status = !D().WriteArrayItem ? 255 : handle == 0 ? 1 : 0;
   while (available(4)) {
     ValueRecord record;
     record.type = TW_REAL;
-    record.r = real_of(TwExtractUint32());
+    record.r = real_of_bits(TwExtractUint32());
     if (status == 0) status = D().WriteArrayItem(handle, &record, item);
     item = static_cast<std::uint16_t>(item + 1);
   }
@@ -528,34 +527,13 @@ void WriteArray() {
 }
 
 void BatchReadByHandles() {
-  if (!D().ReadValForHandle) {
-    reply(255);
-    return;
-  }
-  reply(0);
-  while (available(4))
-    if (!read_one(true)) break;
+  batch(D().ReadValForHandle != nullptr, [] { return read_one(true); });
 }
 
-void BatchWriteByHandles() {
-  if (!D().WriteValue) {
-    reply(255);
-    return;
-  }
-  reply(0);
-  while (available(4))
-    if (!write_one()) break;
-}
+void BatchWriteByHandles() { batch(D().WriteValue != nullptr, write_one); }
 
 void ReadBytes() {
-  if (!D().ReadBytes) {
-    reply(255);
-    return;
-  }
-  if (!available(12)) {
-    reply(1);
-    return;
-  }
+  if (missing(D().ReadBytes) || short_of(12)) return;
   const std::uint32_t handle = TwExtractUint32();
   std::uint32_t offset = TwExtractUint32();
   const std::uint32_t mode = TwExtractUint32();
@@ -589,10 +567,7 @@ void BeginProgrammingMode() {
     reply(2);
     return;
   }
-  if (!available(8)) {
-    reply(1);
-    return;
-  }
+  if (short_of(8)) return;
   StartProgramLocation = TwExtractUint32();
   EndProgramLocation = TwExtractUint32();
   BeginProgrammingRequested = 1;
@@ -613,68 +588,26 @@ void SetConfigId() { identifier_set(D().SetConfigIdentifier); }
 void GetProductId() { identifier_reply(D().GetProductIdentifier, true); }
 
 void ValidateSecurity() {
-  if (!D().ValidateSecurityItem) {
-    reply(255);
-    return;
-  }
-  if (!available(5)) {
-    reply(1);
-    return;
-  }
+  if (missing(D().ValidateSecurityItem) || short_of(5)) return;
   const std::uint8_t level = TwExtractUint8();
   const std::uint32_t code = TwExtractUint32();
   reply(D().ValidateSecurityItem(level, code));
 }
 
 void AccountSecurityLogin() {
-  if (!D().AccountSecurityLogin) {
-    reply(255);
-    return;
-  }
-  if (!text_takeable()) {
-    reply(1);
-    return;
-  }
-  TwExtractString(String1_128);
-  if (!text_takeable()) {
-    wipe_texts();
-    reply(1);
-    return;
-  }
-  TwExtractString(String2_128);
-  std::uint8_t level = 0;
-  const std::uint8_t status = D().AccountSecurityLogin(String1_128, String2_128, &level);
-  wipe_texts();
-  reply(status);
-  if (status == 0) TwInsertUint8(level);
+  if (missing(D().AccountSecurityLogin)) return;
+  account_request(D().AccountSecurityLogin);
 }
 
+// Without user name and password the reply is the level of the session itself.
 void QueryAccountSecurityLevel() {
-  if (!D().QueryAccountSecurityLevel) {
-    reply(255);
-    return;
-  }
+  if (missing(D().QueryAccountSecurityLevel)) return;
   if (!available(1)) {
     reply(0);
     TwInsertUint8(D().GetSessionSecurityLevel ? D().GetSessionSecurityLevel() : 0);
     return;
   }
-  if (!text_takeable()) {
-    reply(1);
-    return;
-  }
-  TwExtractString(String1_128);
-  if (!text_takeable()) {
-    wipe_texts();
-    reply(1);
-    return;
-  }
-  TwExtractString(String2_128);
-  std::uint8_t level = 0;
-  const std::uint8_t status = D().QueryAccountSecurityLevel(String1_128, String2_128, &level);
-  wipe_texts();
-  reply(status);
-  if (status == 0) TwInsertUint8(level);
+  account_request(D().QueryAccountSecurityLevel);
 }
 
 void Connect() {

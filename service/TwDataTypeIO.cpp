@@ -12,6 +12,7 @@
 #include "executive/symbol_table.h"
 #include "host/kernel.h"
 #include "host/rtc.h"
+#include "platform/byte_order.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
 #include "service/TwSessions.h"
@@ -93,21 +94,12 @@ std::int32_t count_symbol_vars() {
 
 bool level_met(std::int32_t required) { return required <= static_cast<std::int32_t>(TwSessionAccessLevel()); }
 
-const AnTune* an_tune_of(const void* address) {
-  for (std::int32_t k = 0; _an_tune && k < NUM_an_tune; ++k)
-    if (_an_tune[k].value == address) return &_an_tune[k];
-  return nullptr;
-}
-
-const IntTune* int_tune_of(const void* address) {
-  for (std::int32_t k = 0; _int_tune && k < NUM_int_tune; ++k)
-    if (_int_tune[k].value == address) return &_int_tune[k];
-  return nullptr;
-}
-
-const TmrTune* tmr_tune_of(const void* address) {
-  for (std::int32_t k = 0; _tmr_tune && k < NUM_tmr_tune; ++k)
-    if (_tmr_tune[k].value == address) return &_tmr_tune[k];
+// The tunable descriptor of a value in one of the descriptor tables; none for
+// a value that is not tunable.
+template <class Tune>
+const Tune* tune_of(const Tune* table, std::int32_t count, const void* address) {
+  for (std::int32_t k = 0; table && k < count; ++k)
+    if (table[k].value == address) return &table[k];
   return nullptr;
 }
 
@@ -120,12 +112,22 @@ bool sampled_enter_set(const void* address) {
   return false;
 }
 
+// Announces a written value to the system (message, slot, value word), stores
+// it where the system agrees and, for a handle that asks for it, re-derives its
+// dependants (`rederive_code` names the value's kind). Runs under the caller's
+// interrupt lock.
+template <class T>
+void announce_and_store(std::uint32_t access, std::uint32_t message, std::uint32_t rederive_code, void* address,
+                        std::uint32_t slot, std::uint32_t word, T value) {
+  if (TwSendSysMessage(message, slot, word, 0)) *static_cast<T*>(address) = value;
+  if ((access & TW_ACCESS_REDERIVE) && TwSendSysMessage(0x7710, rederive_code, slot, 0)) TwSpecialCaseTune(address);
+}
+
 std::uint8_t write_boolean(std::uint32_t handle, std::uint32_t access, void* address, std::uint8_t received) {
   const std::int32_t value = received != 0 ? 1 : 0;
   const std::uint32_t slot = slot_of(address, mr_b, NUM_mr_b);
   IntLock lock;
-  if (TwSendSysMessage(0x9002, slot, static_cast<std::uint32_t>(value), 0)) *static_cast<std::int32_t*>(address) = value;
-  if ((access & TW_ACCESS_REDERIVE) && TwSendSysMessage(0x7710, 0x1223, slot, 0)) TwSpecialCaseTune(address);
+  announce_and_store(access, 0x9002, 0x1223, address, slot, static_cast<std::uint32_t>(value), value);
   if (handle == ChangeTokenHandle) {
     if (value) {
       AllowChangeForAll(0);
@@ -150,34 +152,30 @@ std::uint8_t write_real(std::uint32_t access, void* address, float value) {
     const float hi = current + step;
     if (!(lo <= value && value <= hi)) return 3;
   }
-  if (const AnTune* t = an_tune_of(address)) {
+  if (const AnTune* t = tune_of(_an_tune, NUM_an_tune, address)) {
     if (std::isnan(value) || value > t->max || value < t->min) return 2;
   } else if (value != 0.0f) {
     return 2;
   }
   const std::uint32_t slot = slot_of(address, mr_r, NUM_mr_r);
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
   IntLock lock;
-  if (TwSendSysMessage(0x9001, slot, bits, 0)) *static_cast<float*>(address) = value;
-  if ((access & TW_ACCESS_REDERIVE) && TwSendSysMessage(0x7710, 0x1221, slot, 0)) TwSpecialCaseTune(address);
+  announce_and_store(access, 0x9001, 0x1221, address, slot, real_bits(value), value);
   return 0;
 }
 
 std::uint8_t write_integer(std::uint32_t access, void* address, std::int32_t value) {
-  if (const IntTune* t = int_tune_of(address))
+  if (const IntTune* t = tune_of(_int_tune, NUM_int_tune, address))
     if (value > t->max || value < t->min) return 2;
   const std::uint32_t slot = slot_of(address, mr_i, NUM_mr_i);
   IntLock lock;
-  if (TwSendSysMessage(0x9000, slot, static_cast<std::uint32_t>(value), 0)) *static_cast<std::int32_t*>(address) = value;
-  if ((access & TW_ACCESS_REDERIVE) && TwSendSysMessage(0x7710, 0x1222, slot, 0)) TwSpecialCaseTune(address);
+  announce_and_store(access, 0x9000, 0x1222, address, slot, static_cast<std::uint32_t>(value), value);
   return 0;
 }
 
 std::uint8_t write_datetime(void* address, std::uint32_t sec, std::uint32_t usec) {
   const std::uint32_t slot = slot_of(address, mr_t, NUM_mr_t);
   IntLock lock;
-  if (const TmrTune* t = tmr_tune_of(address))
+  if (const TmrTune* t = tune_of(_tmr_tune, NUM_tmr_tune, address))
     if (sec > static_cast<std::uint32_t>(t->max) || sec < static_cast<std::uint32_t>(t->min)) return 2;
   if (TwSendSysMessage(0x9005, slot, sec, usec) == 1) {
     auto* tv = static_cast<TimerValue*>(address);
@@ -194,12 +192,9 @@ std::uint8_t write_text(void* address, const char* text) {
   if (!text) return 1;
   const std::size_t len = text_length(text, TEXT_LEN);
   if (len >= TEXT_LEN) return 1;
-  unsigned char first40[TEXT_LEN] = {};
+  std::uint8_t first40[TEXT_LEN] = {};
   std::memcpy(first40, text, len);
-  const auto word = [&first40](int k) {
-    const unsigned char* p = first40 + 4 * k;
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-  };
+  const auto word = [&first40](int k) { return be_get32(first40 + 4 * k); };
   Text40* base = mr_c;
   const std::uint32_t slot = slot_of(address, base, NUM_mr_c);
   IntLock lock;
@@ -419,20 +414,23 @@ std::uint8_t WriteValueRed(std::uint32_t handle, std::uint32_t type, std::uint32
   r.type = type;
   r.b = static_cast<std::uint8_t>(word);
   r.w = word;
-  std::memcpy(&r.r, &word, sizeof r.r);
+  r.r = real_of_bits(word);
   return WriteValue(handle, &r);
 }
 
 void* SidGetTuneAddressReal(std::int32_t index) { return HmiDataVals[index].address; }
 
-std::int32_t SVP_LL_MW_I_READ(std::int32_t index, std::uint32_t* out) {
+namespace {
+
+// The dictionary value at `index`, read under the interrupt lock.
+template <class T>
+std::int32_t read_locked(std::int32_t index, T* out) {
   IntLock lock;
-  *out = *static_cast<const std::uint32_t*>(HmiDataVals[index].address);
+  *out = *static_cast<const T*>(HmiDataVals[index].address);
   return 0;
 }
 
-std::int32_t SVP_LL_MW_R_READ(std::int32_t index, float* out) {
-  IntLock lock;
-  *out = *static_cast<const float*>(HmiDataVals[index].address);
-  return 0;
-}
+}  // namespace
+
+std::int32_t SVP_LL_MW_I_READ(std::int32_t index, std::uint32_t* out) { return read_locked(index, out); }
+std::int32_t SVP_LL_MW_R_READ(std::int32_t index, float* out) { return read_locked(index, out); }

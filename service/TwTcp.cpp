@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/kernel.h"
+#include "platform/byte_order.h"
 #include "platform/ztosleep.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -94,8 +95,7 @@ void tcpInsertReplyHeader(std::uint8_t channel) {
   const std::uint16_t n = b.insert_position;
   const auto length = static_cast<std::uint16_t>(n - 3);
   b.reply[0] = channel;
-  b.reply[1] = static_cast<std::uint8_t>(length >> 8);
-  b.reply[2] = static_cast<std::uint8_t>(length);
+  be_put16(b.reply + 1, length);
 }
 
 void tcpReplyChannelError(std::uint8_t code) {
@@ -212,7 +212,7 @@ std::int32_t TWtcpRead() {
     }
     b.read_position = 0;
     p.channel = header[0];
-    const auto length = static_cast<std::uint16_t>((header[1] << 8) | header[2]);
+    const std::uint16_t length = be_get16(header + 1);
     if (p.channel > CHANNEL_TW_REQUEST) {
       refuse_frame(E_CHANNEL_NOT_SUPPORTED);
       return 0;

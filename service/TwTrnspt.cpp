@@ -1,5 +1,7 @@
 #include "service/TwTrnspt.h"
 
+#include "platform/byte_order.h"
+
 std::uint8_t (*pTwExtract)() = nullptr;
 void (*pTwInsert)(std::uint8_t) = nullptr;
 bool (*pInsertWillOverflow)(std::uint32_t) = nullptr;
@@ -25,15 +27,13 @@ void TwInstallTransport(const TwTransportOps& ops) {
 std::uint8_t TwExtractUint8() { return pTwExtract ? pTwExtract() : 0; }
 
 std::uint16_t TwExtractUint16() {
-  const std::uint16_t hi = TwExtractUint8();
-  const std::uint16_t lo = TwExtractUint8();
-  return static_cast<std::uint16_t>((hi << 8) | lo);
+  const std::uint8_t bytes[2] = {TwExtractUint8(), TwExtractUint8()};
+  return be_get16(bytes);
 }
 
 std::uint32_t TwExtractUint32() {
-  const std::uint32_t hi = TwExtractUint16();
-  const std::uint32_t lo = TwExtractUint16();
-  return (hi << 16) + lo;
+  const std::uint8_t bytes[4] = {TwExtractUint8(), TwExtractUint8(), TwExtractUint8(), TwExtractUint8()};
+  return be_get32(bytes);
 }
 
 void TwExtractString(char* destination) {
@@ -60,14 +60,24 @@ void TwInsertUint8(std::uint8_t value) {
   if (pTwInsert) pTwInsert(value);
 }
 
+namespace {
+
+void insert_bytes(const std::uint8_t* bytes, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k) TwInsertUint8(bytes[k]);
+}
+
+}  // namespace
+
 void TwInsertUint16(std::uint16_t value) {
-  TwInsertUint8(static_cast<std::uint8_t>(value >> 8));
-  TwInsertUint8(static_cast<std::uint8_t>(value));
+  std::uint8_t bytes[2];
+  be_put16(bytes, value);
+  insert_bytes(bytes, sizeof bytes);
 }
 
 void TwInsertUint32(std::uint32_t value) {
-  TwInsertUint16(static_cast<std::uint16_t>(value >> 16));
-  TwInsertUint16(static_cast<std::uint16_t>(value));
+  std::uint8_t bytes[4];
+  be_put32(bytes, value);
+  insert_bytes(bytes, sizeof bytes);
 }
 
 void TwInsertString(const char* text) {

@@ -4,6 +4,7 @@
 
 #include "host/console.h"
 #include "platform/numeric.h"
+#include "platform/byte_order.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
@@ -20,27 +21,16 @@ namespace {
 
 bool index_ok(std::int32_t index) { return index >= 0 && index < NV_LOG_SIZE; }
 
-void put32(unsigned char* p, std::uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
-
-std::uint32_t get32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
 bool write32(std::int32_t fd, std::uint32_t v) {
   unsigned char b[4];
-  put32(b, v);
+  be_put32(b, v);
   return ZTOS_WriteFile(fd, b, 4) == 1;
 }
 
 bool read32(std::int32_t fd, std::uint32_t& v) {
   unsigned char b[4];
   if (ZTOS_ReadFile(fd, b, 4) != 1) return false;
-  v = get32(b);
+  v = be_get32(b);
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "executive/app_memory.h"
 #include "host/console.h"
+#include "platform/byte_order.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
@@ -50,17 +51,6 @@ std::int32_t ee_save_sem = 0;
 bool ee_write_pending = false;
 // A curve point could not be written into the file being built.
 bool curve_write_failed = false;
-
-void put32(unsigned char* p, std::uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
-
-std::uint32_t get32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
 
 std::uint32_t word_at(const void* address) {
   std::uint32_t w;
@@ -182,7 +172,7 @@ bool adopt_complete_tmp() {
 void encode(const EEInitEntry& e, const void* value, unsigned char* out) {
   const std::uint32_t n = ee_entry_bytes(e.kind);
   if (ee_kind(e.kind) <= EE_ZTTIMER) {
-    put32(out, word_at(value));
+    be_put32(out, word_at(value));
   } else {
     std::memcpy(out, value, n);
   }
@@ -190,7 +180,7 @@ void encode(const EEInitEntry& e, const void* value, unsigned char* out) {
 
 void decode(const EEInitEntry& e, const unsigned char* in, void* value) {
   if (ee_kind(e.kind) <= EE_ZTTIMER) {
-    set_word_at(value, get32(in));
+    set_word_at(value, be_get32(in));
   } else {
     std::memcpy(value, in, ee_entry_bytes(e.kind));
   }
@@ -327,15 +317,15 @@ std::int32_t UpdatePersistantCurves(std::int32_t mode, std::int32_t fd) {
             storage_report(6, "Error in ReadEETable(CAL_CUR)");
             break;
           }
-          set_word_at(&c.points[i], get32(b));
+          set_word_at(&c.points[i], be_get32(b));
           break;
         case 3:
           if (ZTOS_ReadFile(fd, b, 4) != 1) return 1;
-          set_word_at(&v, get32(b));
+          set_word_at(&v, be_get32(b));
           if (v != c.points[i]) differs = 1;
           break;
         default:
-          put32(b, word_at(&c.points[i]));
+          be_put32(b, word_at(&c.points[i]));
           if (ZTOS_WriteFile(fd, b, 4) != 1) {
             curve_write_failed = true;
             storage_report(6, "Error in WriteEETable(Adapt REAL value)", "Error in WriteEETable(CAL_CUR)");
@@ -426,7 +416,7 @@ void ReadEETable() {
     for (int t = 0; t < NumServTasks; ++t)
       for (int k = 0; k < kNumPwdSets; ++k) {
         const unsigned char* p = pwd + 2 * (t * kNumPwdSets + k);
-        pwd_sets[k][t] = static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+        pwd_sets[k][t] = be_get16(p);
       }
   }
   for (int k = 0; k < kNumIds; ++k) {
@@ -482,8 +472,7 @@ std::int32_t WriteEETable(std::int32_t format, std::int32_t newApplication) {
       unsigned char pwd[2 * kNumPwdSets];
       for (int k = 0; k < kNumPwdSets; ++k) {
         if (newApplication) pwd_sets[k][t] = defaults[static_cast<std::size_t>(k)];
-        pwd[2 * k] = static_cast<unsigned char>(pwd_sets[k][t] >> 8);
-        pwd[2 * k + 1] = static_cast<unsigned char>(pwd_sets[k][t]);
+        be_put16(pwd + 2 * k, pwd_sets[k][t]);
       }
       info_ok = ZTOS_WriteFile(fd, pwd, sizeof pwd) == 1;
     }

@@ -7,6 +7,7 @@
 #include "mem_session.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickVersion.h"
+#include "service/TwApiClassic.h"
 #include "service/TwTrnspt.h"
 
 using EngineTest = MemSession;
@@ -72,6 +73,43 @@ TEST_F(EngineTest, FixedRepliesAndUnsupportedCommands) {
       {{0x23, 0, 0, 0, 0}, {0x01}},
   };
   for (const Case& c : cases) EXPECT_EQ(request(c.request), c.reply) << "command " << int(c.request[0]);
+}
+
+// Reset and shutdown with the operations present: the check's refusal is the
+// reply; a reset only registers (it runs at the next connect), a shutdown
+// answers its own status.
+TEST_F(EngineTest, ResetAndShutdownAnswerTheirChecks) {
+  static std::uint8_t check_status, shutdown_status;
+  static int resets;
+  TarnwickDescriptor d = TarnwickClassicDescriptor;
+  d.ResetControl = [] {
+    ++resets;
+    return std::uint8_t{0};
+  };
+  d.ShutdownControl = [] { return shutdown_status; };
+  d.ResetAllowed = [] { return check_status; };
+  d.ShutdownAllowed = [] { return check_status; };
+  TwapiDescriptorPtr = &d;
+  resets = 0;
+  shutdown_status = 7;
+
+  check_status = 3;
+  EXPECT_EQ(request({0x10}), Bytes{3});
+  EXPECT_EQ(request({0x11}), Bytes{3});
+  EXPECT_EQ(ResetControlRequested, 0);
+
+  check_status = 0;
+  EXPECT_EQ(request({0x10}), Bytes{0});
+  EXPECT_EQ(ResetControlRequested, 1);
+  EXPECT_EQ(resets, 0) << "the reset waits for the next connect";
+  EXPECT_EQ(request({0x11}), Bytes{7});
+
+  d.ResetAllowed = d.ShutdownAllowed = nullptr;
+  shutdown_status = 0;
+  EXPECT_EQ(request({0x11}), Bytes{0}) << "no check: allowed";
+  TwCmd::Connect();
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(ResetControlRequested, 0);
 }
 
 TEST_F(EngineTest, RunStatusFollowsTheIoLock) {
