@@ -1,7 +1,7 @@
 #include "canopen/canopen_nmt.h"
 
 #include "canopen/canopen_handlers.h"
-#include "canopen/canopen_le.h"
+#include "platform/byte_order.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_pdo.h"
 
@@ -152,8 +152,8 @@ void ProcessSyncReceive(CanOpenImage* image) {
 void ProcessTimeReceive(CanOpenImage* image, const std::uint8_t* data) {
   const std::uint32_t* cob_id = OdVariable<std::uint32_t>(image, TIME_COB_ID_INDEX, OD_UNSIGNED32);
   if (!cob_id || (*cob_id & 0x80000000u) == 0 || !image->TimeOfDay) return;
-  image->TimeOfDay->Milliseconds = CanGetLe32(data) & 0x0FFFFFFFu;
-  image->TimeOfDay->Days = CanGetLe16(data + 4);
+  image->TimeOfDay->Milliseconds = le_get32(data) & 0x0FFFFFFFu;
+  image->TimeOfDay->Days = le_get16(data + 4);
 }
 
 int CanOpenSendTime(int port) {
@@ -163,8 +163,8 @@ int CanOpenSendTime(int port) {
   if (!cob_id || (*cob_id & 0x40000000u) == 0 || !image->TimeOfDay) return 0;
   CanFrame frame{};
   frame.Id = CanIdWord(0x100);
-  CanPutLe32(frame.Data, image->TimeOfDay->Milliseconds & 0x0FFFFFFFu);
-  CanPutLe16(frame.Data + 4, image->TimeOfDay->Days);
+  le_put32(frame.Data, image->TimeOfDay->Milliseconds & 0x0FFFFFFFu);
+  le_put16(frame.Data + 4, image->TimeOfDay->Days);
   frame.Length = 6;
   CanOpenDriverTxRequest(image->ControllerId, &frame);
   return 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "canopen/canopen_handlers.h"
-#include "canopen/canopen_le.h"
+#include "platform/byte_order.h"
 #include "canopen/canopen_mscan.h"
 
 namespace {
@@ -72,10 +72,10 @@ void StoreMappedVariables(const CanOpenImage* image, const PdoMappingRecord* map
         *static_cast<std::uint8_t*>(e->Object) = data[o];
         break;
       case OD_UNSIGNED16:
-        *static_cast<std::uint16_t*>(e->Object) = CanGetLe16(data + o);
+        *static_cast<std::uint16_t*>(e->Object) = le_get16(data + o);
         break;
       default:
-        *static_cast<std::uint32_t*>(e->Object) = CanGetLe32(data + o);
+        *static_cast<std::uint32_t*>(e->Object) = le_get32(data + o);
         break;
     }
     o = static_cast<std::uint8_t>(o + size);
@@ -101,10 +101,10 @@ std::uint16_t BuildTxPdo(const CanOpenImage* image, const PdoCommunicationRecord
           frame->Data[o] = *static_cast<const std::uint8_t*>(e->Object);
           break;
         case OD_UNSIGNED16:
-          CanPutLe16(frame->Data + o, *static_cast<const std::uint16_t*>(e->Object));
+          le_put16(frame->Data + o, *static_cast<const std::uint16_t*>(e->Object));
           break;
         default:
-          CanPutLe32(frame->Data + o, *static_cast<const std::uint32_t*>(e->Object));
+          le_put32(frame->Data + o, *static_cast<const std::uint32_t*>(e->Object));
           break;
       }
       o = static_cast<std::uint8_t>(o + size);

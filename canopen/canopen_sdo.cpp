@@ -1,7 +1,7 @@
 #include "canopen/canopen_sdo.h"
 
 #include "canopen/canopen_handlers.h"
-#include "canopen/canopen_le.h"
+#include "platform/byte_order.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_pdo.h"
 
@@ -12,7 +12,7 @@ constexpr std::uint8_t CMD_UPLOAD_1 = 0x4F, CMD_UPLOAD_2 = 0x4B, CMD_UPLOAD_4 = 
 constexpr std::uint8_t CMD_DOWNLOAD_DONE = 0x60;
 constexpr std::uint8_t CMD_ABORT = 0x80;
 
-std::uint16_t RequestIndex(const std::uint8_t* request) { return CanGetLe16(request + 1); }
+std::uint16_t RequestIndex(const std::uint8_t* request) { return le_get16(request + 1); }
 std::uint8_t SubIndex(const std::uint8_t* request) { return request[3]; }
 
 // The addressed object's dictionary entry; null when its index is absent.
@@ -24,7 +24,7 @@ const OdEntry* RequestEntry(const CanOpenImage* image, const std::uint8_t* reque
 
 void Abort(std::uint8_t* reply, std::uint32_t code) {
   reply[0] = CMD_ABORT;
-  CanPutLe32(reply + 4, code);
+  le_put32(reply + 4, code);
 }
 
 bool ReadOnly(const OdEntry* e) { return e->Access == OD_READ_ONLY || e->Access == OD_CONSTANT; }
@@ -41,11 +41,11 @@ void Upload1(std::uint8_t* reply, std::uint8_t value) {
 }
 void Upload2(std::uint8_t* reply, std::uint16_t value) {
   reply[0] = CMD_UPLOAD_2;
-  CanPutLe16(reply + 4, value);
+  le_put16(reply + 4, value);
 }
 void Upload4(std::uint8_t* reply, std::uint32_t value) {
   reply[0] = CMD_UPLOAD_4;
-  CanPutLe32(reply + 4, value);
+  le_put32(reply + 4, value);
 }
 void UploadDescriptor(std::uint8_t* reply, const std::uint8_t* descriptor) {
   reply[0] = CMD_UPLOAD_2;
@@ -93,7 +93,7 @@ void PrepareExpeditedDownloadResponseUnsigned16(CanOpenImage* image, const std::
                                                 std::uint8_t* reply) {
   const OdEntry* e = RequestEntry(image, request);
   if (!VariableDownloadAllowed(e, request, reply, CMD_DOWNLOAD_2, SDO_ABORT_LENGTH)) return;
-  *static_cast<std::uint16_t*>(e->Object) = CanGetLe16(request + 4);
+  *static_cast<std::uint16_t*>(e->Object) = le_get16(request + 4);
   DownloadDone(reply);
 }
 
@@ -101,7 +101,7 @@ void PrepareExpeditedDownloadResponseUnsigned32(CanOpenImage* image, const std::
                                                 std::uint8_t* reply) {
   const OdEntry* e = RequestEntry(image, request);
   if (!VariableDownloadAllowed(e, request, reply, CMD_DOWNLOAD_4, SDO_ABORT_LENGTH_LOW)) return;
-  *static_cast<std::uint32_t*>(e->Object) = CanGetLe32(request + 4);
+  *static_cast<std::uint32_t*>(e->Object) = le_get32(request + 4);
   DownloadDone(reply);
 }
 
@@ -118,7 +118,7 @@ void PrepareExpeditedDownloadResponsePdoComParameter(CanOpenImage* image, const 
   switch (SubIndex(request)) {
     case 1:
       if (command != CMD_DOWNLOAD_4) return Abort(reply, SDO_ABORT_LENGTH_LOW);
-      rec->CobId = CanGetLe32(request + 4);
+      rec->CobId = le_get32(request + 4);
       break;
     case 2:
       if (command != CMD_DOWNLOAD_1) return Abort(reply, SDO_ABORT_LENGTH);
@@ -126,11 +126,11 @@ void PrepareExpeditedDownloadResponsePdoComParameter(CanOpenImage* image, const 
       break;
     case 3:
       if (command != CMD_DOWNLOAD_2) return Abort(reply, SDO_ABORT_LENGTH);
-      rec->InhibitTime = CanGetLe16(request + 4);
+      rec->InhibitTime = le_get16(request + 4);
       break;
     case 5:
       if (command != CMD_DOWNLOAD_2) return Abort(reply, SDO_ABORT_LENGTH);
-      rec->EventTimer = CanGetLe16(request + 4);
+      rec->EventTimer = le_get16(request + 4);
       break;
     case 0:
     case 0xFF:
@@ -222,7 +222,7 @@ void PrepareExpeditedUploadResponsePdoMapParameter(CanOpenImage* image, const st
   reply[0] = CMD_UPLOAD_4;
   reply[4] = m.DataType;
   reply[5] = m.SubIndex;
-  CanPutLe16(reply + 6, m.Index);
+  le_put16(reply + 6, m.Index);
 }
 
 void PrepareExpeditedUploadResponseSdoComParameter(CanOpenImage* image, const std::uint8_t* request,

@@ -1,6 +1,6 @@
 #include "canopen/canopen_sdo_client.h"
 
-#include "canopen/canopen_le.h"
+#include "platform/byte_order.h"
 #include "canopen/canopen_nmt.h"
 
 namespace {
@@ -115,7 +115,7 @@ int SegmentStep(KPlusNodeRecord* node, std::uint8_t index_lo, std::uint8_t index
   if ((command & TOGGLE_BIT) != sent_toggle) {
     CanFrame abort{};
     SetHeader(&abort, CMD_ABORT, index_lo, index_hi, sub_index);
-    CanPutLe32(abort.Data + 4, SDO_CLIENT_TOGGLE_ABORT);
+    le_put32(abort.Data + 4, SDO_CLIENT_TOGGLE_ABORT);
     CanOpenSendNmtNow(NodePort(node), node->Client_Sdo->CobIdClientToServer, &abort, 8);
     return Finish(node, SDO_CLIENT_ABORTED);
   }

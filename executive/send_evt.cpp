@@ -5,6 +5,7 @@
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
 #include "host/console.h"
+#include "platform/byte_order.h"
 #include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosproc.h"
@@ -27,18 +28,6 @@ namespace {
 constexpr std::uint32_t kMutexRetryMs = 100;
 
 std::int32_t next_index(std::int32_t i) { return i + 1 >= kAppEventRingSize ? 0 : i + 1; }
-
-void put_be32(unsigned char* p, std::uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
-}
-
-std::uint32_t get_be32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-         static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
 
 // Choosing the entry, filling it and advancing HeadEvent run under the
 // interrupt lock, so appenders in processes and interrupt handlers never
@@ -71,19 +60,19 @@ std::int32_t word_at(void* address) { return *static_cast<std::int32_t*>(address
 // full (then the record is dropped). Runs with the platform's mutex held.
 void hand_over(const AppEventRecord& r) {
   auto* list = static_cast<unsigned char*>(pVxSharedMem);
-  const std::uint32_t count = get_be32(list);
+  const std::uint32_t count = be_get32(list);
   if (count >= kAppEventListRecords) return;
   unsigned char* rec = list + 4 + kAppEventRecordBytes * count;
-  put_be32(rec, r.state);
-  put_be32(rec + 4, r.level);
+  be_put32(rec, r.state);
+  be_put32(rec + 4, r.level);
   // The text up to its terminator or its 80th character. The rest of the field
   // is cleared so that no part of an older record shows behind a shorter text.
   std::size_t n = 0;
   while (n < kAppEventTextBytes && r.text[n] != '\0') ++n;
   std::memcpy(rec + 8, r.text, n);
   std::memset(rec + 8 + n, 0, kAppEventTextBytes - n);
-  put_be32(list + kAppEventListStateOffset, static_cast<std::uint32_t>(CurrentAppState));
-  put_be32(list, count + 1);
+  be_put32(list + kAppEventListStateOffset, static_cast<std::uint32_t>(CurrentAppState));
+  be_put32(list, count + 1);
 }
 
 }  // namespace

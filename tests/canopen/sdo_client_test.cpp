@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "canopen/canopen_le.h"
+#include "platform/byte_order.h"
 #include "canopen/canopen_sdo_client.h"
 #include "canopen_stack_fixture.h"
 
@@ -75,7 +75,7 @@ TEST_F(SdoClientTest, ExpeditedBothWaysAgainstOurServer) {
   CanFrame frame{};
   EXPECT_EQ(RunToEnd([&] { return CO_K_PLUS_ExpeditedUpload(&node, 0x18, 0x10, 1, 4, &frame); }), SDO_CLIENT_DONE);
   EXPECT_EQ(frame.Data[0], 0x43);
-  EXPECT_EQ(CanGetLe32(frame.Data + 4), CANOPEN_VENDOR_ID);
+  EXPECT_EQ(le_get32(frame.Data + 4), CANOPEN_VENDOR_ID);
   EXPECT_EQ(status_ & KPLUS_OUTSTANDING, 0u);
 
   frame = CanFrame{};
@@ -104,7 +104,7 @@ TEST_F(SdoClientTest, ExpeditedUploadTakesOnlyTheRightReplyAndTimesOut) {
   EXPECT_EQ(Step(upload), SDO_CLIENT_BUSY);
   NodeReplies({0x42, 0x00, 0x10, 0, 0x91, 0x01, 0x0F, 0x00});  // size not indicated: taken
   EXPECT_EQ(Step(upload), SDO_CLIENT_DONE);
-  EXPECT_EQ(CanGetLe32(frame.Data + 4), 0x000F0191u);
+  EXPECT_EQ(le_get32(frame.Data + 4), 0x000F0191u);
 
   // No answer: busy while the counter is at most 2000, then timed out.
   timer_ = 0;
@@ -162,7 +162,7 @@ TEST_F(SdoClientTest, ARepeatedToggleAbortsTheSegmentedUpload) {
   EXPECT_EQ(abort.data[0], 0x80);
   EXPECT_EQ(abort.data[1], 0x08);
   EXPECT_EQ(abort.data[2], 0x10);
-  EXPECT_EQ(CanGetLe32(abort.data + 4), SDO_CLIENT_TOGGLE_ABORT);
+  EXPECT_EQ(le_get32(abort.data + 4), SDO_CLIENT_TOGGLE_ABORT);
   EXPECT_EQ(status_ & KPLUS_OUTSTANDING, 0u);
 }
 

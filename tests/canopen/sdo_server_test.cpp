@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "canopen/canopen_le.h"
+#include "platform/byte_order.h"
 #include "canopen/canopen_sdo.h"
 #include "canopen_stack_fixture.h"
 
@@ -40,7 +40,7 @@ class SdoServerTest : public CanOpenPortTest {
 
 Bytes Req(std::uint8_t cmd, std::uint16_t index, std::uint8_t sub, std::uint32_t value = 0) {
   Bytes b{cmd, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8), sub};
-  CanPutLe32(b.data() + 4, value);
+  le_put32(b.data() + 4, value);
   return b;
 }
 
@@ -100,7 +100,7 @@ TEST_F(SdoServerTest, CaseTable) {
     Image().NmtState = c.state;
     const Bytes reply = Ask(c.request);
     EXPECT_EQ(reply[0], c.reply_cmd) << c.what;
-    EXPECT_EQ(CanGetLe32(reply.data() + 4), c.value) << c.what;
+    EXPECT_EQ(le_get32(reply.data() + 4), c.value) << c.what;
     EXPECT_EQ(reply[1], c.request[1]) << c.what;
     EXPECT_EQ(reply[2], c.request[2]) << c.what;
   }
