@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "host/kernel.h"
+
 namespace host {
 namespace {
 
@@ -48,11 +50,19 @@ timespec from_ns(std::int64_t ns) {
 
 // Reads the source outside the lock: a replaced source may take locks of its
 // own (the kernel's clock) and must not nest inside ours.
+// Without a replaced source the clock follows the kernel: in the real mode the
+// machine's clock, in the manual mode the machine's time at the first reading
+// plus the kernel time advanced since, so that tests stepping the manual clock
+// see the calendar time step with it.
 std::int64_t source_ns(const std::shared_ptr<const Source>& source) {
   if (source) return to_ns((*source)());
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
-  return to_ns(t);
+  const std::int64_t machine = to_ns(t);
+  if (clock_mode() == ClockMode::real) return machine;
+  const std::int64_t kernel_ns = static_cast<std::int64_t>(kernel_time_us()) * 1000;
+  static const std::int64_t start_ns = machine - kernel_ns;  // machine time at kernel time 0
+  return start_ns + kernel_ns;
 }
 
 std::shared_ptr<const Source> current_source() {

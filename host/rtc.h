@@ -1,7 +1,8 @@
 // Process-local real-time clock and battery-backed clock of the host platform.
 //
-// The real-time clock runs in UTC. Reading it answers a time source (the
-// machine's CLOCK_REALTIME unless replaced, e.g. by the kernel's manual clock)
+// The real-time clock runs in UTC. Reading it answers a time source (by default
+// the kernel's clock: the machine's clock in the real mode, the manual clock's
+// time in the manual mode; tests may replace it)
 // plus an offset kept in this process; setting it moves the offset only, so the
 // machine clock is never changed. The battery clock records the last time
 // written to it so that tests can read it back.

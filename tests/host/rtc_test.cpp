@@ -1,6 +1,8 @@
 // The host's real-time clock (offset over a replaceable source) and battery clock.
 #include "host/rtc.h"
 
+#include "host/kernel.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -124,3 +126,14 @@ TEST_F(RtcTest, ConcurrentReadsAndSetsStayConsistent) {
 }
 
 }  // namespace
+
+TEST(RtcKernelClock, ManualClockStepsTheCalendarTime) {
+  host::kernel_reset();  // manual mode
+  host::rtc_reset();
+  const timespec before = read();
+  host::advance_ticks(200);  // one second at 200 ticks/s
+  const timespec after = read();
+  EXPECT_EQ(after.tv_sec - before.tv_sec, 1);
+  EXPECT_EQ(after.tv_nsec, before.tv_nsec);
+  host::kernel_reset();
+}
