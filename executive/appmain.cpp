@@ -12,6 +12,7 @@
 #include "platform/ztiodprt.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
+#include "platform/ztiodev.h"
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
 
@@ -404,6 +405,18 @@ std::int32_t StartActCorrectionBlock() { return -1; }
 std::int32_t SendSysMessage(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) { return 1; }
 std::int32_t get_real_time1(std::int32_t value) { return value; }
 void init_first_dbug_service() { FIRST_DBUG_HDR_INDEX = 1; }
+
+std::int32_t tunable_print = 0;
+void check_service_print() { tunable_print = 0; }
+
+std::int32_t serv_ports_used[5] = {};
+void set_service_pwds() {
+  for (std::int32_t& word : serv_ports_used) word = 0;
+}
+
+std::uint32_t clear_screen(std::int32_t dev) { return ZTIO_devControl(dev, 12, 0, 0); }
+std::uint32_t gotoxy(std::int32_t dev, std::int32_t x, std::int32_t y) { return ZTIO_devControl(dev, 11, x, y); }
+std::uint32_t clear_line(std::int32_t dev, std::int32_t line) { return ZTIO_devControl(dev, 13, line, 0); }
 
 std::int32_t key_broadcast() {
   if (++keyBroadcastCount > 200) keyBroadcastCount = 0;

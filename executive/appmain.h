@@ -112,5 +112,17 @@ std::int32_t StartActCorrectionBlock();
 std::int32_t SendSysMessage(std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c);
 std::int32_t get_real_time1(std::int32_t value);
 void init_first_dbug_service();
+// Whether tunables are printed on the service console; cleared by
+// _check_service_print.
+extern std::int32_t tunable_print;
+void check_service_print();  // "_check_service_print"
+// Service ports in use; zeroed by set_service_pwds (the saved values call it).
+extern std::int32_t serv_ports_used[5];
+void set_service_pwds();
+// Screen control of a character device: control codes 12 (clear screen),
+// 11 (cursor to x, y) and 13 (clear a line); each answers the control's result.
+std::uint32_t clear_screen(std::int32_t dev);
+std::uint32_t gotoxy(std::int32_t dev, std::int32_t x, std::int32_t y);
+std::uint32_t clear_line(std::int32_t dev, std::int32_t line);
 // Adds 1 to a private counter that returns to 0 when it exceeds 200; answers the counter.
 std::int32_t key_broadcast();

@@ -5,6 +5,7 @@
 #include "canopen/canopen.h"
 #include "canopen/canopen_mscan.h"
 #include "executive/app_memory.h"
+#include "executive/appmain.h"
 #include "executive/exec_seams.h"
 #include "executive/send_evt.h"
 #include "host/board_model.h"
@@ -31,6 +32,7 @@ void bind_module(const Settings& settings) {
 
   ZTOS_SetAppEventSender(SendAppEvent);
   storage_event_sender = SendAppEvent;
+  storage_set_service_pwds = set_service_pwds;
   VantaBindAppEvent(SendAppEvent);
   ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, io_lock);
   pAllRgExecutedwMMM = &AllRgExecutedwMMM;
