@@ -7,10 +7,12 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
+#include "executive/rederive.h"
 #include "executive/send_evt.h"
 #include "host/board_model.h"
 #include "host/net.h"
 #include "modbus/modbus_ports.h"
+#include "modbus/modbus_support.h"
 #include "platform/ztiobus.h"
 #include "platform/ztiodev.h"
 #include "platform/ztiodput.h"
@@ -36,6 +38,14 @@ void bind_module(const Settings& settings) {
   VantaBindAppEvent(SendAppEvent);
   ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, io_lock);
   pAllRgExecutedwMMM = &AllRgExecutedwMMM;
+
+  // The service protocol's and the Modbus ports' calls into the executive.
+  pTwSysMessageHook = [](std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return static_cast<std::uint32_t>(SendSysMessage(code, a, b, c));
+  };
+  pTwSpecialCaseTune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); };
+  pTwUpdateEE = [] { update_ee(); };
+  ModSendSysMessage = SendSysMessage;
 
   exec_devices = {init_devs, DeleteDevs, ZTIO_devPuts, ZTIO_devPutc};
   exec_saved.init_eeram = init_eeram;
