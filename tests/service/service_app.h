@@ -4,58 +4,16 @@
 // boolean.
 #pragma once
 #include "executive/declare.h"
+#include "executive/toy_app.h"
 
 namespace svc {
 
-struct RealOut {
-  static constexpr const char* type_name = "A_NAME";
-  PinR A_NAME, IN;
-  void pins(PinList& p) {
-    p.out(A_NAME, "A_NAME");
-    p.in(IN, "IN");
-  }
-  void pass() { *A_NAME = *IN; }
-};
-
-struct BoolOut {
-  static constexpr const char* type_name = "B_NAME";
-  PinB B_NAME, IN;
-  void pins(PinList& p) {
-    p.out(B_NAME, "B_NAME");
-    p.in(IN, "IN");
-  }
-  void pass() { *B_NAME = *IN; }
-};
-
-struct IntOut {
-  static constexpr const char* type_name = "I_NAME";
-  PinI I_NAME, IN;
-  void pins(PinList& p) {
-    p.out(I_NAME, "I_NAME");
-    p.in(IN, "IN");
-  }
-  void pass() { *I_NAME = *IN; }
-};
-
-struct TextOut {
-  static constexpr const char* type_name = "S_NAME";
-  PinC S_NAME, IN;
-  void pins(PinList& p) {
-    p.out(S_NAME, "S_NAME");
-    p.in(IN, "IN");
-  }
-  void pass() { *S_NAME = *IN; }
-};
-
-struct TimerOut {
-  static constexpr const char* type_name = "T_NAME";
-  PinT T_NAME, IN;
-  void pins(PinList& p) {
-    p.out(T_NAME, "T_NAME");
-    p.in(IN, "IN");
-  }
-  void pass() { *T_NAME = *IN; }
-};
+// Named connections of every type, as the executive's toy application has them.
+using RealOut = toy::AName;
+using BoolOut = toy::BName;
+using IntOut = toy::IName;
+using TextOut = toy::SName;
+using TimerOut = toy::TName;
 
 // Lag whose coefficient follows its time constant.
 struct Lag {
