@@ -3,6 +3,8 @@
 // independent peers, and released again by DeleteDevs.
 #include <gtest/gtest.h>
 
+#include "support/peer_harness.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -26,27 +28,10 @@ using namespace std::chrono_literals;
 
 constexpr int kOffset = 20000;
 
-struct Async {
-  std::atomic<bool> done{false};
-  std::uint32_t result = 0;
-  std::string data;
-};
-
-void start(Async& a, std::function<std::uint32_t(std::string*)> fn) {
-  host::task_spawn("call", 50, 0, 0, [&a, fn] {
-    a.result = fn(&a.data);
-    a.done = true;
-  });
-  host::run_until_idle();
-}
-
-void pump(Async& a, int max_ticks) {
-  const auto until = std::chrono::steady_clock::now() + 30s;
-  for (int i = 0; i < max_ticks && !a.done && std::chrono::steady_clock::now() < until; ++i) {
-    host::advance_ticks(1);
-    std::this_thread::sleep_for(2ms);
-  }
-}
+using peer_harness::Async;
+using peer_harness::Peer;
+using peer_harness::pump;
+using peer_harness::start;
 
 std::uint32_t call(std::function<std::uint32_t()> fn) {
   Async a;
@@ -55,27 +40,6 @@ std::uint32_t call(std::function<std::uint32_t()> fn) {
   EXPECT_TRUE(a.done);
   return a.result;
 }
-
-class Peer {
- public:
-  Peer(const std::string& script, const std::string& args) {
-    const std::string cmd = "python3 -u - " + args + " <<'PYEOF'\n" + script + "\nPYEOF\n";
-    f_ = ::popen(cmd.c_str(), "r");
-  }
-  ~Peer() {
-    if (f_) ::pclose(f_);
-  }
-  std::string line() {
-    char buf[512];
-    if (!f_ || !std::fgets(buf, sizeof buf, f_)) return "";
-    std::string s(buf);
-    while (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-
- private:
-  FILE* f_ = nullptr;
-};
 
 // Prints its port, sends "ping" to the given port (0: none), prints the reply.
 const char* kUdpPeer = R"(
