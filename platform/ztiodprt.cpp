@@ -74,6 +74,29 @@ Date days_to_date(std::uint32_t days) {
   return Date{fields.year, fields.month, fields.day};
 }
 
+// "yy/mm/dd hh:mm:ss" of seconds since 1970. The year always has two digits;
+// the other fields are zero-padded when `zero` is set. A date in 1970 is left
+// out, or written as blanks of its width when `blank_epoch_date` is set.
+void put_date_time(Text& t, std::uint32_t seconds, bool zero, bool blank_epoch_date) {
+  const Date date = days_to_date(seconds / 86400);
+  const std::uint32_t rest = seconds % 86400;
+  if (date.year == 1970) {
+    if (blank_epoch_date) fill(t, ' ', 9);
+  } else {
+    put2(t, date.year % 100, true);
+    put(t, '/');
+    put2(t, date.month, zero);
+    put(t, '/');
+    put2(t, date.day, zero);
+    put(t, ' ');
+  }
+  put2(t, rest / 3600, zero);
+  put(t, ':');
+  put2(t, rest % 3600 / 60, zero);
+  put(t, ':');
+  put2(t, rest % 60, zero);
+}
+
 // Shortens the text of a real (holding a '.') towards `room` characters by
 // dropping characters from the end of the fraction, before any exponent. When
 // that would leave the '.' last it goes too and `space` is set: the field
@@ -272,21 +295,7 @@ std::int32_t timertoascii(std::uint32_t seconds, std::uint32_t microseconds, std
                           char pad, char* area) {
   Text t = conv_area(area);
   const bool zero = pad == '0';
-  const Date date = days_to_date(seconds / 86400);
-  const std::uint32_t rest = seconds % 86400;
-  if (date.year != 1970) {
-    put2(t, date.year % 100, true);
-    put(t, '/');
-    put2(t, date.month, zero);
-    put(t, '/');
-    put2(t, date.day, zero);
-    put(t, ' ');
-  }
-  put2(t, rest / 3600, zero);
-  put(t, ':');
-  put2(t, rest % 3600 / 60, zero);
-  put(t, ':');
-  put2(t, rest % 60, zero);
+  put_date_time(t, seconds, zero, false);
   if (digits > 0) {
     char ms[11];
     std::int32_t n = Prt10(microseconds / 1000, ms);
@@ -643,23 +652,7 @@ std::int32_t sput_xtimer(char* out, std::size_t size, std::uint32_t seconds,
                          std::uint32_t microseconds, std::int32_t width) {
   char area[32];
   Text t{area, 0, static_cast<std::int32_t>(sizeof area) - 1};
-  const Date date = days_to_date(seconds / 86400);
-  const std::uint32_t rest = seconds % 86400;
-  if (date.year == 1970) {
-    fill(t, ' ', 9);
-  } else {
-    put2(t, date.year % 100, true);
-    put(t, '/');
-    put2(t, date.month, true);
-    put(t, '/');
-    put2(t, date.day, true);
-    put(t, ' ');
-  }
-  put2(t, rest / 3600, true);
-  put(t, ':');
-  put2(t, rest % 3600 / 60, true);
-  put(t, ':');
-  put2(t, rest % 60, true);
+  put_date_time(t, seconds, true, true);
   // "yy/mm/dd hh:mm:ss" is 17 characters; the '.' and the first fraction
   // digit need two more.
   std::int32_t digits = width <= 0 ? 3 : width - 18;
