@@ -99,6 +99,7 @@ struct SampledITune {
     p.preset(LO_LIM, -2147483648.0);
     p.preset(HI_LIM, 2147483647.0);
     p.hidden(PREV_LOAD, "PREV_LOAD");
+    p.sampled_itune(TUNE);
   }
   void init() { *SAMP_ITUNE = *TUNE; }
   void pass() {
