@@ -142,10 +142,10 @@ TEST(LibLatches, LatchesCounterToggle) {
   std::int32_t set, rst, out = 0, out_r = 0;
   bind(l.SET, set);
   bind(l.RST, rst);
-  bind(l.LATCH, out);
+  bind(l.OUT, out);
   bind(lr.SET, set);
   bind(lr.RST, rst);
-  bind(lr.LATCH_R, out_r);
+  bind(lr.OUT, out_r);
   const std::int32_t rows[][4] = {{1, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}};
   for (const auto& r : rows) {
     set = r[0];

@@ -22,7 +22,7 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   bind(a.CTRL, ctrl);
   bind(a.IN_1, x1);
   bind(a.IN_2, x2);
-  bind(a.A_SW, out);
+  bind(a.OUT, out);
   a.pass();
   EXPECT_EQ(out, 1);
   ctrl = 0;
@@ -36,7 +36,7 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   bind(s.CTRL, ctrl);
   bind(s.IN_1, t1);
   bind(s.IN_2, t2);
-  bind(s.S_SW, ts);
+  bind(s.OUT, ts);
   s.pass();
   EXPECT_STREQ(ts.c, "OFF");
 
@@ -106,7 +106,7 @@ TEST(LibSelect, LowSignalSelectTiesKeepTheEarliestThenLimits) {
   };
   Lss<3> b;
   float out;
-  bind(b.LSS_BUS, out);
+  bind(b.OUT, out);
   run_select(b, rows, std::size(rows), out);
   // A NaN first input: no input is lower, and neither limit test holds.
   float in[3] = {kNaN, 5, 6};
@@ -124,7 +124,7 @@ TEST(LibSelect, HighSignalSelect) {
   };
   Hss<3> b;
   float out;
-  bind(b.HSS_BUS, out);
+  bind(b.OUT, out);
   run_select(b, rows, std::size(rows), out);
 }
 
@@ -134,7 +134,7 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
   float in[3] = {10, 20, 30}, out = -1;
   bind(m.SEL, n);
   for (int k = 0; k < 3; ++k) bind(m.IN[k], in[k]);
-  bind(m.A_MUX_N_1, out);
+  bind(m.OUT, out);
   const std::pair<std::int32_t, float> rows[] = {{2, 20}, {0, 20}, {4, 20}, {3, 30}, {-1, 30}, {1, 10}};
   for (auto [sel, want] : rows) {
     n = sel;
@@ -146,7 +146,7 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
   std::int32_t cond[3], int_sel;
   float dflt = -5, pout;
   bind(p.DFLT, dflt);
-  bind(p.A_MUX_HSS, pout);
+  bind(p.OUT, pout);
   bind(p.INT_SEL, int_sel);
   for (int k = 0; k < 3; ++k) {
     bind(p.SEL[k], cond[k]);
