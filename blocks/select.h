@@ -6,20 +6,20 @@
 #include "blocks/block_support.h"
 #include "blocks/type_name.h"
 
-// Two-way switches: the output is IN_1 while CTRL is 1, else IN_2 (a text is
+// Two-way switches: the output is NO while CTRL is 1, else NC (a text is
 // copied). CTRL is wired or a tunable boolean.
 template <VarType K, BlockName Name> struct Switch {
   static constexpr const char* type_name = Name.s;
   Pin<K> OUT;
   PinB CTRL;
-  Pin<K> IN_1, IN_2;
+  Pin<K> NO, NC;
   void pins(PinList& p) {
     p.out(OUT, type_name);
     p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.in(NO, "NO");
+    p.in(NC, "NC");
   }
-  void pass() { copy_value(*OUT, on(*CTRL) ? *IN_1 : *IN_2); }
+  void pass() { copy_value(*OUT, on(*CTRL) ? *NO : *NC); }
 };
 
 using ASw = Switch<VarType::Real, "A_SW">;

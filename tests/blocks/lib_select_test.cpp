@@ -20,8 +20,8 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   std::int32_t ctrl = 1;
   float x1 = 1, x2 = 2, out = 0;
   bind(a.CTRL, ctrl);
-  bind(a.IN_1, x1);
-  bind(a.IN_2, x2);
+  bind(a.NO, x1);
+  bind(a.NC, x2);
   bind(a.OUT, out);
   a.pass();
   EXPECT_EQ(out, 1);
@@ -34,8 +34,8 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   std::strcpy(t2.c, "OFF");
   std::memset(ts.c, 'x', sizeof ts.c);
   bind(s.CTRL, ctrl);
-  bind(s.IN_1, t1);
-  bind(s.IN_2, t2);
+  bind(s.NO, t1);
+  bind(s.NC, t2);
   bind(s.OUT, ts);
   s.pass();
   EXPECT_STREQ(ts.c, "OFF");
