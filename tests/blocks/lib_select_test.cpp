@@ -121,6 +121,7 @@ TEST(LibSelect, HighSignalSelect) {
       {{40, 60, 60}, 100, -100, 60, 2, 0, 0},
       {{-120, -130, -150}, 100, -100, -100, 1, 0, 1},
       {{10, 200, 20}, 100, -100, 100, 2, 1, 0},
+      {{3000, 10, 20}, 0, 0, 0, 1, 1, 0},  // high limit at the low one: the high clamp alone acts
   };
   Hss<3> b;
   float out;
