@@ -70,27 +70,35 @@ struct SelectRow {
   int hi_flag, lo_flag;
 };
 
-template <class B> void run_select(B& b, const SelectRow* rows, std::size_t n, float& out) {
-  float in[3], hi, lo;
-  std::int32_t sel[3], hflag, lflag;
-  for (int k = 0; k < 3; ++k) {
-    bind(b.IN[k], in[k]);
-    bind(b.SEL[k], sel[k]);
+// The cells of a three-input select, bound for the whole test.
+struct SelectCells {
+  float in[3] = {}, hi = 0, lo = 0, out = 0;
+  std::int32_t sel[3] = {}, hflag = 0, lflag = 0;
+  template <class B> void bind_to(B& b) {
+    for (int k = 0; k < 3; ++k) {
+      bind(b.IN[k], in[k]);
+      bind(b.SEL[k], sel[k]);
+    }
+    bind(b.HI_LIM, hi);
+    bind(b.LO_LIM, lo);
+    bind(b.HI_LIM_I, hflag);
+    bind(b.LO_LIM_I, lflag);
+    bind(b.OUT, out);
   }
-  bind(b.HI_LIM, hi);
-  bind(b.LO_LIM, lo);
-  bind(b.HI_LIM_I, hflag);
-  bind(b.LO_LIM_I, lflag);
+};
+
+template <class B> void run_select(B& b, SelectCells& c, const SelectRow* rows, std::size_t n) {
+  c.bind_to(b);
   for (std::size_t i = 0; i < n; ++i) {
     const SelectRow& r = rows[i];
-    std::memcpy(in, r.in, sizeof in);
-    hi = r.hi;
-    lo = r.lo;
+    std::memcpy(c.in, r.in, sizeof c.in);
+    c.hi = r.hi;
+    c.lo = r.lo;
     b.pass();
-    EXPECT_EQ(out, r.out) << i;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(sel[k], k + 1 == r.winner ? 1 : 0) << i;
-    EXPECT_EQ(hflag, r.hi_flag) << i;
-    EXPECT_EQ(lflag, r.lo_flag) << i;
+    EXPECT_EQ(c.out, r.out) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(c.sel[k], k + 1 == r.winner ? 1 : 0) << i;
+    EXPECT_EQ(c.hflag, r.hi_flag) << i;
+    EXPECT_EQ(c.lflag, r.lo_flag) << i;
   }
 }
 
@@ -105,14 +113,13 @@ TEST(LibSelect, LowSignalSelectTiesKeepTheEarliestThenLimits) {
       {{100, 100, 100}, 100, 0, 100, 1, 1, 0},
   };
   Lss<3> b;
-  float out;
-  bind(b.OUT, out);
-  run_select(b, rows, std::size(rows), out);
+  SelectCells c;
+  run_select(b, c, rows, std::size(rows));
   // A NaN first input: no input is lower, and neither limit test holds.
-  float in[3] = {kNaN, 5, 6};
-  for (int k = 0; k < 3; ++k) bind(b.IN[k], in[k]);
+  const float nan_first[3] = {kNaN, 5, 6};
+  std::memcpy(c.in, nan_first, sizeof c.in);
   b.pass();
-  EXPECT_TRUE(std::isnan(out));
+  EXPECT_TRUE(std::isnan(c.out));
 }
 
 TEST(LibSelect, HighSignalSelect) {
@@ -124,9 +131,8 @@ TEST(LibSelect, HighSignalSelect) {
       {{3000, 10, 20}, 0, 0, 0, 1, 1, 0},  // high limit at the low one: the high clamp alone acts
   };
   Hss<3> b;
-  float out;
-  bind(b.OUT, out);
-  run_select(b, rows, std::size(rows), out);
+  SelectCells c;
+  run_select(b, c, rows, std::size(rows));
 }
 
 TEST(LibSelect, MultiplexersAndPrioritySelect) {
