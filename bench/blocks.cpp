@@ -3,6 +3,7 @@
 // selects, comparators, timers, latches, lags, rate limiters, ramps and curves.
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <string>
 
 #include "blocks/arith.h"
@@ -19,111 +20,105 @@
 namespace {
 
 constexpr int kBlocks = 10000;
-constexpr int kKinds = 10;
 
-void declare_CHAIN(AppDecl& app) {
-  SheetDecl& s = app.sheet("CHAIN");
-  std::string prev_real = "SRC.A_NAME";  // the chain's real signal
-  std::string prev_bool = "SRC_B.B_NAME";
-  auto& src = s.block<Add<2>>("SRC", RateGroup::R10);
-  s.preset(src.IN[0], 40);
-  s.preset(src.IN[1], 0.5);
-  s.run(src, 1, 0);
-  prev_real = "SRC.ADD";
-  for (int i = 1; i < kBlocks; ++i) {
-    const std::string name = "B" + std::to_string(i);
-    const int pos = i;
-    switch (i % kKinds) {
-      case 0: {
-        auto& b = s.block<Multiply<2>>(name, RateGroup::R10);
-        s.wire(b.IN[0], prev_real);
+// The chain's current real and boolean signals: the outputs the next block reads.
+struct Signals {
+  std::string real, boolean;
+};
+
+// Declares block `name` of type T at position `pos` of the 10 ms group's first
+// task function; `setup` wires and presets its inputs. Answers the name of its
+// output pin `out`.
+template <class T, class Setup>
+std::string chain_block(SheetDecl& s, const std::string& name, int pos, const char* out, Setup setup) {
+  auto& b = s.block<T>(name, RateGroup::R10);
+  setup(b);
+  s.run(b, 1, pos);
+  return name + "." + out;
+}
+
+using AddKind = void (*)(SheetDecl& s, const std::string& name, int pos, Signals& sig);
+
+// One entry per kind of block of the chain, used in turn.
+constexpr AddKind kKinds[] = {
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<Multiply<2>>(s, name, pos, "MULTIPLY", [&](auto& b) {
+        s.wire(b.IN[0], sig.real);
         s.preset(b.IN[1], 1.0001);
-        s.run(b, 1, pos);
-        prev_real = name + ".MULTIPLY";
-        break;
-      }
-      case 1: {
-        auto& b = s.block<Lss<3>>(name, RateGroup::R10);
-        s.wire(b.IN[0], prev_real);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<Lss<3>>(s, name, pos, "LSS_BUS", [&](auto& b) {
+        s.wire(b.IN[0], sig.real);
         s.preset(b.IN[1], 101);
         s.preset(b.IN[2], 99);
         s.preset(b.HI_LIM, 100);
-        s.run(b, 1, pos);
-        prev_real = name + ".LSS_BUS";
-        break;
-      }
-      case 2: {
-        auto& b = s.block<ACompare>(name, RateGroup::R10);
-        s.wire(b.IN_1, prev_real);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.boolean = chain_block<ACompare>(s, name, pos, "A_COMPARE", [&](auto& b) {
+        s.wire(b.IN_1, sig.real);
         s.preset(b.IN_2, 50);
         s.preset(b.HYSTER, 1);
-        s.run(b, 1, pos);
-        prev_bool = name + ".A_COMPARE";
-        break;
-      }
-      case 3: {
-        auto& b = s.block<Delay>(name, RateGroup::R10);
-        s.wire(b.TRIGGER, prev_bool);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.boolean = chain_block<Delay>(s, name, pos, "DELAY", [&](auto& b) {
+        s.wire(b.TRIGGER, sig.boolean);
         s.preset(b.DLY_TIME, 0.5);
-        s.run(b, 1, pos);
-        prev_bool = name + ".DELAY";
-        break;
-      }
-      case 4: {
-        auto& b = s.block<LatchR>(name, RateGroup::R10);
-        s.wire(b.SET, prev_bool);
-        s.run(b, 1, pos);
-        prev_bool = name + ".LATCH_R";
-        break;
-      }
-      case 5: {
-        auto& b = s.block<Lag>(name, RateGroup::R10);
-        s.wire(b.IN, prev_real);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.boolean = chain_block<LatchR>(s, name, pos, "LATCH_R", [&](auto& b) { s.wire(b.SET, sig.boolean); });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<Lag>(s, name, pos, "LAG", [&](auto& b) {
+        s.wire(b.IN, sig.real);
         s.preset(b.LAG_TAU, 0.2);
-        s.run(b, 1, pos);
-        prev_real = name + ".LAG";
-        break;
-      }
-      case 6: {
-        auto& b = s.block<RateLimit>(name, RateGroup::R10);
-        s.wire(b.IN, prev_real);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<RateLimit>(s, name, pos, "RATE_LIMIT", [&](auto& b) {
+        s.wire(b.IN, sig.real);
         s.preset(b.UP_RATE, 100);
         s.preset(b.DN_RATE, 100);
-        s.run(b, 1, pos);
-        prev_real = name + ".RATE_LIMIT";
-        break;
-      }
-      case 7: {
-        auto& b = s.block<Ramp<2, 1>>(name, RateGroup::R10);
-        s.wire(b.P_SEL[0], prev_bool);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<Ramp<2, 1>>(s, name, pos, "RAMP", [&](auto& b) {
+        s.wire(b.P_SEL[0], sig.boolean);
         s.preset(b.P_SEL[1], 1);
         s.preset(b.P_SP[0], 100);
         s.preset(b.DFLT_RATE, 20);
-        s.run(b, 1, pos);
-        prev_real = name + ".RAMP";
-        break;
-      }
-      case 8: {
-        auto& b = s.block<Curves2<5>>(name, RateGroup::R10);
-        s.wire(b.IN, prev_real);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<Curves2<5>>(s, name, pos, "CURVES_2", [&](auto& b) {
+        s.wire(b.IN, sig.real);
         for (int k = 0; k < 5; ++k) {
           s.preset(b.X[k], 25.0 * k);
           s.preset(b.Y[k], 25.0 * k + (k % 2));
         }
-        s.run(b, 1, pos);
-        prev_real = name + ".CURVES_2";
-        break;
-      }
-      case 9: {
-        auto& b = s.block<Divide>(name, RateGroup::R10);
-        s.wire(b.IN_1, prev_real);
+      });
+    },
+    [](SheetDecl& s, const std::string& name, int pos, Signals& sig) {
+      sig.real = chain_block<Divide>(s, name, pos, "DIVIDE", [&](auto& b) {
+        s.wire(b.IN_1, sig.real);
         s.preset(b.IN_2, 1.0);
-        s.run(b, 1, pos);
-        prev_real = name + ".DIVIDE";
-        break;
-      }
-    }
-  }
+      });
+    },
+};
+
+void declare_CHAIN(AppDecl& app) {
+  SheetDecl& s = app.sheet("CHAIN");
+  Signals sig{.real = "", .boolean = "SRC_B.B_NAME"};
+  sig.real = chain_block<Add<2>>(s, "SRC", 0, "ADD", [&](auto& b) {
+    s.preset(b.IN[0], 40);
+    s.preset(b.IN[1], 0.5);
+  });
+  constexpr int kinds = static_cast<int>(std::size(kKinds));
+  // Block i is of kind i mod 10.
+  for (int i = 1; i < kBlocks; ++i) kKinds[i % kinds](s, "B" + std::to_string(i), i, sig);
 }
 
 void BM_MixedChainPass(benchmark::State& state) {

@@ -5,68 +5,70 @@
 #include <cmath>
 
 #include "blocks/block_support.h"
+#include "blocks/type_name.h"
 
-template <int N = 2> struct Multiply {
-  static constexpr const char* type_name = "MULTIPLY";
-  PinR MULTIPLY;
-  std::array<PinR, N> IN;
+namespace arith_detail {
+inline float mul(float a, float b) { return a * b; }
+inline float add(float a, float b) { return a + b; }
+inline float sub(float a, float b) { return a - b; }
+// The value kept so far stays only when strictly greater (smaller) than the
+// next input, so ties (and a NaN kept so far) give the later input.
+inline float max(float a, float b) { return a > b ? a : b; }
+inline float min(float a, float b) { return a < b ? a : b; }
+inline float abs(float a) { return std::fabs(a); }
+inline float neg(float a) { return -a; }
+}  // namespace arith_detail
+
+// Output = IN_1 op IN_2 op ... op IN_N, taken from left to right.
+template <VarType K, BlockName Name, auto Op, int N> struct ChainBlock {
+  static constexpr const char* type_name = Name.s;
+  Pin<K> OUT;
+  std::array<Pin<K>, N> IN;
   void pins(PinList& p) {
-    p.out(MULTIPLY, "MULTIPLY");
+    p.out(OUT, type_name);
     in_list(p, IN, "IN_");
   }
   void pass() {
-    float r = *IN[0];
-    for (int k = 1; k < N; ++k) r = r * *IN[k];
-    *MULTIPLY = r;
+    auto r = *IN[0];
+    for (int k = 1; k < N; ++k) r = Op(r, *IN[k]);
+    *OUT = r;
   }
 };
 
-template <int N = 2> struct Add {
-  static constexpr const char* type_name = "ADD";
-  PinR ADD;
-  std::array<PinR, N> IN;
+// Output = IN_1 op IN_2.
+template <VarType K, BlockName Name, auto Op> struct BinaryBlock {
+  static constexpr const char* type_name = Name.s;
+  Pin<K> OUT, IN_1, IN_2;
   void pins(PinList& p) {
-    p.out(ADD, "ADD");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    float r = *IN[0];
-    for (int k = 1; k < N; ++k) r = r + *IN[k];
-    *ADD = r;
-  }
-};
-
-// SUBTRACT = IN_1 - IN_2.
-struct Subtract {
-  static constexpr const char* type_name = "SUBTRACT";
-  PinR SUBTRACT, IN_1, IN_2;
-  void pins(PinList& p) {
-    p.out(SUBTRACT, "SUBTRACT");
+    p.out(OUT, type_name);
     p.in(IN_1, "IN_1");
     p.in(IN_2, "IN_2");
   }
-  void pass() { *SUBTRACT = *IN_1 - *IN_2; }
+  void pass() { *OUT = Op(*IN_1, *IN_2); }
 };
 
-struct Absolute {
-  static constexpr const char* type_name = "ABSOLUTE";
-  PinR ABSOLUTE, IN;
+// Output = op IN.
+template <BlockName Name, auto Op> struct UnaryBlock {
+  static constexpr const char* type_name = Name.s;
+  PinR OUT, IN;
   void pins(PinList& p) {
-    p.out(ABSOLUTE, "ABSOLUTE");
+    p.out(OUT, type_name);
     p.in(IN, "IN");
   }
-  void pass() { *ABSOLUTE = std::fabs(*IN); }
+  void pass() { *OUT = Op(*IN); }
 };
 
-struct Negate {
-  static constexpr const char* type_name = "NEGATE";
-  PinR NEGATE, IN;
-  void pins(PinList& p) {
-    p.out(NEGATE, "NEGATE");
-    p.in(IN, "IN");
-  }
-  void pass() { *NEGATE = -*IN; }
-};
+template <int N = 2> using Multiply = ChainBlock<VarType::Real, "MULTIPLY", arith_detail::mul, N>;
+template <int N = 2> using Add = ChainBlock<VarType::Real, "ADD", arith_detail::add, N>;
+using Subtract = BinaryBlock<VarType::Real, "SUBTRACT", arith_detail::sub>;
+using Absolute = UnaryBlock<"ABSOLUTE", arith_detail::abs>;
+using Negate = UnaryBlock<"NEGATE", arith_detail::neg>;
+template <int N = 2> using AMax = ChainBlock<VarType::Real, "A_MAX", arith_detail::max, N>;
+template <int N = 2> using AMin = ChainBlock<VarType::Real, "A_MIN", arith_detail::min, N>;
+// Integer arithmetic wraps around.
+template <int N = 2> using IAdd = ChainBlock<VarType::Int, "I_ADD", wrap_add, N>;
+using ISubtract = BinaryBlock<VarType::Int, "I_SUBTRACT", wrap_sub>;
+template <int N = 2> using IMultiply = ChainBlock<VarType::Int, "I_MULTIPLY", wrap_mul, N>;
 
 // Proportional block: PROP = GAIN * (REF - IN).
 struct Prop {
@@ -95,81 +97,6 @@ struct Divide {
       *DIVIDE = *IN_1 / *IN_2;
     else
       *DIVIDE = *IN_1 >= 0.0f ? 1e34f : -1e34f;
-  }
-};
-
-// Largest input. The value kept so far stays only when strictly greater than
-// the next input, so ties (and a NaN kept so far) give the later input.
-template <int N = 2> struct AMax {
-  static constexpr const char* type_name = "A_MAX";
-  PinR A_MAX;
-  std::array<PinR, N> IN;
-  void pins(PinList& p) {
-    p.out(A_MAX, "A_MAX");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    float r = *IN[0];
-    for (int k = 1; k < N; ++k) r = r > *IN[k] ? r : *IN[k];
-    *A_MAX = r;
-  }
-};
-
-// Smallest input; ties give the later input.
-template <int N = 2> struct AMin {
-  static constexpr const char* type_name = "A_MIN";
-  PinR A_MIN;
-  std::array<PinR, N> IN;
-  void pins(PinList& p) {
-    p.out(A_MIN, "A_MIN");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    float r = *IN[0];
-    for (int k = 1; k < N; ++k) r = r < *IN[k] ? r : *IN[k];
-    *A_MIN = r;
-  }
-};
-
-template <int N = 2> struct IAdd {
-  static constexpr const char* type_name = "I_ADD";
-  PinI I_ADD;
-  std::array<PinI, N> IN;
-  void pins(PinList& p) {
-    p.out(I_ADD, "I_ADD");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    std::int32_t r = *IN[0];
-    for (int k = 1; k < N; ++k) r = wrap_add(r, *IN[k]);
-    *I_ADD = r;
-  }
-};
-
-// I_SUBTRACT = IN_1 - IN_2.
-struct ISubtract {
-  static constexpr const char* type_name = "I_SUBTRACT";
-  PinI I_SUBTRACT, IN_1, IN_2;
-  void pins(PinList& p) {
-    p.out(I_SUBTRACT, "I_SUBTRACT");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-  }
-  void pass() { *I_SUBTRACT = wrap_sub(*IN_1, *IN_2); }
-};
-
-template <int N = 2> struct IMultiply {
-  static constexpr const char* type_name = "I_MULTIPLY";
-  PinI I_MULTIPLY;
-  std::array<PinI, N> IN;
-  void pins(PinList& p) {
-    p.out(I_MULTIPLY, "I_MULTIPLY");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    std::int32_t r = *IN[0];
-    for (int k = 1; k < N; ++k) r = wrap_mul(r, *IN[k]);
-    *I_MULTIPLY = r;
   }
 };
 

@@ -9,7 +9,10 @@
 // TRAN_k = 1 (the others 0) and STAY = 0; with none, STAY = 1 and every TRAN is
 // 0; while inactive all are 0. ACTIVETIME grows by T while active and is 0
 // otherwise. SFC_STEP itself changes only at the end of the pass, which makes
-// the new step states from the STAY flags and TRAN words.
+// the new step states from the STAY flags and TRAN words: the block registers
+// them with its group's end of pass, and each instance names on its sheet
+// (SheetDecl::step) whether it is its chart's initial step and the step each
+// transition enters.
 template <int N> struct SfcStep {
   static constexpr const char* type_name = "SFC_STEP";
   PinB SFC_STEP;
@@ -25,6 +28,7 @@ template <int N> struct SfcStep {
     p.out(ACTIVETIME, "ACTIVETIME");
     in_list(p, IN, "IN_");
     p.hidden(STAY, "STAY");
+    p.chart_step(SFC_STEP, STAY, TRAN);
   }
   void init() { T = block_period(this); }
   void pass() {

@@ -1,59 +1,38 @@
 // Conversions between reals, integers, time values and calendar fields.
 #pragma once
 #include "blocks/block_support.h"
+#include "blocks/type_name.h"
 
-// OUT_1 = IN truncated toward zero, saturated at the integer range (NaN gives
-// the most negative integer).
-struct AToInt {
-  static constexpr const char* type_name = "A_TO_INT";
-  PinI OUT_1;
-  PinR IN;
+// One-input conversions: the output (named OutPin) = op(IN).
+template <VarType KOut, VarType KIn, BlockName Name, BlockName OutPin, auto Op> struct Conversion {
+  static constexpr const char* type_name = Name.s;
+  Pin<KOut> OUT;
+  Pin<KIn> IN;
   void pins(PinList& p) {
-    p.out(OUT_1, "OUT_1");
+    p.out(OUT, OutPin.s);
     p.in(IN, "IN");
   }
-  void pass() { *OUT_1 = sat_f2i(*IN); }
+  void pass() { *OUT = Op(*IN); }
 };
 
-struct IToAn {
-  static constexpr const char* type_name = "I_TO_AN";
-  PinR I_TO_AN;
-  PinI IN;
-  void pins(PinList& p) {
-    p.out(I_TO_AN, "I_TO_AN");
-    p.in(IN, "IN");
-  }
-  void pass() { *I_TO_AN = static_cast<float>(*IN); }
-};
+namespace convert_detail {
+inline float int_to_real(std::int32_t v) { return static_cast<float>(v); }
+inline float timer_to_seconds(const TimerValue& t) {
+  return static_cast<float>(t.sec) + static_cast<float>(t.usec) / 1000000.0f;
+}
+}  // namespace convert_detail
 
 // Real seconds to a time value: whole seconds truncated toward zero;
 // microseconds = ((1000 x seconds, truncated) modulo 1000) x 1000.
 TimerValue seconds_to_timer(float seconds);
 
-struct AToT {
-  static constexpr const char* type_name = "A_TO_T";
-  PinT A_TO_T;
-  PinR IN;
-  void pins(PinList& p) {
-    p.out(A_TO_T, "A_TO_T");
-    p.in(IN, "IN");
-  }
-  void pass() { *A_TO_T = seconds_to_timer(*IN); }
-};
-
+// OUT_1 = IN truncated toward zero, saturated at the integer range (NaN gives
+// the most negative integer).
+using AToInt = Conversion<VarType::Int, VarType::Real, "A_TO_INT", "OUT_1", sat_f2i>;
+using IToAn = Conversion<VarType::Real, VarType::Int, "I_TO_AN", "I_TO_AN", convert_detail::int_to_real>;
+using AToT = Conversion<VarType::Timer, VarType::Real, "A_TO_T", "A_TO_T", seconds_to_timer>;
 // Time value to real seconds.
-struct TToAn {
-  static constexpr const char* type_name = "T_TO_AN";
-  PinR T_TO_AN;
-  PinT IN;
-  void pins(PinList& p) {
-    p.out(T_TO_AN, "T_TO_AN");
-    p.in(IN, "IN");
-  }
-  void pass() {
-    *T_TO_AN = static_cast<float>(IN->sec) + static_cast<float>(IN->usec) / 1000000.0f;
-  }
-};
+using TToAn = Conversion<VarType::Real, VarType::Timer, "T_TO_AN", "T_TO_AN", convert_detail::timer_to_seconds>;
 
 // A time value split into its calendar fields (seconds since 1970, so that a
 // duration below 31 days reads year 1970, month 1, day = whole days + 1) and

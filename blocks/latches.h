@@ -2,40 +2,30 @@
 // hidden previous values of the inputs.
 #pragma once
 #include "blocks/block_support.h"
+#include "blocks/type_name.h"
 
-// Set wins: SET 1 gives 1; otherwise RST 1 gives 0; otherwise the value stays.
-struct Latch {
-  static constexpr const char* type_name = "LATCH";
-  PinB LATCH, SET, RST;
+// Latches. Set wins (LATCH): SET 1 gives 1; otherwise RST 1 gives 0. Reset
+// wins (LATCH_R): RST 1 gives 0; otherwise SET 1 gives 1. Otherwise the value
+// stays.
+template <bool ResetWins, BlockName Name> struct LatchBlock {
+  static constexpr const char* type_name = Name.s;
+  PinB OUT, SET, RST;
   void pins(PinList& p) {
-    p.out(LATCH, "LATCH");
+    p.out(OUT, type_name);
     p.in(SET, "SET");
     p.in(RST, "RST");
   }
   void pass() {
-    if (on(*SET))
-      *LATCH = 1;
-    else if (on(*RST))
-      *LATCH = 0;
+    const bool set = on(*SET), rst = on(*RST);
+    if (ResetWins ? rst : set)
+      *OUT = bit(!ResetWins);
+    else if (ResetWins ? set : rst)
+      *OUT = bit(ResetWins);
   }
 };
 
-// Reset wins: RST 1 gives 0; otherwise SET 1 gives 1; otherwise the value stays.
-struct LatchR {
-  static constexpr const char* type_name = "LATCH_R";
-  PinB LATCH_R, SET, RST;
-  void pins(PinList& p) {
-    p.out(LATCH_R, "LATCH_R");
-    p.in(SET, "SET");
-    p.in(RST, "RST");
-  }
-  void pass() {
-    if (on(*RST))
-      *LATCH_R = 0;
-    else if (on(*SET))
-      *LATCH_R = 1;
-  }
-};
+using Latch = LatchBlock<false, "LATCH">;
+using LatchR = LatchBlock<true, "LATCH_R">;
 
 // Toggles on each rising edge of IN_1 or IN_2. While RST is 1 the output is 0
 // and the edge memories take the inputs as they stand.

@@ -4,77 +4,29 @@
 #include <array>
 
 #include "blocks/block_support.h"
+#include "blocks/type_name.h"
 
-// Two-way switches: the output is IN_1 while CTRL is 1, else IN_2. CTRL is
-// wired or a tunable boolean.
-struct ASw {
-  static constexpr const char* type_name = "A_SW";
-  PinR A_SW;
+// Two-way switches: the output is NO while CTRL is 1, else NC (a text is
+// copied). CTRL is wired or a tunable boolean.
+template <VarType K, BlockName Name> struct Switch {
+  static constexpr const char* type_name = Name.s;
+  Pin<K> OUT;
   PinB CTRL;
-  PinR IN_1, IN_2;
+  Pin<K> NO, NC;
   void pins(PinList& p) {
-    p.out(A_SW, "A_SW");
+    p.out(OUT, type_name);
     p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.in(NO, "NO");
+    p.in(NC, "NC");
   }
-  void pass() { *A_SW = on(*CTRL) ? *IN_1 : *IN_2; }
+  void pass() { copy_value(*OUT, on(*CTRL) ? *NO : *NC); }
 };
 
-struct BSw {
-  static constexpr const char* type_name = "B_SW";
-  PinB B_SW, CTRL, IN_1, IN_2;
-  void pins(PinList& p) {
-    p.out(B_SW, "B_SW");
-    p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-  }
-  void pass() { *B_SW = on(*CTRL) ? *IN_1 : *IN_2; }
-};
-
-struct ISw {
-  static constexpr const char* type_name = "I_SW";
-  PinI I_SW;
-  PinB CTRL;
-  PinI IN_1, IN_2;
-  void pins(PinList& p) {
-    p.out(I_SW, "I_SW");
-    p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-  }
-  void pass() { *I_SW = on(*CTRL) ? *IN_1 : *IN_2; }
-};
-
-// Text switch: the selected text is copied.
-struct SSw {
-  static constexpr const char* type_name = "S_SW";
-  PinC S_SW;
-  PinB CTRL;
-  PinC IN_1, IN_2;
-  void pins(PinList& p) {
-    p.out(S_SW, "S_SW");
-    p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-  }
-  void pass() { copy_text_plain(*S_SW, on(*CTRL) ? *IN_1 : *IN_2); }
-};
-
-struct TSw {
-  static constexpr const char* type_name = "T_SW";
-  PinT T_SW;
-  PinB CTRL;
-  PinT IN_1, IN_2;
-  void pins(PinList& p) {
-    p.out(T_SW, "T_SW");
-    p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-  }
-  void pass() { *T_SW = on(*CTRL) ? *IN_1 : *IN_2; }
-};
+using ASw = Switch<VarType::Real, "A_SW">;
+using BSw = Switch<VarType::Bool, "B_SW">;
+using ISw = Switch<VarType::Int, "I_SW">;
+using SSw = Switch<VarType::Text, "S_SW">;
+using TSw = Switch<VarType::Timer, "T_SW">;
 
 // Routing switch of one signal: while CTRL is 1, NC = IN and NO = 0; otherwise
 // NC = 0 and NO = IN. An instance whose sheet routes the other way sets
@@ -116,17 +68,19 @@ inline float clamp_flags(float r, float hi, float lo, std::int32_t& hi_flag, std
 }
 }  // namespace select_detail
 
-// Low-signal select: a later input replaces the current one only when strictly
-// lower; SEL_k flags the winner; the result is then limited to HI_LIM/LO_LIM.
-template <int N = 2> struct Lss {
-  static constexpr const char* type_name = "LSS_BUS";
-  PinR LSS_BUS;
+// Signal selects: a later input replaces the current one only when strictly
+// lower (low-signal select, LSS_BUS) or strictly higher (high-signal select,
+// HSS_BUS); SEL_k flags the winner; the result is then limited to
+// HI_LIM/LO_LIM.
+template <bool Low, BlockName Name, int N> struct SignalSelect {
+  static constexpr const char* type_name = Name.s;
+  PinR OUT;
   std::array<PinB, N> SEL;
   PinB HI_LIM_I, LO_LIM_I;
   std::array<PinR, N> IN;
   PinR HI_LIM, LO_LIM;
   void pins(PinList& p) {
-    p.out(LSS_BUS, "LSS_BUS");
+    p.out(OUT, type_name);
     out_list(p, SEL, "SEL_");
     p.out(HI_LIM_I, "HI_LIM_I");
     p.out(LO_LIM_I, "LO_LIM_I");
@@ -138,119 +92,52 @@ template <int N = 2> struct Lss {
     int win = 0;
     float r = *IN[0];
     for (int k = 1; k < N; ++k)
-      if (*IN[k] < r) {
+      if (Low ? *IN[k] < r : *IN[k] > r) {
         r = *IN[k];
         win = k;
       }
     for (int k = 0; k < N; ++k) *SEL[k] = bit(k == win);
-    *LSS_BUS = select_detail::clamp_flags(r, *HI_LIM, *LO_LIM, *HI_LIM_I, *LO_LIM_I);
+    *OUT = select_detail::clamp_flags(r, *HI_LIM, *LO_LIM, *HI_LIM_I, *LO_LIM_I);
   }
 };
 
-// High-signal select: the same with strictly higher.
-template <int N = 2> struct Hss {
-  static constexpr const char* type_name = "HSS_BUS";
-  PinR HSS_BUS;
-  std::array<PinB, N> SEL;
-  PinB HI_LIM_I, LO_LIM_I;
-  std::array<PinR, N> IN;
-  PinR HI_LIM, LO_LIM;
-  void pins(PinList& p) {
-    p.out(HSS_BUS, "HSS_BUS");
-    out_list(p, SEL, "SEL_");
-    p.out(HI_LIM_I, "HI_LIM_I");
-    p.out(LO_LIM_I, "LO_LIM_I");
-    in_list(p, IN, "IN_");
-    p.in(HI_LIM, "HI_LIM");
-    p.in(LO_LIM, "LO_LIM");
-  }
-  void pass() {
-    int win = 0;
-    float r = *IN[0];
-    for (int k = 1; k < N; ++k)
-      if (*IN[k] > r) {
-        r = *IN[k];
-        win = k;
-      }
-    for (int k = 0; k < N; ++k) *SEL[k] = bit(k == win);
-    *HSS_BUS = select_detail::clamp_flags(r, *HI_LIM, *LO_LIM, *HI_LIM_I, *LO_LIM_I);
-  }
-};
+template <int N = 2> using Lss = SignalSelect<true, "LSS_BUS", N>;
+template <int N = 2> using Hss = SignalSelect<false, "HSS_BUS", N>;
 
-// Multiplexers: output = IN_n for the integer selector SEL = n in 1 ... N; any
-// other selector leaves the output unchanged.
-template <int N = 2> struct AMuxN1 {
-  static constexpr const char* type_name = "A_MUX_N_1";
-  PinR A_MUX_N_1;
+// Multiplexers: output = IN_n for the integer selector SEL = n in 1 ... N
+// (a text is copied); any other selector leaves the output unchanged.
+template <VarType K, BlockName Name, int N> struct MuxN1 {
+  static constexpr const char* type_name = Name.s;
+  Pin<K> OUT;
   PinI SEL;
-  std::array<PinR, N> IN;
+  std::array<Pin<K>, N> IN;
   void pins(PinList& p) {
-    p.out(A_MUX_N_1, "A_MUX_N_1");
+    p.out(OUT, type_name);
     p.in(SEL, "SEL");
     in_list(p, IN, "IN_");
   }
   void pass() {
-    if (*SEL >= 1 && *SEL <= N) *A_MUX_N_1 = *IN[*SEL - 1];
+    if (*SEL >= 1 && *SEL <= N) copy_value(*OUT, *IN[*SEL - 1]);
   }
 };
 
-template <int N = 2> struct BMuxN1 {
-  static constexpr const char* type_name = "B_MUX_N_1";
-  PinB B_MUX_N_1;
-  PinI SEL;
-  std::array<PinB, N> IN;
-  void pins(PinList& p) {
-    p.out(B_MUX_N_1, "B_MUX_N_1");
-    p.in(SEL, "SEL");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    if (*SEL >= 1 && *SEL <= N) *B_MUX_N_1 = *IN[*SEL - 1];
-  }
-};
-
-template <int N = 2> struct IMuxN1 {
-  static constexpr const char* type_name = "I_MUX_N_1";
-  PinI I_MUX_N_1;
-  PinI SEL;
-  std::array<PinI, N> IN;
-  void pins(PinList& p) {
-    p.out(I_MUX_N_1, "I_MUX_N_1");
-    p.in(SEL, "SEL");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    if (*SEL >= 1 && *SEL <= N) *I_MUX_N_1 = *IN[*SEL - 1];
-  }
-};
-
-template <int N = 2> struct SMuxN1 {
-  static constexpr const char* type_name = "S_MUX_N_1";
-  PinC S_MUX_N_1;
-  PinI SEL;
-  std::array<PinC, N> IN;
-  void pins(PinList& p) {
-    p.out(S_MUX_N_1, "S_MUX_N_1");
-    p.in(SEL, "SEL");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    if (*SEL >= 1 && *SEL <= N) copy_text_plain(*S_MUX_N_1, *IN[*SEL - 1]);
-  }
-};
+template <int N = 2> using AMuxN1 = MuxN1<VarType::Real, "A_MUX_N_1", N>;
+template <int N = 2> using BMuxN1 = MuxN1<VarType::Bool, "B_MUX_N_1", N>;
+template <int N = 2> using IMuxN1 = MuxN1<VarType::Int, "I_MUX_N_1", N>;
+template <int N = 2> using SMuxN1 = MuxN1<VarType::Text, "S_MUX_N_1", N>;
 
 // Priority select: conditions SEL_1 ... SEL_N in order, each true one replacing
 // the choice so far (the highest-numbered true condition wins); INT_SEL = its
 // number and the output its IN_k; with none true INT_SEL = 0 and the output DFLT.
-template <int N = 2> struct AMuxHss {
-  static constexpr const char* type_name = "A_MUX_HSS";
-  PinR A_MUX_HSS;
+template <VarType K, BlockName Name, int N> struct MuxHss {
+  static constexpr const char* type_name = Name.s;
+  Pin<K> OUT;
   PinI INT_SEL;
-  PinR DFLT;
+  Pin<K> DFLT;
   std::array<PinB, N> SEL;
-  std::array<PinR, N> IN;
+  std::array<Pin<K>, N> IN;
   void pins(PinList& p) {
-    p.out(A_MUX_HSS, "A_MUX_HSS");
+    p.out(OUT, type_name);
     p.out(INT_SEL, "INT_SEL");
     p.in(DFLT, "DFLT");
     in_list(p, SEL, "SEL_");
@@ -261,32 +148,12 @@ template <int N = 2> struct AMuxHss {
     for (int k = 0; k < N; ++k)
       if (on(*SEL[k])) n = k + 1;
     *INT_SEL = n;
-    *A_MUX_HSS = n == 0 ? *DFLT : *IN[n - 1];
+    *OUT = n == 0 ? *DFLT : *IN[n - 1];
   }
 };
 
-template <int N = 2> struct IMuxHss {
-  static constexpr const char* type_name = "I_MUX_HSS";
-  PinI I_MUX_HSS;
-  PinI INT_SEL;
-  PinI DFLT;
-  std::array<PinB, N> SEL;
-  std::array<PinI, N> IN;
-  void pins(PinList& p) {
-    p.out(I_MUX_HSS, "I_MUX_HSS");
-    p.out(INT_SEL, "INT_SEL");
-    p.in(DFLT, "DFLT");
-    in_list(p, SEL, "SEL_");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    int n = 0;
-    for (int k = 0; k < N; ++k)
-      if (on(*SEL[k])) n = k + 1;
-    *INT_SEL = n;
-    *I_MUX_HSS = n == 0 ? *DFLT : *IN[n - 1];
-  }
-};
+template <int N = 2> using AMuxHss = MuxHss<VarType::Real, "A_MUX_HSS", N>;
+template <int N = 2> using IMuxHss = MuxHss<VarType::Int, "I_MUX_HSS", N>;
 
 // Boolean decoder: every OUT_k is cleared, then OUT_n set for IN = n in 1 ... N.
 template <int N = 16> struct BDecode {

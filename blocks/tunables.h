@@ -32,21 +32,24 @@ void sampled_pass(V& v, std::int32_t& limited, std::int32_t& prev_load, std::int
 
 }  // namespace tunable_detail
 
-// Real sampled tunable. LO_LIM/HI_LIM are the running limits (unbounded unless
-// set); LOAD/LOAD_VAL load the tunable from a value, e.g. on an accept command.
-struct SampledTune {
-  static constexpr const char* type_name = "SAMP_TUNE";
-  PinR SAMP_TUNE;
+// Sampled tunable of a real (SAMP_TUNE) or an integer (SAMP_ITUNE). LO_LIM and
+// HI_LIM are the running limits (unbounded unless set); LOAD/LOAD_VAL load the
+// tunable from a value, e.g. on an accept command. It registers as a sampled
+// tunable, so its initialisation runs before every other block's.
+template <VarType K> struct SampledTunable {
+  static constexpr bool real = K == VarType::Real;
+  static constexpr const char* type_name = real ? "SAMP_TUNE" : "SAMP_ITUNE";
+  Pin<K> OUT;
   PinB LIMITED, EN_ENT_OUT;
-  PinR LO_LIM_OUT, HI_LIM_OUT;
-  PinR TUNE;
+  Pin<K> LO_LIM_OUT, HI_LIM_OUT;
+  Pin<K> TUNE;
   PinB ENBL_ENTER;
-  PinR LO_LIM, HI_LIM;
+  Pin<K> LO_LIM, HI_LIM;
   PinB LOAD;
-  PinR LOAD_VAL;
+  Pin<K> LOAD_VAL;
   PinB PREV_LOAD;
   void pins(PinList& p) {
-    p.out(SAMP_TUNE, "SAMP_TUNE");
+    p.out(OUT, type_name);
     p.out(LIMITED, "LIMITED");
     p.out(EN_ENT_OUT, "EN_ENT_OUT");
     p.out(LO_LIM_OUT, "LO_LIM_OUT");
@@ -57,58 +60,26 @@ struct SampledTune {
     p.in(HI_LIM, "HI_LIM");
     p.in(LOAD, "LOAD");
     p.in(LOAD_VAL, "LOAD_VAL");
-    p.preset(LO_LIM, -3.4e38);
-    p.preset(HI_LIM, 3.4e38);
+    p.preset(LO_LIM, real ? -3.4e38 : -2147483648.0);
+    p.preset(HI_LIM, real ? 3.4e38 : 2147483647.0);
     p.hidden(PREV_LOAD, "PREV_LOAD");
-    p.sampled_tune(TUNE, EN_ENT_OUT);
+    if constexpr (real)
+      p.sampled_tune(TUNE, EN_ENT_OUT);
+    else
+      p.sampled_itune(TUNE);
   }
-  void init() { *SAMP_TUNE = *TUNE; }
+  void init() { *OUT = *TUNE; }
   void pass() {
     tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, *LOAD_VAL, *LO_LIM, *HI_LIM);
-    *SAMP_TUNE = *TUNE;
+    *OUT = *TUNE;
     *EN_ENT_OUT = *ENBL_ENTER;
     *LO_LIM_OUT = *LO_LIM;
     *HI_LIM_OUT = *HI_LIM;
   }
 };
 
-// Integer sampled tunable.
-struct SampledITune {
-  static constexpr const char* type_name = "SAMP_ITUNE";
-  PinI SAMP_ITUNE;
-  PinB LIMITED, EN_ENT_OUT;
-  PinI LO_LIM_OUT, HI_LIM_OUT;
-  PinI TUNE;
-  PinB ENBL_ENTER;
-  PinI LO_LIM, HI_LIM;
-  PinB LOAD;
-  PinI LOAD_VAL;
-  PinB PREV_LOAD;
-  void pins(PinList& p) {
-    p.out(SAMP_ITUNE, "SAMP_ITUNE");
-    p.out(LIMITED, "LIMITED");
-    p.out(EN_ENT_OUT, "EN_ENT_OUT");
-    p.out(LO_LIM_OUT, "LO_LIM_OUT");
-    p.out(HI_LIM_OUT, "HI_LIM_OUT");
-    p.in(TUNE, "TUNE");
-    p.in(ENBL_ENTER, "ENBL_ENTER");
-    p.in(LO_LIM, "LO_LIM");
-    p.in(HI_LIM, "HI_LIM");
-    p.in(LOAD, "LOAD");
-    p.in(LOAD_VAL, "LOAD_VAL");
-    p.preset(LO_LIM, -2147483648.0);
-    p.preset(HI_LIM, 2147483647.0);
-    p.hidden(PREV_LOAD, "PREV_LOAD");
-  }
-  void init() { *SAMP_ITUNE = *TUNE; }
-  void pass() {
-    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, *LOAD_VAL, *LO_LIM, *HI_LIM);
-    *SAMP_ITUNE = *TUNE;
-    *EN_ENT_OUT = *ENBL_ENTER;
-    *LO_LIM_OUT = *LO_LIM;
-    *HI_LIM_OUT = *HI_LIM;
-  }
-};
+using SampledTune = SampledTunable<VarType::Real>;
+using SampledITune = SampledTunable<VarType::Int>;
 
 // Configuration list: while LOCK (the outputs-locked-or-power-up flag of the
 // master sheet) is 1, LIST_k = IN_k; otherwise every LIST_k keeps its value, so

@@ -1,7 +1,6 @@
 // Sheet ACCEL: the held maximum acceleration (reset by the hold reset and at
 // power-up, clamped to 0..50000) and the peak acceleration (reset by the
 // operator reset).
-#include "application/speed/speed_blocks.h"
 #include "application/speed/speed_sheets.h"
 #include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
@@ -33,7 +32,7 @@ void declare_ACCEL(AppDecl& app) {
   s.wire(peak.IN[0], ACCEL_PV);
   s.wire(peak.IN[1], "MEM.ZMINUS1");
   s.run(peak, q.task_fn, q.next());
-  auto& hold_rst = s.block<SwitchA>("HOLD_RST", RateGroup::R10);
+  auto& hold_rst = s.block<ASw>("HOLD_RST", RateGroup::R10);
   s.wire(hold_rst.CTRL, "RST_HOLD.OR");
   s.wire(hold_rst.NC, "ACCEL_HOLD.HSS_BUS");
   s.run(hold_rst, q.task_fn, q.next());
@@ -43,7 +42,7 @@ void declare_ACCEL(AppDecl& app) {
   auto& peak_out = s.block<AName>("PEAK", RateGroup::R10);
   s.wire(peak_out.IN, "A_MAX.A_MAX");
   s.run(peak_out, q.task_fn, q.next());
-  auto& reset = s.block<SwitchA>("RESET", RateGroup::R10);
+  auto& reset = s.block<ASw>("RESET", RateGroup::R10);
   s.wire(reset.CTRL, "X_RESET.BLINK_RST2.ONE_SHOT");
   s.wire(reset.NC, "A_MAX.A_MAX");
   s.run(reset, q.task_fn, q.next());

@@ -3,7 +3,6 @@
 // derivatives is filtered, normalised to percent of the overspeed-test limit
 // and held at the setpoint by a PID whose output is input 5 of the valve
 // demand's low-signal select; 101 takes no part in that select.
-#include "application/speed/speed_blocks.h"
 #include "application/speed/speed_sheets.h"
 #include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
@@ -11,6 +10,7 @@
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/select.h"
 #include "blocks/pid_block.h"
 #include "blocks/ramps.h"
 #include "blocks/texts.h"
@@ -41,11 +41,11 @@ void declare_ACCEL_CTRL(AppDecl& app) {
 
   // 10 ms, first task, after the probe-failure logic: the acceleration used.
   Seq q{R10_CHANNELS, R10_ACCEL_MEASURE};
-  auto& d1 = s.block<SwitchA>("SS1_DERIV_USED", RateGroup::R10);
+  auto& d1 = s.block<ASw>("SS1_DERIV_USED", RateGroup::R10);
   s.wire(d1.CTRL, "MPU_OVRD.SS1_FLD.B_SW");
   s.wire(d1.NC, "VANTAT92_IO.TSS_01.DERIV");
   s.run(d1, q.task_fn, q.next());
-  auto& d2 = s.block<SwitchA>("SS2_DERIV_USED", RateGroup::R10);
+  auto& d2 = s.block<ASw>("SS2_DERIV_USED", RateGroup::R10);
   s.wire(d2.CTRL, "MPU_OVRD.MPU2_SD_L.OR");
   s.wire(d2.NC, "VANTAT92_IO.TSS_02.DERIV");
   s.run(d2, q.task_fn, q.next());
@@ -114,7 +114,7 @@ void declare_ACCEL_CTRL(AppDecl& app) {
   s.preset(en.DFLT_RATE, AT_ONCE);
   s.preset(en.PREV, NO_DEMAND);
   s.run(en, q.task_fn, q.next());
-  auto& demand = s.block<SwitchA>("ACCEL_DIS_SW", RateGroup::R10);
+  auto& demand = s.block<ASw>("ACCEL_DIS_SW", RateGroup::R10);
   s.wire(demand.CTRL, "NO_ACCEL.AND");
   s.preset(demand.NO, NO_DEMAND);
   s.wire(demand.NC, "ACCEL_EN.RAMP");
@@ -147,7 +147,7 @@ void declare_ACCEL_SETPT(AppDecl& app) {
 
   // 10 ms, second task: the setpoint target.
   Seq q{R10_SELECT, R10_ACCEL_DEMAND + 50};
-  auto& target = s.block<SwitchA>("START_REF", RateGroup::R10);
+  auto& target = s.block<ASw>("START_REF", RateGroup::R10);
   s.wire(target.CTRL, "ACCEL_CTRL.IN_CRIT_BAND.OR");
   s.wire(target.NO, "MAX_OFF_RATE.A_MAX");
   s.wire(target.NC, "IFACE_IN_ACCEL.RATE_MIN_SPD.A_NAME");

@@ -11,6 +11,7 @@
 #include "blocks/compare.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/unit_delay.h"
 
@@ -72,7 +73,7 @@ void band_max_time(SheetDecl& s, Seq& q, int n) {
   s.wire(startup.IN[0], max_time_div(n) + ".DIVIDE");
   s.preset(startup.IN[1], 15);
   s.run(startup, q.task_fn, q.next());
-  auto& in_use = s.block<SwitchA>(max_time_sw(n), RateGroup::R160);
+  auto& in_use = s.block<ASw>(max_time_sw(n), RateGroup::R160);
   s.wire(in_use.CTRL, "RST_STRT.AND");
   tunable(s, in_use.NO, 5, 0, 500);
   s.wire(in_use.NC, "MINTIME" + d + ".A_MAX");
@@ -133,7 +134,7 @@ void declare_CRIT_SPD(AppDecl& app) {
   s.wire(switchtime.TRIGGER, "IDLE_STOP.OR");
   s.wire(switchtime.NEG_DTIME, "MAXTIMEZ.ZMINUS1");
   s.run(switchtime, q.task_fn, q.next());
-  auto& factor = s.block<SwitchA>("MAX_TIMEX", RateGroup::R160);
+  auto& factor = s.block<ASw>("MAX_TIMEX", RateGroup::R160);
   s.wire(factor.CTRL, "SWITCHTIME.DELAY");
   tunable(s, factor.NO, 50, 1, 100);
   tunable(s, factor.NC, 5, 1, 20);

@@ -34,7 +34,7 @@ void probe_value(SheetDecl& s, Seq& q, int n) {
   s.wire(ok.IN[0], "MON" + k + "_LO.A_COMPARE");
   s.wire(ok.IN[1], ch + "MIN_SPEED");
   s.run(ok, q.task_fn, q.next());
-  auto& sw = s.block<SwitchA>("TSS_" + k, RateGroup::R10);
+  auto& sw = s.block<ASw>("TSS_" + k, RateGroup::R10);
   s.wire(sw.CTRL, "MON" + k + "_OK.AND");
   s.wire(sw.NO, ch + "MONITOR");
   s.wire(sw.NC, ch + "TSS_VANTA");
@@ -121,13 +121,13 @@ void declare_MPU(AppDecl& app) {
   s.preset(pwr.TRIGGER, 1);
   tunable(s, pwr.DLY_TIME, 2, 0, 5);
   s.run(pwr, q.task_fn, q.next());
-  auto& clamp = s.block<SwitchA>("MAXSPD_DLY", RateGroup::R10);
+  auto& clamp = s.block<ASw>("MAXSPD_DLY", RateGroup::R10);
   s.wire(clamp.CTRL, "PWR_UP_DLY.DELAY");
   s.wire(clamp.NO, "MAX_SPD.A_MAX");
   s.run(clamp, q.task_fn, q.next());
   probe_value(s, q, 1);
   probe_value(s, q, 2);
-  auto& sw2 = s.block<SwitchA>("SPEED_SW", RateGroup::R10);
+  auto& sw2 = s.block<ASw>("SPEED_SW", RateGroup::R10);
   s.wire(sw2.CTRL, "CNFG_CHECK.USE_MPU2.B_NAME");
   s.wire(sw2.NO, "TSS_02.A_SW");
   s.run(sw2, q.task_fn, q.next());

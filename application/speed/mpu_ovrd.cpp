@@ -1,7 +1,6 @@
 // Sheets MPU_OVRD and S_MPU_OVRD: failed-probe detection per probe and the
 // failed-speed override at start, after a stop, during a controlled stop at
 // minimum speed, at power-up and for a self-powered actuator.
-#include "application/speed/speed_blocks.h"
 #include "application/speed/speed_sheets.h"
 #include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
@@ -10,6 +9,7 @@
 #include "blocks/latches.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/unit_delay.h"
 
@@ -41,7 +41,7 @@ void probe_failure(SheetDecl& s, Seq& q, int n, const std::string& override_flag
   s.wire(fld.IN[0], "SPD" + d + "_FLD.A_COMPARE");
   s.wire(fld.IN[1], "INHIB_MIN" + d + ".AND");
   s.run(fld, q.task_fn, q.next());
-  auto& ss = s.block<SwitchB>("SS" + d + "_FLD", RateGroup::R10);
+  auto& ss = s.block<BSw>("SS" + d + "_FLD", RateGroup::R10);
   s.wire(ss.CTRL, override_flag);
   s.wire(ss.NC, "SPD" + d + "FLD.OR");
   s.run(ss, q.task_fn, q.next());
@@ -150,7 +150,7 @@ void declare_MPU_OVRD(AppDecl& app) {
   s.wire(notstrp.IN[0], "NSTR_SH.ONE_SHOT");
   s.wire(notstrp.IN[1], "IFACE_IN_START.ANY_SD.B_NAME");
   s.run(notstrp, q.task_fn, q.next());
-  auto& selfpwr = s.block<SwitchB>("SELFPWRED", RateGroup::R10);
+  auto& selfpwr = s.block<BSw>("SELFPWRED", RateGroup::R10);
   s.wire(selfpwr.CTRL, "SLFPWR_MPUOVR.AND");
   s.wire(selfpwr.NO, "MPU_COMP.A_COMPARE");
   s.run(selfpwr, q.task_fn, q.next());
@@ -207,7 +207,7 @@ void declare_MPU_OVRD(AppDecl& app) {
   }
   start_override(s, q, 1);
   start_override(s, q, 2);
-  auto& mpu2 = s.block<SwitchB>("MPU2_OVRD", RateGroup::R160);
+  auto& mpu2 = s.block<BSw>("MPU2_OVRD", RateGroup::R160);
   s.wire(mpu2.CTRL, "CNFG_CHECK.USE_MPU2.B_NAME");
   s.wire(mpu2.NO, "OVRD_MPU2.OR");
   s.run(mpu2, q.task_fn, q.next());
@@ -224,7 +224,7 @@ void declare_MPU_OVRD(AppDecl& app) {
   s.run(tmr, q.task_fn, q.next());
   for (int n = 1; n <= 2; ++n) {
     const std::string d = std::to_string(n);
-    auto& sel = s.block<SwitchB>("OVRD_MPU_" + d, RateGroup::R160);
+    auto& sel = s.block<BSw>("OVRD_MPU_" + d, RateGroup::R160);
     s.wire(sel.CTRL, "USE_TMR.OR");
     s.wire(sel.NO, "EN_OVRD_" + d + ".AND");
     s.wire(sel.NC, "OVRD_ON_" + d + ".OR");

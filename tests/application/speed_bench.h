@@ -1,12 +1,9 @@
 // Bench of the speed sheets: links them with stubs for every neighbour and
-// runs rate-group passes. Until the executive stores unit delays at the end of
-// a pass, the bench does it: every unit delay of the group samples its input,
-// then presents it.
+// runs rate-group passes; each pass ends with its group's end of pass.
 #pragma once
 #include <string_view>
 
 #include "application/speed/speed_sheets.h"
-#include "blocks/unit_delay.h"
 #include "executive/app_bench.h"
 #include "executive/transfers.h"
 
@@ -19,10 +16,9 @@ class SpeedBench {
   std::string text(std::string_view name) const { return bench_.get_text(name); }
   AppBench& bench() { return bench_; }
 
-  // One pass of group g followed by its end-of-pass unit delays. Every
-  // transfer slot is refreshed before the pass, so a pass reads the latest
-  // value of every other group (the frame timing of the slots is the
-  // executive's own test).
+  // One pass of group g. Every transfer slot is refreshed before the pass, so
+  // a pass reads the latest value of every other group (the frame timing of
+  // the slots is the executive's own test).
   void pass(RateGroup g, int n = 1) {
     for (int k = 0; k < n; ++k) {
       for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
@@ -30,7 +26,6 @@ class SpeedBench {
                         R40_R160_move_vals, R80_R160_move_vals})
         move();
       bench_.run_pass(g);
-      end_of_pass(g);
     }
   }
   // A 160 ms frame in pass order of the groups: 16 passes of 10 ms, 4 of
@@ -45,15 +40,5 @@ class SpeedBench {
   }
 
  private:
-  static void end_of_pass(RateGroup g) {
-    const LoadedApp* app = loaded_app();
-    for (int step = 0; step < 2; ++step)
-      for (const auto& cat : app->decl->categories())
-        for (const auto& b : cat->blocks()) {
-          if (b->group != g) continue;
-          if (auto* z = block_object<ZMinus1>(*b)) step == 0 ? z->sample() : z->present();
-          if (auto* z = block_object<ZMinus1B>(*b)) step == 0 ? z->sample() : z->present();
-        }
-  }
   AppBench bench_;
 };

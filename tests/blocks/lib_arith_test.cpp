@@ -97,8 +97,8 @@ TEST(LibArith, MaxMinTiesAndNaNGiveTheSecondInput) {
   bind(mx.IN[1], b);
   bind(mn.IN[0], a);
   bind(mn.IN[1], b);
-  bind(mx.A_MAX, omax);
-  bind(mn.A_MIN, omin);
+  bind(mx.OUT, omax);
+  bind(mn.OUT, omin);
   for (const Row& r : rows) {
     a = r.a;
     b = r.b;
@@ -124,25 +124,25 @@ TEST(LibArith, RealArithmeticIsSinglePrecisionAndUntested) {
   Prop prop;
   float in[3] = {1e8f, 1.0f, -1e8f}, o_add, o_mul, o_sub, o_abs, o_neg, o_prop, gain = 2, ref = 5;
   for (int k = 0; k < 3; ++k) bind(add.IN[k], in[k]);
-  bind(add.ADD, o_add);
+  bind(add.OUT, o_add);
   add.pass();
   EXPECT_EQ(o_add, 0.0f);  // 1e8 + 1 rounds back to 1e8 in single precision
   bind(mul.IN[0], in[0]);
   bind(mul.IN[1], in[0]);
-  bind(mul.MULTIPLY, o_mul);
+  bind(mul.OUT, o_mul);
   in[0] = 1e30f;
   mul.pass();
   EXPECT_EQ(o_mul, kInf);  // not replaced
   bind(sub.IN_1, in[1]);
   bind(sub.IN_2, in[2]);
-  bind(sub.SUBTRACT, o_sub);
+  bind(sub.OUT, o_sub);
   in[2] = kNaN;
   sub.pass();
   EXPECT_TRUE(std::isnan(o_sub));
   bind(abs.IN, in[1]);
-  bind(abs.ABSOLUTE, o_abs);
+  bind(abs.OUT, o_abs);
   bind(neg.IN, in[1]);
-  bind(neg.NEGATE, o_neg);
+  bind(neg.OUT, o_neg);
   in[1] = -2.5f;
   abs.pass();
   neg.pass();
@@ -163,13 +163,13 @@ TEST(LibArith, IntegerArithmeticWraps) {
   std::int32_t a = 2147483647, b = 1, o_add, o_sub, o_mul;
   bind(add.IN[0], a);
   bind(add.IN[1], b);
-  bind(add.I_ADD, o_add);
+  bind(add.OUT, o_add);
   bind(sub.IN_1, a);
   bind(sub.IN_2, b);
-  bind(sub.I_SUBTRACT, o_sub);
+  bind(sub.OUT, o_sub);
   bind(mul.IN[0], a);
   bind(mul.IN[1], b);
-  bind(mul.I_MULTIPLY, o_mul);
+  bind(mul.OUT, o_mul);
   add.pass();
   EXPECT_EQ(o_add, std::numeric_limits<std::int32_t>::min());
   a = std::numeric_limits<std::int32_t>::min();
@@ -212,7 +212,7 @@ TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
   float x;
   std::int32_t i;
   bind(ai.IN, x);
-  bind(ai.OUT_1, i);
+  bind(ai.OUT, i);
   const std::pair<float, std::int32_t> ints[] = {
       {2.9f, 2}, {-2.9f, -2}, {3e9f, 2147483647}, {-3e9f, -2147483647 - 1}, {kNaN, -2147483647 - 1}, {kInf, 2147483647}};
   for (auto [v, want] : ints) {
@@ -231,7 +231,7 @@ TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
   AToT at;
   TimerValue t;
   bind(at.IN, x);
-  bind(at.A_TO_T, t);
+  bind(at.OUT, t);
   for (const Row& r : times) {
     x = r.s;
     at.pass();
@@ -241,7 +241,7 @@ TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
   TToAn ta;
   float back;
   bind(ta.IN, t);
-  bind(ta.T_TO_AN, back);
+  bind(ta.OUT, back);
   t = {90, 250000};
   ta.pass();
   EXPECT_EQ(back, 90.25f);

@@ -1,5 +1,6 @@
-// Chart steps, action qualifiers, latches, counter, toggle, alarms, first-out
-// lists, elapsed time and unit delays, run on cells of their own.
+// Action qualifiers, latches, counter, toggle, alarms, first-out lists and
+// elapsed time run on cells of their own; chart steps and unit delays on the
+// application bench, whose passes end with the group's end of pass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,9 @@
 #include "blocks/charts.h"
 #include "blocks/latches.h"
 #include "blocks/timers.h"
+#include "blocks/names.h"
 #include "blocks/unit_delay.h"
+#include "executive/app_bench.h"
 
 namespace {
 
@@ -19,31 +22,56 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
 
-TEST(LibCharts, StepFiresItsFirstTrueTransitionOrStays) {
-  SfcStep<3> s;
-  std::int32_t step = 0, tran[3] = {9, 9, 9}, cond[3] = {0, 1, 1}, stay = 9;
-  float active = 5;
-  bind(s.SFC_STEP, step);
-  bind(s.ACTIVETIME, active);
-  bind(s.STAY, stay);
-  for (int k = 0; k < 3; ++k) {
-    bind(s.TRAN[k], tran[k]);
-    bind(s.IN[k], cond[k]);
+// A step with three leaving transitions whose conditions are named inputs, in
+// the 80 ms group; each transition enters a step of its own.
+SfcStep<3>* g_step;
+
+void declare_CHART(AppDecl& app) {
+  SheetDecl& s = app.sheet("CHART");
+  auto& step = s.block<SfcStep<3>>("S", RateGroup::R80);
+  for (auto& in : step.IN) s.named(in);
+  s.step(step, false, {"T1", "T2", "T3"});
+  s.run(step, 1, 1);
+  int position = 2;
+  for (const char* name : {"T1", "T2", "T3"}) {
+    auto& t = s.block<SfcStep<1>>(name, RateGroup::R80);
+    s.step(t, false, {"S"});
+    s.run(t, 1, position++);
   }
-  s.T = 0.08f;
-  s.pass();  // inactive: all 0
-  EXPECT_EQ(tran[0] + tran[1] + tran[2] + stay, 0);
-  EXPECT_EQ(active, 0.0f);
-  step = 1;
-  s.pass();
-  EXPECT_EQ(tran[1], 1);
-  EXPECT_EQ(tran[0] + tran[2] + stay, 0);
-  EXPECT_EQ(active, 0.08f);
-  cond[1] = cond[2] = 0;
-  s.pass();
-  EXPECT_EQ(tran[0] + tran[1] + tran[2], 0);
-  EXPECT_EQ(stay, 1);
-  EXPECT_EQ(active, 0.08f + 0.08f);
+  g_step = &step;
+}
+
+TEST(LibCharts, StepFiresItsFirstTrueTransitionOrStays) {
+  AppBench bench({declare_CHART});
+  bench.start();
+  const auto tran = [&](int k) { return bench.get("CHART.S.TRAN_" + std::to_string(k)); };
+  for (int k = 1; k <= 3; ++k) bench.set("CHART.S.TRAN_" + std::to_string(k), 9);
+  bench.set("CHART.S.ACTIVETIME", 5);
+  bench.set("CHART.S.IN_2", 1);
+  bench.set("CHART.S.IN_3", 1);
+  bench.run_pass(RateGroup::R80);  // inactive: all 0
+  EXPECT_EQ(tran(1) + tran(2) + tran(3) + *g_step->STAY, 0);
+  EXPECT_EQ(bench.get("CHART.S.ACTIVETIME"), 0.0);
+  EXPECT_EQ(bench.get("CHART.S.SFC_STEP"), 0);
+
+  bench.set("CHART.S.SFC_STEP", 1);
+  bench.run_pass(RateGroup::R80);
+  EXPECT_EQ(tran(2), 1);
+  EXPECT_EQ(tran(1) + tran(3) + *g_step->STAY, 0);
+  EXPECT_EQ(bench.get("CHART.S.ACTIVETIME"), 0.08f);
+  // The end of the pass left the step for the step its transition enters.
+  EXPECT_EQ(bench.get("CHART.S.SFC_STEP"), 0);
+  EXPECT_EQ(bench.get("CHART.T2.SFC_STEP"), 1);
+  EXPECT_EQ(bench.get("CHART.T1.SFC_STEP") + bench.get("CHART.T3.SFC_STEP"), 0);
+
+  bench.set("CHART.S.SFC_STEP", 1);
+  bench.set("CHART.S.IN_2", 0);
+  bench.set("CHART.S.IN_3", 0);
+  bench.run_pass(RateGroup::R80);
+  EXPECT_EQ(tran(1) + tran(2) + tran(3), 0);
+  EXPECT_EQ(*g_step->STAY, 1);
+  EXPECT_EQ(bench.get("CHART.S.ACTIVETIME"), 0.08f + 0.08f);
+  EXPECT_EQ(bench.get("CHART.S.SFC_STEP"), 1);  // stays
 }
 
 struct ActionCells {
@@ -114,10 +142,10 @@ TEST(LibLatches, LatchesCounterToggle) {
   std::int32_t set, rst, out = 0, out_r = 0;
   bind(l.SET, set);
   bind(l.RST, rst);
-  bind(l.LATCH, out);
+  bind(l.OUT, out);
   bind(lr.SET, set);
   bind(lr.RST, rst);
-  bind(lr.LATCH_R, out_r);
+  bind(lr.OUT, out_r);
   const std::int32_t rows[][4] = {{1, 0, 1, 1}, {0, 0, 1, 1}, {1, 1, 1, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}};
   for (const auto& r : rows) {
     set = r[0];
@@ -299,32 +327,37 @@ TEST(LibTimers, ElapsedTimeCountsAndCarriesWholeSeconds) {
   EXPECT_EQ(out, 0.0f);
 }
 
+// Unit delays of a real and an integer in the 10 ms group; a probe block reads
+// the real delay's output during the pass.
+void declare_DELAYS(AppDecl& app) {
+  SheetDecl& s = app.sheet("DELAYS");
+  auto& z = s.block<ZMinus1>("Z", RateGroup::R10);
+  s.named(z.IN);
+  auto& probe = s.block<AName>("PROBE", RateGroup::R10);
+  s.wire(probe.IN, "Z.ZMINUS1");
+  s.run(probe, 1, 1);
+  auto& zi = s.block<ZMinus1I>("ZI", RateGroup::R10);
+  s.named(zi.IN);
+}
+
 TEST(LibUnitDelay, SampleThenPresentAndNonFiniteRealsPresentZero) {
-  ZMinus1 z;
-  float in = 4, out = 1, store = 0;
-  bind(z.IN, in);
-  bind(z.ZMINUS1, out);
-  bind(z.STORE, store);
-  z.sample();
-  in = 5;
-  EXPECT_EQ(out, 1.0f);
-  z.present();
-  EXPECT_EQ(out, 4.0f);
+  AppBench bench({declare_DELAYS});
+  bench.start();
+  bench.set("DELAYS.Z.IN", 4);
+  bench.set("DELAYS.Z.ZMINUS1", 1);
+  bench.run_pass(RateGroup::R10);
+  EXPECT_EQ(bench.get("DELAYS.PROBE.A_NAME"), 1.0);  // during the pass: the old value
+  EXPECT_EQ(bench.get("DELAYS.Z.ZMINUS1"), 4.0);
   for (float bad : {kNaN, std::numeric_limits<float>::infinity()}) {
-    in = bad;
-    z.sample();
-    z.present();
+    bench.set("DELAYS.Z.IN", bad);
+    bench.run_pass(RateGroup::R10);
+    const float out = static_cast<float>(bench.get("DELAYS.Z.ZMINUS1"));
     EXPECT_EQ(out, 0.0f);
     EXPECT_FALSE(std::signbit(out));
   }
-  ZMinus1I zi;
-  std::int32_t iin = 7, iout = 0, istore = 0;
-  bind(zi.IN, iin);
-  bind(zi.ZMINUS1_I, iout);
-  bind(zi.STORE, istore);
-  zi.sample();
-  zi.present();
-  EXPECT_EQ(iout, 7);
+  bench.set("DELAYS.ZI.IN", 7);
+  bench.run_pass(RateGroup::R10);
+  EXPECT_EQ(bench.get("DELAYS.ZI.ZMINUS1_I"), 7);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   std::int32_t ctrl = 1;
   float x1 = 1, x2 = 2, out = 0;
   bind(a.CTRL, ctrl);
-  bind(a.IN_1, x1);
-  bind(a.IN_2, x2);
-  bind(a.A_SW, out);
+  bind(a.NO, x1);
+  bind(a.NC, x2);
+  bind(a.OUT, out);
   a.pass();
   EXPECT_EQ(out, 1);
   ctrl = 0;
@@ -34,9 +34,9 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   std::strcpy(t2.c, "OFF");
   std::memset(ts.c, 'x', sizeof ts.c);
   bind(s.CTRL, ctrl);
-  bind(s.IN_1, t1);
-  bind(s.IN_2, t2);
-  bind(s.S_SW, ts);
+  bind(s.NO, t1);
+  bind(s.NC, t2);
+  bind(s.OUT, ts);
   s.pass();
   EXPECT_STREQ(ts.c, "OFF");
 
@@ -70,27 +70,35 @@ struct SelectRow {
   int hi_flag, lo_flag;
 };
 
-template <class B> void run_select(B& b, const SelectRow* rows, std::size_t n, float& out) {
-  float in[3], hi, lo;
-  std::int32_t sel[3], hflag, lflag;
-  for (int k = 0; k < 3; ++k) {
-    bind(b.IN[k], in[k]);
-    bind(b.SEL[k], sel[k]);
+// The cells of a three-input select, bound for the whole test.
+struct SelectCells {
+  float in[3] = {}, hi = 0, lo = 0, out = 0;
+  std::int32_t sel[3] = {}, hflag = 0, lflag = 0;
+  template <class B> void bind_to(B& b) {
+    for (int k = 0; k < 3; ++k) {
+      bind(b.IN[k], in[k]);
+      bind(b.SEL[k], sel[k]);
+    }
+    bind(b.HI_LIM, hi);
+    bind(b.LO_LIM, lo);
+    bind(b.HI_LIM_I, hflag);
+    bind(b.LO_LIM_I, lflag);
+    bind(b.OUT, out);
   }
-  bind(b.HI_LIM, hi);
-  bind(b.LO_LIM, lo);
-  bind(b.HI_LIM_I, hflag);
-  bind(b.LO_LIM_I, lflag);
+};
+
+template <class B> void run_select(B& b, SelectCells& c, const SelectRow* rows, std::size_t n) {
+  c.bind_to(b);
   for (std::size_t i = 0; i < n; ++i) {
     const SelectRow& r = rows[i];
-    std::memcpy(in, r.in, sizeof in);
-    hi = r.hi;
-    lo = r.lo;
+    std::memcpy(c.in, r.in, sizeof c.in);
+    c.hi = r.hi;
+    c.lo = r.lo;
     b.pass();
-    EXPECT_EQ(out, r.out) << i;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(sel[k], k + 1 == r.winner ? 1 : 0) << i;
-    EXPECT_EQ(hflag, r.hi_flag) << i;
-    EXPECT_EQ(lflag, r.lo_flag) << i;
+    EXPECT_EQ(c.out, r.out) << i;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(c.sel[k], k + 1 == r.winner ? 1 : 0) << i;
+    EXPECT_EQ(c.hflag, r.hi_flag) << i;
+    EXPECT_EQ(c.lflag, r.lo_flag) << i;
   }
 }
 
@@ -105,14 +113,13 @@ TEST(LibSelect, LowSignalSelectTiesKeepTheEarliestThenLimits) {
       {{100, 100, 100}, 100, 0, 100, 1, 1, 0},
   };
   Lss<3> b;
-  float out;
-  bind(b.LSS_BUS, out);
-  run_select(b, rows, std::size(rows), out);
+  SelectCells c;
+  run_select(b, c, rows, std::size(rows));
   // A NaN first input: no input is lower, and neither limit test holds.
-  float in[3] = {kNaN, 5, 6};
-  for (int k = 0; k < 3; ++k) bind(b.IN[k], in[k]);
+  const float nan_first[3] = {kNaN, 5, 6};
+  std::memcpy(c.in, nan_first, sizeof c.in);
   b.pass();
-  EXPECT_TRUE(std::isnan(out));
+  EXPECT_TRUE(std::isnan(c.out));
 }
 
 TEST(LibSelect, HighSignalSelect) {
@@ -121,11 +128,11 @@ TEST(LibSelect, HighSignalSelect) {
       {{40, 60, 60}, 100, -100, 60, 2, 0, 0},
       {{-120, -130, -150}, 100, -100, -100, 1, 0, 1},
       {{10, 200, 20}, 100, -100, 100, 2, 1, 0},
+      {{3000, 10, 20}, 0, 0, 0, 1, 1, 0},  // high limit at the low one: the high clamp alone acts
   };
   Hss<3> b;
-  float out;
-  bind(b.HSS_BUS, out);
-  run_select(b, rows, std::size(rows), out);
+  SelectCells c;
+  run_select(b, c, rows, std::size(rows));
 }
 
 TEST(LibSelect, MultiplexersAndPrioritySelect) {
@@ -134,7 +141,7 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
   float in[3] = {10, 20, 30}, out = -1;
   bind(m.SEL, n);
   for (int k = 0; k < 3; ++k) bind(m.IN[k], in[k]);
-  bind(m.A_MUX_N_1, out);
+  bind(m.OUT, out);
   const std::pair<std::int32_t, float> rows[] = {{2, 20}, {0, 20}, {4, 20}, {3, 30}, {-1, 30}, {1, 10}};
   for (auto [sel, want] : rows) {
     n = sel;
@@ -146,7 +153,7 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
   std::int32_t cond[3], int_sel;
   float dflt = -5, pout;
   bind(p.DFLT, dflt);
-  bind(p.A_MUX_HSS, pout);
+  bind(p.OUT, pout);
   bind(p.INT_SEL, int_sel);
   for (int k = 0; k < 3; ++k) {
     bind(p.SEL[k], cond[k]);
