@@ -83,6 +83,10 @@ void reconfigure(ModSlaveState* s, Transport* t, std::int32_t device, std::int32
     if (steps[i].wait_ms) ZTOS_SleepMillisec(steps[i].wait_ms);
     ModDevControl(s->in_use, steps[i].code, steps[i].value);
   }
+  // The serial device drops every frame that does not begin with the slave
+  // address it keeps, so it learns the address before the first read; a read
+  // without time-out would otherwise never end.
+  ModDevControl(s->in_use, kCodeUnitAddress, *s->port.slave_address);
 }
 
 // The time-out compared bit for bit, so that a value that is not a number

@@ -76,7 +76,7 @@ class PortProcess : public ::testing::Test {
   void seconds(double s) { host::advance_ticks(static_cast<std::uint64_t>(s * kTicksPerSecond)); }
 
   static std::vector<Control> setup(std::int32_t dev, std::int32_t bits, std::int32_t framing) {
-    return {{dev, 1, bits}, {dev, 16, 0}, {dev, 15, framing}, {dev, 20, 0}};
+    return {{dev, 1, bits}, {dev, 16, 0}, {dev, 15, framing}, {dev, 20, 0}, {dev, 26, 0x11}};
   }
 };
 
@@ -119,7 +119,7 @@ TEST_F(PortProcess, IdlesWhileNotRunningThenConfiguresAndServes) {
   EXPECT_TRUE(modtest::read_devices.empty()) << "the RTU framing waits 500 ms for the line";
   seconds(0.2);
   std::vector<Control> expected = setup(1, 2, 2);
-  expected.push_back({1, 26, 0x11});
+  expected.push_back({1, 26, 0x11});  // and again after the read
   EXPECT_EQ(modtest::controls, expected);
   ASSERT_EQ(modtest::writes.size(), 1u);
   EXPECT_EQ(modtest::writes[0], rtu({0x11, 0x03, 0x04, 0x12, 0x34, 0x56, 0x78}));
@@ -205,7 +205,7 @@ TEST_F(PortProcess, FollowsDeviceProtocolAndTimeOutChanges) {
   modtest::kind = 'c';
   device = 4;
   seconds(1.5);
-  EXPECT_EQ(modtest::controls, (std::vector<Control>{{0, 15, 1}, {4, 20, 0}}));
+  EXPECT_EQ(modtest::controls, (std::vector<Control>{{0, 15, 1}, {4, 20, 0}, {4, 26, 0x11}}));
   modtest::controls.clear();
   modtest::kind = 'f';
   device = 5;
