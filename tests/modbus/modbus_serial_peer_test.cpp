@@ -157,12 +157,13 @@ TEST_F(SerialSlave, PymodbusAsAsciiMaster) {
             "read_coils_past_end exception 2\n"
             "write_past_end exception 2\n"
             "diagnostics_restart exception 1\n"
+            "function_22 exception 1\n"
             "function_7 exception 1\n");
   std::vector<std::uint32_t> expected_coils(kCoils, 0);
   expected_coils[5] = expected_coils[10] = expected_coils[12] = expected_coils[13] = 1;
   EXPECT_EQ(coils(), expected_coils);
   EXPECT_EQ(holding(), (std::vector<std::uint16_t>{100, 200, 300, 4321, 500, 600, 7, 8, 9}));
-  EXPECT_EQ(counters(), (std::array<std::int32_t, 3>{6, 18, 1}));
+  EXPECT_EQ(counters(), (std::array<std::int32_t, 3>{7, 19, 1}));
 }
 
 TEST_F(SerialSlave, MalformedRtuFramesAreCountedAndNotAnswered) {

@@ -61,7 +61,10 @@ def main():
     show("read_coils_past_end", client.read_coils(113, 1, slave=slave))
     show("write_past_end", client.write_registers(8, [1, 2], slave=slave))
     show("diagnostics_restart", client.diag_restart_communication(False, slave=slave))
-    show("function_7", client.read_exception_status(slave=slave))
+    show("function_22", client.mask_write_register(0, 0xFFFF, 0, unit=slave))
+    if kind == "ascii":
+        # Over RTU framing a request without data (4 bytes) is refused as too short.
+        show("function_7", client.read_exception_status(slave=slave))
     client.close()
     return 0
 
