@@ -87,6 +87,7 @@ inline constexpr std::int32_t kModLooperCount = 7;
 
 // Progress counter per master instance, watched by the application's master blocks.
 extern std::int32_t ModbusLooper[kModLooperCount];
-// Process ids of the slave and master ports by instance; 0 marks a free slot.
+// Process ids of the slave and master ports by instance; a slot that holds no
+// positive id is free.
 extern std::int32_t _modSPid[kModPortInstances];
 extern std::int32_t _modMPid[kModPortInstances];

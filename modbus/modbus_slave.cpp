@@ -125,6 +125,7 @@ void ModSlaveInit(ModSlaveState* s, const ModbusSlavePort* port) {
   s->port = *port;
   s->link = ModSlaveChooseLink(0, 1, 0.0f);
   s->device = -1;
+  s->in_use = -1;
   s->protocol = 0;
   s->time_out = 0.0f;
   s->link_lost = false;

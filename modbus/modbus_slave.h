@@ -56,7 +56,8 @@ int ModSlaveSetupSteps(const ModSlaveLink& link, ModDevSetupStep* steps);
 struct ModSlaveState {
   ModbusSlavePort port;                // working copy of the start block
   ModSlaveLink link;                   // transport and limits in use
-  std::int32_t device;                 // device in use, -1 none
+  std::int32_t device;                 // device number the link was chosen for, -1 none
+  std::int32_t in_use;                 // device driven: the number, or 0 when it is out of range
   std::int32_t protocol;               // protocol and time-out the link was chosen with;
   float time_out;                      //   a change of either reconfigures the device
   bool link_lost;                      // after a time-out or device error

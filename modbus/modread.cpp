@@ -12,6 +12,15 @@ std::uint32_t bytes_read(std::uint32_t result, std::int32_t asked) {
   return result > static_cast<std::uint32_t>(asked) ? static_cast<std::uint32_t>(asked) : result;
 }
 
+// A serial read that delivered nothing was cut short by a flush of the port
+// (the configuration of a link flushes it): nothing was received, and no frame
+// error is counted for it.
+bool serial_nothing(std::uint32_t result, ModbusMessage* msg) {
+  if (result != 0) return false;
+  msg->status = kModNothing;
+  return true;
+}
+
 }  // namespace
 
 std::int32_t ZTSetModStatusValue(std::uint32_t result, ModbusMessage* msg) {
@@ -61,7 +70,7 @@ void asc_frame_decode(const char* line, std::int32_t count, ModbusMessage* msg) 
 
 void rtu_modread(std::int32_t device, ModbusMessage* msg) {
   const std::uint32_t r = ModDevRead(device, msg->frame, kModRtuReadSize);
-  if (ZTSetModStatusValue(r, msg) == -1) return;
+  if (ZTSetModStatusValue(r, msg) == -1 || serial_nothing(r, msg)) return;
   rtu_frame_check(msg, bytes_read(r, kModRtuReadSize));
 }
 
@@ -75,6 +84,6 @@ void udp_modread(std::int32_t device, ModbusMessage* msg) {
 void asc_modread(std::int32_t device, ModbusMessage* msg) {
   char line[kModAscReadSize];
   const std::uint32_t r = ModDevRead(device, line, kModAscReadSize);
-  if (ZTSetModStatusValue(r, msg) == -1) return;
+  if (ZTSetModStatusValue(r, msg) == -1 || serial_nothing(r, msg)) return;
   asc_frame_decode(line, static_cast<std::int32_t>(bytes_read(r, kModAscReadSize)), msg);
 }

@@ -12,6 +12,11 @@ std::deque<FakeRead> reads;
 std::vector<Bytes> writes;
 std::vector<Bytes> write_peers;
 std::vector<std::int32_t> asked;
+std::uint32_t empty_result = 0x80000001u;
+std::vector<std::int32_t> read_devices;
+std::vector<Control> controls;
+std::uint8_t kind = '1';
+std::int32_t* fault = nullptr;
 
 std::int32_t recording_hook(std::uint32_t kind, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3) {
   offers.push_back({kind, a1, a2, a3});
@@ -23,9 +28,10 @@ void push_result(std::uint32_t word) { reads.push_back(FakeRead{{}, word, {}}); 
 
 namespace {
 
-std::uint32_t fake_read(std::int32_t, void* buf, std::int32_t len) {
+std::uint32_t fake_read(std::int32_t dev, void* buf, std::int32_t len) {
   asked.push_back(len);
-  if (reads.empty()) return 0x80000001u;
+  read_devices.push_back(dev);
+  if (reads.empty()) return empty_result;
   FakeRead r = reads.front();
   reads.pop_front();
   if (r.result_word != 0) return r.result_word;
@@ -56,6 +62,14 @@ std::uint32_t fake_sendto(std::int32_t dev, const void* buf, std::int32_t len, s
   return fake_write(dev, buf, len);
 }
 
+std::uint32_t fake_control(std::int32_t dev, std::int32_t code, std::intptr_t value, std::intptr_t) {
+  controls.push_back({dev, code, value});
+  return 0;
+}
+
+std::uint8_t fake_kind(std::int32_t) { return kind; }
+const std::int32_t* fake_fault(std::int32_t) { return fault; }
+
 }  // namespace
 
 FakeWiring::FakeWiring() : saved_device(ModDevice), saved_hook(ModSendSysMessage) {
@@ -64,8 +78,13 @@ FakeWiring::FakeWiring() : saved_device(ModDevice), saved_hook(ModSendSysMessage
   writes.clear();
   write_peers.clear();
   asked.clear();
+  read_devices.clear();
+  controls.clear();
+  empty_result = 0x80000001u;
+  kind = '1';
+  fault = nullptr;
   hook_answer = 1;
-  ModDevice = {fake_read, fake_write, fake_recvfrom, fake_sendto};
+  ModDevice = {fake_read, fake_write, fake_recvfrom, fake_sendto, fake_control, fake_kind, fake_fault};
   ModSendSysMessage = recording_hook;
 }
 

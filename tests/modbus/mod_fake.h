@@ -37,6 +37,19 @@ void push_result(std::uint32_t word);
 extern std::vector<Bytes> writes;
 extern std::vector<Bytes> write_peers;  // destination of each sendto
 extern std::vector<std::int32_t> asked;  // length asked by each read
+// What a read answers when the queue is empty (default: a time-out).
+extern std::uint32_t empty_result;
+// Device numbers of the reads, and the control calls made.
+extern std::vector<std::int32_t> read_devices;
+struct Control {
+  std::int32_t dev, code;
+  std::intptr_t value;
+  bool operator==(const Control&) const = default;
+};
+extern std::vector<Control> controls;
+// Kind letter of every device, and its fault word (nullptr: none).
+extern std::uint8_t kind;
+extern std::int32_t* fault;
 
 // Connects the fake device and the recording hook; the destructor restores the defaults.
 struct FakeWiring {

@@ -102,6 +102,15 @@ TEST(ModFrame, ReadersMapDeviceErrorsAndShortReads) {
       EXPECT_EQ(m.status, status);
     }
   }
+  // A serial read cut short by a flush delivers nothing: nothing received, not
+  // a short frame. An empty datagram is a short frame.
+  for (auto [reader, status] : {std::pair{Reader{rtu_modread}, 14u}, {Reader{asc_modread}, 14u},
+                                {Reader{udp_modread}, 10u}}) {
+    modtest::push_read({});
+    ModbusMessage m{};
+    reader(1, &m);
+    EXPECT_EQ(m.status, status);
+  }
 }
 
 TEST(ModFrame, AsciiDecode) {
