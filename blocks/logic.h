@@ -3,6 +3,7 @@
 #include <array>
 
 #include "blocks/block_support.h"
+#include "blocks/type_name.h"
 
 namespace logic_detail {
 template <std::size_t N> int count_on(const std::array<PinB, N>& in) {
@@ -10,63 +11,32 @@ template <std::size_t N> int count_on(const std::array<PinB, N>& in) {
   for (const PinB& p : in) n += on(*p) ? 1 : 0;
   return n;
 }
+// Each gate's output from the number of inputs that are 1 and the input count.
+constexpr bool all(int on_count, int n) { return on_count == n; }
+constexpr bool any(int on_count, int) { return on_count > 0; }
+constexpr bool not_all(int on_count, int n) { return on_count != n; }
+constexpr bool none(int on_count, int) { return on_count == 0; }
+constexpr bool odd(int on_count, int) { return on_count % 2 == 1; }
 }  // namespace logic_detail
 
-template <int N = 2> struct And {
-  static constexpr const char* type_name = "AND";
-  PinB AND;
+// A gate over IN_1 ... IN_N whose output (named as the type) follows Rule.
+template <BlockName Name, auto Rule, int N> struct Gate {
+  static constexpr const char* type_name = Name.s;
+  PinB OUT;
   std::array<PinB, N> IN;
   void pins(PinList& p) {
-    p.out(AND, "AND");
+    p.out(OUT, type_name);
     in_list(p, IN, "IN_");
   }
-  void pass() { *AND = bit(logic_detail::count_on(IN) == N); }
+  void pass() { *OUT = bit(Rule(logic_detail::count_on(IN), N)); }
 };
 
-template <int N = 2> struct Or {
-  static constexpr const char* type_name = "OR";
-  PinB OR;
-  std::array<PinB, N> IN;
-  void pins(PinList& p) {
-    p.out(OR, "OR");
-    in_list(p, IN, "IN_");
-  }
-  void pass() { *OR = bit(logic_detail::count_on(IN) > 0); }
-};
-
-template <int N = 2> struct Nand {
-  static constexpr const char* type_name = "NAND";
-  PinB NAND;
-  std::array<PinB, N> IN;
-  void pins(PinList& p) {
-    p.out(NAND, "NAND");
-    in_list(p, IN, "IN_");
-  }
-  void pass() { *NAND = bit(logic_detail::count_on(IN) != N); }
-};
-
-template <int N = 2> struct Nor {
-  static constexpr const char* type_name = "NOR";
-  PinB NOR;
-  std::array<PinB, N> IN;
-  void pins(PinList& p) {
-    p.out(NOR, "NOR");
-    in_list(p, IN, "IN_");
-  }
-  void pass() { *NOR = bit(logic_detail::count_on(IN) == 0); }
-};
-
+template <int N = 2> using And = Gate<"AND", logic_detail::all, N>;
+template <int N = 2> using Or = Gate<"OR", logic_detail::any, N>;
+template <int N = 2> using Nand = Gate<"NAND", logic_detail::not_all, N>;
+template <int N = 2> using Nor = Gate<"NOR", logic_detail::none, N>;
 // Exclusive or: 1 when an odd number of inputs is 1 (for two inputs: when they differ).
-template <int N = 2> struct Xor {
-  static constexpr const char* type_name = "XOR";
-  PinB XOR;
-  std::array<PinB, N> IN;
-  void pins(PinList& p) {
-    p.out(XOR, "XOR");
-    in_list(p, IN, "IN_");
-  }
-  void pass() { *XOR = bit(logic_detail::count_on(IN) % 2 == 1); }
-};
+template <int N = 2> using Xor = Gate<"XOR", logic_detail::odd, N>;
 
 struct Not {
   static constexpr const char* type_name = "NOT";

@@ -39,11 +39,11 @@ TEST(LibLogic, GatesOverThreeInputs) {
     bind(no.IN[k], in[k]);
     bind(x.IN[k], in[k]);
   }
-  bind(a.AND, out[0]);
-  bind(o.OR, out[1]);
-  bind(na.NAND, out[2]);
-  bind(no.NOR, out[3]);
-  bind(x.XOR, out[4]);
+  bind(a.OUT, out[0]);
+  bind(o.OUT, out[1]);
+  bind(na.OUT, out[2]);
+  bind(no.OUT, out[3]);
+  bind(x.OUT, out[4]);
   for (const Row& r : rows) {
     std::memcpy(in, r.in, sizeof in);
     a.pass();
