@@ -96,17 +96,20 @@ std::int32_t InitializeTarnwick(std::int32_t tcpEnabled, std::int32_t serialPort
   SecurityServiceUser = serviceUserLevel;
   TarnwickAllocSerialPorts(serialPortCount);
 
-  TW_SLAVEpid = ZTOS_CreateProcess(TW_SLAVE, 8192, 41, "TW_SLAVE", 0);
-  ZTOS_ResumeProcess(TW_SLAVEpid);
-
-  // The serial transport installs its poll operation in pSerialTwSlave when it
-  // takes a port into service; none is configured here.
-
+  // The transport's operations are in place before the processes that use
+  // them exist. The serial transport installs its poll operation in
+  // pSerialTwSlave when it takes a port into service; none is configured here.
   const TarnwickDescriptor* d = TwapiDescriptorPtr;
-  if (tcpEnabled && d->TcpTwSlave && d->TcpTwListener) {
+  const bool tcp = tcpEnabled && d->TcpTwSlave && d->TcpTwListener;
+  if (tcp) {
     pTcpTwSlave = d->TcpTwSlave;
     pTcpTwListener = d->TcpTwListener;
     pTcpTwClose = d->TcpTwClose;
+  }
+
+  TW_SLAVEpid = ZTOS_CreateProcess(TW_SLAVE, 8192, 41, "TW_SLAVE", 0);
+  ZTOS_ResumeProcess(TW_SLAVEpid);
+  if (tcp) {
     TCP_LISTENERpid = ZTOS_CreateProcess(TCP_LISTENER, 8192, 36, "TCP_LISTENER", 0);
     ZTOS_ResumeProcess(TCP_LISTENERpid);
   }
