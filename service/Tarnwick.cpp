@@ -29,8 +29,8 @@ void (*pTcpSetTokenForAll)(std::uint8_t) = nullptr;
 bool (*pSerialChangeExcluded)() = nullptr;
 bool (*pTcpChangeExcluded)() = nullptr;
 
-std::int32_t TW_SLAVEpid = 0;
-std::int32_t TCP_LISTENERpid = 0;
+std::atomic<std::int32_t> TW_SLAVEpid{0};
+std::atomic<std::int32_t> TCP_LISTENERpid{0};
 
 void* TWSerialPortBlock = nullptr;
 std::int32_t numSerialTWPorts = 0;

@@ -2,6 +2,7 @@
 // the command table and request dispatch, the change token, and the serial
 // error record.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // One row of the command table: command code and handler. A handler takes its
@@ -32,8 +33,9 @@ extern bool (*pSerialChangeExcluded)();
 extern bool (*pTcpChangeExcluded)();
 
 // Task ids of "TW_SLAVE" and "TCP_LISTENER", 0 when not running.
-extern std::int32_t TW_SLAVEpid;
-extern std::int32_t TCP_LISTENERpid;
+// Written by the starting thread while the new process may already run.
+extern std::atomic<std::int32_t> TW_SLAVEpid;
+extern std::atomic<std::int32_t> TCP_LISTENERpid;
 
 // Serial transport: session records and their count.
 extern void* TWSerialPortBlock;
