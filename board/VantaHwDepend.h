@@ -14,6 +14,9 @@ inline constexpr std::uint16_t VANTA_CTRL_ACT1_ENABLE = 0x0001;
 inline constexpr std::uint16_t VANTA_CTRL_ACT1_200MA = 0x0002;
 inline constexpr std::uint16_t VANTA_CTRL_ACT2_ENABLE = 0x0004;
 inline constexpr std::uint16_t VANTA_CTRL_ACT2_200MA = 0x0008;
+inline constexpr std::uint16_t VANTA_CTRL_MPU10K1 = 0x0010;       // channel 2: 0x0020
+inline constexpr std::uint16_t VANTA_CTRL_PROX1 = 0x0040;         // channel 2: 0x0080
+inline constexpr std::uint16_t VANTA_CTRL_OPENWIRE_OFF1 = 0x0100;  // channel 2: 0x0200
 inline constexpr std::uint16_t VANTA_CTRL_ESTOP_RESET = 0x0800;
 inline constexpr std::uint16_t VANTA_CTRL_RELEASED = 0x8000;
 

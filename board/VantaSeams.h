@@ -11,6 +11,13 @@ void VantaBindAppEvent(VantaAppEventRoutine routine);
 // Sends an event through the bound sender; 0 when none is bound.
 std::int32_t VantaSendAppEvent(std::uint32_t level, const char* text);
 
+// The start gate "app_inited" on which the board processes wait: the address of
+// the executive's handle word (created at start, after the binding). Unbound,
+// the processes start without waiting.
+void VantaBindStartGate(const std::int32_t* gate);
+// Waits on the bound start gate without time limit.
+void VantaWaitStartGate();
+
 // Interrupt handlers of CAN controllers A, B and C that the bring-up connects.
 extern ZTCanIsr MSCANAInterruptRoutine;
 extern ZTCanIsr MSCANBInterruptRoutine;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "host/kernel.h"
+#include "host/platform_services.h"
 
 namespace host {
 namespace {
@@ -74,6 +75,44 @@ constexpr float kAnalogCountsPerMa = 568.89f;
 constexpr float kActCountsPerMa25 = 517.86f;
 constexpr float kActCountsPerMa200 = 67.546f;
 
+// Discrete inputs: register pairs of the current sample (k = 0) and the four
+// earlier ones; the higher address holds inputs 0..15, the lower one inputs
+// 16..19 and, in the current sample, the relay readbacks in bits 8..15.
+constexpr std::uint32_t kDiHigh = 0x8080F166u;
+constexpr std::uint32_t kDiLow = 0x8080F164u;
+constexpr int kDiInputs = 20;
+constexpr int kDiSamples = 5;
+constexpr std::uint32_t kRelayRegister = 0x8080F150u;
+
+// Speed channel registers (channel 1 at 0x100 higher addresses).
+constexpr std::uint32_t kSpeedBase = 0x8080F300u;
+constexpr int kSpeedCaptures = 50;
+constexpr std::uint32_t kTeethRegister = 0xF0u;
+constexpr std::uint32_t kToothCounter = 0xF4u;
+constexpr std::uint32_t kNewestCapture = 0xF8u;
+constexpr std::uint32_t kPreviousCapture = 0xFCu;
+constexpr double kCaptureClockHz = 64000000.0;
+constexpr double kCaptureSpacingUs = 100.0;  // a burst of 50 spans one 5 ms tick
+
+constexpr std::uint32_t kCpuCause = 0x8080F032u;
+constexpr std::uint32_t kCpuAck = 0x8080F036u;
+
+struct DiWave {
+  bool initial = false;
+  std::vector<DiEdge> edges;
+};
+
+struct RelayWrite {
+  std::uint64_t ms;
+  std::uint16_t word;
+};
+
+struct SpeedChannel {
+  std::vector<SpeedPoint> profile;
+  bool change_pending = false;
+  std::uint32_t change_value = 0;
+};
+
 struct ChannelFault {
   ReadbackFault fault = ReadbackFault::none;
   float offset_ma = 0.0f;
@@ -85,8 +124,121 @@ int g_spi_done_after = 1;
 int g_spi_polls = 0;
 std::function<void()> g_ctrl_read_action;
 std::array<ChannelFault, 8> g_faults;
+std::array<DiWave, kDiInputs> g_di;
+std::vector<RelayWrite> g_relay_writes;
+std::uint32_t g_relay_delay_ms = 0;
+std::array<RelayContact, 8> g_contacts{};
+std::array<SpeedChannel, 2> g_speed;
 
 std::uint32_t off(std::uint32_t address) { return address - kBoardRegBase; }
+
+std::uint64_t now_ms() { return kernel_time_us() / 1000u; }
+
+bool di_level(const DiWave& w, std::uint64_t ms) {
+  bool level = w.initial;
+  for (const DiEdge& e : w.edges) {
+    if (e.ms > ms) break;
+    level = e.level;
+  }
+  return level;
+}
+
+// Relay word in effect at a millisecond (the register before any write: 0).
+std::uint16_t relay_word_at(std::uint64_t ms) {
+  std::uint16_t word = 0;
+  for (const RelayWrite& w : g_relay_writes) {
+    if (w.ms > ms) break;
+    word = w.word;
+  }
+  return word;
+}
+
+// 20-bit input word of sample k (k ms before the current millisecond).
+std::uint32_t di_word(int k) {
+  const std::uint64_t now = now_ms();
+  if (now < static_cast<std::uint64_t>(k)) return 0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::uint32_t word = 0;
+  for (int n = 0; n < kDiInputs; ++n) {
+    if (di_level(g_di[static_cast<std::size_t>(n)], now - static_cast<std::uint64_t>(k))) word |= 1u << n;
+  }
+  return word;
+}
+
+std::uint32_t relay_readbacks() {
+  const std::uint64_t now = now_ms();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const std::uint16_t word = now < g_relay_delay_ms ? 0 : relay_word_at(now - g_relay_delay_ms);
+  std::uint32_t bits = 0;
+  for (int n = 0; n < 8; ++n) {
+    const RelayContact c = g_contacts[static_cast<std::size_t>(n)];
+    const bool closed = c == RelayContact::stuck_closed || (c == RelayContact::follows && (word >> n) & 1u);
+    if (closed) bits |= 1u << n;
+  }
+  return bits << 8;
+}
+
+double profile_hz(const std::vector<SpeedPoint>& p, double ms) {
+  if (p.empty()) return 0.0;
+  if (ms < p.front().ms) return p.front().hz;
+  for (std::size_t i = 1; i < p.size(); ++i) {
+    if (ms < p[i].ms) {
+      const double span = p[i].ms - p[i - 1].ms;
+      return p[i - 1].hz + (p[i].hz - p[i - 1].hz) * (ms - p[i - 1].ms) / span;
+    }
+  }
+  return p.back().hz;
+}
+
+// Teeth passed from time 0 to `ms` (no signal counts nothing).
+double profile_teeth(const std::vector<SpeedPoint>& p, double ms) {
+  if (p.empty()) return 0.0;
+  double teeth = 0.0;
+  double t = 0.0;
+  auto add = [&](double until) {
+    if (until <= t) return;
+    const double a = std::max(0.0, profile_hz(p, t));
+    const double b = std::max(0.0, profile_hz(p, until));
+    teeth += (a + b) / 2.0 * (until - t) / 1000.0;
+    t = until;
+  };
+  for (const SpeedPoint& point : p) add(std::min(point.ms, ms));
+  add(ms);
+  return teeth;
+}
+
+// Capture of `teeth` tooth periods at kernel time `us`, in 64 MHz counts.
+std::uint32_t capture_at(const std::vector<SpeedPoint>& p, int teeth, double us) {
+  const double hz = profile_hz(p, us / 1000.0);
+  if (hz <= 0.0) return 0xFFFFFFFFu;
+  const double counts = std::nearbyint(teeth * kCaptureClockHz / hz);
+  return counts >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(counts);
+}
+
+std::uint32_t speed_base(int channel) { return kSpeedBase + 0x100u * static_cast<std::uint32_t>(channel); }
+
+// Answers a speed register read from the channel's profile; `stored` while the
+// channel has none.
+std::uint32_t speed_read(int channel, std::uint32_t reg, std::uint32_t stored) {
+  const std::uint32_t base = speed_base(channel);
+  const int teeth = static_cast<int>(board_reg_peek(off(base + kTeethRegister), 16) & 0xFFFFu) + 1;
+  const double now = static_cast<double>(kernel_time_us());
+  std::lock_guard<std::mutex> lock(g_mutex);
+  SpeedChannel& ch = g_speed[static_cast<std::size_t>(channel)];
+  if (ch.profile.empty()) return stored;
+  if (reg == kToothCounter) {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(profile_teeth(ch.profile, now / 1000.0)) & 0xFFFFu);
+  }
+  if (reg == kNewestCapture && ch.change_pending) {
+    ch.change_pending = false;
+    return ch.change_value;
+  }
+  if (reg == kNewestCapture) return capture_at(ch.profile, teeth, now);
+  if (reg == kPreviousCapture) return capture_at(ch.profile, teeth, now - kCaptureSpacingUs);
+  // Burst capture i: the newest (i = 49) at the current time.
+  const double i = static_cast<double>(reg / 4u);
+  return capture_at(ch.profile, teeth, now - (kSpeedCaptures - 1 - i) * kCaptureSpacingUs);
+}
 
 bool in_range(const RegRange& r, std::uint32_t address) {
   return address >= r.first && address <= r.last && (address - r.first) % r.step == 0;
@@ -138,6 +290,41 @@ void install_hooks() {
     if (action) action();
     return stored;
   });
+  for (int k = 0; k < kDiSamples; ++k) {
+    const std::uint32_t shift = 4u * static_cast<std::uint32_t>(k);
+    board_reg_set_read_hook(off(kDiHigh - shift),
+                            [k](std::uint32_t, int, std::uint32_t) { return di_word(k) & 0xFFFFu; });
+    board_reg_set_read_hook(off(kDiLow - shift), [k](std::uint32_t, int, std::uint32_t) {
+      return ((di_word(k) >> 16) & 0xFu) | (k == 0 ? relay_readbacks() : 0u);
+    });
+  }
+  board_reg_set_write_hook(off(kRelayRegister), [](std::uint32_t, int, std::uint32_t value) {
+    const std::uint64_t now = now_ms();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    // Writes older than the delay's reach are no longer needed, beyond the last one.
+    while (g_relay_writes.size() > 1 && g_relay_writes[1].ms + g_relay_delay_ms <= now) {
+      g_relay_writes.erase(g_relay_writes.begin());
+    }
+    g_relay_writes.push_back(RelayWrite{now, static_cast<std::uint16_t>(value)});
+  });
+  for (int channel = 0; channel < 2; ++channel) {
+    const std::uint32_t base = speed_base(channel);
+    for (int i = 0; i < kSpeedCaptures; ++i) {
+      const std::uint32_t reg = 4u * static_cast<std::uint32_t>(i);
+      board_reg_set_read_hook(off(base + reg), [channel, reg](std::uint32_t, int, std::uint32_t stored) {
+        return speed_read(channel, reg, stored);
+      });
+    }
+    for (std::uint32_t reg : {kToothCounter, kNewestCapture, kPreviousCapture}) {
+      board_reg_set_read_hook(off(base + reg), [channel, reg](std::uint32_t, int, std::uint32_t stored) {
+        return speed_read(channel, reg, stored);
+      });
+    }
+  }
+  board_reg_set_write_hook(off(kCpuAck), [](std::uint32_t, int, std::uint32_t value) {
+    const std::uint32_t causes = board_reg_peek(off(kCpuCause), 16);
+    board_reg_poke(off(kCpuCause), 16, causes & ~value);
+  });
   for (int channel = 0; channel < 8; ++channel) {
     board_reg_set_read_hook(off(kSourceRegister[channel]),
                             [channel](std::uint32_t, int, std::uint32_t) { return readback(channel, true); });
@@ -156,6 +343,11 @@ void board_model_reset() {
     g_spi_polls = 0;
     g_ctrl_read_action = nullptr;
     g_faults = {};
+    g_di = {};
+    g_relay_writes.clear();
+    g_relay_delay_ms = 0;
+    g_contacts = {};
+    g_speed = {};
   }
   install_hooks();
 }
@@ -222,6 +414,63 @@ float board_model_output_ma(int channel) {
   const std::uint16_t range = channel == 6 ? 0x0002u : 0x0008u;
   if ((ctrl & enable) == 0) return 0.0f;
   return counts / ((ctrl & range) != 0 ? kActCountsPerMa200 : kActCountsPerMa25);
+}
+
+void board_model_set_analog_in_ma(int channel, float ma) {
+  if (channel < 0 || channel > 7) return;
+  const double raw = std::nearbyint((static_cast<double>(ma) - 12.495655) / 0.000416127);
+  const double held = std::clamp(raw, -32768.0, 32767.0);
+  const auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(held));
+  board_reg_poke(off(0x8080F100u + 4u * static_cast<std::uint32_t>(channel)), 16, word);
+}
+
+void board_model_set_di_waveform(int input, bool initial, std::vector<DiEdge> edges) {
+  if (input < 0 || input >= kDiInputs) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_di[static_cast<std::size_t>(input)] = DiWave{initial, std::move(edges)};
+}
+
+void board_model_set_relay_delay_ms(std::uint32_t ms) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_relay_delay_ms = ms;
+}
+
+void board_model_set_relay_contact(int relay, RelayContact contact) {
+  if (relay < 0 || relay > 7) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_contacts[static_cast<std::size_t>(relay)] = contact;
+}
+
+void board_model_set_tooth_profile(int channel, std::vector<SpeedPoint> profile) {
+  if (channel < 0 || channel > 1) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_speed[static_cast<std::size_t>(channel)].profile = std::move(profile);
+}
+
+void board_model_set_capture_change(int channel, std::uint32_t value) {
+  if (channel < 0 || channel > 1) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_speed[static_cast<std::size_t>(channel)].change_pending = true;
+  g_speed[static_cast<std::size_t>(channel)].change_value = value;
+}
+
+void board_model_set_speed_phase(std::uint32_t counts) { board_reg_poke(off(0x8080F240u), 32, counts); }
+
+double board_model_tooth_hz(int channel, double ms) {
+  if (channel < 0 || channel > 1) return 0.0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return profile_hz(g_speed[static_cast<std::size_t>(channel)].profile, ms);
+}
+
+void board_model_set_keys(std::uint16_t keys0, std::uint16_t keys1, std::uint16_t keys2) {
+  board_reg_poke(off(0x8080F2F0u), 16, keys0);
+  board_reg_poke(off(0x8080F2F2u), 16, keys1);
+  board_reg_poke(off(0x8080F2F4u), 16, keys2);
+}
+
+bool board_model_cpu_request(std::uint16_t causes) {
+  board_reg_poke(off(kCpuCause), 16, board_reg_peek(off(kCpuCause), 16) | causes);
+  return cpu_request_trigger();
 }
 
 void advance_ms(std::uint32_t ms) {

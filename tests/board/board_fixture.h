@@ -13,10 +13,15 @@
 #include <vector>
 
 #include "board/VantaActuator.h"
+#include "board/VantaAnalogIns.h"
 #include "board/VantaCalibration.h"
+#include "board/VantaCpuIntr.h"
+#include "board/VantaDiscretes.h"
 #include "board/VantaHwDepend.h"
 #include "board/VantaRbFaults.h"
 #include "board/VantaSeams.h"
+#include "board/VantaTss.h"
+#include "board/VantaTssProcess.h"
 #include "host/board_chips.h"
 #include "host/board_model.h"
 #include "host/console.h"
@@ -54,6 +59,11 @@ class BoardTest : public ::testing::Test {
     chassisNumber = -1;
     VantaActDataReset();
     VantaRbFaultsReset();
+    VantaDiscretesReset();
+    VantaTssReset();
+    VantaTssProcessReset();
+    VantaCpuIntrReset();
+    ps3_3Value = 0.0f;
   }
 
   void TearDown() override {

@@ -1,0 +1,32 @@
+// Chassis status process: every 250 ms the board temperature, the status LEDs
+// on the port expander, the run and fault LEDs, and the eight supply monitors.
+#pragma once
+#include <cstdint>
+
+// The last board temperature read (degrees Celsius).
+extern float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
+// Answer of InitVantaPSMon kept by the start-up.
+extern std::int32_t VANTAT92_IO_CHASS_STATUS_4460PSMonInit;
+
+// Pins the process reads and writes.
+struct VantaChassisPins {
+  std::int32_t* INIT_BLINK;     // port-expander LED 8
+  std::int32_t* TRIPPED_LED;    // port-expander LED 9
+  std::int32_t* CPU_RED_LED;    // fault LED setting
+  std::int32_t* CPU_GREEN_LED;  // run LED setting
+  float* PS[8];                 // supply monitors 0..7
+};
+// The pins of the application (private cells for those it lacks).
+VantaChassisPins VantaChassisPinsOfApp();
+
+// The LED states last sent and whether the LEDs were initialised (start: 0).
+struct VantaChassisLeds {
+  std::int32_t red;
+  std::int32_t green;
+  std::int32_t inited;
+};
+
+// One pass of the process, without the sleep.
+void VantaChassisStatusPass(const VantaChassisPins& pins, VantaChassisLeds& leds);
+// Body of the process "VANTAT92_IO_CHASS_STATUS_4460".
+void VANTAT92_IO_CHASS_STATUS_4460Temp(std::intptr_t arg);
