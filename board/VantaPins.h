@@ -1,7 +1,8 @@
-// Pins of the application that the board processes read and write, found by
-// their full names in the application's symbol table. A pin the linked
-// application does not have is replaced by a private cell of its own, so the
-// process still runs (reading 0, its writes going nowhere).
+// What the board processes share: the pins of the application they read and
+// write, found by their full names in the application's symbol table, and
+// their start and pass rhythm. A pin the linked application does not have is
+// replaced by a private cell of its own, so the process still runs (reading 0,
+// its writes going nowhere).
 #pragma once
 #include <cstdint>
 
