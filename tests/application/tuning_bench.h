@@ -1,0 +1,47 @@
+// Bench of the tuning task pieces: links them with stubs for every neighbour
+// and runs rate-group passes; each pass ends with its group's end of pass.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "application/tuning/tuning_sheets.h"
+#include "executive/app_bench.h"
+#include "executive/transfers.h"
+
+class TuningBench {
+ public:
+  TuningBench() : bench_(tuning_sheets()) { bench_.start(); }
+
+  void set(std::string_view name, double v) { bench_.set(name, v); }
+  double get(std::string_view name) const { return bench_.get(name); }
+  std::string text(std::string_view name) const { return bench_.get_text(name); }
+  AppBench& bench() { return bench_; }
+
+  // One pass of group g. Every transfer slot is refreshed before the pass, so
+  // a pass reads the latest value of every other group.
+  void pass(RateGroup g, int n = 1) {
+    for (int k = 0; k < n; ++k) {
+      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
+                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
+                        R40_R160_move_vals, R80_R160_move_vals})
+        move();
+      bench_.run_pass(g);
+    }
+  }
+  // One 40 ms frame of a fast domain in pass order: the 40 ms pass, then the
+  // fast passes of the frame (four of 10 ms, or one of 80 ms every other
+  // frame when `fast` is R80).
+  void frame40(RateGroup fast, int n = 1) {
+    for (int k = 0; k < n; ++k) {
+      pass(RateGroup::R40);
+      if (fast == RateGroup::R10)
+        pass(RateGroup::R10, 4);
+      else if (frames_++ % 2 == 0)
+        pass(RateGroup::R80);
+    }
+  }
+
+ private:
+  AppBench bench_;
+  int frames_ = 0;
+};
