@@ -87,13 +87,16 @@ inline constexpr int R10_AO_5_TO_6 = 100;
 inline constexpr int R10_QKT_TEXTS = 200;
 
 // 40 ms group.
+// _R40_TASK_6: the messages and level-2 trip copy of analog event PV3, with
+// the rest of that instance's 40 ms body.
+inline constexpr int R40_PV3_EVENT = 6;
+inline constexpr int R40_PV3_MESSAGES = 10;
 // _R40_TASK_11: the tuning commands, the combined ratio tuning and the
 // extraction tuner enable, then the data-log decisions.
 inline constexpr int R40_TUNING = 11;
 inline constexpr int R40_TUNING_COMMANDS = 100;
 inline constexpr int R40_OPTI_RATIO = 200;
 inline constexpr int R40_EXT_ENABLE = 300;
-inline constexpr int R40_OPTI_RATIO_AFTER_EXT = 400;
 inline constexpr int R40_DATALOG = 500;
 // _R40_TASK_12: the speed tuning commands, exhaust and inlet tuner enables,
 // the auxiliary tuner texts, the head of relay 1 of the node.
@@ -113,8 +116,8 @@ inline constexpr int R40_AUX_OPTI_INFO = 500;
 // _R40_TASK_19: the speed feed-forward.
 inline constexpr int R40_FEED_FORWARD = 19;
 inline constexpr int R40_FORWARD = 100;
-// _R40_TASK_20: speed-reference rate, valve-limiter lags, analog events; the
-// group's end of pass follows.
+// _R40_TASK_20: speed-reference rate, valve-limiter lags, the messages of
+// four analog events; the group's end of pass follows.
 inline constexpr int R40_REFERENCE = 20;
 inline constexpr int R40_SPEED_REF = 100;
 inline constexpr int R40_AI_EVENTS = 200;

@@ -161,8 +161,11 @@ void declare_DEVICE_PIECES(AppDecl& app) {
   q = {R40_REFERENCE, R40_AI_EVENTS};
   analog_event(app, q, "EXH_PRESS", "Exhaust Steam PR ALM1", "Exhaust Steam PR ALM2");
   analog_event(app, q, "INLET_PRESS", "Inlet Steam PR ALM1", "Inlet Steam PR ALM2");
-  for (const char* pv : {"PV1", "PV2", "PV3"})
+  for (const char* pv : {"PV1", "PV2"})
     analog_event(app, q, pv, std::string(pv) + " Event1 Message", std::string(pv) + " Event2 Message");
+  // PV3's pieces run with the rest of that instance's 40 ms body.
+  q = {R40_PV3_EVENT, R40_PV3_MESSAGES};
+  analog_event(app, q, "PV3", "PV3 Event1 Message", "PV3 Event2 Message");
   relay_head(app, {R40_TUNING_ENABLES, R40_RELAY_01});
 
   SheetDecl& rtd = app.sheet("KO3_RTD");

@@ -61,9 +61,6 @@ void declare_OPTI_RATIO(AppDecl& app) {
   s.wire(both_os.TRIGGER, "TUNE_BOTH.B_NAME");
   s.preset(both_os.DLY_TIME, 1);
   p.run(both_os);
-
-  // After the extraction controller's 40 ms blocks.
-  p.q = {R40_TUNING, R40_OPTI_RATIO_AFTER_EXT};
   p.gate<Not>("ENBL_BOTH_NOT", {"ENA_OPTI.B_ACTION"});
 
   unit_delay(s, "S_ENBL_Z", "SPD_CTRL.ENA_OPTI.B_ACTION");

@@ -83,6 +83,7 @@ void pressure_compensation(AppDecl& app, Place& at) {
   s.wire(ramp.P_SP[1], "P_COMP_CRV.CURVES_2");
   s.preset(ramp.R_SEL[0], 1);
   tunable(s, ramp.R_SP[0], 0.001, 0.001, 1);
+  s.preset(ramp.PREV, 1.0);  // the factor starts at 1 at power-up
   p.run(ramp);
   at.q = p.q;
 }

@@ -6,6 +6,7 @@
 
 #include "application/tuning/tuning_sheets.h"
 #include "executive/app_bench.h"
+#include "executive/rederive.h"
 #include "executive/transfers.h"
 
 class TuningBench {
@@ -16,6 +17,12 @@ class TuningBench {
   double get(std::string_view name) const { return bench_.get(name); }
   std::string text(std::string_view name) const { return bench_.get_text(name); }
   AppBench& bench() { return bench_; }
+  // A service-tool write: the value, then its re-derivation (a momentary
+  // command's input restarts its hold timer).
+  void write(std::string_view name, double v) {
+    bench_.set(name, v);
+    special_case_tune(bench_.address(name));
+  }
 
   // One pass of group g. Every transfer slot is refreshed before the pass, so
   // a pass reads the latest value of every other group.

@@ -71,7 +71,8 @@ const Placed kPlaced[] = {
     {R40, "FORWARD_EN.AI_FLT", 19},
     {R40, "SPDC.TRACK_RATE", 20},
     {R40, "IFACE_KB7.SYNC_FLT", 20},
-    {R40, "AI_EVENT.PV3.TRIP_LVL2", 20},
+    {R40, "AI_EVENT.PV2.TRIP_LVL2", 20},
+    {R40, "AI_EVENT.PV3.MSG", 6},
     {R80, "EXH_CTRL.OPTI_STATUS.HOLD_FLT", 52},
     {R80, "INL_CTRL.OPTI_STATUS.OPID_ALMS", 52},
     {R80, "AUX_CTRL.OPTI_INFO.OPTI_ACTIVE", 52},
@@ -91,11 +92,11 @@ TEST(TuningSheets, EveryPieceRunsInItsTaskFunction) {
 TEST(TuningSheets, PiecesRunAfterWhatTheyReadInTheSamePass) {
   TuningBench b;
   const std::pair<RateGroup, const char*> before_after[][2] = {
-      // The ratio pulse and the commands before the extraction enable, which
-      // comes before the combined enable's inverse.
+      // The commands, the ratio pulse and the combined enable's inverse
+      // before the extraction blocks that read them.
       {{R40, "IFACE_IN_RATIO.ANLYZ"}, {R40, "OPTI_RATIO.ENBL_OPTI_CMD"}},
       {{R40, "OPTI_RATIO.TUNE_BOTH_OS"}, {R40, "EXT_CTRL.ENA_OPTI"}},
-      {{R40, "EXT_CTRL.ENA_OPTI"}, {R40, "OPTI_RATIO.ENBL_BOTH_NOT"}},
+      {{R40, "OPTI_RATIO.ENBL_BOTH_NOT"}, {R40, "EXT_CTRL.RST_ENA"}},
       {{R40, "IFACE_IN_EXH.ANLYZ"}, {R40, "EXH_CTRL.ACPT_OPTI"}},
       // Within the supervision block, the order of its steps.
       {{R10, "SPD_CTRL.OPTI_STATUS.HOLD_FLT"}, {R10, "SPD_CTRL.OPTI_STATUS.OPID_FLTS"}},
