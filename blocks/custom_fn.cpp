@@ -1,6 +1,7 @@
 #include "blocks/custom_fn.h"
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -70,4 +71,13 @@ const CustomFnInstance& custom_fn_checked(const SheetDecl& ub, std::span<const i
   for (int k = 0; k < 6; ++k)
     if (counts[k] != want[k]) throw std::logic_error(ub.path() + ": pin counts differ from the instance's");
   return *inst;
+}
+
+void declare_GENERIC(AppDecl& app, int task_fn, int position) {
+  SheetDecl& s = app.sheet("_GENERIC");
+  for (std::size_t k = 0; k < std::size(kTypes); ++k) {
+    auto& c = s.block<CustomFnGeneric>("C" + std::to_string(k + 1), RateGroup::R160);
+    c.hook = kTypes[k].hook_fn;
+    s.run(c, task_fn, position + static_cast<int>(k));
+  }
 }

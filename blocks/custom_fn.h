@@ -181,3 +181,8 @@ struct CustomFnGeneric {
   }
   void pass() { hook(A_OUT_1.get(), I_OUT_1.get(), B_OUT_1.get()); }
 };
+
+// Declares the generic blocks C1 ... C8 of the category `_GENERIC` (160 ms),
+// each calling the hook of custom_fn_types() in that order, at consecutive
+// positions of task function `task_fn` from `position`.
+void declare_GENERIC(AppDecl& app, int task_fn, int position);

@@ -184,6 +184,21 @@ TEST(CustomFn, InstanceCallsItsFunctionWithNamePeriodAndArrays) {
   EXPECT_EQ(bench.get("RATIO_LIM.FDBK_CALC._C_FUNC.A_OUT_2"), 1);
 }
 
+TEST(CustomFn, GenericBlocksCallTheEmptyHooks) {
+  AppBench bench({[](AppDecl& app) { declare_GENERIC(app, 3, 10); }});
+  ASSERT_TRUE(bench.report().ok());
+  bench.start();
+  bench.run_pass(RateGroup::R160);
+  for (int k = 1; k <= 8; ++k) {
+    const std::string c = "_GENERIC.C" + std::to_string(k);
+    EXPECT_EQ(bench.get(c + ".A_OUT_1"), 0) << c;
+    EXPECT_EQ(bench.get(c + ".I_OUT_1"), 0) << c;
+    EXPECT_EQ(bench.get(c + ".B_OUT_1"), 0) << c;
+  }
+  ASSERT_EQ(loaded_app()->tasks[static_cast<int>(RateGroup::R160)].size(), 1u);
+  EXPECT_EQ(loaded_app()->tasks[static_cast<int>(RateGroup::R160)][0].steps.size(), 8u);
+}
+
 TEST(CustomFn, CountsMustMatchTheInstance) {
   AppDecl app;
   EXPECT_THROW((declare_custom_fn<10, 1, 1, 2, 1, 1>(app.sheet("RATIO_LIM").instance("FDBK_CALC"))),
