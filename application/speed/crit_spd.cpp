@@ -2,13 +2,13 @@
 // band drives the speed-reference ramp through it; the measured speed inside a
 // band is timed against a maximum time per band, and a speed stuck in a band
 // gives an indication and a force-to-minimum pulse.
-#include "application/speed/speed_blocks.h"
 #include "application/speed/speed_sheets.h"
 #include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
+#include "blocks/int_to_an.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -181,7 +181,7 @@ void declare_CRIT_SPD(AppDecl& app) {
   s.wire(force.RST_1, "SPDC.Z00_STEP.SFC_STEP");
   s.wire(force.RST_2, "SPDC.A00_STEP.SFC_STEP");
   s.run(force, q.task_fn, q.next());
-  auto& left = s.block<IntToReal<3>>("RTIME", RateGroup::R160);
+  auto& left = s.block<IToAnN<3>>("RTIME", RateGroup::R160);
   for (int n = 0; n < 3; ++n) s.wire(left.IN[n], "CRIT_DLY" + std::to_string(n + 1) + ".R_TIME");
   s.run(left, q.task_fn, q.next());
   auto& max23 = s.block<AMax<2>>("R_TIMEMAX23", RateGroup::R160);

@@ -1,12 +1,12 @@
 // Sheet MPU: the turbine speed from the two speed probes and the simulator,
 // the start-up clamp, the speed levels against idle and minimum governor, the
 // failed-speed configuration diagnostics and the speed monitor.
-#include "application/speed/speed_blocks.h"
 #include "application/speed/speed_sheets.h"
 #include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
+#include "blocks/int_to_an.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -63,7 +63,7 @@ void probe_diagnostics(SheetDecl& s, Seq& q, int n) {
   auto& ratio = s.block<AName>("RATIO" + d, RateGroup::R160);
   s.wire(ratio.IN, cfg + "_GEAR.A_NAME");
   s.run(ratio, q.task_fn, q.next());
-  auto& teeth = s.block<IntToReal<1>>("TEETH" + d, RateGroup::R160);
+  auto& teeth = s.block<IToAnN<1>>("TEETH" + d, RateGroup::R160);
   s.wire(teeth.IN[0], cfg + "_TEETH.I_NAME");
   s.run(teeth, q.task_fn, q.next());
   auto& hz_rpm = s.block<Multiply<2>>("HZ_TO_RPM" + d, RateGroup::R160);
@@ -131,7 +131,10 @@ void declare_MPU(AppDecl& app) {
   s.wire(sw2.CTRL, "CNFG_CHECK.USE_MPU2.B_NAME");
   s.wire(sw2.NO, "TSS_02.A_SW");
   s.run(sw2, q.task_fn, q.next());
+  // The low limit is tested after the high clamp: during the start-up clamp
+  // (high limit 0) the speed is 0 with both limit flags set.
   auto& sel = s.block<Hss<3>>("TURB_SPEED", RateGroup::R10);
+  sel.low_after_high = true;
   s.wire(sel.IN[0], "TSS_01.A_SW");
   s.wire(sel.IN[1], "SPEED_SW.A_SW");
   s.wire(sel.IN[2], "SPEED_SIM.ENA_SIMSPD.A_SW");
