@@ -334,6 +334,9 @@ class SheetDecl {
   void named(PinBase& p);                     // give the pin a variable entry
   void unnamed(PinBase& p);                   // drop the pin's variable entry
   void saved(PinBase& p);                     // a saved value that is not tunable
+  // A saved constant pin: an input that no block writes, named, kept with the
+  // saved values and given `value` at start.
+  void constant(PinBase& p, double value);
   void preset(PinBase& p, double value);      // initial value
   void preset_text(PinBase& p, std::string text);
   void service(PinBase& p, ServiceInfo info);  // service metadata of a non-tunable pin

@@ -2,7 +2,6 @@
 // power-up, clamped to 0..50000) and the peak acceleration (reset by the
 // operator reset).
 #include "application/speed/speed_sheets.h"
-#include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
 #include "blocks/arith.h"
 #include "blocks/logic.h"
@@ -11,7 +10,6 @@
 #include "blocks/unit_delay.h"
 
 using namespace task_order;
-using speed_util::fixed;
 
 void declare_ACCEL(AppDecl& app) {
   SheetDecl& s = app.sheet("ACCEL");
@@ -46,5 +44,5 @@ void declare_ACCEL(AppDecl& app) {
   auto& rst = s.block<Or<3>>("RST_HOLD", q);
   s.wire(rst.IN[0], "IFACE_IN_SPEED.RESET_HOLD.B_NAME");
   s.wire(rst.IN[1], "RESET.PWR_UP_RST.ONE_SHOT");
-  fixed(s, rst.IN[2], 0);
+  s.constant(rst.IN[2], 0);
 }

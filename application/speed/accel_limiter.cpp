@@ -17,7 +17,6 @@
 #include "blocks/timers.h"
 
 using namespace task_order;
-using speed_util::fixed;
 using speed_util::tunable;
 
 namespace {
@@ -70,7 +69,7 @@ void declare_ACCEL_CTRL(AppDecl& app) {
   s.wire(in_band.IN[1], "IFACE_IN_ACCEL.CRIT_BAND.B_NAME");
   auto& band_and = s.block<And<2>>("IN_CRIT_BAND_AND", q);
   s.wire(band_and.IN[0], "IN_CRIT_BAND.OR");
-  fixed(s, band_and.IN[1], 0);
+  s.constant(band_and.IN[1], 0);
   auto& soft = s.block<Or<6>>("SOFT_DISABLE", q);
   s.wire(soft.IN[0], "NOT_USED.NOT");
   s.wire(soft.IN[1], "IN_CRIT_BAND_AND.AND");
@@ -142,7 +141,7 @@ void declare_ACCEL_SETPT(AppDecl& app) {
   s.wire(ref.P_SP[1], "IFACE_IN_ACCEL.ISOCH_SP.A_NAME");
   s.preset(ref.P_SEL[2], 1);
   s.wire(ref.P_SP[2], "START_REF.A_SW");
-  fixed(s, ref.R_SEL[0], 1);
+  s.constant(ref.R_SEL[0], 1);
   s.wire(ref.R_SP[0], "RAMP_RATE.MULTIPLY");
   tunable(s, ref.DFLT_RATE, 10, 0, 9e20);
   auto& sp = s.block<AName>("ACCEL_SETPT", q);
@@ -209,11 +208,11 @@ void declare_IFACE_IN_ACCEL(AppDecl& app) {
   auto& l1 = s.block<And<3>>("START_TO_L1_OVRD", q);
   s.wire(l1.IN[0], "IR_AUTO_SEQ.NOT");
   s.wire(l1.IN[1], "START_TO_L1.B_NAME");
-  fixed(s, l1.IN[2], 1);
+  s.constant(l1.IN[2], 1);
   auto& rtd = s.block<And<3>>("START_TO_RTD_OVRD", q);
   s.wire(rtd.IN[0], "NO_START_SEQ.B_NAME");
   s.wire(rtd.IN[1], "START_TO_RTD.B_NAME");
-  fixed(s, rtd.IN[2], 1);
+  s.constant(rtd.IN[2], 1);
 
   // 160 ms: configuration copies and the limiter's settings.
   q = {RateGroup::R160, R160_ACCEL, R160_ACCEL_COPIES};
@@ -221,7 +220,7 @@ void declare_IFACE_IN_ACCEL(AppDecl& app) {
   copy<AName>(s, q, "CRIT_SPD_RATE", "CNFG_SETPT.CRIT_SPD_RATE.A_NAME");
   copy<AName>(s, q, "RATE_MIN_SPD", "CNFG_START.RATE_MIN_SPD.A_NAME");
   auto& used = s.block<BName>("ACCEL_USED", q);
-  fixed(s, used.IN, 0);
+  s.constant(used.IN, 0);
   copy<BName>(s, q, "NO_START_SEQ", "CNFG_START.NO_START_SEQ.B_NAME");
   copy<Not>(s, q, "IR_AUTO_SEQ", "NO_START_SEQ.B_NAME");
   struct Setting {

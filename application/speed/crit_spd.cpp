@@ -16,7 +16,6 @@
 #include "blocks/unit_delay.h"
 
 using namespace task_order;
-using speed_util::fixed;
 using speed_util::tunable;
 
 namespace {
@@ -86,7 +85,7 @@ void speed_in_band(SheetDecl& s, PassSeq& q, int n) {
   s.wire(prob.IN[0], "SPD_MAX" + d + ".A_COMPARE");
   s.wire(prob.IN[1], RUN_CMD);
   s.wire(prob.IN[2], band_used(n));
-  fixed(s, prob.IN[3], 1);
+  s.constant(prob.IN[3], 1);
   s.wire(prob.IN[4], "SPD_MIN" + d + ".A_COMPARE");
 }
 

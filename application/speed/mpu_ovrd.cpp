@@ -14,7 +14,6 @@
 #include "blocks/unit_delay.h"
 
 using namespace task_order;
-using speed_util::fixed;
 using speed_util::tunable;
 
 namespace {
@@ -33,7 +32,7 @@ void probe_failure(SheetDecl& s, PassSeq& q, int n, const std::string& override_
   s.wire(lvl.IN_1, "MIN_SPD_" + d + ".A_NAME");
   s.wire(lvl.IN_2, ch + "TSS_VANTA");
   auto& inhib = s.block<And<2>>("INHIB_MIN" + d, q);
-  fixed(s, inhib.IN[0], 1);
+  s.constant(inhib.IN[0], 1);
   s.wire(inhib.IN[1], ch + "MIN_SPEED");
   auto& fld = s.block<Or<2>>("SPD" + d + "FLD", q);
   s.wire(fld.IN[0], "SPD" + d + "_FLD.A_COMPARE");
