@@ -51,14 +51,22 @@ template <VarType K = VarType::Real> struct RouteSw {
 };
 
 namespace select_detail {
-// Clamps the selected value to the limits and sets the limit flags.
-inline float clamp_flags(float r, float hi, float lo, std::int32_t& hi_flag, std::int32_t& lo_flag) {
+// Clamps the selected value to the limits and sets the limit flags. The low
+// test normally runs only on a value the high limit left alone; with
+// `low_after_high` it runs on the result of the high clamp too, so a high limit
+// at or below the low one gives the low limit with both flags set.
+inline float clamp_flags(float r, float hi, float lo, std::int32_t& hi_flag, std::int32_t& lo_flag,
+                         bool low_after_high = false) {
   if (r >= hi) {
     hi_flag = 1;
-    lo_flag = 0;
-    return hi;
+    if (!low_after_high) {
+      lo_flag = 0;
+      return hi;
+    }
+    r = hi;
+  } else {
+    hi_flag = 0;
   }
-  hi_flag = 0;
   if (r <= lo) {
     lo_flag = 1;
     return lo;
@@ -71,7 +79,8 @@ inline float clamp_flags(float r, float hi, float lo, std::int32_t& hi_flag, std
 // Signal selects: a later input replaces the current one only when strictly
 // lower (low-signal select, LSS_BUS) or strictly higher (high-signal select,
 // HSS_BUS); SEL_k flags the winner; the result is then limited to
-// HI_LIM/LO_LIM.
+// HI_LIM/LO_LIM. An instance whose sheet tests the low limit separately,
+// after the high clamp, sets `low_after_high` (see clamp_flags).
 template <bool Low, BlockName Name, int N> struct SignalSelect {
   static constexpr const char* type_name = Name.s;
   PinR OUT;
@@ -79,6 +88,7 @@ template <bool Low, BlockName Name, int N> struct SignalSelect {
   PinB HI_LIM_I, LO_LIM_I;
   std::array<PinR, N> IN;
   PinR HI_LIM, LO_LIM;
+  bool low_after_high = false;
   void pins(PinList& p) {
     p.out(OUT, type_name);
     out_list(p, SEL, "SEL_");
@@ -97,7 +107,7 @@ template <bool Low, BlockName Name, int N> struct SignalSelect {
         win = k;
       }
     for (int k = 0; k < N; ++k) *SEL[k] = bit(k == win);
-    *OUT = select_detail::clamp_flags(r, *HI_LIM, *LO_LIM, *HI_LIM_I, *LO_LIM_I);
+    *OUT = select_detail::clamp_flags(r, *HI_LIM, *LO_LIM, *HI_LIM_I, *LO_LIM_I, low_after_high);
   }
 };
 

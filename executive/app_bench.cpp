@@ -26,6 +26,8 @@ void AppBench::start() {
   static constexpr int kFirstFrameCount[NUM_RATE_GROUPS] = {4, 6, 10, 18, 34};
   std::copy(std::begin(kFirstFrameCount), std::end(kFirstFrameCount), frame_count_);
   ticks_ = 0;
+  gate_open_ = false;
+  std::fill(std::begin(passes_), std::end(passes_), 0L);
   init_blk_ram();
   init_saved_values();
   init_block_values();
@@ -102,10 +104,30 @@ void AppBench::run_pass(RateGroup g) { run_rate_group_pass(g); }
 void AppBench::dispatcher_pass(RateGroup g) {
   rate_group_transfers(g);
   run_rate_group_pass(g);
+  ++passes_[static_cast<int>(g)];
 }
 
 void AppBench::open_gate() {
+  gate_open_ = true;
   for (int g = 0; g < NUM_RATE_GROUPS; ++g) dispatcher_pass(static_cast<RateGroup>(g));
+}
+
+void AppBench::ensure_gate_open() {
+  if (!gate_open_) open_gate();
+}
+
+void AppBench::run_ms(int ms) {
+  if (ms < 0 || ms % 5 != 0) throw std::invalid_argument("run_ms: not a whole number of 5 ms ticks");
+  ensure_gate_open();
+  for (int k = 0; k < ms / 5; ++k) tick();
+}
+
+void AppBench::run_passes(RateGroup g, int n) {
+  const int i = static_cast<int>(g);
+  if (i < 0 || i >= NUM_RATE_GROUPS) throw std::invalid_argument("run_passes: not a rate group");
+  const long target = passes_[i] + n;
+  ensure_gate_open();
+  while (passes_[i] < target) tick();
 }
 
 unsigned AppBench::tick() {

@@ -1,13 +1,17 @@
 // Application bench for tests: links a chosen set of sheets (unresolved inputs
 // get stub cells, so neighbours need not exist), starts them from cleared
-// memory, sets and reads pins by name and runs the task functions of a rate
-// group directly.
+// memory, sets and reads pins by name and runs the rate groups on the manual
+// clock the way the scheduler does (or, for executive tests, one group's task
+// functions directly).
 //
 //   AppBench bench({declare_MPU, declare_ACCEL});
 //   bench.start();
-//   bench.set("MPU.TURB_SPD.IN", 3000);
-//   bench.run_pass(RateGroup::R10);
+//   bench.set("VANTAT92_IO.TSS_01.TSS_VANTA", 3000);   // a stub: read directly
+//   bench.run_ms(2100);
 //   EXPECT_EQ(bench.get("MPU.TURB_SPD.A_NAME"), 3000);
+//
+// Stubs belong to no rate group, so every group reads them directly; pins of
+// the linked sheets reach other groups through the transfer slots.
 //
 // Names are those of find_cell (executive/link.h): pins of the sheets, of their
 // user-block instances, and stubs by their source name.
@@ -63,10 +67,26 @@ class AppBench {
   unsigned tick();
   int ticks() const { return ticks_; }
 
+  // Running on the manual clock, as the controller does: the first call after
+  // start() opens the gate (time 0, every group's first pass), then
+  //  - run_ms(ms): one tick per 5 ms (ms must be a multiple of 5, else
+  //    std::invalid_argument); run_ms(0) only opens the gate;
+  //  - run_passes(g, n): ticks until group g has made n more passes; the last
+  //    tick ends with g's pass (the faster groups of that tick ran before it).
+  // Values of another group reach a group only through the transfers at its
+  // frame starts.
+  void run_ms(int ms);
+  void run_passes(RateGroup g, int n = 1);
+  // Passes of group g since start(), the gate's first pass included.
+  long passes(RateGroup g) const { return passes_[static_cast<int>(g)]; }
+
  private:
   CellRef cell(std::string_view name) const;
   void dispatcher_pass(RateGroup g);
+  void ensure_gate_open();
   LinkReport report_;
   int frame_count_[NUM_RATE_GROUPS] = {4, 6, 10, 18, 34};
   int ticks_ = 0;
+  bool gate_open_ = false;
+  long passes_[NUM_RATE_GROUPS] = {};
 };

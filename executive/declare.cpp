@@ -122,6 +122,12 @@ void SheetDecl::named(PinBase& p) {
 
 void SheetDecl::unnamed(PinBase& p) { pin_of(p).named = false; }
 void SheetDecl::saved(PinBase& p) { pin_of(p).saved = true; }
+
+void SheetDecl::constant(PinBase& p, double value) {
+  named(p);
+  saved(p);
+  preset(p, value);
+}
 void SheetDecl::preset(PinBase& p, double value) { pin_of(p).init = value; }
 void SheetDecl::preset_text(PinBase& p, std::string text) { pin_of(p).more().init_text = std::move(text); }
 void SheetDecl::service(PinBase& p, ServiceInfo info) { pin_of(p).more().service = std::move(info); }

@@ -75,6 +75,14 @@
 //     s.run(hold, 12, 3);                          // task function 12, position 3
 //   }
 //
+// A run of blocks placed one after another in one task function is declared
+// through a PassSeq, which gives each block its rate group and its next
+// position, so neither is written per block:
+//
+//     PassSeq q{RateGroup::R10, 12, 3};
+//     auto& hold = s.block<Hss<2>>("ACCEL_HOLD", q);   // R10, task 12, position 3
+//     auto& peak = s.block<AMax<2>>("A_MAX", q);       // R10, task 12, position 4
+//
 // USER BLOCKS are C++ functions (or templates) over a SheetDecl, instantiated per
 // path with SheetDecl::instance; the instance is a category of its own, named
 // `_ub<N>` at link in the byte order of the paths. Interface pins are declared
@@ -173,6 +181,15 @@ struct PinDecl {
 
 class SheetDecl;
 class AppDecl;
+
+// Consecutive positions in one task function of a rate group, from `position`
+// on: the place of each block or piece of code declared through it.
+struct PassSeq {
+  RateGroup group;
+  int task_fn;
+  int position;
+  int next() { return position++; }
+};
 
 struct BlockDecl {
   std::string name;
@@ -295,6 +312,14 @@ class SheetDecl {
     return *t;
   }
 
+  // Declares a block of type T in the sequence's rate group and places its
+  // pass at the sequence's next position.
+  template <class T> T& block(std::string name, PassSeq& at) {
+    T& t = block<T>(std::move(name), at.group);
+    run(t, at.task_fn, at.next());
+    return t;
+  }
+
   // A user-block instance named `name` on this sheet: a category of its own
   // whose path is this path, a dot and the name.
   SheetDecl& instance(const std::string& name);
@@ -309,6 +334,9 @@ class SheetDecl {
   void named(PinBase& p);                     // give the pin a variable entry
   void unnamed(PinBase& p);                   // drop the pin's variable entry
   void saved(PinBase& p);                     // a saved value that is not tunable
+  // A saved constant pin: an input that no block writes, named, kept with the
+  // saved values and given `value` at start.
+  void constant(PinBase& p, double value);
   void preset(PinBase& p, double value);      // initial value
   void preset_text(PinBase& p, std::string text);
   void service(PinBase& p, ServiceInfo info);  // service metadata of a non-tunable pin

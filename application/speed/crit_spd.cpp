@@ -2,13 +2,13 @@
 // band drives the speed-reference ramp through it; the measured speed inside a
 // band is timed against a maximum time per band, and a speed stuck in a band
 // gives an indication and a force-to-minimum pulse.
-#include "application/speed/speed_blocks.h"
 #include "application/speed/speed_sheets.h"
 #include "application/speed/sheet_util.h"
 #include "application/speed/task_order.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
+#include "blocks/int_to_an.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -16,7 +16,6 @@
 #include "blocks/unit_delay.h"
 
 using namespace task_order;
-using speed_util::fixed;
 using speed_util::tunable;
 
 namespace {
@@ -36,69 +35,58 @@ std::string max_time_sw(int n) { return n == 1 ? "MAXTIME_1" : "MAX_TIME_" + std
 std::string max_time_div(int n) { return n == 1 ? "MAXTIME1" : "MAXTIME_" + std::to_string(n); }
 
 // Reference in band n: both band ends belong to the band.
-void reference_in_band(SheetDecl& s, Seq& q, int n) {
+void reference_in_band(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
-  auto& hi = s.block<ACompare>("HIGH_LIM_" + d, RateGroup::R40);
+  auto& hi = s.block<ACompare>("HIGH_LIM_" + d, q);
   s.wire(hi.IN_1, high_end(n));
   s.wire(hi.IN_2, REF);
-  s.run(hi, q.task_fn, q.next());
-  auto& lo = s.block<ACompare>("LOW_LIM_" + d, RateGroup::R40);
+  auto& lo = s.block<ACompare>("LOW_LIM_" + d, q);
   s.wire(lo.IN_1, REF);
   s.wire(lo.IN_2, low_end(n));
-  s.run(lo, q.task_fn, q.next());
-  auto& band = s.block<And<3>>("CRIT_BAND" + d, RateGroup::R40);
+  auto& band = s.block<And<3>>("CRIT_BAND" + d, q);
   s.wire(band.IN[0], "HIGH_LIM_" + d + ".A_COMPARE");
   s.wire(band.IN[1], "LOW_LIM_" + d + ".A_COMPARE");
   s.wire(band.IN[2], band_used(n));
-  s.run(band, q.task_fn, q.next());
 }
 
 // Maximum time in band n: at least 15 s and proportional to the band width
 // during start-up, the fixed tunable once running.
-void band_max_time(SheetDecl& s, Seq& q, int n) {
+void band_max_time(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
-  auto& sub = s.block<Subtract>("SET_HIGH" + d + "_SUB", RateGroup::R160);
+  auto& sub = s.block<Subtract>("SET_HIGH" + d + "_SUB", q);
   s.wire(sub.IN_1, high_end(n));
   tunable(s, sub.IN_2, 0.5, 0, 10);
-  s.run(sub, q.task_fn, q.next());
-  auto& width = s.block<Subtract>("MAX_MIN_" + d, RateGroup::R160);
+  auto& width = s.block<Subtract>("MAX_MIN_" + d, q);
   s.wire(width.IN_1, "SET_HIGH" + d + "_SUB.SUBTRACT");
   s.wire(width.IN_2, low_end(n));
-  s.run(width, q.task_fn, q.next());
-  auto& nominal = s.block<Divide>(max_time_div(n), RateGroup::R160);
+  auto& nominal = s.block<Divide>(max_time_div(n), q);
   s.wire(nominal.IN_1, "MAX_MIN_" + d + ".SUBTRACT");
   s.wire(nominal.IN_2, "CRITRATEX3.DIVIDE");
-  s.run(nominal, q.task_fn, q.next());
-  auto& startup = s.block<AMax<2>>("MINTIME" + d, RateGroup::R160);
+  auto& startup = s.block<AMax<2>>("MINTIME" + d, q);
   s.wire(startup.IN[0], max_time_div(n) + ".DIVIDE");
   s.preset(startup.IN[1], 15);
-  s.run(startup, q.task_fn, q.next());
-  auto& in_use = s.block<ASw>(max_time_sw(n), RateGroup::R160);
+  auto& in_use = s.block<ASw>(max_time_sw(n), q);
   s.wire(in_use.CTRL, "RST_STRT.AND");
   tunable(s, in_use.NO, 5, 0, 500);
   s.wire(in_use.NC, "MINTIME" + d + ".A_MAX");
-  s.run(in_use, q.task_fn, q.next());
 }
 
 // Speed in band n while running: from the lower end up to the upper end less
 // the margin.
-void speed_in_band(SheetDecl& s, Seq& q, int n) {
+void speed_in_band(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
-  auto& mx = s.block<ACompare>("SPD_MAX" + d, RateGroup::R10);
+  auto& mx = s.block<ACompare>("SPD_MAX" + d, q);
   s.wire(mx.IN_1, "SET_HIGH" + d + "_SUB.SUBTRACT");
   s.wire(mx.IN_2, SPEED);
-  s.run(mx, q.task_fn, q.next());
-  auto& mn = s.block<ACompare>("SPD_MIN" + d, RateGroup::R10);
+  auto& mn = s.block<ACompare>("SPD_MIN" + d, q);
   s.wire(mn.IN_1, SPEED);
   s.wire(mn.IN_2, low_end(n));
-  s.run(mn, q.task_fn, q.next());
-  auto& prob = s.block<And<5>>("CRIT_PROB" + d, RateGroup::R10);
+  auto& prob = s.block<And<5>>("CRIT_PROB" + d, q);
   s.wire(prob.IN[0], "SPD_MAX" + d + ".A_COMPARE");
   s.wire(prob.IN[1], RUN_CMD);
   s.wire(prob.IN[2], band_used(n));
-  fixed(s, prob.IN[3], 1);
+  s.constant(prob.IN[3], 1);
   s.wire(prob.IN[4], "SPD_MIN" + d + ".A_COMPARE");
-  s.run(prob, q.task_fn, q.next());
 }
 
 }  // namespace
@@ -107,89 +95,73 @@ void declare_CRIT_SPD(AppDecl& app) {
   SheetDecl& s = app.sheet("CRIT_SPD");
 
   // 40 ms: reference in band.
-  Seq q{R40_SPEED, R40_CRIT_REF};
+  PassSeq q{RateGroup::R40, R40_SPEED, R40_CRIT_REF};
   for (int n = 1; n <= 3; ++n) reference_in_band(s, q, n);
-  auto& band = s.block<Or<3>>("CRIT_BAND", RateGroup::R40);
+  auto& band = s.block<Or<3>>("CRIT_BAND", q);
   for (int n = 0; n < 3; ++n) s.wire(band.IN[n], "CRIT_BAND" + std::to_string(n + 1) + ".AND");
-  s.run(band, q.task_fn, q.next());
 
   // 160 ms: maximum times.
-  q = {R160_CRIT, R160_CRIT_MAXTIME};
-  auto& at_min = s.block<Delay>("AT_MIN_GOV", RateGroup::R160);
+  q = {RateGroup::R160, R160_CRIT, R160_CRIT_MAXTIME};
+  auto& at_min = s.block<Delay>("AT_MIN_GOV", q);
   s.wire(at_min.TRIGGER, "START.SP_MIN_NOT.NOT");
   s.preset(at_min.DLY_TIME, 10);
-  s.run(at_min, q.task_fn, q.next());
-  auto& running = s.block<And<2>>("RST_STRT", RateGroup::R160);
+  auto& running = s.block<And<2>>("RST_STRT", q);
   s.wire(running.IN[0], "AT_MIN_GOV.DELAY");
   s.wire(running.IN[1], RUN_CMD);
-  s.run(running, q.task_fn, q.next());
-  auto& idle_stop = s.block<Or<3>>("IDLE_STOP", RateGroup::R160);
+  auto& idle_stop = s.block<Or<3>>("IDLE_STOP", q);
   s.wire(idle_stop.IN[0], "SPDC.Z01_STEP.SFC_STEP");
   s.wire(idle_stop.IN[1], "SPDC.A11_STEP.SFC_STEP");
   s.wire(idle_stop.IN[2], "SPDC.L_CRIT_FRC.AND");
-  s.run(idle_stop, q.task_fn, q.next());
   auto& maxtime_z = s.block<ZMinus1>("MAXTIMEZ", RateGroup::R160);
   s.wire(maxtime_z.IN, "R_TIMEMAX.A_MAX");
-  auto& switchtime = s.block<Delay>("SWITCHTIME", RateGroup::R160);
+  auto& switchtime = s.block<Delay>("SWITCHTIME", q);
   s.wire(switchtime.TRIGGER, "IDLE_STOP.OR");
   s.wire(switchtime.NEG_DTIME, "MAXTIMEZ.ZMINUS1");
-  s.run(switchtime, q.task_fn, q.next());
-  auto& factor = s.block<ASw>("MAX_TIMEX", RateGroup::R160);
+  auto& factor = s.block<ASw>("MAX_TIMEX", q);
   s.wire(factor.CTRL, "SWITCHTIME.DELAY");
   tunable(s, factor.NO, 50, 1, 100);
   tunable(s, factor.NC, 5, 1, 20);
-  s.run(factor, q.task_fn, q.next());
-  auto& rate = s.block<Divide>("CRITRATEX3", RateGroup::R160);
+  auto& rate = s.block<Divide>("CRITRATEX3", q);
   s.wire(rate.IN_1, "CNFG_SETPT.CRIT_SPD_RATE.A_NAME");
   s.wire(rate.IN_2, "MAX_TIMEX.A_SW");
-  s.run(rate, q.task_fn, q.next());
   for (int n = 1; n <= 3; ++n) band_max_time(s, q, n);
 
   // 10 ms, second task, right after the speed selection: speed in band.
-  q = {R10_SELECT, R10_CRIT_SPEED};
+  q = {RateGroup::R10, R10_SELECT, R10_CRIT_SPEED};
   for (int n = 1; n <= 3; ++n) speed_in_band(s, q, n);
-  auto& crit = s.block<Or<4>>("CRIT", RateGroup::R10);
+  auto& crit = s.block<Or<4>>("CRIT", q);
   s.wire(crit.IN[0], "CRIT_PROB1.AND");
   s.wire(crit.IN[1], "CRIT_BAND.OR");
   s.wire(crit.IN[2], "CRIT_PROB2.AND");
   s.wire(crit.IN[3], "CRIT_PROB3.AND");
-  s.run(crit, q.task_fn, q.next());
   SheetDecl& start_out = app.sheet("IFACE_OUT_START");
-  auto& copy = start_out.block<BName>("IN_CRIT", RateGroup::R10);
+  auto& copy = start_out.block<BName>("IN_CRIT", q);
   start_out.wire(copy.IN, "CRIT_SPD.CRIT.OR");
-  start_out.run(copy, q.task_fn, q.next());
 
   // 160 ms: band timers, stuck indication, force-to-minimum pulse.
-  q = {R160_CRIT, R160_CRIT_TIMERS};
+  q = {RateGroup::R160, R160_CRIT, R160_CRIT_TIMERS};
   for (int n = 1; n <= 3; ++n) {
     const std::string d = std::to_string(n);
-    auto& dly = s.block<Delay>("CRIT_DLY" + d, RateGroup::R160);
+    auto& dly = s.block<Delay>("CRIT_DLY" + d, q);
     s.wire(dly.TRIGGER, "CRIT_PROB" + d + ".AND");
     s.wire(dly.DLY_TIME, max_time_sw(n) + ".A_SW");
-    s.run(dly, q.task_fn, q.next());
   }
-  auto& stuck = s.block<Or<3>>("IN_CRIT", RateGroup::R160);
+  auto& stuck = s.block<Or<3>>("IN_CRIT", q);
   for (int n = 0; n < 3; ++n) s.wire(stuck.IN[n], "CRIT_DLY" + std::to_string(n + 1) + ".DELAY");
-  s.run(stuck, q.task_fn, q.next());
-  auto& pulse = s.block<OneShot>("SH_STUCK", RateGroup::R160);
+  auto& pulse = s.block<OneShot>("SH_STUCK", q);
   s.wire(pulse.TRIGGER, "IN_CRIT.OR");
   s.preset(pulse.DLY_TIME, 0.32);
-  s.run(pulse, q.task_fn, q.next());
-  auto& force = s.block<BAction>("FRC_TOMIN", RateGroup::R160);
+  auto& force = s.block<BAction>("FRC_TOMIN", q);
   s.preset(force.ACT_Q, 1);
   s.wire(force.IN_1, "SH_STUCK.ONE_SHOT");
   s.wire(force.RST_1, "SPDC.Z00_STEP.SFC_STEP");
   s.wire(force.RST_2, "SPDC.A00_STEP.SFC_STEP");
-  s.run(force, q.task_fn, q.next());
-  auto& left = s.block<IntToReal<3>>("RTIME", RateGroup::R160);
+  auto& left = s.block<IToAnN<3>>("RTIME", q);
   for (int n = 0; n < 3; ++n) s.wire(left.IN[n], "CRIT_DLY" + std::to_string(n + 1) + ".R_TIME");
-  s.run(left, q.task_fn, q.next());
-  auto& max23 = s.block<AMax<2>>("R_TIMEMAX23", RateGroup::R160);
+  auto& max23 = s.block<AMax<2>>("R_TIMEMAX23", q);
   s.wire(max23.IN[0], "RTIME.OUT_2");
   s.wire(max23.IN[1], "RTIME.OUT_3");
-  s.run(max23, q.task_fn, q.next());
-  auto& max_left = s.block<AMax<2>>("R_TIMEMAX", RateGroup::R160);
+  auto& max_left = s.block<AMax<2>>("R_TIMEMAX", q);
   s.wire(max_left.IN[0], "RTIME.OUT_1");
   s.wire(max_left.IN[1], "R_TIMEMAX23.A_MAX");
-  s.run(max_left, q.task_fn, q.next());
 }

@@ -9,11 +9,4 @@ inline void tunable(SheetDecl& s, PinBase& pin, double init, double min, double 
   s.tune(pin, {.init = init, .min = min, .max = max, .saved = true});
 }
 
-// A constant input kept with the saved values; the application never writes it.
-inline void fixed(SheetDecl& s, PinBase& pin, double value) {
-  s.named(pin);
-  s.saved(pin);
-  s.preset(pin, value);
-}
-
 }  // namespace speed_util

@@ -1,11 +1,16 @@
-// Bench of the speed sheets: links them with stubs for every neighbour and
-// runs rate-group passes; each pass ends with its group's end of pass.
+// Bench of the speed sheets: links them with stubs for every neighbour and runs
+// them on the manual clock in whole 5 ms scheduler ticks, as the controller
+// does. Each group runs at its own frame starts (10 ms at 0, 20, 30 ... ms;
+// 40 ms at 0, 50, 90 ...; 80 ms at 0, 90, 170 ...; 160 ms at 0, 170, 330 ...),
+// and a pin of another group reaches it only through the transfer at the start
+// of the slower group's frame. Stubs (pins of sheets not built here) belong to
+// no group and are read directly by every group.
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "application/speed/speed_sheets.h"
 #include "executive/app_bench.h"
-#include "executive/transfers.h"
 
 class SpeedBench {
  public:
@@ -16,28 +21,12 @@ class SpeedBench {
   std::string text(std::string_view name) const { return bench_.get_text(name); }
   AppBench& bench() { return bench_; }
 
-  // One pass of group g. Every transfer slot is refreshed before the pass, so
-  // a pass reads the latest value of every other group (the frame timing of
-  // the slots is the executive's own test).
-  void pass(RateGroup g, int n = 1) {
-    for (int k = 0; k < n; ++k) {
-      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
-                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
-                        R40_R160_move_vals, R80_R160_move_vals})
-        move();
-      bench_.run_pass(g);
-    }
-  }
-  // A 160 ms frame in pass order of the groups: 16 passes of 10 ms, 4 of
-  // 40 ms, 2 of 80 ms and one of 160 ms.
-  void frame(int n = 1) {
-    for (int k = 0; k < n; ++k) {
-      pass(RateGroup::R10, 16);
-      pass(RateGroup::R40, 4);
-      pass(RateGroup::R80, 2);
-      pass(RateGroup::R160);
-    }
-  }
+  // The first call opens the start gate (time 0, every group's first pass).
+  void run_ms(int ms) { bench_.run_ms(ms); }
+  // Ticks until group g has made n more passes; the last tick ends with g's
+  // pass, after the faster groups of that tick.
+  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
+  long passes(RateGroup g) const { return bench_.passes(g); }
 
  private:
   AppBench bench_;

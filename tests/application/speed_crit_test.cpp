@@ -1,5 +1,5 @@
 // Critical-speed bands: maximum times, band boundaries, stuck indication and
-// the force-to-minimum pulse, on the bench.
+// the force-to-minimum pulse, on the bench stepped in whole frames.
 #include <gtest/gtest.h>
 
 #include "tests/application/speed_bench.h"
@@ -16,14 +16,13 @@ void setup_band(SpeedBench& b) {
   b.set("CNFG_CHECK.CRIT_BAND1.B_NAME", 1);
   b.set("CNFG_SETPT.CRIT_SPD_RATE.A_NAME", 100);
   b.set("CNFG_SPEED.SPD1_MAXSPD.A_NAME", 5000);
-  b.pass(R160);
-  b.pass(R10, 205);
+  b.run_ms(2100);
 }
 
 void set_speed(SpeedBench& b, float rpm) {
   b.set("VANTAT92_IO.TSS_01.TSS_VANTA", rpm);
   b.set("VANTAT92_IO.TSS_01.MONITOR", rpm);
-  b.pass(R10);
+  b.run_passes(R10);
   ASSERT_EQ(b.get("MPU.TURB_SPD.A_NAME"), rpm);
 }
 
@@ -42,27 +41,27 @@ TEST_F(Band, MaximumTimeDuringStartUpAndOnceRunning) {
   // Running: the setpoint at minimum governor for 10 s with the run command.
   b.set("START.SP_MIN_NOT.NOT", 1);
   b.set("START.RUN_CMD.LATCH_R", 1);
-  b.pass(R160, 63);
+  b.run_passes(R160, 63);
   EXPECT_EQ(b.get("CRIT_SPD.RST_STRT.AND"), 0);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("CRIT_SPD.RST_STRT.AND"), 1);
   EXPECT_FLOAT_EQ(b.get("CRIT_SPD.MAXTIME_1.A_SW"), 5);
 }
 
 TEST_F(Band, IdlingOrStoppingUsesTheLargerFactor) {
   b.set("SPDC.Z01_STEP.SFC_STEP", 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_FLOAT_EQ(b.get("CRIT_SPD.CRITRATEX3.DIVIDE"), 2);
   EXPECT_FLOAT_EQ(b.get("CRIT_SPD.MAXTIME_1.A_SW"), 99.75f);
 }
 
 TEST_F(Band, ZeroRateNeverTimesOutDuringStartUp) {
   b.set("CNFG_SETPT.CRIT_SPD_RATE.A_NAME", 0);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_FLOAT_EQ(b.get("CRIT_SPD.MAXTIME_1.A_SW"), 1e34f);
   // A crossed band gives a negative width and the 15 s floor.
   b.set("IFACE_IN_START.SET_LOW1.A_NAME", 3300);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_FLOAT_EQ(b.get("CRIT_SPD.MAXTIME_1.A_SW"), 15);
 }
 
@@ -78,11 +77,13 @@ TEST_F(Band, BoundariesOfSpeedAndReference) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rpm);
     b.set("SPDC.Z_SETPOINT.ZMINUS1", c.rpm);
-    b.pass(R40);
+    b.run_passes(R40);
     EXPECT_EQ(b.get("CRIT_SPD.CRIT_BAND.OR"), c.ref_in);
     EXPECT_EQ(b.get("IFACE_IN_ACCEL.CRIT_BAND.B_NAME"), c.ref_in);
+    // The reference out of the band again; the 10 ms group takes the cleared
+    // band flag at the following 40 ms frame start.
     b.set("SPDC.Z_SETPOINT.ZMINUS1", 0);
-    b.pass(R40);
+    b.run_passes(R40, 2);
     speed(c.rpm);
     EXPECT_EQ(b.get("CRIT_SPD.CRIT_PROB1.AND"), c.speed_in);
     EXPECT_EQ(b.get("CRIT_SPD.CRIT.OR"), c.speed_in);
@@ -94,13 +95,13 @@ TEST_F(Band, BoundariesOfSpeedAndReference) {
 TEST_F(Band, NoTimingWithoutTheRunCommandOrForAnUnusedBand) {
   speed(3100);
   EXPECT_EQ(b.get("CRIT_SPD.CRIT_PROB1.AND"), 0);
-  b.pass(R160, 200);
+  b.run_passes(R160, 200);
   EXPECT_EQ(b.get("CRIT_SPD.IN_CRIT.OR"), 0);
   // Band 3 set up while band 2 is not in use: its configuration flag is false.
   b.set("START.RUN_CMD.LATCH_R", 1);
   b.set("IFACE_IN_START.SET_LOW3.A_NAME", 3000);
   b.set("IFACE_IN_START.SET_HIGH3.A_NAME", 3200);
-  b.pass(R160);
+  b.run_passes(R160);
   speed(3100);
   EXPECT_EQ(b.get("CRIT_SPD.CRIT_PROB3.AND"), 0);
 }
@@ -108,23 +109,23 @@ TEST_F(Band, NoTimingWithoutTheRunCommandOrForAnUnusedBand) {
 TEST_F(Band, StuckInBandGivesOnePulseOutsideTheFirstChartSteps) {
   b.set("START.RUN_CMD.LATCH_R", 1);
   speed(3100);
-  b.pass(R160, 10);
+  b.run_passes(R160, 10);
   EXPECT_EQ(b.get("CRIT_SPD.MAXTIMEZ.ZMINUS1"), 13);  // whole seconds left of 15
-  b.pass(R160, 84);  // 15 s start-up maximum
+  b.run_passes(R160, 84);  // 15 s start-up maximum
   EXPECT_EQ(b.get("CRIT_SPD.IN_CRIT.OR"), 0);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("CRIT_SPD.IN_CRIT.OR"), 1);
   EXPECT_EQ(b.get("CRIT_SPD.FRC_TOMIN.B_ACTION"), 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("CRIT_SPD.FRC_TOMIN.B_ACTION"), 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("CRIT_SPD.FRC_TOMIN.B_ACTION"), 0);  // 0.32 s
-  b.pass(R160, 10);
+  b.run_passes(R160, 10);
   EXPECT_EQ(b.get("CRIT_SPD.IN_CRIT.OR"), 1);
   EXPECT_EQ(b.get("CRIT_SPD.FRC_TOMIN.B_ACTION"), 0);
   // Leaving the band ends the indication.
   speed(2900);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("CRIT_SPD.IN_CRIT.OR"), 0);
 }
 
@@ -138,7 +139,7 @@ TEST(BandAtStart, StuckAtTheFirstChartStepsGivesNoPulse) {
     set_speed(fresh, 3100);
     bool pulse = false;
     for (int k = 0; k < 100; ++k) {
-      fresh.pass(R160);
+      fresh.run_passes(R160);
       pulse = pulse || fresh.get("CRIT_SPD.FRC_TOMIN.B_ACTION") != 0;
     }
     EXPECT_EQ(fresh.get("CRIT_SPD.IN_CRIT.OR"), 1);

@@ -1,5 +1,5 @@
 // Speed selection, probe failure, failed-speed overrides, speed levels and
-// the acceleration hold, on the bench.
+// the acceleration hold, on the bench stepped in whole frames.
 #include <gtest/gtest.h>
 
 #include "tests/application/speed_bench.h"
@@ -8,8 +8,15 @@ namespace {
 
 constexpr RateGroup R10 = RateGroup::R10, R80 = RateGroup::R80, R160 = RateGroup::R160;
 
+void set_probe(SpeedBench& b, int n, float vanta, float monitor, bool min_speed = false) {
+  const std::string ch = n == 1 ? "VANTAT92_IO.TSS_01." : "VANTAT92_IO.TSS_02.";
+  b.set(ch + "TSS_VANTA", vanta);
+  b.set(ch + "MONITOR", monitor);
+  b.set(ch + "MIN_SPEED", min_speed);
+}
+
 // Both probes configured with 5000 rpm maximum and a 200 rpm failed-speed
-// level, probe 2 used in the selection, past the start-up clamp.
+// level, probe 2 used in the selection. Nothing runs before the test does.
 struct Probes : ::testing::Test {
   SpeedBench b;
   void SetUp() override {
@@ -19,29 +26,29 @@ struct Probes : ::testing::Test {
     b.set("CNFG_SPEED.SPD2_LOW_SP.A_NAME", 200);
     b.set("CNFG_CHECK.USE_MPU2.B_NAME", 1);
     b.set("SHUTDOWNS.NOT_SD.NOT", 1);
-    b.pass(R160);
   }
   void probe(int n, float vanta, float monitor, bool min_speed = false) {
-    const std::string ch = n == 1 ? "VANTAT92_IO.TSS_01." : "VANTAT92_IO.TSS_02.";
-    b.set(ch + "TSS_VANTA", vanta);
-    b.set(ch + "MONITOR", monitor);
-    b.set(ch + "MIN_SPEED", min_speed);
+    set_probe(b, n, vanta, monitor, min_speed);
   }
-  void past_clamp() { b.pass(R10, 205); }
+  // 2.1 s after start: past the start-up clamp, the 160 ms values in place.
+  void past_clamp() { b.run_ms(2100); }
 };
 
 TEST_F(Probes, SpeedIsZeroForTheFirstTwoSeconds) {
   probe(1, 3000, 3000);
   probe(2, 3000, 3000);
-  b.pass(R10);
+  b.run_passes(R10);  // the first pass, when the gate opens
   EXPECT_EQ(b.get("MPU.PWR_UP_DLY.R_TIME"), 1);
-  for (int k = 1; k < 199; ++k) b.pass(R10);
+  b.run_passes(R10, 198);
   EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), 0);
   EXPECT_EQ(b.get("IFACE_IN_START.TURB_SPEED.A_NAME"), 0);
   EXPECT_EQ(b.get("MPU.TURB_SPEED.HI_LIM_I"), 1);
-  b.pass(R10, 3);  // 2 s counted in 0.01 s steps of single precision
+  EXPECT_EQ(b.get("MPU.TURB_SPEED.LO_LIM_I"), 1);  // the high limit 0 also meets the low one
+  EXPECT_EQ(b.get("MPU.TURB_SPEED.SEL_1"), 1);
+  b.run_passes(R10, 3);  // 2 s counted in 0.01 s steps of single precision
   EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), 3000);
   EXPECT_EQ(b.get("MPU.TURB_SPEED.HI_LIM_I"), 0);
+  EXPECT_EQ(b.get("MPU.TURB_SPEED.LO_LIM_I"), 0);
   EXPECT_EQ(b.get("IFACE_IN_START.TURB_SPEED.A_NAME"), 3000);
 }
 
@@ -65,7 +72,7 @@ TEST_F(Probes, SelectionTakesTheHighestAndKeepsTheLowerInputOnATie) {
     probe(2, c.p2, c.p2);
     b.set("SPEED_SIM.ENA_SIMSPD.A_SW", c.sim);
     b.set("CNFG_CHECK.USE_MPU2.B_NAME", c.use2);
-    b.pass(R10);
+    b.run_passes(R10);
     EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), c.speed);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(b.get("MPU.TURB_SPEED.SEL_" + std::to_string(k)), k == c.sel);
   }
@@ -74,13 +81,13 @@ TEST_F(Probes, SelectionTakesTheHighestAndKeepsTheLowerInputOnATie) {
 TEST_F(Probes, BelowMinimumMeasurableSpeedTheLowerOfFloorAndMeasurement) {
   past_clamp();
   probe(1, 100, 40, true);  // floor 100, measured 40
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU.TSS_01.A_SW"), 40);
   probe(1, 100, 150, true);
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU.TSS_01.A_SW"), 100);
   probe(1, 100, 40, false);
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU.TSS_01.A_SW"), 100);
 }
 
@@ -101,7 +108,7 @@ TEST_F(Probes, FailureAtOrBelowTheLevelOrBelowMinimumSpeedUnlessOverridden) {
     SCOPED_TRACE(c.vanta);
     probe(1, c.vanta, c.vanta, c.min_speed);
     b.set("SD_LOGIC.PWR_UP_SD.ONE_SHOT", c.power_up);
-    b.pass(R10);
+    b.run_passes(R10);
     EXPECT_EQ(b.get("MPU_OVRD.SS1_FLD.B_SW"), c.failed);
     EXPECT_EQ(b.get("IFACE_IN_ACCEL.SS1_FLD.B_NAME"), c.failed);
     EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), c.power_up);
@@ -113,7 +120,7 @@ TEST_F(Probes, DisconnectedProbe2FailsButTheTurbineFollowsProbe1) {
   past_clamp();
   probe(1, 3000, 3000);
   probe(2, 100, 0, true);  // floor value
-  b.pass(R10, 2);
+  b.run_passes(R10, 2);
   EXPECT_EQ(b.get("MPU.TURB_SPD.A_NAME"), 3000);
   EXPECT_EQ(b.get("MPU_OVRD.SS2_FLD.B_SW"), 1);
   EXPECT_EQ(b.get("MPU_OVRD.MPU2_SD_L.OR"), 1);
@@ -126,14 +133,14 @@ TEST_F(Probes, UnconfiguredProbe2IsOverriddenSoProbe1AloneFailsAll) {
   past_clamp();
   probe(1, 150, 150);
   probe(2, 0, 0, true);
-  b.pass(R10, 2);  // the no-shutdown flag arrives through its unit delay
+  b.run_passes(R10, 2);  // the no-shutdown flag arrives through its unit delay
   EXPECT_EQ(b.get("MPU.SPEED_SW.A_SW"), 0);
   EXPECT_EQ(b.get("MPU_OVRD.SS2_FLD.B_SW"), 0);
   EXPECT_EQ(b.get("MPU_OVRD.MPU2_SD_L.OR"), 1);
   EXPECT_EQ(b.get("MPU_OVRD.B_MPUS_FLD.AND"), 1);
   // A shutdown in the previous pass suppresses the all-failed flag.
   b.set("SHUTDOWNS.NOT_SD.NOT", 0);
-  b.pass(R10, 2);
+  b.run_passes(R10, 2);
   EXPECT_EQ(b.get("MPU_OVRD.B_MPUS_FLD.AND"), 0);
 }
 
@@ -143,21 +150,21 @@ TEST_F(Probes, StopOverrideLastsUntilRunningAboveTheLevel) {
   past_clamp();
   probe(1, 100, 100);
   b.set("START.NOT_STRTD.NOT", 1);
-  b.frame(2);
+  b.run_ms(320);
   b.set("START.NOT_STRTD.NOT", 0);
-  b.frame(2);
+  b.run_ms(320);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 1);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
   EXPECT_EQ(b.get("MPU_OVRD.SS1_FLD.B_SW"), 0);
   b.set("START.RUN_CMD.LATCH_R", 1);
-  b.frame(2);
+  b.run_ms(320);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 1);  // still below 250 rpm
   probe(1, 250, 250);
-  b.frame(2);
+  b.run_ms(320);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 0);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 0);
   probe(1, 180, 180);
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU_OVRD.SS1_FLD.B_SW"), 1);
 }
 
@@ -165,10 +172,10 @@ TEST_F(Probes, TimedOverrideOfZeroEndsInTheFirstPassAfterTheRunCommand) {
   past_clamp();
   b.set("IFACE_IN_START.USE_MPU_OVRD_TIME.B_NAME", 1);
   b.set("BI_MUX.OVRD_MPU_CONT.B_NAME", 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU_1.B_SW"), 1);
   b.set("START.RUN_CMD.LATCH_R", 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU_1.B_SW"), 0);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU_2.B_SW"), 0);
   EXPECT_EQ(b.get("MPU_OVRD.USE_TMR.OR"), 1);
@@ -177,7 +184,7 @@ TEST_F(Probes, TimedOverrideOfZeroEndsInTheFirstPassAfterTheRunCommand) {
 TEST_F(Probes, TimedOverrideShowsTheRemainingWholeSeconds) {
   b.set("IFACE_IN_START.MPU_OVRD_TIME.A_NAME", 600);
   b.set("START.RUN_CMD.LATCH_R", 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("IFACE_OUT_START.MPU_OVRD_TIME_REM.I_NAME"), 599);
 }
 
@@ -185,17 +192,18 @@ TEST_F(Probes, ControlledStopOverrideNeedsTwoSecondsAndOutlastsByPointThreeTwo) 
   probe(1, 100, 100);
   b.set("SPDC.Z01_STEP.SFC_STEP", 1);
   b.set("SPDC.CP_MINCTRL.A_EQUAL", 1);
-  b.pass(R160, 12);  // the fixture ran one pass already
+  b.run_passes(R160, 13);  // below the level (speed 0) from the first pass
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 0);
-  b.pass(R160);  // 2 s below the level
+  b.run_passes(R160);  // 2 s below the level
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 1);
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL2.DELAY"), 1);
-  b.pass(R10);
+  EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 0);  // the 10 ms group sees it from the next frame
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
   b.set("SPDC.Z01_STEP.SFC_STEP", 0);
-  b.pass(R160, 2);
+  b.run_passes(R160, 2);
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 0);
 }
 
@@ -205,32 +213,37 @@ TEST_F(Probes, SelfPoweredActuatorOverridesBelowItsThreshold) {
   b.set("DRVR_SCALE.SELFPWRACT_OK.AND", 1);
   b.set("IFACE_IN_VLV.SLFPWR_MPUOVR.B_NAME", 1);
   b.set("DRVR_SCALE.SLF_PWR_PCT.MULTIPLY", 305);
-  b.pass(R160);
-  b.pass(R10);  // at the threshold minus 5
-  EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 1);
+  b.run_passes(R160);  // the 160 ms enable is set ...
+  b.run_passes(R10, 15);
+  EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 0);
+  b.run_passes(R10);  // ... and reaches the 10 ms group at the next frame start
+  EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 1);  // at the threshold minus 5
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 0);  // seen through the unit delay
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_MPU2.OR"), 1);
   probe(1, 303, 303);  // between: holds
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 1);
   probe(1, 306, 306);
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("MPU_OVRD.SELFPWRED.B_SW"), 0);
 }
 
 TEST(SpeedLevels, IdleLevelWithNegativeHysteresis) {
   SpeedBench b;
+  b.set("CNFG_SPEED.SPD1_MAXSPD.A_NAME", 5000);
   b.set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
+  b.run_ms(2100);  // past the start-up clamp
   const struct {
     float speed;
     bool above;
   } steps[] = {{1000, true}, {995, true}, {994.9f, false}, {999, false}, {1000, true}};
   for (const auto& s : steps) {
     SCOPED_TRACE(s.speed);
-    b.set("MPU.TURB_SPD.A_NAME", s.speed);
-    b.pass(R80);
+    set_probe(b, 1, s.speed, s.speed);
+    b.run_passes(R80);  // the speed of the last 10 ms pass before the frame
+    ASSERT_EQ(b.get("MPU.TURB_SPD.A_NAME"), s.speed);
     EXPECT_EQ(b.get("MPU.SPD_GT_IDL.A_COMPARE"), s.above);
     EXPECT_EQ(b.get("MPU.SPD_LT_IDL.NOT"), !s.above);
   }
@@ -243,14 +256,14 @@ TEST(SpeedLevels, EnteredMinimumByPriority) {
   b.set("SPD_REF.MIN_LOAD.ADD", 2500);
   b.set("CNFG_CHECK.OTHR_STRT.OR", 1);
   b.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 1500);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU.MIN_ENTR.INT_SEL"), 0);
-  b.pass(R80);  // speed 0 and setpoint at or below minimum governor
-  b.pass(R160);
+  b.run_passes(R80);  // speed 0 and setpoint at or below minimum governor
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU.IDLE_MIN.AND"), 1);
   EXPECT_EQ(b.get("MPU.MIN_ENTR.A_MUX_HSS"), 1000);
   b.set("SPD_REF.USE_MIN_LD.AND", 1);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU.MIN_ENTR.INT_SEL"), 2);
   EXPECT_EQ(b.get("MPU.MIN_ENTR.A_MUX_HSS"), 2500);
 }
@@ -261,12 +274,12 @@ TEST(SpeedDiagnostics, FailedLevelTooCloseToTheFloorAndFrequencyRange) {
   b.set("CNFG_SPEED.SPD1_LOW_SP.A_NAME", 102);  // 5000 x 0.02 x 1.02
   b.set("CNFG_SPEED.SPD1_TEETH.I_NAME", 60);
   b.set("CNFG_SPEED.SPD1_GEAR.A_NAME", 7);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU.SP1_MN_CHK.A_COMPARE"), 1);
   EXPECT_EQ(b.get("MPU.SPD1_GT_MAX.A_COMPARE"), 1);  // 5000 x 7 Hz
   b.set("CNFG_SPEED.SPD1_LOW_SP.A_NAME", 103);
   b.set("CNFG_SPEED.SPD1_GEAR.A_NAME", 6.9f);
-  b.pass(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("MPU.SP1_MN_CHK.A_COMPARE"), 0);
   EXPECT_EQ(b.get("MPU.SPD1_GT_MAX.A_COMPARE"), 0);
 }
@@ -279,27 +292,27 @@ TEST(AccelHold, MaximumHeldUntilResetThenRestartsFromThePresentValue) {
   auto settle = [&](float accel) {
     b.set("VANTAT92_IO.TSS_01.DERIV", accel);
     b.set("VANTAT92_IO.TSS_02.DERIV", accel);
-    b.pass(R10, 100);
+    b.run_passes(R10, 100);
   };
   settle(50);
   EXPECT_NEAR(b.get("ACCEL_CTRL.ACCEL_PV.A_NAME"), 50, 1e-3);
   settle(10);
   EXPECT_NEAR(b.get("ACCEL.MAX_RATE.A_NAME"), 50, 1e-3);
   EXPECT_NEAR(b.get("ACCEL.PEAK.A_NAME"), 50, 1e-3);
+  // The 160 ms reset reaches the 10 ms group at the next frame start and holds
+  // the maximum at 0 for that whole frame.
   b.set("IFACE_IN_SPEED.RESET_HOLD.B_NAME", 1);
-  b.pass(R160);
-  b.pass(R10);
+  b.run_passes(R160);
   b.set("IFACE_IN_SPEED.RESET_HOLD.B_NAME", 0);
-  b.pass(R160);
-  b.pass(R10);
+  b.run_passes(R160, 2);
   EXPECT_NEAR(b.get("ACCEL.MAX_RATE.A_NAME"), 10, 1e-3);
   EXPECT_NEAR(b.get("ACCEL.PEAK.A_NAME"), 50, 1e-3);
   settle(-20);
   EXPECT_EQ(b.get("ACCEL.MAX_RATE.A_NAME"), 10);  // never below 0 after a reset
   b.set("X_RESET.BLINK_RST2.ONE_SHOT", 1);
-  b.pass(R10);
+  b.run_passes(R10);
   b.set("X_RESET.BLINK_RST2.ONE_SHOT", 0);
-  b.pass(R10);
+  b.run_passes(R10);
   EXPECT_NEAR(b.get("ACCEL.PEAK.A_NAME"), 0, 1e-3);  // max(0 after reset, -20)
 }
 

@@ -135,6 +135,22 @@ TEST(LibSelect, HighSignalSelect) {
   run_select(b, c, rows, std::size(rows));
 }
 
+// An instance that tests the low limit after the high clamp: a high limit at
+// or below the low one gives the low limit with both flags.
+TEST(LibSelect, LowLimitTestedAfterTheHighClampSetsBothFlags) {
+  const SelectRow rows[] = {
+      {{3000, 10, 20}, 0, 0, 0, 1, 1, 1},
+      {{3000, 10, 20}, -5, 0, 0, 1, 1, 1},
+      {{3000, 3000, 20}, 5000, 0, 3000, 1, 0, 0},
+      {{6000, 10, 20}, 5000, 0, 5000, 1, 1, 0},
+      {{-5, -10, -20}, 5000, 0, 0, 1, 0, 1},
+  };
+  Hss<3> b;
+  b.low_after_high = true;
+  SelectCells c;
+  run_select(b, c, rows, std::size(rows));
+}
+
 TEST(LibSelect, MultiplexersAndPrioritySelect) {
   AMuxN1<3> m;
   std::int32_t n;
