@@ -4,7 +4,7 @@
 // relay 1 of the node, and the relay device's power factor and currents.
 #include <string>
 
-#include "application/speed/speed_blocks.h"
+#include "blocks/int_to_an.h"
 #include "application/tuning/piece_blocks.h"
 #include "application/tuning/sheet_build.h"
 #include "application/tuning/tuning_sheets.h"
@@ -112,7 +112,7 @@ void relay_device(AppDecl& app, Seq q) {
 
   Place p{vqr, R80, q};
   SheetDecl& s = p.s;
-  auto& pf = p.add<IntToReal<1>>("SYS_A_PF_A");
+  auto& pf = p.add<IToAnN<1>>("SYS_A_PF_A");
   s.wire(pf.IN[0], out + "I_OUT_4");
   p.run(pf);
   auto& neg = p.add<ACompare>("PF_NEG");
@@ -136,7 +136,7 @@ void relay_device(AppDecl& app, Seq q) {
   p.gate<Absolute>("ABS_PF", {"MPLY_PF.MULTIPLY"});
   for (auto [name, pin] : {std::pair{"CURRENT_L1_A", "I_OUT_14"}, std::pair{"CURRENT_L2_A", "I_OUT_15"},
                            std::pair{"CURRENT_L3_A", "I_OUT_16"}}) {
-    auto& a = p.add<IntToReal<1>>(name);
+    auto& a = p.add<IToAnN<1>>(name);
     s.wire(a.IN[0], out + pin);
     p.run(a);
   }
