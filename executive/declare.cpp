@@ -75,7 +75,12 @@ PinDecl& SheetDecl::pin_of(PinBase& p, BlockDecl** block) {
 }
 
 SheetDecl& SheetDecl::instance(const std::string& name) {
-  app_.categories_.push_back(std::make_unique<SheetDecl>(app_, path_ + "." + name, this));
+  // Pieces of one instance are declared in several places (each task function
+  // that runs part of it): the second and later calls find the first.
+  const std::string path = path_ + "." + name;
+  for (const auto& c : app_.categories_)
+    if (c->path() == path) return *c;
+  app_.categories_.push_back(std::make_unique<SheetDecl>(app_, path, this));
   return *app_.categories_.back();
 }
 

@@ -321,7 +321,8 @@ class SheetDecl {
   }
 
   // A user-block instance named `name` on this sheet: a category of its own
-  // whose path is this path, a dot and the name.
+  // whose path is this path, a dot and the name. Declaring it again (another
+  // piece of the same instance) answers the one already declared.
   SheetDecl& instance(const std::string& name);
 
   // Per-instance settings of a pin of a block of this sheet.

@@ -17,7 +17,6 @@
 #include "blocks/texts.h"
 
 using namespace task_order;
-using tuning_build::instance_of;
 using tuning_build::Place;
 
 namespace {
@@ -29,7 +28,7 @@ void text_tunable(SheetDecl& s, PinBase& pin, const std::string& text) {
 }
 
 void analog_output(AppDecl& app, Seq& q, const char* name) {
-  Place p{instance_of(app.sheet("CNFG_AO"), name), R10, q};
+  Place p{app.sheet("CNFG_AO").instance(name), R10, q};
   auto& sw = p.add<ISw>("AO_SW");
   p.s.wire(sw.CTRL, "WIZ_ENA.B_NAME");
   p.s.wire(sw.NO, "WIZ_FUNCT.I_NAME");
@@ -40,7 +39,7 @@ void analog_output(AppDecl& app, Seq& q, const char* name) {
 }
 
 void positioner(AppDecl& app, Seq& q, const char* name, const char* tag) {
-  Place p{instance_of(app.sheet("CNFG_CAN1"), name), R10, q};
+  Place p{app.sheet("CNFG_CAN1").instance(name), R10, q};
   SheetDecl& s = p.s;
   auto& fn = p.add<IToStr<4>>("ACT_FUNC_SEL_STRG");
   fn.text = {"Not Used", "HP Demand", "HP2 Demand (Split Valve)", "LP Demand"};
@@ -67,13 +66,13 @@ Place event_messages(SheetDecl& ub, RateGroup g, Seq q, const std::string& msg_1
 }
 
 void analog_event(AppDecl& app, Seq& q, const char* name, const std::string& msg_1, const std::string& msg_2) {
-  Place p = event_messages(instance_of(app.sheet("AI_EVENT"), name), R40, q, msg_1, msg_2);
+  Place p = event_messages(app.sheet("AI_EVENT").instance(name), R40, q, msg_1, msg_2);
   p.gate<BName>("TRIP_LVL2", {"B_SW_REV.NO"});
   q = p.q;
 }
 
 void relay_head(AppDecl& app, Seq q) {
-  Place p{instance_of(app.sheet("KO5_BO"), "RELAY_01"), R40, q};
+  Place p{app.sheet("KO5_BO").instance("RELAY_01"), R40, q};
   SheetDecl& s = p.s;
   auto& stat = p.add<BMuxN1<80>>("RLY_SEL_STAT");
   s.wire(stat.SEL, "RLY_FUNCTION.SAMP_ITUNE");
@@ -101,8 +100,8 @@ void relay_head(AppDecl& app, Seq q) {
 }
 
 void relay_device(AppDecl& app, Seq q) {
-  SheetDecl& vqr = instance_of(app.sheet("IFACE_VQR"), "VQR300");
-  SheetDecl& data = instance_of(vqr, "VQR300_TPDO3_DATA");
+  SheetDecl& vqr = app.sheet("IFACE_VQR").instance("VQR300");
+  SheetDecl& data = vqr.instance("VQR300_TPDO3_DATA");
   const std::string out = data.path() + "._C_FUNC.";
   auto& demux = declare_custom_fn<0, 3, 1, 1, 21, 1>(data);
   const char* in[] = {"TPDO3_MUX_ID.IOUT", "TPDO3_DATA_BYTE12.IOUT", "TPDO3_DATA_BYTE3456.IOUT"};
@@ -169,7 +168,7 @@ void declare_DEVICE_PIECES(AppDecl& app) {
   relay_head(app, {R40_TUNING_ENABLES, R40_RELAY_01});
 
   SheetDecl& rtd = app.sheet("KO3_RTD");
-  Place rtd_8{instance_of(rtd, "CNFG_RTD_8"), R80, {R80_SUPERVISION, R80_RTD_8_TEXTS}};
+  Place rtd_8{rtd.instance("CNFG_RTD_8"), R80, {R80_SUPERVISION, R80_RTD_8_TEXTS}};
   for (auto [name, text] : {std::pair{"TAG", "RTD_8"}, std::pair{"USAGE", "RTD_8 Description"}}) {
     auto& b = rtd_8.add<SName>(name);
     text_tunable(rtd_8.s, b.IN, text);
@@ -178,7 +177,7 @@ void declare_DEVICE_PIECES(AppDecl& app) {
   q = {R80_DEVICE_PIECES, R80_RTD_EVENTS};
   for (int k = 1; k <= 8; ++k) {
     const std::string n = std::to_string(k);
-    q = event_messages(instance_of(rtd, "RTD_" + n + "_EVENT"), R80, q, "KO3_RTD_" + n + " Event1 Message",
+    q = event_messages(rtd.instance("RTD_" + n + "_EVENT"), R80, q, "KO3_RTD_" + n + " Event1 Message",
                        "KO3_RTD_" + n + " Event2 Message")
             .q;
   }

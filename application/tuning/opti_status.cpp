@@ -18,7 +18,7 @@ void supervise(AppDecl& app, const std::string& sheet, const char* name, OptiSta
                const OptiStatusPlacement& at) {
   w.fault_reset = sheet + ".OPTI_FLT_RST.OR";
   w.sp_moving = sheet + ".SP_MV.OR";
-  OPTI_STATUS(tuning_build::instance_of(app.sheet(sheet), name), w, at);
+  OPTI_STATUS(app.sheet(sheet).instance(name), w, at);
 }
 
 }  // namespace

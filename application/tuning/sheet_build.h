@@ -60,15 +60,6 @@ struct EnabledGroup {
   }
 };
 
-// The user-block instance `name` of `parent`: the one already declared under
-// that path (by the sheet that owns the instance's other pieces), else a new one.
-inline SheetDecl& instance_of(SheetDecl& parent, const std::string& name) {
-  const std::string path = parent.path() + "." + name;
-  for (const auto& c : parent.app().categories())
-    if (c->path() == path) return *c;
-  return parent.instance(name);
-}
-
 // A saved tunable with its initial value and limits.
 inline void tunable(SheetDecl& s, PinBase& pin, double init, double min = 0, double max = 0) {
   s.tune(pin, {.init = init, .min = min, .max = max, .saved = true});
