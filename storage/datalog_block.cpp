@@ -11,6 +11,7 @@ struct OwnPins {
   std::int32_t CONTIN = 0;
   std::int32_t MININTVL = 1000;
   TimerValue TOD{};
+  std::int32_t EVENT_STRT = 0, EVENT_STP = 0, PRINT = 0, STOP_PRT = 0, CNTATOI = 1;
   std::int32_t COLLECTING = 0, CONTINUING = 0, BUF_FULL = 0, ACTUAL_MEM = 0, MAX_SEC = 0, PRINTING = 0;
   std::int32_t P_ERROR = 0, CFG_ERROR = 0;
   Text40 CFG_ID{};
@@ -20,6 +21,7 @@ OwnPins own;
 
 TrendDlogPins own_pins() {
   return {&own.B_ENABLE,   &own.REQ_SEC,    &own.CONTIN,   &own.MININTVL, &own.TOD,
+          &own.EVENT_STRT, &own.EVENT_STP,  &own.PRINT,    &own.STOP_PRT, &own.CNTATOI,
           &own.COLLECTING, &own.CONTINUING, &own.BUF_FULL, &own.ACTUAL_MEM, &own.MAX_SEC,
           &own.PRINTING,   &own.P_ERROR,    &own.CFG_ERROR, &own.CFG_ID,  &own.BOOL_CNT,
           &own.ANALOG_CNT, &own.INT_CNT};
@@ -46,6 +48,11 @@ void bind_trend_dlog_pins() {
   bind(p.CONTIN, "DATALOG_SLOW.CONTIN.B_SW", 'B');
   bind(p.MININTVL, "DATALOG_SLOW.MININTVL.I_SW", 'I');
   bind(p.TOD, "VANTAT92_IO.RTC.TOD", 'T');
+  bind(p.EVENT_STRT, "DATALOG_SLOW.EVENT_STRT.OR", 'B');
+  bind(p.EVENT_STP, "DATALOG_SLOW.EVENT_STP.OR", 'B');
+  bind(p.PRINT, "DATALOG_SLOW.PRINT.OR", 'B');
+  bind(p.STOP_PRT, "DATALOG_SLOW.STOP_PRT.OR", 'B');
+  bind(p.CNTATOI, "DATALOG_SLOW.CNTATOI.OUT_1", 'I');
   bind(p.COLLECTING, "DATALOG_SLOW.TREND_DLOG.COLLECTING", 'B');
   bind(p.CONTINUING, "DATALOG_SLOW.TREND_DLOG.CONTINUING", 'B');
   bind(p.BUF_FULL, "DATALOG_SLOW.TREND_DLOG.BUF_FULL", 'B');

@@ -37,6 +37,11 @@ struct TrendDlogPins {
   std::int32_t* CONTIN;        // DATALOG_SLOW.CONTIN.B_SW (initial 0)
   std::int32_t* MININTVL;      // DATALOG_SLOW.MININTVL.I_SW (initial 1000)
   TimerValue* TOD;             // VANTAT92_IO.RTC.TOD
+  std::int32_t* EVENT_STRT;    // DATALOG_SLOW.EVENT_STRT.OR: start a collection
+  std::int32_t* EVENT_STP;     // DATALOG_SLOW.EVENT_STP.OR: stop it
+  std::int32_t* PRINT;         // DATALOG_SLOW.PRINT.OR: print request
+  std::int32_t* STOP_PRT;      // DATALOG_SLOW.STOP_PRT.OR: abandon a print
+  std::int32_t* CNTATOI;       // DATALOG_SLOW.CNTATOI.OUT_1: number of the file to print
   // Outputs.
   std::int32_t* COLLECTING;
   std::int32_t* CONTINUING;

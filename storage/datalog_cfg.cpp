@@ -12,6 +12,7 @@
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
 #include "storage/datalog_block.h"
+#include "storage/datalog_sample.h"
 #include "storage/storage_hooks.h"
 
 DataLogValueGroup dataLogGroups[DL_NUM_RATES][DL_NUM_TYPES] = {};
@@ -198,6 +199,9 @@ void datalog_time_text(char* out, std::size_t size) {
 
 void LoadStaticDATA_LOG_M_Configuration() {
   bind_trend_dlog_pins();
+  // A new memory: nothing of an earlier load is laid out or loaded in it.
+  clear_datalog_layout();
+  iLoadedConfigurationDate = 0;
   static_rows_entered = 0;
   pDynamicCfgStart = pDynamicCfgEnd = nullptr;
   for (auto& rate : dataLogGroups)

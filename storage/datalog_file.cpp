@@ -9,6 +9,8 @@
 #include "storage/storage_hooks.h"
 #include "storage/tmp_ram.h"
 
+std::uint32_t DLogLocationVal1 = 0;
+
 namespace {
 
 // The application's source files of this build and their dates.

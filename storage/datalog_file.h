@@ -34,6 +34,9 @@ inline constexpr std::uint32_t CDF_BOOLEAN_BATCH = 128;
 // The coder date of the build, written into the system-information text.
 inline constexpr char CdrDate[] = "2022-01-26 14.06.14";  // registered name "_CdrDate"
 
+// Progress word of the data-log prints (both processes write it).
+extern std::uint32_t DLogLocationVal1;
+
 // Words of packed booleans waiting to be written. Each print has its own.
 struct BooleanWordBatch {
   std::uint32_t booleanWordArray[CDF_BOOLEAN_BATCH];

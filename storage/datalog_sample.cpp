@@ -22,6 +22,7 @@ std::int32_t ContinuousDatalogCollectSection = 1;
 std::int32_t ContinuousDatalogPrintSection = 0;
 std::int32_t DatalogPrintRequested = 0;
 std::int32_t DATALOG_SLOW_TREND_DLOGPrintFlag = 0;
+std::uint32_t DataLogHalfSwitches = 0;
 
 namespace {
 
@@ -100,6 +101,7 @@ void frame_boundary() {
     ContinuousDatalogCollectSection = ContinuousDatalogCollectSection == 1 ? 2 : 1;
     DatalogPrintRequested = 1;
     RequestDatalogPrintOnMFT = 0;
+    ++DataLogHalfSwitches;
   }
   if (w.COLLECT_ACT != request) {
     w.COLLECT_ACT = request;
@@ -258,6 +260,13 @@ void IncRealTime(TimerValue* time, std::uint32_t ms) {
   time->usec += ms * 1000u;
   time->sec += static_cast<std::int32_t>(time->usec / 1000000u);
   time->usec %= 1000000u;
+}
+
+void clear_datalog_layout() {
+  clear_layout();
+  RequestDatalogPrintOnMFT = ContinuousDatalogPrintSection = DatalogPrintRequested = 0;
+  ContinuousDatalogCollectSection = 1;
+  TREND_DLOG.WRAPPED = 0;
 }
 
 void TriggerDataLogRefresh() {

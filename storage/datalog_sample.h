@@ -44,6 +44,9 @@ extern std::int32_t ContinuousDatalogCollectSection;  // 1 or 2
 extern std::int32_t ContinuousDatalogPrintSection;    // 0 before the first switch
 extern std::int32_t DatalogPrintRequested;
 extern std::int32_t DATALOG_SLOW_TREND_DLOGPrintFlag;
+// Counts the half switches; a print of a half that sees it change has been
+// overtaken by the samplers.
+extern std::uint32_t DataLogHalfSwitches;
 
 // Lays the segments out for a new collection (process "DATA_LOG_M").
 void configure_Log_Dataspace();
@@ -71,6 +74,10 @@ void IncRealTime(TimerValue* time, std::uint32_t ms);
 void TriggerDataLogRefresh();
 // For the platform: nothing to do in this system.
 void UpdateEventEE();
+
+// Forgets the layout and the collection state: the buffers of a new
+// data-log memory are laid out afresh.
+void clear_datalog_layout();
 
 // The sample interval for a requested interval (ms).
 std::int32_t datalog_sample_ms(std::int32_t requested_ms);

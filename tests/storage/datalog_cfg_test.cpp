@@ -219,6 +219,19 @@ TEST_F(DataLogTest, ReloadFollowsTheFileTime) {
   EXPECT_EQ(findings().size(), 3u);
 }
 
+TEST_F(DataLogTest, ANewMemoryLoadsTheFileAgain) {
+  LoadStaticDATA_LOG_M_Configuration();
+  config(cfg_file("TEST.R10.REAL x\n"));
+  readDynamicConfiguration();
+  ASSERT_EQ(computeNumVariables(), 138);
+  // A restart returns the memory and takes a new one: the unchanged file is
+  // loaded into it.
+  ZTOS_FreeMem(DATA_LOG_M_MEMORY_START, DATA_LOG_M_MEMORY_SIZE);
+  LoadStaticDATA_LOG_M_Configuration();
+  readDynamicConfiguration();
+  EXPECT_EQ(computeNumVariables(), 138);
+}
+
 TEST_F(DataLogTest, RequestListAndDynamicRecordsAreBounded) {
   // 40,000 bytes: request records from 20,000 while 332 bytes remain after
   // each (151 of them); dynamic records from 17,536 up to the request list

@@ -14,7 +14,9 @@
 #include "platform/ztosmem.h"
 #include "storage/datalog_block.h"
 #include "storage/datalog_cfg.h"
+#include "storage/datalog_file.h"
 #include "storage/datalog_sample.h"
+#include "storage/datalog_trend.h"
 #include "storage_fixture.h"
 
 // A configuration file: the first line and the given lines.
@@ -36,6 +38,8 @@ class DataLogTest : public StorageTest {
   }
   void TearDown() override {
     reset_datalog();
+    datalog_R160_frame_count = nullptr;
+    storage_target_name = nullptr;
     _dbug_hdr = saved_hdr;
     _dbug_var = saved_var;
     NUM_dbug_hdr = saved_num_hdr;
@@ -43,7 +47,22 @@ class DataLogTest : public StorageTest {
     StorageTest::TearDown();
   }
 
-  static void reset_datalog() {
+  // Runs 10 ms frames as the dispatchers do: every group's sampler when its
+  // task is resumed, the 160 ms group followed by the output pins.
+  void run_frames(int n) {
+    for (int i = 0; i < n; ++i, ++frame) {
+      frame_count = frame % 16 == 0 ? 32 : 32 - 2 * (frame % 16);
+      populate_R10Data_Log_Values();
+      if (frame % 2 == 0) populate_R20Data_Log_Values();
+      if (frame % 4 == 0) populate_R40Data_Log_Values();
+      if (frame % 8 == 0) populate_R80Data_Log_Values();
+      if (frame % 16 == 0) {
+        populate_R160Data_Log_Values();
+        UpdateDataLogOutputValues();
+      }
+    }
+  }
+  void reset_datalog() {
     if (DATA_LOG_M_MEMORY_START) ZTOS_FreeMem(DATA_LOG_M_MEMORY_START, DATA_LOG_M_MEMORY_SIZE);
     DATA_LOG_M_MEMORY_START = nullptr;
     DATA_LOG_M_MEMORY_SIZE = 0;
@@ -54,7 +73,11 @@ class DataLogTest : public StorageTest {
     ContinuousDatalogCollectSection = 1;
     DATALOG_SLOW_TREND_DLOGPrintFlag = 0;
     DataLogLayoutValid = 0;
-    datalog_R160_frame_count = nullptr;
+    datalog_R160_frame_count = &frame_count;
+    frame = 0;
+    DataLogHalfSwitches = 0;
+    DataLogMPrintLatch = 0;
+    DLogLocationVal1 = 0;
     ApplicationInitedOK = 1;
   }
 
@@ -133,6 +156,8 @@ class DataLogTest : public StorageTest {
     return out;
   }
 
+  std::int32_t frame_count = 0;
+  int frame = 0;
   float pid_opti = 0, r10_real = 0, r160_real = 0, odd_real = 0;
   std::int32_t r10_bool = 0, r40_int = 0, tune_int = 0;
   Text40 text{};

@@ -14,11 +14,6 @@ namespace {
 
 class DataLogSampleTest : public DataLogTest {
  protected:
-  void SetUp() override {
-    DataLogTest::SetUp();
-    datalog_R160_frame_count = &frame_count;
-  }
-
   void load(std::int32_t min_interval, std::int32_t req_sec = 100000, std::int32_t contin = 0) {
     LoadStaticDATA_LOG_M_Configuration();
     *trend_dlog_pins.MININTVL = min_interval;
@@ -28,21 +23,6 @@ class DataLogSampleTest : public DataLogTest {
   }
   void start() { TREND_DLOG.COLLECT_REQ = 1; }
 
-  // Runs 10 ms frames as the dispatchers do: every group's sampler when its
-  // task is resumed, the 160 ms group followed by the output pins.
-  void run_frames(int n) {
-    for (int i = 0; i < n; ++i, ++frame) {
-      frame_count = frame % 16 == 0 ? 32 : 32 - 2 * (frame % 16);
-      populate_R10Data_Log_Values();
-      if (frame % 2 == 0) populate_R20Data_Log_Values();
-      if (frame % 4 == 0) populate_R40Data_Log_Values();
-      if (frame % 8 == 0) populate_R80Data_Log_Values();
-      if (frame % 16 == 0) {
-        populate_R160Data_Log_Values();
-        UpdateDataLogOutputValues();
-      }
-    }
-  }
   // Rows a segment holds so far.
   static long rows(int rate, int type) {
     const DataLogSegment& s = dataLogSegments[rate][type];
@@ -50,9 +30,6 @@ class DataLogSampleTest : public DataLogTest {
     const long width = (type == DL_BOOL ? 1 : 4) * (g.staticCount + g.dynamicCount);
     return (s.Cur - s.Begin) / width;
   }
-
-  std::int32_t frame_count = 0;
-  int frame = 0;
 };
 
 struct SizingCase {
@@ -72,7 +49,6 @@ TEST_F(DataLogSampleTest, LayoutSizing) {
   for (const SizingCase& c : cases) {
     SCOPED_TRACE(c.min_interval * 10 + c.contin);
     reset_datalog();
-    datalog_R160_frame_count = &frame_count;
     load(c.min_interval, c.req_sec, c.contin);
     EXPECT_EQ(TREND_DLOG.SAMPLE_MS, c.sample_ms);
     EXPECT_EQ(numBytesPerCycle, c.per_cycle);
@@ -229,7 +205,6 @@ TEST_F(DataLogSampleTest, LayoutWithoutRoomIsRefused) {
     reset_datalog();
     storage_clear_events();
     host::console_reset();
-    datalog_R160_frame_count = &frame_count;
     host::set_mem_partition_size(c.partition);
     LoadStaticDATA_LOG_M_Configuration();
     if (c.size) DATA_LOG_M_MEMORY_SIZE = c.size;
