@@ -148,6 +148,15 @@ class DataLogTest : public StorageTest {
     return out;
   }
 
+  // The lines of a data-log file as dlog_reader.py reads it; the test fails
+  // when the reader does.
+  std::vector<std::string> read_file(const std::string& name) {
+    int status = -1;
+    std::vector<std::string> out = python("dlog_reader.py", app(name), &status);
+    EXPECT_EQ(status, 0) << name << ": " << (out.empty() ? "" : out[0]);
+    return out;
+  }
+
   static std::vector<std::string> group_names(int rate, int type, bool dynamic) {
     const DataLogValueGroup& g = dataLogGroups[rate][type];
     std::vector<std::string> out;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "datalog_fixture.h"
+#include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/ztosproc.h"
 
 namespace {
 
@@ -20,13 +22,6 @@ class DataLogMTest : public DataLogTest {
     *pin = value;
     DataLogMPoll();
     *pin = 0;
-  }
-  // The reader's lines of a file; the test fails when the reader does.
-  Lines read_file(const std::string& name) {
-    int status = -1;
-    Lines out = python("dlog_reader.py", app(name), &status);
-    EXPECT_EQ(status, 0) << name << ": " << (out.empty() ? "" : out[0]);
-    return out;
   }
   static Lines matching(const Lines& lines, const std::string& prefix) {
     Lines out;
@@ -225,6 +220,24 @@ TEST_F(DataLogMTest, ContinuousHalvesPrintedInTurn) {
   EXPECT_EQ(events().back(), "3 ERROR:  Error writing DATA_LOG_M print header");
   EXPECT_EQ(read_bytes("RamLog/TREND_DLOG_1.log"), before);
   EXPECT_FALSE(exists("RamLog/TREND_DLOG_1.tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataLogMTest, ProcessPollsAfterItsStartDelay) {
+  LoadStaticDATA_LOG_M_Configuration();
+  *trend_dlog_pins.EVENT_STRT = 1;
+  const std::int32_t pid = ZTOS_CreateProcess(DATA_LOG_M, 8192, 42, "DATA_LOG_M", 0);
+  ASSERT_NE(pid, 0);
+  host::advance_ticks(200);  // the first second: waiting
+  EXPECT_EQ(TREND_DLOG.EVENT_RUN, 0);
+  host::advance_ticks(21);  // the first 100 ms poll
+  EXPECT_EQ(TREND_DLOG.EVENT_RUN, 1);
+  EXPECT_EQ(TREND_DLOG.COLLECT_REQ, 1);
+  ZTOS_KillProcess(pid);
+  host::run_until_idle();
 }
 
 }  // namespace
