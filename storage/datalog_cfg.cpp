@@ -12,6 +12,7 @@
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
 #include "storage/datalog_block.h"
+#include "storage/datalog_fast.h"
 #include "storage/datalog_sample.h"
 #include "storage/storage_hooks.h"
 
@@ -198,7 +199,10 @@ void datalog_time_text(char* out, std::size_t size) {
 }
 
 void LoadStaticDATA_LOG_M_Configuration() {
+  // Both data logs find the application's pins once the start-up has linked
+  // them, before any rate group runs.
   bind_trend_dlog_pins();
+  bind_fast_dlog_pins();
   // A new memory: nothing of an earlier load is laid out or loaded in it.
   clear_datalog_layout();
   iLoadedConfigurationDate = 0;

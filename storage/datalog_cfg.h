@@ -110,7 +110,8 @@ enum CfgFinding : std::int32_t {
   CFG_OVERFLOW = -10,
 };
 
-// Takes the data-log memory and builds the static list (start-up).
+// Takes the data-log memory and builds the static list (start-up); binds the
+// pins of both data logs.
 void LoadStaticDATA_LOG_M_Configuration();
 // Rewrites the labels of the static records from the static list.
 void UpdateStaticDATA_LOG_M_Names();

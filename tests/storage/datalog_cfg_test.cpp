@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datalog_fixture.h"
+#include "storage/datalog_fast.h"
 
 namespace {
 
@@ -33,8 +34,15 @@ TEST_F(DataLogTest, StaticListFillsItsGroupsInOrder) {
   EXPECT_STREQ(r10.pStatic[0].label, "Speed");
   EXPECT_STREQ(r10.pStatic[12].name, "SPD_CTRL.SPD_PID.PID_OPTI");
   EXPECT_EQ(datalog_value(r10.pStatic[12]), &pid_opti);
+  EXPECT_EQ(datalog_value(r10.pStatic[0]), &slow_speed);
   // A name the application lacks reads as zero.
-  EXPECT_EQ(datalog_value(r10.pStatic[0]), &datalog_zero_word);
+  EXPECT_EQ(datalog_value(r10.pStatic[1]), &datalog_zero_word);
+  // The pins of both logs the application has are bound.
+  EXPECT_EQ(trend_dlog_pins.COLLECTING, &slow_collecting);
+  EXPECT_EQ(trend_dlog_pins.MININTVL, &slow_minintvl);
+  EXPECT_NE(trend_dlog_pins.PRINTING, nullptr);
+  EXPECT_EQ(fast_dlog_sources[0], reinterpret_cast<const std::uint32_t*>(&slow_speed));
+  EXPECT_EQ(fast_dlog_sources[1], reinterpret_cast<const std::uint32_t*>(&datalog_zero_word));
   EXPECT_STREQ(dataLogGroups[DL_R10][DL_BOOL].pStatic[9].label, "Halt/Continue Auto Start Contac");
   EXPECT_STREQ(dataLogGroups[DL_R20][DL_REAL].pStatic[7].name, "CNFG_AI.AI_08.VALUE_OUT");
   EXPECT_STREQ(dataLogGroups[DL_R160][DL_REAL].pStatic[6].label, "K6");

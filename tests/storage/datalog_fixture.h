@@ -14,6 +14,7 @@
 #include "platform/ztosmem.h"
 #include "storage/datalog_block.h"
 #include "storage/datalog_cfg.h"
+#include "storage/datalog_fast.h"
 #include "storage/datalog_file.h"
 #include "storage/datalog_sample.h"
 #include "storage/datalog_trend.h"
@@ -67,6 +68,7 @@ class DataLogTest : public StorageTest {
     DATA_LOG_M_MEMORY_START = nullptr;
     DATA_LOG_M_MEMORY_SIZE = 0;
     reset_trend_dlog_block();
+    reset_fast_dlog_block();
     iLoadedConfigurationDate = 0;
     errorCount = cfgErrorReported = 0;
     RequestDatalogPrintOnMFT = ContinuousDatalogPrintSection = DatalogPrintRequested = 0;
@@ -101,6 +103,11 @@ class DataLogTest : public StorageTest {
       for (const DbugVar& v : entries) vars.push_back(v);
       hdrs.push_back({first, static_cast<std::uint32_t>(vars.size() - 1), name});
     };
+    category("DATALOG_SLOW", {
+                                 {'A', ' ', 0, 0, &slow_speed, "SPEED.A_NAME", "_R10"},
+                                 {'I', ' ', 0, 0, &slow_minintvl, "MININTVL.I_SW", "_R160"},
+                                 {'B', ' ', 0, 0, &slow_collecting, "TREND_DLOG.COLLECTING", "_R160"},
+                             });
     category("MANY", many_vars());
     category("SPD_CTRL", {{'A', ' ', 0, 0, &pid_opti, "SPD_PID.PID_OPTI", "_R10"}});
     category("TEST", {
@@ -167,6 +174,8 @@ class DataLogTest : public StorageTest {
 
   std::int32_t frame_count = 0;
   int frame = 0;
+  float slow_speed = 0;
+  std::int32_t slow_minintvl = 0, slow_collecting = 0;
   float pid_opti = 0, r10_real = 0, r160_real = 0, odd_real = 0;
   std::int32_t r10_bool = 0, r40_int = 0, tune_int = 0;
   Text40 text{};
