@@ -22,6 +22,7 @@ EEDefaultPasswords default_passwords = {8053, 8054, 8055, 8056, 8057, 8058};
 StorageEventSender storage_event_sender = record_event;
 void (*storage_wait_app_inited)() = nullptr;
 void (*storage_set_service_pwds)() = nullptr;
+const char* (*storage_target_name)() = nullptr;
 
 std::vector<StorageEvent> storage_recorded_events() {
   std::lock_guard<std::mutex> lock(recorded_mutex);

@@ -32,6 +32,10 @@ extern void (*storage_wait_app_inited)();
 // Puts the level passwords in force after a load; unbound, nothing to do.
 extern void (*storage_set_service_pwds)();
 
+// The platform's target name (the controller's name on the network); unbound,
+// the empty text.
+extern const char* (*storage_target_name)();
+
 // Default level passwords of a new application, in the order service, debug,
 // configuration, fault, act_corr, ee_dnld: a loader setting. Never printed.
 using EEDefaultPasswords = std::array<std::uint16_t, 6>;

@@ -1,0 +1,71 @@
+// The words of the trend data-log block TREND_DLOG (sheet DATALOG_SLOW) that
+// the data logger reads and writes: its sixteen internal words, which have no
+// symbol-table entry, and the pins it shares with the sheet.
+//
+// Until the sheet is built, every pin points at a cell of the data logger's
+// own holding the pin's initial value; bind_trend_dlog_pins re-points each pin
+// the name lookup finds at the application's cell.
+#pragma once
+#include <cstdint>
+
+#include "executive/app_types.h"
+
+struct TrendDlogWords {
+  std::int32_t EVENT_RUN;
+  std::int32_t START_REQ;
+  std::int32_t COLLECT_REQ;
+  std::int32_t COLLECT_ACT;
+  std::int32_t WRAPPED;
+  std::int32_t PRINT_BUSY;
+  std::int32_t PRINT_FAIL;
+  std::int32_t CFG_FAIL;
+  std::int32_t MEM_MB;
+  std::int32_t HOLD_SEC;
+  std::int32_t SAMPLE_MS;
+  std::int32_t REAL_TOTAL;
+  std::int32_t INT_TOTAL;
+  std::int32_t BOOL_TOTAL;
+  Text40 CFG_REV;
+  TimerValue LOG_TIME;
+};
+extern TrendDlogWords TREND_DLOG;
+
+struct TrendDlogPins {
+  // Inputs.
+  std::int32_t* B_ENABLE;      // DATALOG_SLOW.TREND_DLOG.B_ENABLE (initial 1)
+  std::int32_t* REQ_SEC;       // DATALOG_SLOW.TREND_DLOG.REQ_SEC (initial 100000)
+  std::int32_t* CONTIN;        // DATALOG_SLOW.CONTIN.B_SW (initial 0)
+  std::int32_t* MININTVL;      // DATALOG_SLOW.MININTVL.I_SW (initial 1000)
+  TimerValue* TOD;             // VANTAT92_IO.RTC.TOD
+  std::int32_t* EVENT_STRT;    // DATALOG_SLOW.EVENT_STRT.OR: start a collection
+  std::int32_t* EVENT_STP;     // DATALOG_SLOW.EVENT_STP.OR: stop it
+  std::int32_t* PRINT;         // DATALOG_SLOW.PRINT.OR: print request
+  std::int32_t* STOP_PRT;      // DATALOG_SLOW.STOP_PRT.OR: abandon a print
+  std::int32_t* CNTATOI;       // DATALOG_SLOW.CNTATOI.OUT_1: number of the file to print
+  // Outputs.
+  std::int32_t* COLLECTING;
+  std::int32_t* CONTINUING;
+  std::int32_t* BUF_FULL;
+  std::int32_t* ACTUAL_MEM;
+  std::int32_t* MAX_SEC;
+  std::int32_t* PRINTING;
+  std::int32_t* P_ERROR;
+  std::int32_t* CFG_ERROR;
+  Text40* CFG_ID;
+  std::int32_t* BOOL_CNT;
+  std::int32_t* ANALOG_CNT;
+  std::int32_t* INT_CNT;
+};
+extern TrendDlogPins trend_dlog_pins;
+
+// The scheduler's 160 ms frame down-counter (32 in the first 10 ms frame of
+// every 160 ms frame), bound by the executive. While it is not bound the 10 ms
+// sampler counts its own frames: the first call and every 16th after it start
+// a 160 ms frame.
+extern const std::int32_t* datalog_R160_frame_count;
+
+// Points every pin the name lookup finds at the application's cell.
+void bind_trend_dlog_pins();
+// Points every pin back at the data logger's own cells, set to their initial
+// values, and clears the internal words.
+void reset_trend_dlog_block();
