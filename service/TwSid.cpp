@@ -168,13 +168,11 @@ int depth_of(const std::string& dotted) {
 
 // The name the tool sees for a variable: user-block categories become their
 // instance paths, and a published item name replaces the pin's name.
-std::string published_name(const LoadedApp& app, const VarInfo& v,
-                           const std::unordered_map<std::string, std::string>& path_of_cat) {
+std::string published_name(const VarInfo& v, const std::unordered_map<std::string, std::string>& path_of_cat) {
   std::string name = v.full_name;
   const std::size_t dot = name.find('.');
   if (auto it = path_of_cat.find(name.substr(0, dot)); it != path_of_cat.end())
     name = it->second + name.substr(dot);
-  (void)app;
   if (v.pin && v.pin->extra && !v.pin->extra->service.item.empty()) {
     const std::string& item = v.pin->extra->service.item;
     name = item.find('.') != std::string::npos ? item : name.substr(0, name.rfind('.') + 1) + item;
@@ -251,10 +249,10 @@ std::string TwInterfaceDefinitionXml() {
     for (std::int32_t i = 0; i < sizeofHMIValueArray; ++i) {
       const VarInfo& v = app->vars[static_cast<std::size_t>(i) + 1];
       index_of_name[v.full_name] = i;
-      const std::string name = published_name(*app, v, path_of_cat);
+      const std::string name = published_name(v, path_of_cat);
       std::string leaf;
       Space& s = root.of(name, &leaf);
-      s.body += data_item(leaf, v, i, HmiDataHandles[i], depth_of(name) + 1);
+      s.body += data_item(leaf, v, i, HmiDataHandles[i], depth_of(name));
     }
     // Interface pins of the user blocks name their inner values once more, in
     // the order of the instances.
@@ -265,7 +263,7 @@ std::string TwInterfaceDefinitionXml() {
       const VarInfo& v = app->vars[static_cast<std::size_t>(it->second) + 1];
       std::string leaf;
       Space& s = root.of(outer, &leaf);
-      s.body += data_item(leaf, v, it->second, HmiDataHandles[it->second], depth_of(outer) + 1);
+      s.body += data_item(leaf, v, it->second, HmiDataHandles[it->second], depth_of(outer));
     }
   }
   for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
