@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 #include <cstdio>
@@ -58,6 +60,17 @@ std::string temp_path(const char* stem) {
 
 int saves = 0;
 
+// Runs fn in a kernel task and waits for it: application memory is touched
+// only by the holder of the run token.
+void in_task(const std::function<void()>& fn) {
+  std::atomic<bool> done{false};
+  host::task_spawn("test", 30, 0, 0, [&] {
+    fn();
+    done = true;
+  });
+  while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 
 using PeerTest = TcpService;
@@ -93,29 +106,33 @@ TEST_F(PeerTest, LoginLevelsAndControlCommands) {
   std::string error;
   ASSERT_TRUE(host::accounts_load(accounts, &error)) << error;
   std::remove(accounts.c_str());
-  ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, nullptr);
-  SYS_INFO_C_PWD = 0;
-  SYS_INFO_LOCK_PER = 1;
-  SYS_INFO_STOP_PER = 1;
-  InitAppEventRing();
-  saves = 0;
-  pTwUpdateEE = [] { ++saves; };
+  in_task([] {
+    ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, nullptr);
+    SYS_INFO_C_PWD = 0;
+    SYS_INFO_LOCK_PER = 1;
+    SYS_INFO_STOP_PER = 1;
+    InitAppEventRing();
+    saves = 0;
+    pTwUpdateEE = [] { ++saves; };
+  });
   EXPECT_EQ(run_peer(port(), "control", handle_args(), &out), 0) << out;
-  EXPECT_EQ(saves, 1);
-  EXPECT_STREQ(pee_ConfigID, "CFG-A");
-  EXPECT_EQ(Query_IOLOCK(), 1);
   bool reset = false;
   for (int k = 0; k < 300 && !reset; ++k) {  // the reset event follows the connect by one second
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const int key = host::int_lock();
-    for (std::int32_t e = TailEvent; e != HeadEvent; e = (e + 1) % kAppEventRingSize)
-      reset = reset || (EventSharedMem[e].level == 4 && std::string(EventSharedMem[e].text) == "Resetting Control");
-    host::int_unlock(key);
+    in_task([&reset] {
+      for (std::int32_t e = TailEvent; e != HeadEvent; e = (e + 1) % kAppEventRingSize)
+        reset = reset || (EventSharedMem[e].level == 4 && std::string(EventSharedMem[e].text) == "Resetting Control");
+    });
   }
   EXPECT_TRUE(reset);
-  pTwUpdateEE = nullptr;
-  ZTIO_BindIoLock(nullptr, nullptr, nullptr);
-  SYS_INFO_LOCK_PER = SYS_INFO_STOP_PER = 0;
+  in_task([] {
+    EXPECT_EQ(saves, 1);
+    EXPECT_STREQ(pee_ConfigID, "CFG-A");
+    EXPECT_EQ(Query_IOLOCK(), 1);
+    pTwUpdateEE = nullptr;
+    ZTIO_BindIoLock(nullptr, nullptr, nullptr);
+    SYS_INFO_LOCK_PER = SYS_INFO_STOP_PER = 0;
+  });
   host::accounts_clear();
 }
 
