@@ -339,3 +339,5 @@ std::uint8_t WriteArrayItem(std::uint32_t handle, const ValueRecord* value, std:
   host::int_unlock(key);
   return 0;
 }
+
+void AssignTWEventDataPointer(ValueRecord* record) { record->ev = &TWEvent; }

@@ -64,3 +64,5 @@ bool TwBuildInterfaceDefinition();
 std::uint8_t ReadBytes(std::uint32_t handle, const std::uint8_t** data, std::uint32_t* size);
 std::uint8_t GetValueHandle(const char* name, std::uint32_t* handle, std::uint8_t* first, std::uint8_t* second);
 std::uint8_t WriteArrayItem(std::uint32_t handle, const ValueRecord* value, std::uint32_t item);
+// Points the record at the static latched-list item record.
+void AssignTWEventDataPointer(ValueRecord* record);

@@ -287,6 +287,7 @@ def scenario_control(port, h):
         (b"\x56" + text("CFG-A"), 7, "set configuration identifier"),
         (b"\x53" + text("CTRL-A"), 11, "set control identifier"),
         (b"\x11", 11, "shutdown"),
+        (b"\x10", 11, "reset"),
     ]
     for request, _, what in commands:
         check(a.request(request) == b"\xfe", "%s at level 0" % what)
