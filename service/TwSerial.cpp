@@ -1,5 +1,7 @@
 #include "service/TwSerial.h"
 
+#include <cstring>
+
 #include "host/console.h"
 #include "platform/ttyvxppc.h"
 #include "platform/ztiodev.h"
@@ -185,6 +187,9 @@ void serialTwSlave() {
     if (!r.reply_pending && TwReceive() == 1) {
       r.reply_pending = 1;
       if (r.in.remaining >= 1) ProcessRequest();
+      // Like a TCP session's request area, the request (a login's password
+      // among others) does not stay behind once it is served.
+      std::memset(r.input, 0, sizeof r.input);
     }
     if (r.reply_pending && TwSend() == 1) r.reply_pending = 0;
   }
