@@ -10,7 +10,9 @@
 #include "service/TarnwickSupport.h"
 #include "service/TwApiClassic.h"
 #include "service/TwDataTypeIO.h"
+#include "service/TwSerial.h"
 #include "service/TwSessions.h"
+#include "service/TwSid.h"
 #include "service/TwTrnspt.h"
 
 const RequestMapRow* RequestMapEntry = nullptr;
@@ -90,6 +92,7 @@ void TCP_LISTENER(std::intptr_t) {
 std::int32_t InitializeTarnwick(std::int32_t tcpEnabled, std::int32_t serialPortCount, std::uint8_t readControlLevel,
                                 std::uint8_t writeControlLevel, std::uint8_t serviceUserLevel) {
   TwBuildValueDictionary();
+  TwBuildInterfaceDefinition();
   TwApiClassicInit(&TarnwickClassicDescriptor);
   SecurityReadControlInfo = readControlLevel;
   SecurityWriteControlInfo = writeControlLevel;
@@ -132,6 +135,9 @@ std::int32_t TarnwickClose() {
     ZTOS_FreeMem(TWSerialPortBlock, static_cast<std::uint32_t>(numSerialTWPorts * TW_SERIAL_RECORD_BYTES));
     TWSerialPortBlock = nullptr;
   }
+  pSerialTwSlave = nullptr;
+  pCurSerialRecord = nullptr;
+  pCurTWSerialPort = nullptr;
   host::console_printf(" Closed.\n");
   numSerialTWPorts = 0;
   return 0;

@@ -40,15 +40,25 @@ extern std::atomic<std::int32_t> TCP_LISTENERpid;
 // Serial transport: session records and their count.
 extern void* TWSerialPortBlock;
 extern std::int32_t numSerialTWPorts;
-inline constexpr std::int32_t TW_SERIAL_RECORD_BYTES = 608;
+// (608 bytes on the 32-bit controller; its addresses are pointer-sized here.)
+inline constexpr std::int32_t TW_SERIAL_RECORD_BYTES = 672;
 
 // Last error of the serial transport layers.
 extern std::uint16_t ExceptionResId;
 extern std::uint16_t ExceptionResErrorType;
 extern void (*ExceptionRtosError)(std::uint16_t id, std::uint16_t type);
 
-// Starts the protocol: descriptor and command table, thresholds, serial
-// records, the poll process and (tcpEnabled) the accept process. Answers 0.
+// Access levels the control's own interface definition names for its
+// commands: writing the control's settings (saving values, setting the
+// configuration identifier) and acting as service user (setting the control
+// identifier, locking the I/O, resetting). The start passes them to
+// InitializeTarnwick; reading needs no level.
+inline constexpr std::uint8_t TW_LEVEL_WRITE_CONTROL_INFO = 7;
+inline constexpr std::uint8_t TW_LEVEL_SERVICE_USER = 11;
+
+// Starts the protocol: value dictionary and interface definition, descriptor
+// and command table, thresholds, serial records, the poll process and
+// (tcpEnabled) the accept process. Answers 0.
 std::int32_t InitializeTarnwick(std::int32_t tcpEnabled, std::int32_t serialPortCount, std::uint8_t readControlLevel,
                                 std::uint8_t writeControlLevel, std::uint8_t serviceUserLevel);
 // Shuts the sockets, ends both processes, frees the serial records; 0.

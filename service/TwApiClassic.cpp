@@ -5,46 +5,48 @@
 #include "platform/byte_order.h"
 #include "service/TarnwickSupport.h"
 #include "service/TarnwickVersion.h"
+#include "service/TwControl.h"
 #include "service/TwSecurity.h"
+#include "service/TwSerial.h"
+#include "service/TwSid.h"
 #include "service/TwTcp.h"
 #include "service/TwTrnspt.h"
 
 // Slots 3, 13 and 14 (begin programming, symbol-table entries) are empty in
-// this system; the identifier, control and interface-definition operations
-// join the descriptor as they are built.
+// this system.
 const TarnwickDescriptor TarnwickClassicDescriptor = {
     ::Connect,                    // 0
-    nullptr,                      // 1 ResetControl
-    nullptr,                      // 2 ShutdownControl
+    ::ResetControl,               // 1
+    ::ShutdownControl,            // 2
     nullptr,                      // 3
     IsControlRunning,             // 4
     ::SaveValues,                 // 5
-    nullptr,                      // 6 GetSystemIdentifier
-    nullptr,                      // 7 GetControlIdentifier
-    nullptr,                      // 8 SetControlIdentifier
-    nullptr,                      // 9 GetApplicationIdentifier
-    nullptr,                      // 10 GetConfigIdentifier
-    nullptr,                      // 11 SetConfigIdentifier
-    nullptr,                      // 12 GetProductIdentifier
+    GetSystemIdentifier,          // 6
+    GetControlIdentifier,         // 7
+    SetControlIdentifier,         // 8
+    GetApplicationIdentifier,     // 9
+    GetConfigIdentifier,          // 10
+    SetConfigIdentifier,          // 11
+    GetProductIdentifier,         // 12
     nullptr,                      // 13
     nullptr,                      // 14
     ReadValForHandle,             // 15
     ::WriteValue,                 // 16
     GetDataPacketBytes,           // 17
-    nullptr,                      // 18 ReadBytes
+    ::ReadBytes,                  // 18
     GetArraySize,                 // 19
     ReadArrayItem,                // 20
-    nullptr,                      // 21 WriteArrayItem
-    nullptr,                      // 22 ValidateSecurityItem
-    nullptr,                      // 23 GetValueHandle
+    WriteArrayItem,               // 21
+    ValidateSecurityItem,         // 22
+    ::GetValueHandle,             // 23
     tcpTwSlave,                   // 24
     runTcpListener,               // 25
     CloseAllSockets,              // 26
-    nullptr,                      // 27 SciPutc
-    nullptr,                      // 28 SciGetc
-    nullptr,                      // 29 FlushMessage
-    nullptr,                      // 30 ResetAllowed
-    nullptr,                      // 31 ShutdownAllowed
+    SciPutc,                      // 27
+    SciGetc,                      // 28
+    ::FlushMessage,               // 29
+    ResetAllowed,                 // 30
+    ShutdownAllowed,              // 31
     ::GetSessionSecurityLevel,    // 32
     ::AccountSecurityLogin,       // 33
     ::QueryAccountSecurityLevel,  // 34

@@ -16,6 +16,7 @@
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
 #include "service/TwSessions.h"
+#include "service/TwSid.h"
 
 const HmiDataVal* HmiDataVals = nullptr;
 std::int32_t sizeofHMIValueArray = 0;
@@ -388,7 +389,9 @@ std::uint8_t WriteValue(std::uint32_t handle, const ValueRecord* value) {
 std::uint32_t GetArraySize(std::uint32_t handle) {
   if (GetValueIndex(handle) < 0) return 0;
   if (TwHandleClass(handle) == TW_CLASS_LATCH) return pGetLatchAESize ? pGetLatchAESize(handle) : 0;
-  return 0;  // no value arrays in this system
+  const std::int32_t index = GetValueIndex(handle);
+  if (index < 1 || index > numHMIblocks) return 0;
+  return static_cast<std::uint32_t>(ArrayValuesHMI0[index - 1].count) & 0xFFFF;
 }
 
 std::uint8_t ReadArrayItem(std::uint32_t handle, ValueRecord* out, std::uint32_t item) {
@@ -406,7 +409,14 @@ std::uint8_t ReadArrayItem(std::uint32_t handle, ValueRecord* out, std::uint32_t
     return 0;
   }
   out->type = GetValueType(handle);
-  return 1;  // no value arrays in this system
+  const std::int32_t index = GetValueIndex(handle);
+  if (index < 1 || index > numHMIblocks) return 1;
+  const HmiArray& a = ArrayValuesHMI0[index - 1];
+  if (!level_met(a.read_level)) return 254;
+  if (out->type != TW_REAL) return 1;
+  IntLock lock;
+  out->r = a.values[item];
+  return 0;
 }
 
 std::uint8_t WriteValueRed(std::uint32_t handle, std::uint32_t type, std::uint32_t word) {

@@ -28,8 +28,10 @@ std::uint8_t QueryAccountSecurityLevel(const char* user, const char* password, s
   if (!result) return 1;
   switch (result[0]) {
     case '0': *level = static_cast<std::uint8_t>(word); return 0;
-    case '7': return 254;
-    case '8': return 2;
+    // A wrong password and an unknown user answer alike, so that a login
+    // never tells which accounts exist.
+    case '7':
+    case '8': return 254;
     default: return 1;
   }
 }

@@ -8,8 +8,8 @@
 void Connect();
 // The served session's access level.
 std::uint8_t GetSessionSecurityLevel();
-// Level of an account: 0 and *level, 254 refused, 2 no such account, 1 failed,
-// 255 when the platform has no account manager.
+// Level of an account: 0 and *level, 254 refused (wrong password or no such
+// account), 1 failed, 255 when the platform has no account manager.
 std::uint8_t QueryAccountSecurityLevel(const char* user, const char* password, std::uint8_t* level);
 // The same query; on 0 the session takes the account's level.
 std::uint8_t AccountSecurityLogin(const char* user, const char* password, std::uint8_t* level);

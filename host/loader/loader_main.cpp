@@ -17,6 +17,7 @@
 #include <string>
 
 #include "executive/appmain.h"
+#include "host/accounts.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "host/loader/loader_settings.h"
@@ -34,7 +35,8 @@ constexpr int kPlatformCallPriority = 50;
 void usage() {
   std::fprintf(stderr,
                "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
-               "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n");
+               "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n"
+               "                  [--accounts FILE]\n");
 }
 
 void state_line(const std::string& text) {
@@ -103,6 +105,8 @@ int main(int argc, char** argv) {
       settings.address_map.push_back(route);
     } else if (!std::strcmp(argv[i], "--part-number") && i + 1 < argc) {
       part_number = argv[++i];
+    } else if (!std::strcmp(argv[i], "--accounts") && i + 1 < argc) {
+      settings.accounts_file = argv[++i];
     } else {
       usage();
       return 2;
@@ -144,6 +148,12 @@ int main(int argc, char** argv) {
 
   // The subsystems linked into this controller take their places in the seams.
   loader::bind_module(settings);
+  std::string accounts_error;
+  if (!settings.accounts_file.empty() && !host::accounts_load(settings.accounts_file, &accounts_error)) {
+    std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());
+    host::kernel_reset();
+    return 2;
+  }
 
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
   if (started != kAppStartOK) {

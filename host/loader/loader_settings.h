@@ -22,6 +22,7 @@ struct Settings {
   int port_offset = 0;
   bool simulation_environment = false;
   std::vector<AddressRoute> address_map;
+  std::string accounts_file;  // the platform's accounts (host/accounts.h); "": none
 };
 
 namespace detail {

@@ -19,6 +19,7 @@
 #include "platform/ztosfile.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
+#include "service/TwControl.h"
 #include "storage/eefile.h"
 #include "storage/storage_hooks.h"
 
@@ -56,6 +57,9 @@ void bind_module(const Settings& settings) {
   exec_board.Vanta_application_stop_tasks = Vanta_application_stop_tasks;
   exec_board.Assert_IOLOCK = Assert_IOLOCK;
   exec_service.TarnwickClose = [] { TarnwickClose(); };
+  exec_service.RestartControl = RestartControl;
+  pee_ConfigID = ee_ConfigID;
+  pee_ControlID = ee_ControlID;
   exec_can.CanOpenClose = [](std::int32_t port) { CanOpenClose(port); };
   exec_can.VmeMasterController = &VmeMasterController;
   exec_modbus = {_modSPid, _modMPid};

@@ -113,7 +113,7 @@ TEST_F(CommandTest, AccountLoginGoesThroughThePlatformsAccountManager) {
   EXPECT_EQ(request(login(0x62, "eng", "turbine")), (Bytes{0, 15}));
   EXPECT_EQ(self().access_level, 0) << "a query does not log in";
   EXPECT_EQ(request(login(0x61, "eng", "wrong")), Bytes{254});
-  EXPECT_EQ(request(login(0x61, "nobody", "x")), Bytes{2});
+  EXPECT_EQ(request(login(0x61, "nobody", "x")), Bytes{254}) << "an unknown user answers as a wrong password";
   EXPECT_EQ(request({0x61, 'e', 'n', 'g', 0, 't'}), Bytes{1}) << "unterminated password";
   EXPECT_EQ(request(login(0x61, "eng", "turbine")), (Bytes{0, 15}));
   EXPECT_EQ(self().access_level, 15);

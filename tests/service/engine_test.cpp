@@ -40,7 +40,23 @@ TEST_F(EngineTest, ExtractStringStopsAtTheEndOfTheRequest) {
   EXPECT_EQ(TwExtractUint8(), 7) << "the refused text is skipped";
 }
 
+// The command set's answers when the descriptor lacks the operations.
+TarnwickDescriptor without_control_operations() {
+  TarnwickDescriptor d = TarnwickClassicDescriptor;
+  d.ResetControl = nullptr;
+  d.ShutdownControl = nullptr;
+  d.GetSystemIdentifier = d.GetControlIdentifier = d.GetProductIdentifier = nullptr;
+  d.SetControlIdentifier = nullptr;
+  d.ValidateSecurityItem = nullptr;
+  d.GetValueHandle = nullptr;
+  d.ReadBytes = nullptr;
+  d.WriteArrayItem = nullptr;
+  return d;
+}
+
 TEST_F(EngineTest, FixedRepliesAndUnsupportedCommands) {
+  const TarnwickDescriptor d = without_control_operations();
+  TwapiDescriptorPtr = &d;
   const Bytes version_reply = [] {
     Bytes b{0};
     put_text(b, TarnwickVersion());
@@ -139,6 +155,8 @@ TEST_F(EngineTest, ShortRequestsAnswerOne) {
       {0x27, 0, 0, 0},            // array write
       {0x2B, 0, 0, 0, 0, 0, 0},   // read bytes: no operation -> 255 before the fields
   };
+  const TarnwickDescriptor d = without_control_operations();
+  TwapiDescriptorPtr = &d;
   EXPECT_EQ(request(cases[0]), Bytes{1});
   EXPECT_EQ(request(cases[1]), Bytes{1});
   EXPECT_EQ(request(cases[2]), Bytes{1});

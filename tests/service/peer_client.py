@@ -3,12 +3,14 @@
 protocol over TCP from its byte sequences, with nothing but socket and struct.
 
 usage: peer_client.py PORT SCENARIO name=handle ...
+       peer_client.py accounts FILE    (writes the account file of the control scenario)
 
 Frames are [u8 channel][u16 length][payload], big-endian. Channel 0 connects
 (payload ignored; reply 00 00 04 04 00 10 00), channel 1 carries a request,
 command byte first, and its reply, status byte first. Exit status 0 means every
 check of the scenario held.
 """
+import hashlib
 import os
 import socket
 import struct
@@ -258,15 +260,103 @@ def scenario_abuse(port, h):
     good.close()
 
 
+# Accounts of the control scenario: user, level, password.
+ACCOUNTS = [("writer", 7, "Save-7"), ("service", 11, "Turbine-11")]
+
+
+def write_accounts(path):
+    """Writes the account file the control loads: user:level:iterations:salt:key,
+    key = PBKDF2-HMAC-SHA-256(password, salt, iterations)."""
+    with open(path, "w") as f:
+        f.write("# accounts of the service tests\n")
+        for user, level, password in ACCOUNTS:
+            salt = os.urandom(16)
+            key = hashlib.pbkdf2_hmac("sha256", password.encode(), salt, 2000, 32)
+            f.write("%s:%d:2000:%s:%s\n" % (user, level, salt.hex(), key.hex()))
+
+
+def login(s, code, user, password):
+    return s.request(bytes([code]) + text(user) + text(password))
+
+
+def scenario_control(port, h):
+    a = Session(port)
+    a.connect()
+    commands = [
+        (b"\x26", 7, "save values"),
+        (b"\x56" + text("CFG-A"), 7, "set configuration identifier"),
+        (b"\x53" + text("CTRL-A"), 11, "set control identifier"),
+        (b"\x11", 11, "shutdown"),
+        (b"\x10", 11, "reset"),
+    ]
+    for request, _, what in commands:
+        check(a.request(request) == b"\xfe", "%s at level 0" % what)
+
+    check(login(a, 0x61, "writer", "wrong") == b"\xfe", "wrong password")
+    check(login(a, 0x61, "nobody", "Save-7") == b"\xfe", "unknown user answers as a wrong password")
+    check(a.request(b"\x62") == b"\x00\x00", "refused logins leave level 0")
+    check(login(a, 0x61, "writer", "Save-7") == b"\x00\x07", "writer logs in")
+    for request, level, what in commands:
+        want = b"\x00" if level <= 7 else b"\xfe"
+        check(a.request(request) == want, "%s at level 7" % what)
+
+    check(login(a, 0x61, "service", "Turbine-11") == b"\x00\x0b", "service user logs in")
+    check(a.request(b"\x53" + text("CTRL-A")) == b"\x00", "set control identifier at level 11")
+    check(a.request(b"\x52") == b"\x00" + text("CTRL-A"), "control identifier read back")
+    check(a.request(b"\x53" + text("C" * 32)) == b"\x01", "identifier of 32 characters")
+    check(a.request(b"\x10") == b"\x01", "reset while the I/O runs")
+    check(a.request(b"\x12") == b"\x00\x00", "running")
+    check(a.request(b"\x11") == b"\x00", "shutdown at level 11")
+    check(a.request(b"\x12") == b"\x00\x01", "the I/O is locked")
+    check(a.request(b"\x10") == b"\x00", "reset accepted")
+    a.close()
+
+    # The reset is carried out when a tool connects next; the new session
+    # starts at level 0.
+    b = Session(port)
+    b.connect()
+    check(b.request(b"\x62") == b"\x00\x00", "a new session starts at level 0")
+    b.close()
+
+
+def scenario_sid(port, h):
+    s = Session(port)
+    s.connect()
+    reply = s.request(b"\x20" + text("__SID"))
+    check(reply == b"\x00\xd0\x10\x00\x01\x01\x02", "handle of __SID %r" % reply)
+    handle = struct.unpack(">I", reply[1:5])[0]
+    info = s.request(struct.pack(">BIII", 0x2B, handle, 0, 0))
+    check(len(info) == 9 and info[0] == 0 and info[5:] == b"\x00\x00\x00\x01", "size request %r" % info)
+    size = struct.unpack(">I", info[1:5])[0]
+    blob = b""
+    while len(blob) < size:
+        reply = s.request(struct.pack(">BIII", 0x2B, handle, len(blob), 1))
+        check(reply[0] == 0, "status at offset %d" % len(blob))
+        check(len(reply) - 1 == min(4092, size - len(blob)), "%d bytes at offset %d" % (len(reply) - 1, len(blob)))
+        blob += reply[1:]
+    check(s.request(struct.pack(">BIII", 0x2B, handle, size, 1)) == b"\x02", "offset at the size")
+    with open(h["out"], "wb") as f:
+        f.write(blob)
+    print("peer_client sid: %d bytes in %d requests" % (size, (size + 4091) // 4092))
+    s.close()
+
+
 def main():
+    if sys.argv[1] == "accounts":
+        write_accounts(sys.argv[2])
+        return 0
     port = int(sys.argv[1])
     scenario = sys.argv[2]
     handles = {}
     for arg in sys.argv[3:]:
         name, value = arg.split("=", 1)
-        handles[name] = int(value, 0)
+        try:
+            handles[name] = int(value, 0)
+        except ValueError:
+            handles[name] = value
     try:
-        {"values": scenario_values, "sessions": scenario_sessions, "abuse": scenario_abuse}[scenario](port, handles)
+        {"values": scenario_values, "sessions": scenario_sessions, "abuse": scenario_abuse,
+         "control": scenario_control, "sid": scenario_sid}[scenario](port, handles)
     except (Failure, OSError) as e:
         print("peer_client %s: %s: %s" % (scenario, type(e).__name__, e))
         return 1

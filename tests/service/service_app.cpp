@@ -19,7 +19,7 @@ void declare_TW(AppDecl& app) {
   auto& lock = s.block<BoolOut>("LOCK_WRITE", RateGroup::R10);
   s.tune(lock.IN, {.init = 0});
   auto& mode = s.block<IntOut>("MODE", RateGroup::R20);
-  s.tune(mode.IN, {.init = 3, .min = 1, .max = 50});
+  s.tune(mode.IN, {.init = 3, .min = 1, .max = 50, .enumeration = "TW_ENUMS.MODES"});
   auto& prot = s.block<IntOut>("PROT", RateGroup::R20);
   s.tune(prot.IN, {.init = 5, .min = 0, .max = 10, .write_level = 2});
   auto& secret = s.block<IntOut>("SECRET", RateGroup::R20);
@@ -36,6 +36,10 @@ void declare_TW(AppDecl& app) {
   s.tune(sp.TUNE, {.init = 80, .min = 0, .max = 100});
   auto& cmds = s.block<Momentary>("CMDS", RateGroup::R20);
   s.named(cmds.IN_1);
+  SheetDecl& pump = s.instance("PUMP");
+  auto& level = pump.block<RealOut>("LEVEL", RateGroup::R40);
+  pump.tune(level.IN, {.init = 50, .min = 0, .max = 100, .write_level = 2});
+  pump.alias("LEVEL_OUT", level.A_NAME);
 }
 
 void link_service_app() {

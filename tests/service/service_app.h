@@ -70,6 +70,9 @@ struct Momentary {
 //   TW.LAG_1.LAG_TAU  real tunable 0.5 [0, 100], re-derived
 //   TW.ALM_SP.TUNE    real sampled tunable 80 [0, 100]; TW.ALM_SP.EN_ENT_OUT its enter flag
 //   TW.CMDS.IN_1      momentary command input (re-derived)
+//   TW.PUMP           user-block instance: LEVEL.IN real tunable 50 [0, 100],
+//                     write level 2; interface pin LEVEL_OUT = LEVEL.A_NAME
+//   TW.MODE.IN names the enumeration TW_ENUMS.MODES
 void declare_TW(AppDecl& app);
 
 // Links the TW sheet and starts it from cleared memory; throws on a link error.

@@ -43,7 +43,7 @@ void close_entry(std::intptr_t) {
 
 }  // namespace
 
-void TcpService::start(host::ClockMode mode) {
+void TcpService::start(host::ClockMode mode, std::uint8_t write_level, std::uint8_t service_level) {
   host::reset_all();
   host::set_clock_mode(mode);
   mode_ = mode;
@@ -55,7 +55,7 @@ void TcpService::start(host::ClockMode mode) {
   TwStartGateHandle = 0;
   TwBuildValueDictionary();
   ChangeTokenHandle = TwHandleOfName("TW.LOCK_WRITE.IN");
-  InitializeTarnwick(1, 0, 0, 0, 0);
+  InitializeTarnwick(1, 0, 0, write_level, service_level);
   started_ = true;
 }
 

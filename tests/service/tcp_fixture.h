@@ -11,7 +11,9 @@
 
 class TcpService : public ::testing::Test {
  protected:
-  void start(host::ClockMode mode);
+  // Starts with the thresholds to write control settings and to act as service
+  // user (0: open to every session).
+  void start(host::ClockMode mode, std::uint8_t write_level = 0, std::uint8_t service_level = 0);
   void TearDown() override;
 
   int port() const { return port_; }

@@ -1,0 +1,343 @@
+#include "service/TwSid.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "executive/link.h"
+#include "host/kernel.h"
+#include "platform/byte_order.h"
+#include "service/Tarnwick.h"
+#include "service/TarnwickSupport.h"
+#include "service/TwControl.h"
+#include "service/TwSessions.h"
+
+namespace {
+
+std::vector<std::uint8_t> sid_blob;
+
+// This control has no value arrays: the table holds only its end entry.
+const HmiArray kNoArrays[] = {{-1, -1, nullptr, 0, 0, 0.0f, 0.0f}};
+
+// ---- The XML document -------------------------------------------------------
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string attr(const char* name, const std::string& value) {
+  return std::string(" ") + name + "=\"" + escaped(value) + "\"";
+}
+
+// Reals as the shortest text that reads back as the same single-precision value.
+std::string real_text(double v) {
+  char buf[32];
+  const auto f = static_cast<float>(v);
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  return buf;
+}
+
+std::string int_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", v);
+  return buf;
+}
+
+std::vector<std::string> split(const std::string& dotted) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = dotted.find('.', start);
+    parts.push_back(dotted.substr(start, dot - start));
+    if (dot == std::string::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+// A namespace: its elements in the order they were added, and its
+// sub-namespaces by name.
+struct Space {
+  std::string body;
+  std::vector<std::pair<std::string, std::unique_ptr<Space>>> children;
+  std::unordered_map<std::string, Space*> by_name;
+
+  Space& child(const std::string& name) {
+    if (auto it = by_name.find(name); it != by_name.end()) return *it->second;
+    children.emplace_back(name, std::make_unique<Space>());
+    Space* s = children.back().second.get();
+    by_name[name] = s;
+    return *s;
+  }
+  // The namespace of a dotted path's leading parts; the last part is answered.
+  Space& of(const std::string& dotted, std::string* leaf) {
+    const std::vector<std::string> parts = split(dotted);
+    Space* s = this;
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) s = &s->child(parts[k]);
+    *leaf = parts.back();
+    return *s;
+  }
+  void write(std::string& out, int depth) const {
+    out += body;
+    for (const auto& [name, space] : children) {
+      const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+      out += indent + "<Namespace" + attr("Name", name) + ">\n";
+      space->write(out, depth + 1);
+      out += indent + "</Namespace>\n";
+    }
+  }
+};
+
+std::string type_element(const VarInfo& v, const std::string& enumeration) {
+  switch (v.type) {
+    case VarType::Bool: return "<Boolean Size=\"8\"/>";
+    case VarType::Real: return "<Float Precision=\"Single\"/>";
+    case VarType::Int:
+    case VarType::Unsigned: {
+      std::string e = "<Integer Size=\"32\"";
+      if (!enumeration.empty()) e += attr("Enumeration", enumeration);
+      if (v.type == VarType::Int) e += " IsSigned=\"true\"";
+      return e + "/>";
+    }
+    case VarType::Timer: return "<ZTTime Type=\"DateTime\"/>";
+    case VarType::Text: return "<String MaximumSize=\"39\" Encoding=\"UTF-8\"/>";
+  }
+  return "";
+}
+
+std::string value_text(VarType type, double v) {
+  switch (type) {
+    case VarType::Bool: return v != 0.0 ? "true" : "false";
+    case VarType::Real: return real_text(v);
+    default: return int_text(v);
+  }
+}
+
+// One DataItem of dictionary entry `index` under the name `leaf`.
+std::string data_item(const std::string& leaf, const VarInfo& v, std::int32_t index, std::uint32_t handle, int depth) {
+  const std::string in(static_cast<std::size_t>(depth) * 2, ' ');
+  const std::string in2 = in + "  ";
+  const PinDecl* p = v.pin;
+  const bool writable = TwHandleAccess(handle) != TW_ACCESS_READ_ONLY;
+  const std::string enumeration = p && p->extra ? p->extra->service.enumeration : std::string();
+  std::string x = in + "<DataItem" + attr("Name", leaf);
+  if (handle == ChangeTokenHandle)
+    x += " Access=\"DeviceOnlyWrite\"";
+  else if (writable)
+    x += " Access=\"ReadWrite\"";
+  x += ">\n" + in2 + type_element(v, enumeration) + "\n";
+  x += in2 + "<CommunicationProperties><Tarnwick" + attr("Handle", std::to_string(handle)) +
+       "/></CommunicationProperties>\n";
+  if (p && (p->tunable || p->saved)) {
+    const std::string init = v.type == VarType::Text ? (p->extra ? p->extra->init_text : std::string())
+                                                      : value_text(v.type, p->init);
+    x += in2 + "<InitialValue>" + escaped(init) + "</InitialValue>\n";
+    if (p->tunable && p->extra && (v.type == VarType::Real || v.type == VarType::Int || v.type == VarType::Timer)) {
+      x += in2 + "<Minimum>" + value_text(v.type, p->extra->min) + "</Minimum>\n";
+      x += in2 + "<Maximum>" + value_text(v.type, p->extra->max) + "</Maximum>\n";
+    }
+  }
+  const HmiDataVal& d = HmiDataVals[index];
+  x += in2 + "<Security Operation=\"Read\"" + attr("Level", std::to_string(d.read_level)) + "/>\n";
+  if (writable) x += in2 + "<Security Operation=\"Write\"" + attr("Level", std::to_string(d.write_level)) + "/>\n";
+  return x + in + "</DataItem>\n";
+}
+
+int depth_of(const std::string& dotted) {
+  return static_cast<int>(std::count(dotted.begin(), dotted.end(), '.')) + 1;
+}
+
+// The name the tool sees for a variable: user-block categories become their
+// instance paths, and a published item name replaces the pin's name.
+std::string published_name(const VarInfo& v, const std::unordered_map<std::string, std::string>& path_of_cat) {
+  std::string name = v.full_name;
+  const std::size_t dot = name.find('.');
+  if (auto it = path_of_cat.find(name.substr(0, dot)); it != path_of_cat.end())
+    name = it->second + name.substr(dot);
+  if (v.pin && v.pin->extra && !v.pin->extra->service.item.empty()) {
+    const std::string& item = v.pin->extra->service.item;
+    name = item.find('.') != std::string::npos ? item : name.substr(0, name.rfind('.') + 1) + item;
+  }
+  return name;
+}
+
+const struct {
+  const char* name;
+  int level;
+} kCommandLevels[] = {
+    {"Browse", 2},
+    {"Get Product Identifier", 1},
+    {"Get System Identifier", 1},
+    {"Get Configuration Identifier", 1},
+    {"Save Values", 7},
+    {"Set Configuration Identifier", 7},
+    {"Set Control Identifier", 11},
+    {"Reset Control", 11},
+    {"Shutdown", 11},
+};
+
+bool gzip(const std::string& text, std::vector<std::uint8_t>* out) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  gz_header header{};
+  header.time = 0;
+  header.os = 0x0B;
+  deflateSetHeader(&z, &header);
+  out->resize(deflateBound(&z, static_cast<uLong>(text.size())) + 64);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = out->data();
+  z.avail_out = static_cast<uInt>(out->size());
+  const int rc = deflate(&z, Z_FINISH);
+  out->resize(z.total_out);
+  deflateEnd(&z);
+  return rc == Z_STREAM_END;
+}
+
+}  // namespace
+
+const std::uint8_t* SidZipBuffer = nullptr;
+std::uint32_t SidZipBufferSize = 0;
+const TwEnumeration* TwEnumerations = nullptr;
+std::int32_t TwEnumerationCount = 0;
+const HmiArray* ArrayValuesHMI0 = kNoArrays;
+std::int32_t numHMIblocks = 0;
+
+std::string TwInterfaceDefinitionXml() {
+  char app_id[128];
+  GetApplicationIdentifier(app_id);
+  const std::string id = app_id;
+  const std::uint32_t id_handle = TwHandleOfName("IFACE_MODE.TARNWICK.APP_ID");
+
+  std::string x = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  x += "<ServiceInterfaceDefinition xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+  x += attr("xsi:noNamespaceSchemaLocation", "Sid21.xsd") + attr("Identifier", id) +
+       attr("IdentifierAddress", std::to_string(id_handle)) +
+       attr("Specification", std::string(uvAppName) + " " + CdrDate + " UTC") + attr("ApplicationDescription", id) +
+       attr("IsMostSignificantByteFirst", "true") + ">\n";
+  x += "  <NonVolatileProtocol Type=\"TarnwickSaveValues\"/>\n";
+  x += "  <SecurityProtocols>\n    <Tarnwick>\n      <Accounts/>\n      <CommandSecurityLevels>\n";
+  for (const auto& c : kCommandLevels)
+    x += "        <Command" + attr("Name", c.name) + attr("Level", std::to_string(c.level)) + "/>\n";
+  x += "      </CommandSecurityLevels>\n    </Tarnwick>\n  </SecurityProtocols>\n";
+  x += "  <SettingsPolicies AllowPartial=\"true\"/>\n";
+
+  Space root;
+  if (const LoadedApp* app = loaded_app()) {
+    std::unordered_map<std::string, std::string> path_of_cat;
+    for (const auto& [path, cat] : app->instance_cats) path_of_cat[cat] = path;
+    std::unordered_map<std::string, std::int32_t> index_of_name;
+    for (std::int32_t i = 0; i < sizeofHMIValueArray; ++i) {
+      const VarInfo& v = app->vars[static_cast<std::size_t>(i) + 1];
+      index_of_name[v.full_name] = i;
+      const std::string name = published_name(v, path_of_cat);
+      std::string leaf;
+      Space& s = root.of(name, &leaf);
+      s.body += data_item(leaf, v, i, HmiDataHandles[i], depth_of(name));
+    }
+    // Interface pins of the user blocks name their inner values once more, in
+    // the order of the instances.
+    std::map<std::string, std::string> aliases(app->alias_keys.begin(), app->alias_keys.end());
+    for (const auto& [outer, key] : aliases) {
+      const auto it = index_of_name.find(key);
+      if (it == index_of_name.end()) continue;
+      const VarInfo& v = app->vars[static_cast<std::size_t>(it->second) + 1];
+      std::string leaf;
+      Space& s = root.of(outer, &leaf);
+      s.body += data_item(leaf, v, it->second, HmiDataHandles[it->second], depth_of(outer));
+    }
+  }
+  for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
+    const TwEnumeration& e = TwEnumerations[k];
+    std::string leaf;
+    Space& s = root.of(e.path, &leaf);
+    const std::string in(static_cast<std::size_t>(depth_of(e.path)) * 2, ' ');
+    s.body += in + "<Enumeration" + attr("Name", leaf) + attr("Else", e.else_text ? e.else_text : "") + ">\n";
+    for (std::int32_t m = 0; m < e.count; ++m)
+      s.body += in + "  <Element" + attr("Name", e.elements[m].name) +
+                attr("Value", std::to_string(e.elements[m].value)) + "/>\n";
+    s.body += in + "</Enumeration>\n";
+  }
+  root.write(x, 1);
+  x += "</ServiceInterfaceDefinition>\n";
+  return x;
+}
+
+bool TwBuildInterfaceDefinition() {
+  std::vector<std::uint8_t> blob;
+  const bool ok = gzip(TwInterfaceDefinitionXml(), &blob);
+  sid_blob = ok ? std::move(blob) : std::vector<std::uint8_t>();
+  SidZipBuffer = sid_blob.empty() ? nullptr : sid_blob.data();
+  SidZipBufferSize = static_cast<std::uint32_t>(sid_blob.size());
+  return ok;
+}
+
+std::uint8_t ReadBytes(std::uint32_t handle, const std::uint8_t** data, std::uint32_t* size) {
+  if (handle != TW_SID_HANDLE) return 1;
+  if (TwSessionAccessLevel() < SECURITY_NONE) return 254;
+  *data = SidZipBuffer;
+  *size = SidZipBufferSize;
+  return 0;
+}
+
+std::uint8_t GetValueHandle(const char* name, std::uint32_t* handle, std::uint8_t* first, std::uint8_t* second) {
+  if (std::strcmp(name, "_CONTROL_TIME") == 0) {
+    *handle = TW_CONTROL_TIME_HANDLE;
+    *first = 1;
+    *second = 64;
+    return 0;
+  }
+  if (std::strcmp(name, "__SID") == 0 && SidZipBufferSize > 0) {
+    *handle = TW_SID_HANDLE;
+    *first = 1;
+    *second = 2;
+    return 0;
+  }
+  return 1;
+}
+
+std::uint8_t WriteArrayItem(std::uint32_t handle, const ValueRecord* value, std::uint32_t item) {
+  const std::int32_t index = GetValueIndex(handle);
+  if (index == -1) return 1;
+  if (value->type != GetValueType(handle)) return 1;
+  if (index < 1 || index > numHMIblocks) return 1;
+  const HmiArray& a = ArrayValuesHMI0[index - 1];
+  if (a.write_level > static_cast<std::int32_t>(TwSessionAccessLevel())) return 254;
+  if (!TwSessionMayChange()) return 254;
+  if (value->type != TW_REAL) return 1;
+  const auto count = static_cast<std::uint32_t>(a.count & 0xFFFF);
+  if (item >= count) return 1;
+  const float v = value->r;
+  if (!(v >= a.minimum && v <= a.maximum)) return 2;
+  if (a.unordered == 0 && IsControlRunning()) {
+    // The array stays strictly increasing.
+    const bool above_previous = item == 0 || v > a.values[item - 1];
+    const bool below_next = item + 1 == count || v < a.values[item + 1];
+    if (!above_previous || !below_next) return 2;
+  }
+  const int key = host::int_lock();
+  if (TwSendSysMessage(0x9006, static_cast<std::uint32_t>(index - 1), item, real_bits(v))) a.values[item] = v;
+  host::int_unlock(key);
+  return 0;
+}
+
+void AssignTWEventDataPointer(ValueRecord* record) { record->ev = &TWEvent; }
