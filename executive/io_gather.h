@@ -15,7 +15,8 @@
 // NETWORK3.SYNC_RATE or more), then restarts the accumulator at 0. A network
 // that is not SYNC producer keeps its accumulator.
 //
-// Hidden pins by name: CNFG_BI.BI_nn_VANTA.RAW_IN (boolean), .LO_EVT and
+// Pins by name that the symbol table need not name (the block types declare
+// them as inputs or outputs): CNFG_BI.BI_nn_VANTA.RAW_IN (boolean), .LO_EVT and
 // .HI_EVT (integers); CNFG_AO.AO_nn_VANTA.COUNTS (real); CNFG_AI.AI_nn_VANTA.RAW_MA
 // (real); the network blocks' SYNC_ACC (integer).
 //

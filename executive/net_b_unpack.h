@@ -25,9 +25,10 @@
 //   11      KO_NODE4_BI      1   3      the 24-bit word -> KO4_BI.BIN_01 ... BIN_16 (20 ms)
 //   12      KO_NODE5_BO      1   2      bit k-1 -> KO5_BO.BOUT_k readback (40 ms)
 //
-// Hidden pins by name: node block RX_FLAG_<m> (boolean) and RX_<m>_1, RX_<m>_2
-// (integers); channel block RAW_IN (integer; READBACK for the node outputs
-// AO_1/AO_2 and the BOUT_ blocks).
+// Pins by name (inputs or outputs of the block types, named in the symbol table
+// or not): node block RX_FLAG_<m> (boolean) and RX_<m>_1, RX_<m>_2 (integers);
+// channel block RAW_IN (integer; READBACK for the node outputs AO_1/AO_2 and the
+// BOUT_ blocks).
 #pragma once
 
 void net_b_unpack();

@@ -67,6 +67,8 @@ bool frame_on(int g, int pass) {
 }
 
 TEST_F(Exec2Release, FramesFlagsAndOrderOverTwoSlowFrames) {
+  exec_can_io.COisused[0] = 1;  // networks A and C in use, B not
+  exec_can_io.COisused[2] = 1;
   start();
   // The open gate ran every group's first pass, fastest first, without a sample.
   EXPECT_TRUE(samples.empty());
@@ -110,6 +112,11 @@ TEST_F(Exec2Release, FramesFlagsAndOrderOverTwoSlowFrames) {
   EXPECT_EQ(int_pin("LOAD.R160.COUNT"), 3);  // the free first pass and two frames
   EXPECT_EQ(AllRgExecutedwMMM, 1);
   EXPECT_EQ(ll_tick_count, sysclock_ticks);
+  // The 10 ms passes ran the stack of networks A and C; network B's is not in use.
+  EXPECT_EQ(exec_seam_count("CanOpen 0"), static_cast<int>(TaskCounter_R10));
+  EXPECT_EQ(exec_seam_count("CanOpen 2"), static_cast<int>(TaskCounter_R10));
+  EXPECT_EQ(exec_seam_count("CanOpen 1"), 0);
+  EXPECT_EQ(exec_seam_count("UpdateDataLogOutputValues"), 2);
 }
 
 TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
