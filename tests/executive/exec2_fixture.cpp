@@ -12,6 +12,7 @@
 #include "host/kernel.h"
 #include "host/platform_services.h"
 #include "platform/ztosleep.h"
+#include "platform/ztosmem.h"
 #include "platform/ztossem.h"
 
 namespace exec2 {
@@ -109,7 +110,13 @@ void Exec2Schedule::SetUp() {
   exec_seams_reset();
   InitAppEventRing();
   for (std::int32_t& s : stall_ms) s = 0;
+  // The scheduler's words as they are at load.
   for (std::uint32_t& c : RGSlipCounter) c = 0;
+  for (const RateGroupRow& r : rate_group_rows) {
+    *r.pass_count = *r.release_count = 0;
+    *r.frames = 0;
+  }
+  ll_tick_count = sysclock_ticks = ztspl_sysclock_ticks = 0;
   SlipSent = 0;
   SYS_INFO_RG_SLIP = 0;
   TaskTimesRG = nullptr;
@@ -125,16 +132,18 @@ void Exec2Schedule::SetUp() {
 void Exec2Schedule::TearDown() {
   host::reset_all();
   exec_seams_reset();
-  // The memory partition was reset with the host.
-  TaskTimesRG = nullptr;
+  // The partition keeps its blocks accounted across a reset: give them back.
+  KillTaskTimes(kTaskTimeRecords);
+  if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
   DATALOG_FAST_DLOG_17894_SAptr = nullptr;
-  app_inited = RunMasterClockSched = 0;
+  app_inited = RunMasterClockSched = FRTimeTaskPid = 0;
   ApplicationRunning = 0;
 }
 
-void Exec2Schedule::start(bool real_clock) {
+void Exec2Schedule::start(bool real_clock, bool idle_task) {
   if (real_clock) host::set_clock_mode(host::ClockMode::real);
   app_inited = ZTOS_CreateSemaphore("app_inited", 0, 500);
+  if (idle_task) FRTimeTaskPid = ZTOS_CreateProcess(FRTimeTask, 4096, 251, "FRTimeTask", 0);
   init_blks();
   RunMasterClockSched = ZTOS_CreateProcess(RunMasterClockProcess, 4096, 8, "MasterClockProcess", 0);
   if (!real_clock) host::run_until_idle();

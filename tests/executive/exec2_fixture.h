@@ -29,8 +29,8 @@ class Exec2Schedule : public ::testing::Test {
   // What tRGStart does around init_application, for the scheduler's part: the
   // gate, the start-up list, "MasterClockProcess" (its first pass), then the
   // running hook and the open gate (each group's first pass). Manual clock
-  // unless `real_clock`.
-  void start(bool real_clock = false);
+  // unless `real_clock`; with `idle_task` "FRTimeTask" counts the idle time.
+  void start(bool real_clock = false, bool idle_task = false);
 };
 
 }  // namespace exec2

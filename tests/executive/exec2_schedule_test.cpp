@@ -183,6 +183,7 @@ TEST_F(Exec2Schedule, MissingFastDataLogMemoryIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(calls[1], "wire_slow_pid_records");
   EXPECT_EQ(calls.back(), "LoadStaticDATA_LOG_M_Configuration");
   EXPECT_NE(DATA_LOG_M_pid, 0);
+  for (void* block : taken) ZTOS_FreeMem(block, 1u << 20);
 }
 
 struct OverrunCase {
