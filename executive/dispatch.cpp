@@ -62,7 +62,7 @@ void dispatcher_pass(int index) {
     if (AllRgExecuted == 0)
       AllRgExecuted = 1;
     else
-      *exec_sched.AllRgExecutedwMMM = 1;
+      AllRgExecutedwMMM = 1;
   }
   ++*row.pass_count;
   EndTaskTimeForRG(row.record);

@@ -25,6 +25,7 @@
 #include "platform/ztosfile.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
+#include "service/TwDataTypeIO.h"
 #include "storage/eefile.h"
 #include "storage/storage_hooks.h"
 
@@ -38,7 +39,8 @@ CanFrame nmt_frames[3];
 static_assert(sizeof(RxPdoSlot) == kRxPdoRecordBytes);
 static_assert(CANOPEN_B_LAYOUT.RxPdos >= kRxPdoRecordsB);
 
-// The board and CAN calls of the scheduler, the dispatchers and the gathers.
+// The board and CAN calls of the scheduler, the dispatchers and the gathers,
+// and the change token that the start-up list sets.
 void bind_rate_group_io() {
   exec_board_io.GatherVantaSrcRetReadback = GatherVantaSrcRetReadback;
   exec_board_io.WriteVantaActOut = WriteVantaActOut;
@@ -57,6 +59,12 @@ void bind_rate_group_io() {
   exec_can_io.NmtCanMessageBufferB = &nmt_frames[1];
   exec_can_io.NmtCanMessageBufferC = &nmt_frames[2];
   exec_can_io.CanVersion = [] { return static_cast<std::int32_t>(CanVersion()); };
+  // The change token is the value handle of the application's lock-write flag,
+  // as the value dictionary of this application numbers it.
+  exec_start_list.set_ChangeTokenHandle = [] {
+    TwBuildValueDictionary();
+    if (const std::uint32_t handle = TwHandleOfName("IFACE_MODE.TARNWICK.LOCK_WRITE")) ChangeTokenHandle = handle;
+  };
 }
 
 }  // namespace
