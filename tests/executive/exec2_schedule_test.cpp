@@ -281,3 +281,25 @@ TEST_F(Exec2Schedule, StatusWordsTimeStampAndBoardRegisters) {
 
 }  // namespace
 }  // namespace exec2
+
+namespace exec2 {
+namespace {
+
+TEST_F(Exec2Schedule, SuspendAndDeleteTheRateGroups) {
+  // Before the tasks exist nothing is suspended (id 0 would name the caller).
+  EXPECT_EQ(SuspendRateGroups(), 0);
+  for (int entry = 3; entry <= 7; ++entry) EXPECT_EQ(RGSuspendValues[entry], 0);
+  start();
+  const std::int32_t r10 = R10_pid;
+  // Between passes the tasks already lie suspended.
+  EXPECT_EQ(SuspendRateGroups(), 0);
+  EXPECT_EQ(DeleteRateGroups(), 1);
+  EXPECT_FALSE(host::task_exists(r10));
+  for (const RateGroupRow& r : rate_group_rows) EXPECT_EQ(*r.pid, 0) << r.name;
+  // The scheduler goes on: every frame is now a miss.
+  host::advance_ticks(6);
+  EXPECT_EQ(R10_slip_count, 128);
+}
+
+}  // namespace
+}  // namespace exec2
