@@ -3,9 +3,10 @@
 // The executive sits below the runtime subsystems (board I/O, saved values,
 // service protocol, CAN, Modbus, links) and below the rate-group scheduler's
 // tables, so it calls them through one table of function pointers (or word
-// addresses) per subsystem. Each table starts with recording stand-ins; a
-// subsystem installs its own functions into its table when it is linked into
-// the controller (the loader does this before the start).
+// addresses) per subsystem. Each table but the scheduler's (which holds the
+// executive's own functions) starts with recording stand-ins; a subsystem
+// installs its own functions into its table when it is linked into the
+// controller (the loader does this before the start).
 //
 // The stand-ins record every call by name, in order (exec_seam_calls), except
 // the ones made every tick or every housekeeping cycle, which are only counted

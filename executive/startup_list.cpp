@@ -1,5 +1,6 @@
 #include "executive/startup_list.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
