@@ -47,6 +47,15 @@ extern std::int32_t CANOPEN_QKTSlowMsgPid0;    // "_CANOPEN_QKTSlowMsgPid0"
 extern std::int32_t QKT_Tx_Rcv_IdentityPid0;   // "_QKT_Tx_Rcv_IdentityPid0"
 extern std::int32_t DATALOG_FAST_DLOG_17894pid;
 extern void* DATALOG_FAST_DLOG_17894_SAptr;  // 0x800000 bytes of ZTOS_GetMem
+// The fast data log's lines in that memory: NumLines lines of LineLength words,
+// written through Aptr; LineOn points at the line flag TLineOn. using_data_log
+// is 1 once the fast data log is set up.
+extern std::int32_t DATALOG_FAST_DLOG_17894_NumLines;
+extern std::int32_t DATALOG_FAST_DLOG_17894_LineLength;
+extern std::uint32_t* DATALOG_FAST_DLOG_17894_Aptr;
+extern std::int32_t* DATALOG_FAST_DLOG_17894_LineOn;
+extern std::int32_t DATALOG_FAST_DLOG_17894_TLineOn;
+extern std::int32_t using_data_log;
 extern std::int32_t COND_MON_NV_MEM_LOG_17753pid;
 extern std::int32_t _scan_tcpPid;
 extern std::int32_t DATA_LOG_M_pid;

@@ -5,6 +5,9 @@
 #include <mutex>
 
 #include "executive/app_memory.h"
+#include "executive/master_clock.h"
+#include "executive/startup_list.h"
+#include "executive/task_times.h"
 #include "platform/ztosproc.h"
 
 namespace {
@@ -26,7 +29,7 @@ void record(const std::string& call) {
   r.calls.push_back(call);
 }
 
-void count(const char* name) {
+void count(const std::string& name) {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lk(r.m);
   ++r.counts[name];
@@ -43,9 +46,24 @@ void idle_process() {
   for (;;) ZTOS_SuspendProcess(ZTOS_GetCurrentProcessid());
 }
 
+// A stand-in process that ends at once, as the board's monitors do once the
+// application no longer runs.
+void ending_process(std::intptr_t) {}
+
 std::int32_t modSPid_standin[kModProcessSlots];
 std::int32_t modMPid_standin[kModProcessSlots];
 std::uint32_t VmeMasterController_standin = 0;
+
+// Words and buffers the stand-ins of the board and CAN tables point at.
+struct StandinWords {
+  std::int32_t VantaTssUsed[2];
+  std::uint32_t LoEventLatch, HiEventLatch;
+  TimerValue TimeStampClockVanta;
+  std::int32_t TimeStampMsCntrVanta;
+  std::int32_t COisused[3];
+  std::uint8_t RxPdoBufferB[kRxPdoRecordsB * kRxPdoRecordBytes];
+  std::uint8_t NmtCanMessageBuffer[3][16];
+} standin_words;
 
 DeviceSeam default_devices() {
   return {
@@ -98,7 +116,94 @@ LinksSeam default_links() {
           [](std::intptr_t) { idle_process(); }};
 }
 
+BoardIoSeam default_board_io() {
+  StandinWords& w = standin_words;
+  return {
+      [](std::int32_t) { count("ReadBooleanInput"); return std::int32_t{0}; },
+      [](std::int32_t) { count("GatherVantaSrcRetReadback"); },
+      [](std::int32_t, float) { count("WriteVantaActOut"); },
+      [](std::int32_t) { return 0.0f; },
+      [](std::int32_t, float) { count("WriteAnalogOut"); },
+      [](std::int32_t, std::int32_t) { count("WriteBooleanOutput"); },
+      [](std::int32_t, std::int32_t*) { count("ReadVantaAnalogIn"); return 0.0f; },
+      [] { count("GetFpgaAdcFault"); return std::int32_t{0}; },
+      [] { count("ReadVantaEstop"); return std::int32_t{0}; },
+      [](std::int32_t channel) { count("FilterVantaTss " + std::to_string(channel)); },
+      w.VantaTssUsed,
+      &w.LoEventLatch,
+      &w.HiEventLatch,
+      &w.TimeStampClockVanta,
+      &w.TimeStampMsCntrVanta,
+      [](std::int32_t channel) { record("InitVantaTss " + std::to_string(channel)); },
+      [] { record("InitVantaPSMon"); return std::int32_t{1}; },
+      ending_process,
+      ending_process,
+      ending_process,
+  };
+}
+
+CanIoSeam default_can_io() {
+  StandinWords& w = standin_words;
+  return {
+      [](std::int32_t port, std::int32_t) { count("CanOpen " + std::to_string(port)); return std::int32_t{0}; },
+      [](std::int32_t port, std::uint32_t, void*, std::uint16_t) {
+        count("CanOpenSendNmtNow " + std::to_string(port));
+        return std::int32_t{0};
+      },
+      w.COisused,
+      w.RxPdoBufferB,
+      w.NmtCanMessageBuffer[0],
+      w.NmtCanMessageBuffer[1],
+      w.NmtCanMessageBuffer[2],
+      [] { return std::int32_t{3}; },
+      [] { record("init_can_protocols"); },
+      [](std::intptr_t) { idle_process(); },
+      [](std::intptr_t) { idle_process(); },
+  };
+}
+
+DataLogSeam default_datalog() {
+  return {
+      [] { count("populate_R10Data_Log_Values"); },
+      [] { count("populate_R20Data_Log_Values"); },
+      [] { count("populate_R40Data_Log_Values"); },
+      [] { count("populate_R80Data_Log_Values"); },
+      [] { count("populate_R160Data_Log_Values"); },
+      [] { count("UpdateDataLogOutputValues"); },
+      [] { record("LoadStaticDATA_LOG_M_Configuration"); },
+      [](std::intptr_t) { idle_process(); },
+      [](std::intptr_t) { idle_process(); },
+      [](std::intptr_t) { idle_process(); },
+      [](std::intptr_t) { idle_process(); },
+      [] { record("copy_ControlID"); },
+  };
+}
+
+StartListSeam default_start_list() {
+  return {
+      [] { record("wire_R10_pid_records"); },
+      [] { record("wire_slow_pid_records"); },
+      [](std::int32_t dev) { record("sio_control " + std::to_string(dev)); },
+      [](std::intptr_t) { idle_process(); },
+      [](std::int32_t instance) { record("modbus " + std::to_string(instance)); },
+      [](std::int32_t instance) { record("modmstr " + std::to_string(instance)); },
+      [] { record("set_ChangeTokenHandle"); },
+      [](std::int32_t tcp, std::int32_t serial, std::uint8_t r, std::uint8_t w, std::uint8_t u) {
+        record("InitializeTarnwick " + std::to_string(tcp) + " " + std::to_string(serial) + " " + std::to_string(r) +
+               " " + std::to_string(w) + " " + std::to_string(u));
+        return std::int32_t{0};
+      },
+  };
+}
+
 SchedulerSeam default_sched() {
+  return {
+      MasterClockSched, UpdateClockTime, init_blks, [] { DeleteRateGroups(); }, DisconnectMsCanInt,
+      FRTimeTask,       KillTaskTimes,   &AllRgExecutedwMMM,
+  };
+}
+
+SchedulerSeam standin_sched() {
   return {
       [] { count("MasterClockSched"); },
       [] {
@@ -125,6 +230,12 @@ CanSeam exec_can = default_can();
 ModbusSeam exec_modbus = default_modbus();
 LinksSeam exec_links = default_links();
 SchedulerSeam exec_sched = default_sched();
+BoardIoSeam exec_board_io = default_board_io();
+CanIoSeam exec_can_io = default_can_io();
+DataLogSeam exec_datalog = default_datalog();
+StartListSeam exec_start_list = default_start_list();
+
+SchedulerSeam exec_sched_standins() { return standin_sched(); }
 
 void exec_seams_reset() {
   exec_devices = default_devices();
@@ -136,6 +247,11 @@ void exec_seams_reset() {
   exec_modbus = default_modbus();
   exec_links = default_links();
   exec_sched = default_sched();
+  exec_board_io = default_board_io();
+  exec_can_io = default_can_io();
+  exec_datalog = default_datalog();
+  exec_start_list = default_start_list();
+  standin_words = {};
   for (int i = 0; i < kModProcessSlots; ++i) modSPid_standin[i] = modMPid_standin[i] = 0;
   VmeMasterController_standin = 0;
   AllRgExecutedwMMM = 0;

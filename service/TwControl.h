@@ -9,11 +9,12 @@
 #pragma once
 #include <cstdint>
 
+#include "executive/startup_list.h"  // CdrDate, the coder date of the build
+
 inline constexpr int TW_ID_BYTES = 32;
 // Product name, application name and coder date of this build.
 inline constexpr char TwProductName[] = "Quillane";
 inline constexpr char uvAppName[] = "7300-2210_f";
-inline constexpr char CdrDate[] = "2022-01-26 14.06.14";
 // The control identifier a control has before one is set, and the text that
 // asks to drop the one that is set.
 inline constexpr char TwDefaultControlId[] = "Dflt Control ID";

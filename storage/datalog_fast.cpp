@@ -12,13 +12,7 @@
 #include "storage/datalog_file.h"
 #include "storage/storage_hooks.h"
 
-std::int32_t DATALOG_FAST_DLOG_17894_NumLines = 0;
-std::int32_t DATALOG_FAST_DLOG_17894_LineLength = 0;
 std::int32_t DATALOG_FAST_DLOG_17894_Line = 0;
-std::uint32_t* DATALOG_FAST_DLOG_17894_Aptr = nullptr;
-std::int32_t DATALOG_FAST_DLOG_17894_TLineOn = 0;
-std::int32_t* DATALOG_FAST_DLOG_17894_LineOn = nullptr;
-std::int32_t using_data_log = 0;
 
 namespace {
 

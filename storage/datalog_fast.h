@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "executive/appmain.h"
+
 #include "executive/app_types.h"
 
 inline constexpr int FAST_DLOG_COLUMNS = 118;
@@ -25,16 +27,10 @@ struct FastDlogColumn {
 };
 extern const FastDlogColumn fastDlogColumns[FAST_DLOG_COLUMNS];
 
-// The ring's words. The executive's start-up sets them (lines, words per
-// line, the stop-line pointer, the write pointer); until it defines them
-// itself they live here.
-extern std::int32_t DATALOG_FAST_DLOG_17894_NumLines;
-extern std::int32_t DATALOG_FAST_DLOG_17894_LineLength;
+// The ring's words (lines, words per line, the stop-line pointer, the write
+// pointer) are the executive's, set by its start-up (executive/appmain.h);
+// the index of the next line to write is the fast log's own.
 extern std::int32_t DATALOG_FAST_DLOG_17894_Line;
-extern std::uint32_t* DATALOG_FAST_DLOG_17894_Aptr;
-extern std::int32_t DATALOG_FAST_DLOG_17894_TLineOn;
-extern std::int32_t* DATALOG_FAST_DLOG_17894_LineOn;
-extern std::int32_t using_data_log;
 
 // The pins and hidden words of the block DLOG (sheet DATALOG_FAST) and the
 // sheet's requests. Every pin points at a cell of the fast log's own until

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "executive/app_types.h"
+#include "executive/startup_list.h"  // CdrDate, the coder date of the build
 
 inline constexpr char CDF_MAGIC[] = "Quillane Binary Datalog File (MOTOROLA)";
 inline constexpr std::uint32_t CDF_MAGIC_LEN = 40;
@@ -30,9 +31,6 @@ inline constexpr std::uint32_t CDF_VERSION_BITS = 0x3F8CCCCD;  // 1.1f
 inline constexpr std::uint32_t CDF_BLOCK_NAME_LEN = 24;
 inline constexpr std::uint32_t CDF_STAGING_VALUES = 128;
 inline constexpr std::uint32_t CDF_BOOLEAN_BATCH = 128;
-
-// The coder date of the build, written into the system-information text.
-inline constexpr char CdrDate[] = "2022-01-26 14.06.14";  // registered name "_CdrDate"
 
 // Progress word of the data-log prints (both processes write it).
 extern std::uint32_t DLogLocationVal1;

@@ -78,6 +78,8 @@ class Exec1StartStop : public ::testing::Test {
   void SetUp() override {
     host::reset_all();
     exec_seams_reset();
+    // The start and stop alone: the scheduler and the start-up list are stand-ins.
+    exec_sched = exec_sched_standins();
     module_loaded();
   }
   void TearDown() override {

@@ -1,0 +1,91 @@
+// One 160 ms frame (32 ticks) of the empty application: the scheduler's passes,
+// the dispatchers' passes with their transfers and ends of pass, and the
+// kernel's hand-overs between them, reported per tick.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "executive/app_memory.h"
+#include "executive/appmain.h"
+#include "executive/dispatch.h"
+#include "executive/exec_seams.h"
+#include "executive/link.h"
+#include "executive/master_clock.h"
+#include "executive/startup_list.h"
+#include "executive/task_times.h"
+#include "host/kernel.h"
+#include "host/platform_services.h"
+#include "platform/ztosmem.h"
+#include "platform/ztossem.h"
+
+namespace {
+
+constexpr int kTicksPerFrame = 32;
+
+// The start of the module's scheduler over an application without sheets,
+// the other subsystems being the executive's stand-ins; manual clock.
+void start_empty_application() {
+  host::reset_all();
+  exec_seams_reset();
+  link_application(std::make_unique<AppDecl>());
+  init_blk_ram();
+  app_inited = ZTOS_CreateSemaphore("app_inited", 0, 500);
+  init_blks();
+  RunMasterClockSched = ZTOS_CreateProcess(RunMasterClockProcess, 4096, 8, "MasterClockProcess", 0);
+  host::run_until_idle();
+  ApplicationRunning = 1;
+  ZTClkConnect(RgSchedDoRun, 0);
+  ZTOS_FlushSemaphore(app_inited);
+  host::run_until_idle();
+}
+
+void stop() {
+  host::reset_all();
+  KillTaskTimes(kTaskTimeRecords);
+  if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
+  DATALOG_FAST_DLOG_17894_SAptr = nullptr;
+  ApplicationRunning = 0;
+}
+
+void per_tick(benchmark::State& state) {
+  state.counters["per_tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerFrame,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+// The whole frame through the kernel: 32 clock interrupts, 32 scheduler passes,
+// 31 releases and dispatcher passes.
+static void BM_FrameOnKernel(benchmark::State& state) {
+  start_empty_application();
+  for (auto _ : state) host::advance_ticks(kTicksPerFrame);
+  if (SlipSent != 0) state.SkipWithError("overrun");
+  per_tick(state);
+  stop();
+}
+BENCHMARK(BM_FrameOnKernel)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The frame's executive work alone, in one thread: the 32 scheduler-pass load
+// steps and the 31 dispatcher passes (transfers, CAN and task-function steps,
+// end of pass, timing record) with their data-log samples.
+static void BM_FrameDispatchOnly(benchmark::State& state) {
+  host::reset_all();
+  exec_seams_reset();
+  link_application(std::make_unique<AppDecl>());
+  init_blk_ram();
+  InitTaskTimes(kTaskTimeRecords, CPUAffinity);
+  static constexpr int kPassesPerFrame[kRateGroups] = {16, 8, 4, 2, 1};
+  for (auto _ : state) {
+    for (int tick = 0; tick < kTicksPerFrame; ++tick) task_load_step();
+    for (int g = 0; g < kRateGroups; ++g)
+      for (int k = 0; k < kPassesPerFrame[g]; ++k) {
+        dispatcher_sample(g);
+        dispatcher_pass(g);
+      }
+  }
+  per_tick(state);
+  stop();
+}
+BENCHMARK(BM_FrameDispatchOnly)->Repetitions(5)->ReportAggregatesOnly(true);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,156 @@
+#include "exec2_fixture.h"
+
+#include "executive/app_memory.h"
+#include "executive/appmain.h"
+#include "executive/dispatch.h"
+#include "executive/exec_seams.h"
+#include "executive/link.h"
+#include "executive/master_clock.h"
+#include "executive/send_evt.h"
+#include "executive/startup_list.h"
+#include "executive/task_times.h"
+#include "host/kernel.h"
+#include "host/platform_services.h"
+#include "platform/ztosleep.h"
+#include "platform/ztosmem.h"
+#include "platform/ztossem.h"
+
+namespace exec2 {
+
+std::int32_t stall_ms[5] = {};
+
+namespace {
+
+struct SysInfo {
+  static constexpr const char* type_name = "SYS_INFO";
+  PinB SYS_FLT, S_PWD, C_PWD, EE_BUSY, RG_SLIP, SYS_ALM, ALM_RST;
+  PinI RG10_LOAD, RG20_LOAD, RG40_LOAD, RG80_LOAD, RG160_LOAD, RG5_LOAD, RG1_LOAD, SYS_LOAD, M_TOT_LOAD,
+      M_TOT_LOAD_C2, IDLE_TIME;
+  void pins(PinList& p) {
+    p.out(SYS_FLT, "SYS_FLT");
+    p.out(S_PWD, "S_PWD");
+    p.out(C_PWD, "C_PWD");
+    p.out(EE_BUSY, "EE_BUSY");
+    p.out(RG_SLIP, "RG_SLIP");
+    p.out(SYS_ALM, "SYS_ALM");
+    p.out(ALM_RST, "ALM_RST");
+    p.out(RG10_LOAD, "RG10_LOAD");
+    p.out(RG20_LOAD, "RG20_LOAD");
+    p.out(RG40_LOAD, "RG40_LOAD");
+    p.out(RG80_LOAD, "RG80_LOAD");
+    p.out(RG160_LOAD, "RG160_LOAD");
+    p.out(RG5_LOAD, "RG5_LOAD");
+    p.out(RG1_LOAD, "RG1_LOAD");
+    p.out(SYS_LOAD, "SYS_LOAD");
+    p.out(M_TOT_LOAD, "M_TOT_LOAD");
+    p.out(M_TOT_LOAD_C2, "M_TOT_LOAD_C2");
+    p.out(IDLE_TIME, "IDLE_TIME");
+  }
+};
+
+struct Flag {
+  static constexpr const char* type_name = "B_NAME";
+  PinB B_NAME;
+  void pins(PinList& p) { p.out(B_NAME, "B_NAME"); }
+};
+
+struct Rtc {
+  static constexpr const char* type_name = "RTC";
+  PinT TOD;
+  void pins(PinList& p) { p.out(TOD, "TOD"); }
+};
+
+template <int G> struct Stall {
+  static constexpr const char* type_name = "STALL";
+  PinI COUNT;
+  void pins(PinList& p) { p.out(COUNT, "COUNT"); }
+  void pass() {
+    ++*COUNT;
+    if (stall_ms[G] > 0) {
+      const std::int32_t ms = stall_ms[G];
+      stall_ms[G] = 0;
+      ZTOS_SleepMillisec(static_cast<std::uint32_t>(ms));
+    }
+  }
+};
+
+template <int G> void stall_block(SheetDecl& s, const char* name) {
+  auto& b = s.block<Stall<G>>(name, static_cast<RateGroup>(G));
+  s.run(b, 1, 1);
+}
+
+}  // namespace
+
+void declare_test_app(AppDecl& app) {
+  app.sheet("_MASTER").block<SysInfo>("_SYS_INFO", RateGroup::None);
+  app.sheet("CALMODE").block<Flag>("CALPERM", RateGroup::None);
+  app.sheet("VANTAT92_IO").block<Rtc>("RTC", RateGroup::None);
+  SheetDecl& s = app.sheet("LOAD");
+  stall_block<0>(s, "R10");
+  stall_block<1>(s, "R20");
+  stall_block<2>(s, "R40");
+  stall_block<3>(s, "R80");
+  stall_block<4>(s, "R160");
+}
+
+std::int32_t& int_pin(const std::string& name) {
+  CellRef c{};
+  if (!find_cell(name, c)) throw std::out_of_range(name);
+  return *static_cast<std::int32_t*>(c.address);
+}
+
+TimerValue& timer_pin(const std::string& name) {
+  CellRef c{};
+  if (!find_cell(name, c)) throw std::out_of_range(name);
+  return *static_cast<TimerValue*>(c.address);
+}
+
+void Exec2Schedule::SetUp() {
+  host::reset_all();
+  exec_seams_reset();
+  InitAppEventRing();
+  for (std::int32_t& s : stall_ms) s = 0;
+  // The scheduler's words as they are at load.
+  for (std::uint32_t& c : RGSlipCounter) c = 0;
+  for (const RateGroupRow& r : rate_group_rows) {
+    *r.pass_count = *r.release_count = 0;
+    *r.frames = 0;
+  }
+  ll_tick_count = sysclock_ticks = ztspl_sysclock_ticks = 0;
+  SlipSent = 0;
+  SYS_INFO_RG_SLIP = 0;
+  TaskTimesRG = nullptr;
+  DATALOG_FAST_DLOG_17894_SAptr = nullptr;
+  auto decl = std::make_unique<AppDecl>();
+  declare_test_app(*decl);
+  const LinkReport r = link_application(std::move(decl), {.allow_stubs = true});
+  ASSERT_TRUE(r.ok());
+  init_blk_ram();
+  init_saved_values();
+}
+
+void Exec2Schedule::TearDown() {
+  host::reset_all();
+  exec_seams_reset();
+  // The partition keeps its blocks accounted across a reset: give them back.
+  KillTaskTimes(kTaskTimeRecords);
+  if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
+  DATALOG_FAST_DLOG_17894_SAptr = nullptr;
+  app_inited = RunMasterClockSched = FRTimeTaskPid = 0;
+  ApplicationRunning = 0;
+}
+
+void Exec2Schedule::start(bool real_clock, bool idle_task) {
+  if (real_clock) host::set_clock_mode(host::ClockMode::real);
+  app_inited = ZTOS_CreateSemaphore("app_inited", 0, 500);
+  if (idle_task) FRTimeTaskPid = ZTOS_CreateProcess(FRTimeTask, 4096, 251, "FRTimeTask", 0);
+  init_blks();
+  RunMasterClockSched = ZTOS_CreateProcess(RunMasterClockProcess, 4096, 8, "MasterClockProcess", 0);
+  if (!real_clock) host::run_until_idle();
+  ApplicationRunning = 1;
+  ZTClkConnect(RgSchedDoRun, 0);
+  ZTOS_FlushSemaphore(app_inited);
+  if (!real_clock) host::run_until_idle();
+}
+
+}  // namespace exec2

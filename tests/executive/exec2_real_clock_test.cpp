@@ -1,0 +1,81 @@
+// The scheduler on the real clock for 10 s: tick jitter and the load figures
+// that the module itself reports. The figures are printed for the record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "exec2_fixture.h"
+#include "executive/appmain.h"
+#include "executive/exec_seams.h"
+#include "executive/master_clock.h"
+#include "host/kernel.h"
+#include "host/platform_services.h"
+
+namespace exec2 {
+namespace {
+
+constexpr std::size_t kMaxPasses = 2400;
+std::vector<std::int64_t> pass_ns;
+
+std::int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void timed_pass() {
+  if (pass_ns.size() < kMaxPasses) pass_ns.push_back(now_ns());
+  MasterClockSched();
+}
+
+TEST_F(Exec2Schedule, RealClockTenSeconds) {
+  pass_ns.clear();
+  pass_ns.reserve(kMaxPasses);
+  exec_sched.MasterClockSched = timed_pass;
+  start(true, true);
+  std::this_thread::sleep_for(std::chrono::seconds(10));
+  ZTClkConnect(RgSchedDoNotRun, 0);  // no pass after this call returns
+
+  ASSERT_GE(pass_ns.size(), 1900u);
+  std::vector<double> jitter_us;
+  // From the third pass on: the first two straddle the open gate.
+  for (std::size_t i = 3; i < pass_ns.size(); ++i)
+    jitter_us.push_back(std::abs(static_cast<double>(pass_ns[i] - pass_ns[i - 1]) / 1000.0 - 5000.0));
+  std::sort(jitter_us.begin(), jitter_us.end());
+  auto at = [&](double q) { return jitter_us[static_cast<std::size_t>(q * static_cast<double>(jitter_us.size() - 1))]; };
+  const double p50 = at(0.50), p99 = at(0.99), max = jitter_us.back();
+  const std::int32_t total = int_pin("_MASTER._SYS_INFO.M_TOT_LOAD");
+  const std::int32_t idle = int_pin("_MASTER._SYS_INFO.IDLE_TIME");
+  std::printf("real clock, %zu passes in 10 s: tick jitter p50 %.1f us, p99 %.1f us, max %.1f us\n", pass_ns.size(),
+              p50, p99, max);
+  std::printf("reported load: total %d %%, idle %d %%, 10/20/40/80/160 ms %d/%d/%d/%d/%d %%\n", total, idle,
+              int_pin("_MASTER._SYS_INFO.RG10_LOAD"), int_pin("_MASTER._SYS_INFO.RG20_LOAD"),
+              int_pin("_MASTER._SYS_INFO.RG40_LOAD"), int_pin("_MASTER._SYS_INFO.RG80_LOAD"),
+              int_pin("_MASTER._SYS_INFO.RG160_LOAD"));
+  RecordProperty("jitter_p50_us", static_cast<int>(p50));
+  RecordProperty("jitter_p99_us", static_cast<int>(p99));
+  RecordProperty("jitter_max_us", static_cast<int>(max));
+  RecordProperty("load_total_percent", total);
+  RecordProperty("idle_percent", idle);
+
+  // No overrun stop. Frames that ended in debt are printed: on a machine this
+  // busy a host thread may be held back past a 10 ms frame now and then, which
+  // the leaky bucket tolerates.
+  std::uint32_t in_debt = 0;
+  for (std::uint32_t c : RGSlipCounter) in_debt += c;
+  std::printf("frames ending in overrun debt: %u\n", in_debt);
+  RecordProperty("frames_in_debt", static_cast<int>(in_debt));
+  EXPECT_EQ(SlipSent, 0);
+  EXPECT_EQ(ApplicationRunning, 1);
+  // The load figures came at least four times and are percentages.
+  EXPECT_GE(total, 0);
+  EXPECT_LE(total, 100);
+  EXPECT_GT(idle, 0);
+  EXPECT_LE(idle, 100);
+}
+
+}  // namespace
+}  // namespace exec2
