@@ -7,7 +7,6 @@
 #include "host/board_chips.h"
 
 float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue = 0.0f;
-std::int32_t VANTAT92_IO_CHASS_STATUS_4460PSMonInit = 0;
 
 VantaChassisPins VantaChassisPinsOfApp() {
   static const char* const kSupplies[8] = {

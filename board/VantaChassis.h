@@ -3,10 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "executive/startup_list.h"  // VANTAT92_IO_CHASS_STATUS_4460PSMonInit, kept by the start-up
+
 // The last board temperature read (degrees Celsius).
 extern float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
-// Answer of InitVantaPSMon kept by the start-up.
-extern std::int32_t VANTAT92_IO_CHASS_STATUS_4460PSMonInit;
 
 // Pins the process reads and writes.
 struct VantaChassisPins {

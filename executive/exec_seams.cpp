@@ -56,10 +56,10 @@ std::uint32_t VmeMasterController_standin = 0;
 
 // Words and buffers the stand-ins of the board and CAN tables point at.
 struct StandinWords {
-  std::int32_t VantaTssUsed[2];
+  std::uint32_t VantaTssUsed[2];
   std::uint32_t LoEventLatch, HiEventLatch;
   TimerValue TimeStampClockVanta;
-  std::int32_t TimeStampMsCntrVanta;
+  std::uint32_t TimeStampMsCntrVanta;
   std::int32_t COisused[3];
   std::uint8_t RxPdoBufferB[kRxPdoRecordsB * kRxPdoRecordBytes];
   std::uint8_t NmtCanMessageBuffer[3][16];

@@ -103,11 +103,11 @@ struct BoardIoSeam {
   std::int32_t (*GetFpgaAdcFault)();
   std::int32_t (*ReadVantaEstop)();
   void (*FilterVantaTss)(std::int32_t channel);
-  const std::int32_t* VantaTssUsed;  // one flag per speed channel (two)
+  const std::uint32_t* VantaTssUsed;  // one flag per speed channel (two)
   const std::uint32_t* LoEventLatch;
   const std::uint32_t* HiEventLatch;
   TimerValue* TimeStampClockVanta;      // base of the discrete-input time stamps
-  std::int32_t* TimeStampMsCntrVanta;   // ms since that base
+  std::uint32_t* TimeStampMsCntrVanta;  // ms since that base
   void (*InitVantaTss)(std::int32_t channel);
   std::int32_t (*InitVantaPSMon)();
   ZTOS_ProcessEntry VANTAT92_IO_TSS_01_4517OpenWireTest;

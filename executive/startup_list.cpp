@@ -28,6 +28,10 @@ std::int32_t VANTAT92_IO_TSS_01_4517pidOpenWireTest = 0;
 std::int32_t VANTAT92_IO_TSS_02_4520pidOpenWireTest = 0;
 std::int32_t VANTAT92_IO_CHASS_STATUS_4460pidTemp = 0;
 
+// Service protocol thresholds: write control information, service user.
+constexpr std::uint8_t kTwWriteControlLevel = 7;
+constexpr std::uint8_t kTwServiceUserLevel = 11;
+
 const char CdrDate[] = "2022-01-26 14.06.14";
 char sys_control_name[40] = "";
 
@@ -201,7 +205,9 @@ void init_blks() {
   num_of_act_corrs = TotalNumEGDConsumers = TotalNumEGDProducers = 0;
   num_zkp_files = 22;
   exec_start_list.set_ChangeTokenHandle();
-  exec_start_list.InitializeTarnwick(1, 0, 0, 0, 0);
+  // Reading needs no level; writing the control's information and the
+  // service-user commands need the levels the interface definition names.
+  exec_start_list.InitializeTarnwick(1, 0, 0, kTwWriteControlLevel, kTwServiceUserLevel);
 
   exec_datalog.LoadStaticDATA_LOG_M_Configuration();
   start_process(exec_datalog.DATA_LOG_M, 42, "DATA_LOG_M", DATA_LOG_M_pid);

@@ -1,11 +1,18 @@
 #include "host/loader/module_bindings.h"
 
+#include <cstring>
+
 #include "board/VantaActuator.h"
+#include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
+#include "board/VantaChassis.h"
+#include "board/VantaCpuIntr.h"
 #include "board/VantaDiscretes.h"
 #include "board/VantaGPIO.h"
 #include "board/VantaHwDepend.h"
 #include "board/VantaSeams.h"
+#include "board/VantaTss.h"
+#include "board/VantaTssProcess.h"
 #include "canopen/canopen.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
@@ -13,6 +20,7 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
+#include "executive/master_clock.h"
 #include "executive/rederive.h"
 #include "executive/send_evt.h"
 #include "host/board_model.h"
@@ -27,7 +35,17 @@
 #include "service/TarnwickSupport.h"
 #include "service/TwControl.h"
 #include "service/TwDataTypeIO.h"
+#include "host/accounts.h"
+#include "host/platform_services.h"
+#include "storage/NVLOG.h"
+#include "storage/datalog_block.h"
+#include "storage/datalog_cfg.h"
+#include "storage/datalog_fast.h"
+#include "storage/datalog_file.h"
+#include "storage/datalog_sample.h"
+#include "storage/datalog_trend.h"
 #include "storage/eefile.h"
+#include "storage/log_evt.h"
 #include "storage/storage_hooks.h"
 
 namespace loader {
@@ -66,6 +84,55 @@ void bind_rate_group_io() {
     TwBuildValueDictionary();
     if (const std::uint32_t handle = TwHandleOfName("IFACE_MODE.TARNWICK.LOCK_WRITE")) ChangeTokenHandle = handle;
   };
+}
+
+// The board's input side, its time stamps, speed channels and monitor processes.
+void bind_board_inputs() {
+  exec_board.CpuIntrHandler = CpuIntrHandler;
+  exec_board.UpdateVantaDITimeStamp = UpdateVantaDITimeStamp;
+  VantaBindStartGate(&app_inited);
+  exec_board_io.ReadBooleanInput = ReadBooleanInput;
+  exec_board_io.ReadVantaAnalogIn = ReadVantaAnalogIn;
+  exec_board_io.GetFpgaAdcFault = GetFpgaAdcFault;
+  exec_board_io.FilterVantaTss = FilterVantaTss;
+  exec_board_io.VantaTssUsed = VantaTssUsed;
+  exec_board_io.LoEventLatch = &LoEventLatch;
+  exec_board_io.HiEventLatch = &HiEventLatch;
+  exec_board_io.TimeStampClockVanta = &TimeStampClockVanta;
+  exec_board_io.TimeStampMsCntrVanta = &TimeStampMsCntrVanta;
+  exec_board_io.InitVantaTss = InitVantaTss;
+  exec_board_io.InitVantaPSMon = InitVantaPSMon;
+  exec_board_io.VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest;
+  exec_board_io.VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest;
+  exec_board_io.VANTAT92_IO_CHASS_STATUS_4460Temp = VANTAT92_IO_CHASS_STATUS_4460Temp;
+}
+
+// The event log, the condition-monitor log and both data logs.
+void bind_logs() {
+  exec_datalog.populate_R10Data_Log_Values = populate_R10Data_Log_Values;
+  exec_datalog.populate_R20Data_Log_Values = populate_R20Data_Log_Values;
+  exec_datalog.populate_R40Data_Log_Values = populate_R40Data_Log_Values;
+  exec_datalog.populate_R80Data_Log_Values = populate_R80Data_Log_Values;
+  exec_datalog.populate_R160Data_Log_Values = populate_R160Data_Log_Values;
+  exec_datalog.UpdateDataLogOutputValues = UpdateDataLogOutputValues;
+  exec_datalog.LoadStaticDATA_LOG_M_Configuration = LoadStaticDATA_LOG_M_Configuration;
+  exec_datalog.DATA_LOG_M = DATA_LOG_M;
+  exec_datalog.DATALOG_FAST_DLOG_17894 = DATALOG_FAST_DLOG_17894;
+  exec_datalog.LogEventMonitor = LogEventMonitor;
+  exec_datalog.COND_MON_NV_MEM_LOG_17753 = COND_MON_NV_MEM_LOG_17753;
+  exec_datalog.copy_ControlID = [] {
+    std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);
+    ram_ControlID[TW_ID_BYTES - 1] = 0;
+  };
+  datalog_R160_frame_count = &R160_frame_count;
+  storage_target_name = [] {
+    static char name[64];
+    ZTGetTargetName(name);
+    return static_cast<const char*>(name);
+  };
+  host::sym_register("TriggerDataLogRefresh", reinterpret_cast<void*>(TriggerDataLogRefresh));
+  host::sym_register("UpdateEventEE", reinterpret_cast<void*>(UpdateEventEE));
+  host::sym_register("DLogLocationVal1", &DLogLocationVal1);
 }
 
 }  // namespace
@@ -108,7 +175,10 @@ void bind_module(const Settings& settings) {
   exec_can.CanOpenClose = [](std::int32_t port) { CanOpenClose(port); };
   exec_can.VmeMasterController = &VmeMasterController;
   exec_modbus = {_modSPid, _modMPid};
+  exec_start_list.InitializeTarnwick = InitializeTarnwick;
   bind_rate_group_io();
+  bind_board_inputs();
+  bind_logs();
 }
 
 }  // namespace loader

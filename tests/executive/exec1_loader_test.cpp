@@ -107,7 +107,7 @@ struct TempRoot {
 
 TEST(Exec1Loader, StartsAndStopsOnSigterm) {
   TempRoot tmp;
-  Controller c({"--root", tmp.root(), "--port-offset", "20000", "--map", "10.1.2.3:502=15020"});
+  Controller c({"--root", tmp.root(), "--port-offset", "23000", "--map", "10.1.2.3:502=15020"});
   ASSERT_GT(c.pid(), 0);
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
   EXPECT_NE(c.output().find("state 8: Application is initializing"), std::string::npos);

@@ -126,7 +126,7 @@ TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
                                       "InitVantaTss 1", "InitVantaPSMon", "copy_ControlID", "sio_control 1",
                                       "init_can_protocols", "modbus 5", "modbus 6", "modbus 7", "modbus 8",
                                       "modmstr 3", "modmstr 4", "set_ChangeTokenHandle",
-                                      "InitializeTarnwick 1 0 0 0 0", "LoadStaticDATA_LOG_M_Configuration"}));
+                                      "InitializeTarnwick 1 0 0 7 11", "LoadStaticDATA_LOG_M_Configuration"}));
   std::vector<std::pair<std::string, int>> procs;
   for (host::TaskId id : host::task_list()) procs.emplace_back(host::task_name(id), host::task_priority_get(id));
   // The board's monitors end at once here; the rest stay. The 10 ms task starts
