@@ -210,6 +210,25 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
   server.finish();
 }
 
+TEST_F(TcpMaster, FollowsAChangedDeviceAddress) {
+  host::set_address_map({{kPlantAddress, 502, kDevicePort}, {kPlantAddress + 1, 502, kDevicePort + 1}});
+  table.push_back(record(15, 0, 0, 3, 0));
+  Device first("libmodbus " + std::to_string(kDevicePort) + " 4");
+  Device second("libmodbus " + std::to_string(kDevicePort + 1) + " 6");
+  ASSERT_EQ(first.line(), "ready");
+  ASSERT_EQ(second.line(), "ready");
+  start();
+  EXPECT_TRUE(first.wait_for("coils 1 0 1"));
+  locked([this] {
+    bw[1] = 1;
+    return octets[3] = 4;
+  });
+  EXPECT_TRUE(second.wait_for("coils 1 1 1")) << "the next request goes to the new address";
+  EXPECT_EQ(locked([] { return PentEthPortIP[9]; }), kPlantAddress + 1);
+  first.finish();
+  second.finish();
+}
+
 TEST_F(TcpMaster, BadRepliesAreRejected) {
   struct Case {
     const char* mode;
