@@ -3,18 +3,22 @@ the TCP slave port tests.
 
 Usage: modbus_tcp_client.py PORT SLAVE all
        modbus_tcp_client.py PORT SLAVE reads N
+       modbus_tcp_client.py PORT SLAVE hold SECONDS
 
 "all" runs one fixed sequence of requests (every function the slave serves,
 and requests it must refuse) and prints one line per request: its name, then
 the values read, "ok" for a write, or "exception N". "reads N" reads input
-registers 0-9 N times on one connection and prints "reads ok N" when every
-answer held the expected values.
+registers 0-9 N times on one connection and prints "reads ok" with the number
+of answers that held the expected values. "hold" reads them for SECONDS on one
+connection, prints "first ok" after the first good answer and "held ok" at the
+end when every answer was good.
 """
 import ctypes
 import os
 import select
 import struct
 import sys
+import time
 
 MODBUS_ENOBASE = 112345678
 
@@ -114,12 +118,25 @@ def run_all(ctx, slave):
 
 
 def run_reads(ctx, count):
-    buf = (ctypes.c_uint16 * 10)()
-    good = 0
-    for _ in range(count):
-        if lib.modbus_read_input_registers(ctx, 0, 10, buf) == 10 and list(buf) == list(range(1000, 1010)):
-            good += 1
+    good = sum(1 for _ in range(count) if good_read(ctx))
     print(f"reads ok {good}")
+
+
+def good_read(ctx):
+    buf = (ctypes.c_uint16 * 10)()
+    return lib.modbus_read_input_registers(ctx, 0, 10, buf) == 10 and list(buf) == list(range(1000, 1010))
+
+
+def run_hold(ctx, seconds):
+    if not good_read(ctx):
+        print("first failed")
+        return
+    print("first ok", flush=True)
+    good = True
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        good = good_read(ctx) and good
+    print("held ok" if good else "held failed", flush=True)
 
 
 def main():
@@ -132,6 +149,8 @@ def main():
         return 1
     if mode == "all":
         run_all(ctx, slave)
+    elif mode == "hold":
+        run_hold(ctx, float(sys.argv[4]))
     else:
         run_reads(ctx, int(sys.argv[4]))
     lib.modbus_close(ctx)

@@ -194,10 +194,13 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
   EXPECT_TRUE(status_reaches(23, 3000));
 
   // The device comes back: the master connects again and goes on.
-  bw[0] = 0;
-  bw[1] = 1;
-  locked([this] { return aw[1] = 33; });
-  std::fill(std::begin(ar), std::end(ar), std::uint16_t{0});
+  locked([this] {
+    bw[0] = 0;
+    bw[1] = 1;
+    aw[1] = 33;
+    std::fill(std::begin(ar), std::end(ar), std::uint16_t{0});
+    return 0;
+  });
   Device server("libmodbus " + std::to_string(kDevicePort) + " 6");
   ASSERT_EQ(server.line(), "ready");
   EXPECT_TRUE(server.wait_for("coils 0 1 1"));

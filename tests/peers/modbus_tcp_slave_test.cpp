@@ -171,18 +171,20 @@ TEST_F(TcpSlave, LibmodbusClientEveryFunctionAndException) {
 
 TEST_F(TcpSlave, SeveralClientsAtOnce) {
   // One client per port at a time: a third connection for a busy port is closed.
-  FILE* a = ::popen(client("17 reads 400").c_str(), "r");
-  FILE* b = ::popen(client("18 reads 400").c_str(), "r");
-  std::this_thread::sleep_for(1500ms);
-  const Output third = run(client("17 reads 5"));
-  auto out = [](FILE* f) {
+  FILE* a = ::popen(client("17 hold 3").c_str(), "r");
+  FILE* b = ::popen(client("18 hold 3").c_str(), "r");
+  auto line = [](FILE* f) {
     char buf[128] = {};
     if (!std::fgets(buf, sizeof buf, f)) buf[0] = 0;
-    ::pclose(f);
     return std::string(buf);
   };
-  EXPECT_EQ(out(a), "reads ok 400\n");
-  EXPECT_EQ(out(b), "reads ok 400\n");
+  EXPECT_EQ(line(a), "first ok\n");
+  EXPECT_EQ(line(b), "first ok\n");
+  const Output third = run(client("17 reads 5"));
+  EXPECT_EQ(line(a), "held ok\n");
+  EXPECT_EQ(line(b), "held ok\n");
+  ::pclose(a);
+  ::pclose(b);
   EXPECT_EQ(third.out, "reads ok 0\n");
   // Both ports served once the clients are gone.
   EXPECT_EQ(run(client("18 reads 3")).out, "reads ok 3\n");
