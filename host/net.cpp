@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -119,6 +120,14 @@ int net_udp_socket() { return new_socket(SOCK_DGRAM); }
 int net_tcp_socket() { return new_socket(SOCK_STREAM); }
 int net_close(int fd) { return fd < 0 ? -1 : ::close(fd); }
 
+int net_reset_close(int fd) {
+  if (fd < 0) return -1;
+  const linger l{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+  ::shutdown(fd, SHUT_RDWR);
+  return ::close(fd);
+}
+
 int net_set_buffers(int fd, int receive_bytes, int send_bytes) {
   const int a = ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_bytes, sizeof receive_bytes);
   const int b = ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &send_bytes, sizeof send_bytes);
@@ -146,6 +155,11 @@ int net_set_nonblocking(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0) return -1;
   return ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0 ? -1 : 0;
+}
+
+int net_set_nodelay(int fd) {
+  const int on = 1;
+  return ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
 int net_bind(int fd, const NetAddr& local) {

@@ -67,6 +67,9 @@ void net_reset();
 int net_udp_socket();
 int net_tcp_socket();
 int net_close(int fd);
+// Ends a TCP connection with a reset (linger on, time 0), shuts the socket down
+// in both directions and closes it; answers the close result.
+int net_reset_close(int fd);
 
 // Socket options; 0 done.
 int net_set_buffers(int fd, int receive_bytes, int send_bytes);
@@ -74,6 +77,8 @@ int net_set_broadcast(int fd);
 int net_set_recv_timeout(int fd, std::int32_t ms);
 int net_set_reuse(int fd);
 int net_set_nonblocking(int fd);
+// TCP: segments go out at once, without waiting to be joined (TCP_NODELAY).
+int net_set_nodelay(int fd);
 
 // Binds the socket to the local address (port as given, host order in the
 // address's fields is not assumed: the address is taken as it stands).

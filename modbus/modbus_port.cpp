@@ -9,6 +9,7 @@
 #include "modbus/modbus_support.h"
 #include "modbus/moddev.h"
 #include "modbus/modread.h"
+#include "modbus/modtcp.h"
 #include "modbus/modwrite.h"
 #include "platform/app_running.h"
 #include "platform/ztiodev.h"
@@ -17,8 +18,14 @@
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
 
+namespace {
+
+void tcp_server_shutdown(std::int32_t device) { MOD_ShutdownTCPSocket(device, 0); }
+
+}  // namespace
+
 std::int32_t ModSlaveStartGate = 0;
-ModTcpServerCalls ModTcpServer{};
+ModTcpServerCalls ModTcpServer{tcp_server_modread, tcp_server_modwrite, tcp_server_shutdown};
 
 namespace {
 

@@ -17,7 +17,8 @@ extern std::int32_t ModSlaveStartGate;
 
 // The TCP server transport of the network ports that carry TCP: its reader and
 // writer, and the call that closes a device's TCP connection so that the master
-// reconnects. While no reader is connected a TCP port reads a device error.
+// reconnects (the MBAP transport by default). While no reader is connected a
+// TCP port reads a device error.
 struct ModTcpServerCalls {
   ModReader read;
   ModWriter write;

@@ -43,6 +43,7 @@ class PortProcess : public ::testing::Test {
   std::uint32_t bw[16] = {}, br[16] = {};
   std::uint16_t ar[8] = {}, aw[8] = {0x1234, 0x5678};
   std::unique_ptr<modtest::FakeWiring> wiring;
+  ModTcpServerCalls saved_tcp{};
 
   void SetUp() override {
     host::reset_all();
@@ -50,13 +51,14 @@ class PortProcess : public ::testing::Test {
     ApplicationRunning = 1;
     std::fill(std::begin(_modSPid), std::end(_modSPid), -1);
     g_shutdowns.clear();
+    saved_tcp = ModTcpServer;
     ModTcpServer = {nullptr, nullptr, record_shutdown};
   }
   void TearDown() override {
     modbus_stop();
     host::reset_all();
     ApplicationRunning = 0;
-    ModTcpServer = {};
+    ModTcpServer = saved_tcp;
     wiring.reset();
   }
   // The fake device, quiet when it has nothing queued.

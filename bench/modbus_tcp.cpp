@@ -1,0 +1,195 @@
+// Requests per second of 10-register reads (function 4) over one Modbus TCP
+// connection: against our slave port behind the listener, the kernel on its
+// real clock, and with the same client against the system's libmodbus server
+// (loaded at run time, served from a thread of this program). Each request
+// waits for its reply, as a plant master does.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "executive/app_memory.h"
+#include "executive/appmain.h"
+#include "host/kernel.h"
+#include "host/net.h"
+#include "host/platform_services.h"
+#include "modbus/modbus_port.h"
+#include "modbus/scan_tcp.h"
+#include "platform/app_running.h"
+#include "platform/ztiodev.h"
+#include "platform/ztosproc.h"
+
+namespace {
+
+constexpr int kOffset = 23000;
+constexpr std::uint16_t kLibmodbusPort = 23600;
+constexpr std::uint8_t kUnit = 17;
+
+bool read_exact(int fd, std::uint8_t* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t r = recv(fd, p, n, 0);
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+int connect_to(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int i = 0; i < 100; ++i) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  close(fd);
+  return -1;
+}
+
+// The client both servers get: one read of input registers 0-9 at a time.
+void read_loop(benchmark::State& state, std::uint16_t port) {
+  const int fd = connect_to(port);
+  if (fd < 0) {
+    state.SkipWithError("cannot connect");
+    return;
+  }
+  std::uint8_t request[12] = {0, 0, 0, 0, 0, 6, kUnit, 4, 0, 0, 0, 10};
+  std::uint8_t reply[29];
+  std::uint16_t tid = 0;
+  for (auto _ : state) {
+    ++tid;
+    request[0] = static_cast<std::uint8_t>(tid >> 8);
+    request[1] = static_cast<std::uint8_t>(tid);
+    const bool ok = send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
+                    read_exact(fd, reply, sizeof reply) && reply[0] == request[0] && reply[1] == request[1] &&
+                    reply[7] == 4 && reply[8] == 20;
+    if (!ok) {
+      state.SkipWithError("request failed");
+      break;
+    }
+  }
+  state.counters["requests/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  close(fd);
+}
+
+std::int32_t g_ints[2] = {2, kUnit};
+const TCPModEntry g_routes[] = {{MEM_MR, 0, 1}, {-1, -1, -1}};
+std::int32_t g_protocol = 2, g_errors, g_messages, g_last_error;
+float g_time_out = 10.0f;
+std::uint32_t g_enable = 1, g_bw[8], g_br[8];
+std::uint16_t g_ar[64], g_aw[8];
+std::atomic<bool> g_started{false};
+
+void start_slave(std::intptr_t) {
+  for (std::int32_t dev : {2, 3}) ZTIO_devInit(dev);
+  modbus(&g_ints[0], &g_ints[1], &g_protocol, nullptr, g_bw, 0, 8, g_br, 0, 8, g_ar, 0, 64, g_aw, 0, 8, &g_errors,
+         &g_messages, &g_last_error, 6, 0, &g_time_out, &g_enable, &g_enable);
+  scan_tcp_start();
+  g_started = true;
+}
+
+void stop_slave(std::intptr_t) {
+  ZTOS_KillProcess(_scan_tcpPid);
+  _scan_tcpPid = 0;
+  modbus_stop();
+  DeleteDevs();
+  g_started = false;
+}
+
+void BM_OurSlave(benchmark::State& state) {
+  host::reset_all();
+  host::set_clock_mode(host::ClockMode::real);
+  host::set_port_offset(kOffset);
+  ApplicationRunning = 1;
+  mr_i = g_ints;
+  NUM_mr_i = 2;
+  TCPMods = g_routes;
+  for (int i = 0; i < 64; ++i) g_ar[i] = static_cast<std::uint16_t>(i);
+  g_started = false;
+  ZTOS_CreateProcess(start_slave, 8192, 10, "start", 0);
+  while (!g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The port reads after its 2 s start delay.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+  read_loop(state, static_cast<std::uint16_t>(502 + kOffset));
+  ZTOS_CreateProcess(stop_slave, 8192, 10, "stop", 0);
+  while (g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ApplicationRunning = 0;
+  host::reset_all();
+  host::net_reset();
+}
+
+// The libmodbus calls the server uses.
+struct Libmodbus {
+  void* (*new_tcp)(const char*, int);
+  void* (*mapping_new)(int, int, int, int);
+  int (*tcp_listen)(void*, int);
+  int (*tcp_accept)(void*, int*);
+  int (*receive)(void*, std::uint8_t*);
+  int (*reply)(void*, const std::uint8_t*, int, void*);
+  void (*close)(void*);
+  void (*free)(void*);
+  void (*mapping_free)(void*);
+};
+
+template <class F>
+bool bind_symbol(void* lib, const char* name, F* fn) {
+  *fn = reinterpret_cast<F>(dlsym(lib, name));
+  return *fn != nullptr;
+}
+
+bool load(void* lib, Libmodbus* m) {
+  return bind_symbol(lib, "modbus_new_tcp", &m->new_tcp) && bind_symbol(lib, "modbus_mapping_new", &m->mapping_new) &&
+         bind_symbol(lib, "modbus_tcp_listen", &m->tcp_listen) &&
+         bind_symbol(lib, "modbus_tcp_accept", &m->tcp_accept) && bind_symbol(lib, "modbus_receive", &m->receive) &&
+         bind_symbol(lib, "modbus_reply", &m->reply) && bind_symbol(lib, "modbus_close", &m->close) &&
+         bind_symbol(lib, "modbus_free", &m->free) && bind_symbol(lib, "modbus_mapping_free", &m->mapping_free);
+}
+
+void BM_LibmodbusServer(benchmark::State& state) {
+  void* lib = dlopen("libmodbus.so.5", RTLD_NOW);
+  Libmodbus m{};
+  if (!lib || !load(lib, &m)) {
+    state.SkipWithError("libmodbus.so.5 is not installed");
+    return;
+  }
+  void* ctx = m.new_tcp("127.0.0.1", kLibmodbusPort);
+  void* mapping = m.mapping_new(0, 0, 0, 64);
+  int server = m.tcp_listen(ctx, 1);
+  std::thread serve([&] {
+    if (m.tcp_accept(ctx, &server) < 0) return;
+    std::uint8_t query[260];
+    for (;;) {
+      const int n = m.receive(ctx, query);
+      if (n == -1) break;
+      if (n > 0) m.reply(ctx, query, n, mapping);
+    }
+  });
+  read_loop(state, kLibmodbusPort);
+  serve.join();
+  m.close(ctx);
+  close(server);
+  m.mapping_free(mapping);
+  m.free(ctx);
+  dlclose(lib);
+}
+
+// Fixed counts of a few seconds each, so that each server is started once.
+BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
