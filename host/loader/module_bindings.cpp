@@ -27,6 +27,7 @@
 #include "host/net.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modbus_support.h"
+#include "modbus/scan_tcp.h"
 #include "platform/ztiobus.h"
 #include "platform/ztiodev.h"
 #include "platform/ztiodput.h"
@@ -176,6 +177,7 @@ void bind_module(const Settings& settings) {
   exec_can.VmeMasterController = &VmeMasterController;
   exec_modbus = {_modSPid, _modMPid};
   exec_start_list.InitializeTarnwick = InitializeTarnwick;
+  exec_start_list.scan_tcp = scan_tcp;
   bind_rate_group_io();
   bind_board_inputs();
   bind_logs();
