@@ -29,6 +29,33 @@ namespace modpeer {
 
 using namespace std::chrono_literals;
 
+// Runs fn in a task of high priority and waits for it.
+inline void in_task(std::function<void()> fn) {
+  std::atomic<bool> done{false};
+  host::task_spawn("test", 10, 0, 0, [&] {
+    fn();
+    done = true;
+  });
+  const auto until = std::chrono::steady_clock::now() + 20s;
+  while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
+  ASSERT_TRUE(done);
+}
+
+// What the peer masters print for the exchanges every master makes against
+// the tables of link 1 (unit 17), before the lines that depend on the
+// transport.
+inline constexpr const char* kEveryFunctionTranscript =
+    "read_coils 0 0 0 0 0 0 0 0 0 0\n"
+    "read_inputs 1 0 0 1 0\n"
+    "read_input_registers 1247 1248\n"
+    "read_holding 800 900\n"
+    "write_coil ok\n"
+    "write_coils ok\n"
+    "write_register ok\n"
+    "write_registers ok\n"
+    "read_coils_after 0 0 0 0 0 1 0 0 0 0 1 0 1 1 0 0\n"
+    "read_holding_after 100 200 300 4321 500 600 7 8 9\n";
+
 inline constexpr std::int32_t kSlave = 17;
 inline constexpr int kCoils = 113, kInputs = 545, kInputRegs = 249, kHolding = 9;
 
@@ -86,16 +113,7 @@ class SlaveOnDevice : public ::testing::Test {
   }
 
   // Runs fn in a task of high priority and waits for it.
-  static void in_task(std::function<void()> fn) {
-    std::atomic<bool> done{false};
-    host::task_spawn("test", 10, 0, 0, [&] {
-      fn();
-      done = true;
-    });
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
-    ASSERT_TRUE(done);
-  }
+  static void in_task(std::function<void()> fn) { modpeer::in_task(std::move(fn)); }
 
   // Starts the port (instance 6) and waits out its start delay, the
   // configuration of its device and the first read, which the flush of the

@@ -39,18 +39,6 @@ std::int32_t recording_hook(std::uint32_t kind, std::uint32_t, std::uint32_t sta
   return 1;
 }
 
-// Runs fn in a task of high priority and waits for it.
-void in_task(std::function<void()> fn) {
-  std::atomic<bool> done{false};
-  host::task_spawn("test", 10, 0, 0, [&] {
-    fn();
-    done = true;
-  });
-  const auto until = std::chrono::steady_clock::now() + 20s;
-  while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(2ms);
-  ASSERT_TRUE(done);
-}
-
 // The device program; its output is read line by line.
 class Device {
  public:

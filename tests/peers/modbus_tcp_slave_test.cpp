@@ -146,16 +146,7 @@ TEST_F(TcpSlave, LibmodbusClientEveryFunctionAndException) {
   const Output o = run(client("17 all"));
   EXPECT_EQ(o.status, 0) << o.out;
   EXPECT_EQ(o.out,
-            "read_coils 0 0 0 0 0 0 0 0 0 0\n"
-            "read_inputs 1 0 0 1 0\n"
-            "read_input_registers 1247 1248\n"
-            "read_holding 800 900\n"
-            "write_coil ok\n"
-            "write_coils ok\n"
-            "write_register ok\n"
-            "write_registers ok\n"
-            "read_coils_after 0 0 0 0 0 1 0 0 0 0 1 0 1 1 0 0\n"
-            "read_holding_after 100 200 300 4321 500 600 7 8 9\n"
+            std::string(kEveryFunctionTranscript) +
             "diagnostics 08 00 00 12 34\n"
             "read_limit_last 118 1131 1248\n"
             "read_over_limit exception 3\n"

@@ -65,16 +65,7 @@ TEST_F(UdpSlave, PymodbusAsRtuOverUdpMaster) {
                        " 17");
   EXPECT_EQ(o.status, 0) << o.out;
   EXPECT_EQ(o.out,
-            "read_coils 0 0 0 0 0 0 0 0 0 0\n"
-            "read_inputs 1 0 0 1 0\n"
-            "read_input_registers 1247 1248\n"
-            "read_holding 800 900\n"
-            "write_coil ok\n"
-            "write_coils ok\n"
-            "write_register ok\n"
-            "write_registers ok\n"
-            "read_coils_after 0 0 0 0 0 1 0 0 0 0 1 0 1 1 0 0\n"
-            "read_holding_after 100 200 300 4321 500 600 7 8 9\n"
+            std::string(kEveryFunctionTranscript) +
             "diagnostics 4660\n"
             "read_limit 118\n"
             "read_over_limit exception 3\n"
