@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "bench/bench_net.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "host/kernel.h"
@@ -32,35 +33,9 @@ constexpr int kOffset = 23000;
 constexpr std::uint16_t kLibmodbusPort = 23600;
 constexpr std::uint8_t kUnit = 17;
 
-bool read_exact(int fd, std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t r = recv(fd, p, n, 0);
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
-int connect_to(std::uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  for (int i = 0; i < 100; ++i) {
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  close(fd);
-  return -1;
-}
-
 // The client both servers get: one read of input registers 0-9 at a time.
 void read_loop(benchmark::State& state, std::uint16_t port) {
-  const int fd = connect_to(port);
+  const int fd = bench_net::connect_loopback(port, 100);
   if (fd < 0) {
     state.SkipWithError("cannot connect");
     return;
@@ -73,7 +48,7 @@ void read_loop(benchmark::State& state, std::uint16_t port) {
     request[0] = static_cast<std::uint8_t>(tid >> 8);
     request[1] = static_cast<std::uint8_t>(tid);
     const bool ok = send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
-                    read_exact(fd, reply, sizeof reply) && reply[0] == request[0] && reply[1] == request[1] &&
+                    bench_net::read_exact(fd, reply, sizeof reply) && reply[0] == request[0] && reply[1] == request[1] &&
                     reply[7] == 4 && reply[8] == 20;
     if (!ok) {
       state.SkipWithError("request failed");

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_net.h"
 #include "executive/app_bench.h"
 #include "executive/declare.h"
 #include "host/kernel.h"
@@ -50,16 +51,6 @@ void close_entry(std::intptr_t) {
   closed = true;
 }
 
-bool read_exact(int fd, std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t r = recv(fd, p, n, 0);
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
 void BM_BatchRead255(benchmark::State& state) {
   host::reset_all();
   host::set_clock_mode(host::ClockMode::real);
@@ -80,17 +71,11 @@ void BM_BatchRead255(benchmark::State& state) {
 
   // The accept process listens 1 s after the start.
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  const int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(666 + TwTcpPortOffset));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  const int fd = bench_net::connect_loopback(static_cast<std::uint16_t>(666 + TwTcpPortOffset));
+  bool ok = fd >= 0;
   std::uint8_t reply[4096];
   const std::uint8_t hello[] = {0x00, 0x00, 0x01, 0x00};
-  ok = ok && send(fd, hello, sizeof hello, MSG_NOSIGNAL) == 4 && read_exact(fd, reply, 7);
+  ok = ok && send(fd, hello, sizeof hello, MSG_NOSIGNAL) == 4 && bench_net::read_exact(fd, reply, 7);
   if (!ok) state.SkipWithError("cannot connect to the service");
 
   const std::size_t reply_bytes = 3 + 1 + 255 * 5;
@@ -98,7 +83,7 @@ void BM_BatchRead255(benchmark::State& state) {
   for (auto _ : state) {
     if (!ok) break;
     ok = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()) &&
-         read_exact(fd, reply, reply_bytes) && reply[0] == 0x01 && reply[3] == 0 &&
+         bench_net::read_exact(fd, reply, reply_bytes) && reply[0] == 0x01 && reply[3] == 0 &&
          (reply[1] << 8 | reply[2]) == static_cast<int>(reply_bytes - 3);
     if (!ok) state.SkipWithError("request failed");
   }
