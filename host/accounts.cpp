@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -227,7 +228,9 @@ const char* ZTPMGetAccountLevel(const char* user, const char* password, std::int
 int ZTGetTargetName(char* text) {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') std::strcpy(name, "controller");
-  std::strncpy(text, name, 31);
-  text[31] = '\0';
+  // At most 31 characters and the terminator.
+  const std::size_t n = std::min<std::size_t>(std::strlen(name), 31);
+  std::memcpy(text, name, n);
+  text[n] = '\0';
   return 0;
 }
