@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds and runs every test in every preset CI needs: plain, ASan+UBSan, TSan.
+# Builds and runs the tests in every preset CI needs: plain, ASan+UBSan, TSan
+# (TSan: the folders with processes and threads; see CMakePresets.json).
 set -eu
 cd "$(dirname "$0")/.."
 presets=${TC_PRESETS:-"default asan tsan"}
