@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "support/command.h"
 #include "canopen/canopen.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
@@ -262,16 +263,9 @@ TEST_F(CanOpenPortTest, CaptureDecodesAsCanOpen) {
   const std::string cmd = "tshark -r " + path +
                           " -d can.subdissector,canopen -T fields -E separator=, -e canopen.cob_id"
                           " -e canopen.function_code 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::vector<std::string> lines;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    lines.push_back(s);
-  }
-  ASSERT_EQ(::pclose(p), 0);
+  const test_support::CommandOutput r = test_support::run_command(cmd);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> lines = r.lines();
   std::filesystem::remove(path);
   ASSERT_EQ(lines.size(), 6u);
   const char* cob[] = {"0x00000701", "0x00000000", "0x00000080", "0x00000181", "0x00000702", "0x00000601"};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "support/command.h"
 #include "platform/byte_order.h"
 #include "canopen/canopen_sdo_client.h"
 #include "canopen_stack_fixture.h"
@@ -192,16 +193,9 @@ TEST_F(SdoClientTest, CapturedTrafficDecodesAsTheExpectedSdoServices) {
   const std::string cmd = "tshark -r " + path +
                           " -d can.subdissector,canopen -Y canopen.sdo.cmd -T fields -E separator=, -e canopen.cob_id"
                           " -e canopen.sdo.cmd -e canopen.sdo.abort_code 2>/dev/null";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::vector<std::string> lines;
-  char buf[256];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string s(buf);
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    lines.push_back(s);
-  }
-  ASSERT_EQ(::pclose(p), 0);
+  const test_support::CommandOutput r = test_support::run_command(cmd);
+  ASSERT_EQ(r.status, 0);
+  const std::vector<std::string> lines = r.lines();
   std::filesystem::remove(path);
   const std::vector<std::string> expect = {
       "0x00000602,0x40,",           "0x00000582,0x43,",           "0x00000602,0x2b,",

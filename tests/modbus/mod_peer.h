@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/command.h"
 #include "executive/send_evt.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
@@ -60,21 +61,8 @@ inline constexpr std::int32_t kSlave = 17;
 inline constexpr int kCoils = 113, kInputs = 545, kInputRegs = 249, kHolding = 9;
 
 // Output and exit status of a command (standard error included).
-struct Output {
-  int status = -1;
-  std::string out;
-};
-
-inline Output run(const std::string& command) {
-  Output r;
-  FILE* f = ::popen((command + " 2>&1").c_str(), "r");
-  if (!f) return r;
-  std::array<char, 512> buf{};
-  while (std::fgets(buf.data(), buf.size(), f)) r.out += buf.data();
-  const int st = ::pclose(f);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using Output = test_support::CommandOutput;
+inline Output run(const std::string& command) { return test_support::run_command(command + " 2>&1"); }
 
 // The system's own interpreter, where the Debian Modbus package lives.
 inline constexpr const char* kPython = "/usr/bin/python3";

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/command.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
@@ -69,15 +70,7 @@ std::uint32_t control(std::int32_t code, std::intptr_t v, std::intptr_t v2 = 0) 
   return call([=] { return ZTIO_devControl(kDev, code, v, v2); });
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* f = ::popen(command.c_str(), "r");
-  if (!f) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, f)) out += buf;
-  ::pclose(f);
-  return out;
-}
+std::string run(const std::string& command) { return test_support::run_command(command).out; }
 
 std::vector<std::int32_t> g_rs485;
 std::int32_t record_rs485(std::int32_t v) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "support/command.h"
 #include "executive/link.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
@@ -259,12 +260,8 @@ TEST_F(SerialPeer, PythonClientConnectsReadsWritesAndRepeats) {
                 TwHandleOfName("TW.MODE.IN"));
   const std::string cmd =
       python() + " " + TC_SOURCE_DIR + "/tests/service/serial_client.py " + path_ + args + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::array<char, 256> buf{};
-  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-  EXPECT_EQ(pclose(p), 0) << out;
+  const test_support::CommandOutput r = test_support::run_command(cmd);
+  EXPECT_EQ(r.status, 0) << r.out;
   CellRef mode{};
   ASSERT_TRUE(find_cell("TW.MODE.IN", mode));
   const int key = host::int_lock();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/command.h"
 #include "executive/link.h"
 #include "mem_session.h"
 #include "service/TwDataTypeIO.h"
@@ -19,14 +20,9 @@
 namespace {
 
 std::string run(const std::string& command, int* status = nullptr) {
-  std::string out;
-  FILE* f = ::popen((command + " 2>&1").c_str(), "r");
-  if (!f) return out;
-  char buf[512];
-  while (std::fgets(buf, sizeof buf, f)) out += buf;
-  const int rc = ::pclose(f);
-  if (status) *status = rc;
-  return out;
+  const test_support::CommandOutput r = test_support::run_command(command + " 2>&1");
+  if (status) *status = r.status;
+  return r.out;
 }
 
 // The blob in a temporary file; removed with the object.

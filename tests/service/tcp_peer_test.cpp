@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <string>
 
+#include "support/command.h"
 #include "executive/app_memory.h"
 #include "executive/link.h"
 #include "executive/send_evt.h"
@@ -34,11 +35,9 @@ namespace {
 int run_peer(int port, const std::string& scenario, const std::string& args, std::string* output) {
   const std::string cmd = std::string("python3 ") + TC_SOURCE_DIR + "/tests/service/peer_client.py " +
                           (port > 0 ? std::to_string(port) + " " : std::string()) + scenario + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 256> buf{};
-  while (fgets(buf.data(), buf.size(), p)) *output += buf.data();
-  return pclose(p);
+  const test_support::CommandOutput r = test_support::run_command(cmd);
+  *output += r.out;
+  return r.status;
 }
 
 std::int32_t read_int(const char* name) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command.h"
 #include "host/console.h"
 #include "host/platform_services.h"
 #include "storage/storage_hooks.h"
@@ -62,22 +63,9 @@ class StorageTest : public ::testing::Test {
   // Runs a Python script of this folder; its output lines and exit status.
   static std::vector<std::string> python(const std::string& script, const std::string& args, int* status) {
     const std::string cmd = std::string("python3 ") + TC_SOURCE_DIR + "/tests/storage/" + script + " " + args;
-    std::vector<std::string> lines;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return lines;
-    std::string line;
-    int ch;
-    while ((ch = std::fgetc(p)) != EOF) {
-      if (ch == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else {
-        line.push_back(static_cast<char>(ch));
-      }
-    }
-    const int rc = ::pclose(p);
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    return lines;
+    const test_support::CommandOutput r = test_support::run_command(cmd);
+    if (status) *status = r.status;
+    return r.lines();
   }
 
   std::string root;
