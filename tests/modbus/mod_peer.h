@@ -30,6 +30,15 @@ namespace modpeer {
 
 using namespace std::chrono_literals;
 
+// A copy of something a port writes, taken while no task runs.
+template <class F>
+auto locked(F f) {
+  const int key = host::int_lock();
+  auto v = f();
+  host::int_unlock(key);
+  return v;
+}
+
 // Runs fn in a task of high priority and waits for it.
 inline void in_task(std::function<void()> fn) {
   std::atomic<bool> done{false};
@@ -114,14 +123,6 @@ class SlaveOnDevice : public ::testing::Test {
     std::this_thread::sleep_for(3800ms);
   }
 
-  // A copy of something the port writes, taken while no task runs.
-  template <class F>
-  auto locked(F f) {
-    const int key = host::int_lock();
-    auto v = f();
-    host::int_unlock(key);
-    return v;
-  }
   std::vector<std::uint32_t> coils() {
     return locked([this] { return std::vector<std::uint32_t>(bw, bw + kCoils); });
   }

@@ -124,13 +124,6 @@ class TcpMaster : public ::testing::Test {
       modmstr(&device, &protocol, nullptr, bw, br, ar, aw, table.data(), stat, &cycle_clock, &min_cycle, 1, 3, 0);
     });
   }
-  template <class F>
-  auto locked(F f) {
-    const int key = host::int_lock();
-    auto v = f();
-    host::int_unlock(key);
-    return v;
-  }
   std::vector<std::uint32_t> statuses() {
     return locked([this] { return std::vector<std::uint32_t>{stat[0], stat[2], stat[4], stat[6]}; });
   }
