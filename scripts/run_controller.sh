@@ -5,4 +5,4 @@ set -eu
 cd "$(dirname "$0")/.."
 cmake --preset default >/dev/null
 cmake --build --preset default --target controller
-exec build/default/host/controller --root ./run "$@"
+exec build/default/loader/controller --root ./run "$@"

@@ -14,7 +14,7 @@
 
 namespace {
 
-// <build>/tests/executive_tests -> <build>/host/controller
+// <build>/tests/executive_tests -> <build>/loader/controller
 std::string controller_path() {
   char self[PATH_MAX] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -22,7 +22,7 @@ std::string controller_path() {
   std::string path(self, static_cast<std::size_t>(n));
   path.resize(path.rfind('/'));
   path.resize(path.rfind('/'));
-  return path + "/host/controller";
+  return path + "/loader/controller";
 }
 
 class Controller {

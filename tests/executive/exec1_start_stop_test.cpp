@@ -14,7 +14,7 @@
 #include "executive/send_evt.h"
 #include "host/console.h"
 #include "host/kernel.h"
-#include "host/loader/platform_events.h"
+#include "loader/platform_events.h"
 #include "host/platform_services.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"

@@ -1,4 +1,4 @@
-#include "host/loader/module_bindings.h"
+#include "loader/module_bindings.h"
 
 #include <cstring>
 

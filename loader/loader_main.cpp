@@ -20,9 +20,9 @@
 #include "host/accounts.h"
 #include "host/console.h"
 #include "host/kernel.h"
-#include "host/loader/loader_settings.h"
-#include "host/loader/module_bindings.h"
-#include "host/loader/platform_events.h"
+#include "loader/loader_settings.h"
+#include "loader/module_bindings.h"
+#include "loader/platform_events.h"
 #include "host/platform_services.h"
 
 namespace {

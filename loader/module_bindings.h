@@ -2,7 +2,7 @@
 // executive's seams, the event senders of the layers below and beside it, the
 // I/O lock, the host's board model and the loader's network settings.
 #pragma once
-#include "host/loader/loader_settings.h"
+#include "loader/loader_settings.h"
 
 namespace loader {
 
