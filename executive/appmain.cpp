@@ -197,6 +197,8 @@ std::uint32_t tRGStart() {
 }
 
 std::int32_t init_application() {
+  // The application's memory and tables exist from the link on.
+  if (exec_app.link() != 0) return -1;
   *exec_can.VmeMasterController = 1;
   init_blk_ram();
   exec_saved.init_eeram();

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+std::string where_text(const Where& w) {
+  if (w.line == 0) return "?";
+  return std::string(w.file) + ":" + std::to_string(w.line);
+}
+
 PinDecl& PinList::add(PinBase& p, const char* name, VarType t, PinRole role, unsigned opts) {
   PinDecl d{};
   d.name = name;
@@ -48,7 +53,12 @@ void PinList::chart_step(PinB& state, PinB& stay, std::span<PinB> tran) {
 SheetDecl::SheetDecl(AppDecl& app, std::string name, SheetDecl* parent)
     : app_(app), path_(std::move(name)), parent_(parent) {}
 
-BlockDecl& SheetDecl::add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj) {
+void SheetDecl::fail(const std::string& text, const SrcLoc& loc) const {
+  throw std::logic_error(where_text(Where::of(loc)) + ": sheet " + path_ + ": " + text);
+}
+
+BlockDecl& SheetDecl::add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj,
+                                Where at) {
   auto b = std::make_unique<BlockDecl>();
   b->name = std::move(name);
   b->group = g;
@@ -56,6 +66,7 @@ BlockDecl& SheetDecl::add_block(std::string name, RateGroup g, const char* type_
   b->cpp_type = nullptr;
   b->sheet = this;
   b->object = std::move(obj);
+  b->at = at;
   blocks_.push_back(std::move(b));
   return *blocks_.back();
 }
@@ -74,6 +85,13 @@ PinDecl& SheetDecl::pin_of(PinBase& p, BlockDecl** block) {
   return it->second.block->pins[static_cast<std::size_t>(it->second.index)];
 }
 
+BlockDecl& SheetDecl::decl_of(const void* object, const char* what) {
+  auto it = app_.blocks_by_object_.find(object);
+  if (it == app_.blocks_by_object_.end() || it->second->sheet != this)
+    throw std::logic_error("sheet " + path_ + ": " + what + " of a block not declared on this sheet");
+  return *it->second;
+}
+
 SheetDecl& SheetDecl::instance(const std::string& name) {
   // Pieces of one instance are declared in several places (each task function
   // that runs part of it): the second and later calls find the first.
@@ -84,24 +102,95 @@ SheetDecl& SheetDecl::instance(const std::string& name) {
   return *app_.categories_.back();
 }
 
-void SheetDecl::wire(PinBase& in, std::string source) {
-  PinDecl& d = pin_of(in);
-  if (d.role != PinRole::Input) throw std::logic_error("sheet " + path_ + ": only an input can be wired");
-  d.binding = Binding::Wired;
-  d.direct = false;
-  d.named = false;
-  d.tunable = false;
-  d.source = std::move(source);
+void SheetDecl::place(const void* object, PassSeq& at, const SrcLoc& loc) {
+  BlockDecl& b = decl_of(object, "placing");
+  if (!b.pass) fail(std::string("block type ") + b.type_name + " has no pass()", loc);
+  if (b.group == RateGroup::None) fail("block " + b.name + " has no rate group", loc);
+  if (at.group != RateGroup::None && at.group != b.group) fail("block " + b.name + " placed in another rate group", loc);
+  if (b.placed) fail("block " + b.name + " placed twice", loc);
+  b.placed = true;
+  app_.steps_.push_back(
+      {b.group, at.task_fn, at.next(), at.anchor, b.pass, b.object.get(), &b, path_ + "." + b.name, Where::of(loc)});
 }
 
-void SheetDecl::wire_direct(PinBase& in, std::string source) {
-  wire(in, std::move(source));
+void SheetDecl::join(const void* object, BlockGroup& group, const SrcLoc& loc) {
+  BlockDecl& b = decl_of(object, "joining a group");
+  if (!b.pass) fail(std::string("block type ") + b.type_name + " has no pass()", loc);
+  if (b.placed) fail("block " + b.name + " placed twice", loc);
+  b.placed = true;
+  group.members.emplace_back(b.pass, b.object.get());
+}
+
+void SheetDecl::wire_in_order(const void* object, std::initializer_list<Src> sources, const SrcLoc& loc) {
+  BlockDecl& b = decl_of(object, "wiring");
+  auto src = sources.begin();
+  for (std::size_t k = 0; k < b.pins.size() && src != sources.end(); ++k)
+    if (b.pins[k].role == PinRole::Input) wire(*b.pins[k].handle, *src++, loc);
+  if (src != sources.end())
+    fail("block " + b.name + " (" + b.type_name + ") has fewer inputs than the " + std::to_string(sources.size()) +
+             " sources given",
+         loc);
+}
+
+void SheetDecl::wire(PinBase& in, Src source, SrcLoc loc) {
+  PinDecl& d = pin_of(in);
+  if (d.role != PinRole::Input) fail(std::string("only an input can be wired (") + d.name + ")", loc);
+  d.at = Where::of(loc);
+  if (source.kind == Src::Kind::Constant) {
+    d.binding = Binding::Cell;
+    d.source.clear();
+    d.init = source.value;
+    return;
+  }
+  if (source.name.empty()) fail(std::string("empty source for ") + d.name, loc);
+  d.binding = Binding::Wired;
+  d.direct = false;
+  d.previous_pass = source.kind == Src::Kind::Previous;
+  d.named = false;
+  d.tunable = false;
+  d.source = std::move(source.name);
+}
+
+void SheetDecl::wire_direct(PinBase& in, std::string source, SrcLoc loc) {
+  wire(in, Src(std::move(source)), loc);
   pin_of(in).direct = true;
 }
 
-void SheetDecl::tune(PinBase& in, const Tune& t) {
+void SheetDecl::tunable(PinBase& in, double init, double min, double max, ServiceInfo info, SrcLoc loc) {
+  if (min > max) fail("tunable with minimum above maximum", loc);
+  tune(in,
+       {.init = init,
+        .min = min,
+        .max = max,
+        .saved = true,
+        .read_level = info.read_level,
+        .write_level = info.write_level,
+        .item = std::move(info.item),
+        .enumeration = std::move(info.enumeration)},
+       loc);
+}
+
+void SheetDecl::tunable(PinB& in, bool init, ServiceInfo info, SrcLoc loc) {
+  tune(in,
+       {.init = init ? 1.0 : 0.0,
+        .min = 0,
+        .max = 1,
+        .saved = true,
+        .read_level = info.read_level,
+        .write_level = info.write_level,
+        .item = std::move(info.item),
+        .enumeration = std::move(info.enumeration)},
+       loc);
+}
+
+void SheetDecl::text_tunable(PinC& in, std::string text, SrcLoc loc) {
+  tune(in, {.saved = true, .text = std::move(text)}, loc);
+}
+
+void SheetDecl::tune(PinBase& in, const Tune& t, SrcLoc loc) {
   PinDecl& d = pin_of(in);
-  if (d.role != PinRole::Input) throw std::logic_error("sheet " + path_ + ": only an input can be a tunable");
+  if (d.role != PinRole::Input) fail(std::string("only an input can be a tunable (") + d.name + ")", loc);
+  d.at = Where::of(loc);
   d.binding = Binding::Cell;
   d.named = true;
   d.tunable = true;
@@ -143,6 +232,11 @@ void SheetDecl::external(PinBase& p, void* address) {
   d.more().external = address;
 }
 
+void SheetDecl::enumeration(PinBase& p, const EnumDecl& e) {
+  app_.enumeration(e);
+  pin_of(p).more().service.enumeration = e.name;
+}
+
 void SheetDecl::alias(std::string pin, PinBase& inner) {
   if (!is_instance()) throw std::logic_error("sheet " + path_ + ": interface pins belong to user-block instances");
   BlockDecl* b = nullptr;
@@ -150,21 +244,8 @@ void SheetDecl::alias(std::string pin, PinBase& inner) {
   aliases_.push_back({std::move(pin), &d, b});
 }
 
-void SheetDecl::run_block(const void* object, int task_fn, int position) {
-  auto it = app_.blocks_by_object_.find(object);
-  if (it == app_.blocks_by_object_.end() || it->second->sheet != this)
-    throw std::logic_error("sheet " + path_ + ": run() of a block not declared on this sheet");
-  BlockDecl& b = *it->second;
-  if (!b.pass) throw std::logic_error(std::string("block type ") + b.type_name + " has no pass()");
-  if (b.group == RateGroup::None) throw std::logic_error("sheet " + path_ + ": block " + b.name + " has no rate group");
-  app_.steps_.push_back({b.group, task_fn, position, b.pass, path_ + "." + b.name});
-}
-
 void SheetDecl::step_block(const void* object, bool initial, std::vector<std::string> enters) {
-  auto it = app_.blocks_by_object_.find(object);
-  if (it == app_.blocks_by_object_.end() || it->second->sheet != this)
-    throw std::logic_error("sheet " + path_ + ": step() of a block not declared on this sheet");
-  BlockDecl& b = *it->second;
+  BlockDecl& b = decl_of(object, "step()");
   if (b.step_state < 0) throw std::logic_error(std::string("block type ") + b.type_name + " is not a chart step");
   b.step_declared = true;
   b.step_initial = initial;
@@ -172,8 +253,10 @@ void SheetDecl::step_block(const void* object, bool initial, std::vector<std::st
   b.pins[static_cast<std::size_t>(b.step_state)].init = initial ? 1.0 : 0.0;
 }
 
-void SheetDecl::code(RateGroup g, int task_fn, int position, std::function<void()> fn, std::string what) {
-  app_.steps_.push_back({g, task_fn, position, std::move(fn), path_ + (what.empty() ? "" : "." + what)});
+void SheetDecl::code(RateGroup g, int task_fn, int position, std::function<void()> fn, std::string what, SrcLoc loc) {
+  app_.code_.push_back(std::make_unique<std::function<void()>>(std::move(fn)));
+  app_.steps_.push_back({g, task_fn, position, {}, [](void* f) { (*static_cast<std::function<void()>*>(f))(); },
+                         app_.code_.back().get(), nullptr, path_ + (what.empty() ? "" : "." + what), Where::of(loc)});
 }
 
 SheetDecl& AppDecl::sheet(const std::string& name) {
@@ -188,4 +271,20 @@ void AppDecl::info_var(bool system, std::string name, VarType type, void* addres
   (system ? sys_vars_ : app_vars_).push_back({std::move(name), type, address});
 }
 
-void AppDecl::writer(std::string pin, std::string who) { writers_.push_back({std::move(pin), std::move(who)}); }
+void AppDecl::writer(std::string pin, std::string who, VarType type, void** slot, SrcLoc loc) {
+  runtime_.push_back({std::move(pin), type, true, std::move(who), slot, Where::of(loc)});
+}
+
+void AppDecl::reader(std::string pin, std::string who, VarType type, void** slot, SrcLoc loc) {
+  runtime_.push_back({std::move(pin), type, false, std::move(who), slot, Where::of(loc)});
+}
+
+void AppDecl::enumeration(const EnumDecl& e) {
+  for (const EnumDecl& d : enums_) {
+    if (d.name != e.name) continue;
+    if (d.elements != e.elements || d.else_text != e.else_text)
+      throw std::logic_error("enumeration " + e.name + " declared twice with other texts");
+    return;
+  }
+  enums_.push_back(e);
+}

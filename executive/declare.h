@@ -1,15 +1,19 @@
 // Declaration of the application: sheets, blocks, pins, tunables, user blocks.
 //
 // A sheet (category) is a C++ function that declares its blocks into an
-// AppDecl. Nothing about a block is written twice: its name and rate group are
-// given once, in SheetDecl::block; every table (variable table, tunable
-// descriptors, saved values, aliases, pass order) is derived by the link step
-// (executive/link.h).
+// AppDecl; it registers itself under its name and area (executive/registry.h)
+// and the loader links every registered sheet. Nothing about a block is written
+// twice: its name, rate group and place in the pass are given once; every table
+// (variable table, tunable descriptors, saved values, aliases, pass order) is
+// derived by the link step (executive/link.h). Every declaration records the
+// file and line it was written at (std::source_location), and every link error
+// and warning quotes it.
 //
 // BLOCK TYPES (the block library) are plain structs holding pin handles
 // (executive/pin.h). A type lists its pins once, in its own fixed order, in a
 // member `void pins(PinList&)`; that order is the order of the block's entries
-// in the variable table. Optional members, found by the declaration:
+// in the variable table and the order in which the short form wires inputs.
+// Optional members, found by the declaration:
 //
 //   struct Lag {
 //     static constexpr const char* type_name = "LAG";
@@ -35,65 +39,53 @@
 // END OF PASS. A type registers what the end of pass of its group does for it
 // (executive/end_of_pass.h), in pins():
 //   p.unit_delay(IN, ZMINUS1);          // unit delay: input and output of one type
-//                                       // (real, boolean or integer); the link gives
-//                                       // it an element of _zblock/_zblockb/_zblocki
-//   p.chart_step(SFC_STEP, STAY, TRAN); // chart step: its state word, its stay flag
-//                                       // and its TRAN_k words in priority order
+//   p.chart_step(SFC_STEP, STAY, TRAN); // chart step: state word, stay flag, TRAN_k
 // and each step instance names on its sheet where its transitions lead and
 // whether it is its chart's initial step:
 //   s.step(a00, false, {"Z00_STEP", "A01_STEP", "A00ASTEP"});  // TRAN_1 -> Z00_STEP ...
 // A sampled tunable marks itself with p.sampled_tune(TUNE, EN_ENT_OUT) (real) or
-// p.sampled_itune(TUNE) (integer): its init() runs before every other block's
-// (integers first, then reals).
+// p.sampled_itune(TUNE) (integer): its init() runs before every other block's.
 //
-// TRANSFER SLOTS. A wired input whose source belongs to another rate group (both
-// blocks in a rate group) reads a transfer slot, not the source
-// (executive/transfers.h). A read that must bypass the slot is declared with
-// SheetDecl::wire_direct. Tables of pointers (point tables of curves, pointer
-// lists of latched lists) are declared as arrays of input pins and wired like
-// any input, so they follow the same rule.
+// TRANSFER SLOTS. A wired input whose source belongs to another rate group reads
+// a transfer slot, not the source (executive/transfers.h). A read that must
+// bypass the slot is declared with SheetDecl::wire_direct.
 //
-// Roles of a pin:
-//   out     written by the block; named (has a variable entry) unless the type
-//           marks it PIN_OPTIONAL and the instance does not name it;
-//   in      read by the block. Per instance it is one of: wired to a source
-//           (SheetDecl::wire, no cell of its own), a tunable (SheetDecl::tune),
-//           a named pin written from outside (SheetDecl::named, e.g. the input of a
-//           momentary command), or, when the instance says nothing, an unnamed
-//           constant cell holding its preset (0 unless preset);
-//   hidden  block state with no variable entry.
+// PLACEMENT. A rate group's pass runs its task functions in number order; a
+// task function runs its blocks in the order of their keys. A sheet's file
+// writes, next to its blocks, the task-function number and the blocks' order
+// within it, through a PassSeq:
 //
-// SHEETS are functions over an AppDecl:
+//   PassSeq q{RateGroup::R10, 2, 100};   // _R10_TASK_2, keys 100, 101, ...
+//   auto& a = s.add<ACompare>("MON01_LO", q, {"VANTAT92_IO.TSS_01.TSS_VANTA", "X.Y"});
 //
-//   void declare_ACCEL(AppDecl& app) {
-//     SheetDecl& s = app.sheet("ACCEL");
-//     auto& hold = s.block<Hss>("ACCEL_HOLD", RateGroup::R10);
-//     s.wire(hold.IN_1, "MPU.TURB_SPD.A_NAME");   // other sheet: SHEET.BLOCK.PIN
-//     s.wire(hold.IN_2, "ACCEL_REF.RAMP");        // same sheet: BLOCK.PIN
-//     s.tune(hold.HI_LIM, {.init = 100, .min = 0, .max = 110, .saved = true,
-//                          .write_level = 2, .item = "QT_ACCEL_MAX"});
-//     s.run(hold, 12, 3);                          // task function 12, position 3
-//   }
+// Keys are sparse: several files place into one task function without editing
+// each other (each takes its own range). Where a piece of one sheet must run
+// right after a block of another, the sequence says so instead of a number:
 //
-// A run of blocks placed one after another in one task function is declared
-// through a PassSeq, which gives each block its rate group and its next
-// position, so neither is written per block:
+//   PassSeq q = PassSeq::after(RateGroup::R40, "OPTI_RATIO.ENBL_BOTH_NOT");
 //
-//     PassSeq q{RateGroup::R10, 12, 3};
-//     auto& hold = s.block<Hss<2>>("ACCEL_HOLD", q);   // R10, task 12, position 3
-//     auto& peak = s.block<AMax<2>>("A_MAX", q);       // R10, task 12, position 4
+// A key used twice is a link error; the link lists each task function's
+// resolved order (link_listing) and reports a read of a pin written later in
+// the same task function, unless the read is marked as a previous-pass read
+// (prev("BLOCK.PIN")).
+//
+// THE SHORT FORM covers the common cases:
+//   s.add<T>(name, q, {sources...})   block placed at q, inputs wired in the
+//                                     type's pin order; a source is a pin name,
+//                                     prev(name), or a number (the input's
+//                                     constant value)
+//   s.tunable(pin, init, min, max)    saved tunable ({.item = ...} for service names)
+//   s.tunable(bool_pin, init)         saved boolean tunable
+//   s.text_tunable(pin, "text")       saved text tunable
+//   s.add<T>(name, group.members, {...})
+//                                     a block run by a group block (one that
+//                                     holds a BlockGroup `members`, such as
+//                                     blocks/enabled_group.h) instead of a key
 //
 // USER BLOCKS are C++ functions (or templates) over a SheetDecl, instantiated per
 // path with SheetDecl::instance; the instance is a category of its own, named
 // `_ub<N>` at link in the byte order of the paths. Interface pins are declared
-// with SheetDecl::alias:
-//
-//   void ALARM_LEVELS(SheetDecl& ub, const std::string& pv) {
-//     auto& c = ub.block<Compare>("ALM_SP1", RateGroup::R40);
-//     ub.wire(c.A, pv);
-//     ub.alias("ALM_SP1_OUT", c.A_COMPARE);
-//   }
-//   ALARM_LEVELS(s.instance("EXH_PRESS"), "AI_EVENT.PV_SEL.A_NAME");
+// with SheetDecl::alias.
 //
 // Source names: "BLOCK.PIN" names a pin of the same category (of the instance,
 // inside a user block); "SHEET.BLOCK.PIN" a pin of another sheet; a name below
@@ -103,16 +95,29 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <source_location>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "executive/app_types.h"
 #include "executive/pin.h"
+
+// Where a declaration was written: the file relative to the project and the line.
+struct Where {
+  const char* file = "";
+  std::uint32_t line = 0;
+  static Where of(const std::source_location& l) { return {l.file_name(), static_cast<std::uint32_t>(l.line())}; }
+};
+// "file:line", or "?" for a declaration with no location.
+std::string where_text(const Where& w);
+using SrcLoc = std::source_location;
 
 // Options of a pin in its type's list.
 enum PinOpt : unsigned {
@@ -143,6 +148,34 @@ struct Tune {
   std::string text = {};
 };
 
+// An enumeration of the service interface: the texts of an integer value's
+// elements and the text of any other value.
+struct EnumDecl {
+  std::string name;
+  std::vector<std::pair<std::int32_t, std::string>> elements;
+  std::string else_text;
+};
+
+// The source of an input in the short form: a pin name, a pin read as it
+// stood at the end of the previous pass of its group, or a constant.
+struct Src {
+  enum class Kind : std::uint8_t { Pin, Previous, Constant };
+  std::string name;
+  double value = 0.0;
+  Kind kind = Kind::Pin;
+  Src(const char* n) : name(n) {}
+  Src(std::string n) : name(std::move(n)) {}
+  Src(double v) : value(v), kind(Kind::Constant) {}
+  Src(int v) : value(v), kind(Kind::Constant) {}
+};
+// A read of a pin written later in the same task function, on purpose: it
+// sees the value of the previous pass.
+inline Src prev(std::string name) {
+  Src s(std::move(name));
+  s.kind = Src::Kind::Previous;
+  return s;
+}
+
 enum class PinRole : std::uint8_t { Output, Input, Hidden };
 // Where a pin's value lives: its own element of the application memory, the
 // element of its source (wired input), or an address given by the declaration.
@@ -168,10 +201,12 @@ struct PinDecl {
   bool rederive = false;
   bool written_outside = false;  // a named input that code outside the block writes
   bool direct = false;           // wired input that reads its source even from another rate group
+  bool previous_pass = false;    // wired input that reads its source's previous-pass value on purpose
   double init = 0.0;
   std::string source;  // wired input: the source name as written
   std::unique_ptr<PinExtra> extra;
   std::int32_t cell = -1;  // element index in its array (set by the link)
+  Where at;                // where the instance set it (wire, tune ...), else nowhere
 
   PinExtra& more() {
     if (!extra) extra = std::make_unique<PinExtra>();
@@ -182,13 +217,29 @@ struct PinDecl {
 class SheetDecl;
 class AppDecl;
 
-// Consecutive positions in one task function of a rate group, from `position`
-// on: the place of each block or piece of code declared through it.
+// Consecutive keys in one task function of a rate group, from `position` on:
+// the place of each block declared through it. A sequence made by after()
+// follows the named step in its task function instead.
 struct PassSeq {
   RateGroup group;
   int task_fn;
   int position;
+  std::string anchor = {};  // "SHEET.BLOCK" (or an instance path and block) this sequence follows
   int next() { return position++; }
+  static PassSeq after(RateGroup g, std::string step) { return {g, 0, 1, std::move(step)}; }
+};
+
+// One pass of a block: the type's pass() on its object.
+using PassFn = void (*)(void*);
+
+// The blocks a group block runs in its own pass, in the order they joined
+// (e.g. only while an enable is on). The group's rate group is theirs.
+struct BlockGroup {
+  RateGroup group = RateGroup::None;
+  std::vector<std::pair<PassFn, void*>> members;
+  void run() const {
+    for (const auto& [fn, object] : members) fn(object);
+  }
 };
 
 struct BlockDecl {
@@ -199,9 +250,12 @@ struct BlockDecl {
   SheetDecl* sheet;
   std::vector<PinDecl> pins;  // in the type's order
   std::shared_ptr<void> object;
+  Where at;                                       // where the block was declared
   std::function<void()> init;                     // block initialisation hook, if the type has one
   std::function<void(const void*)> rederive;      // re-derivation hook (argument: the address written)
-  std::function<void()> pass;                     // one pass, if the type has one
+  PassFn pass = nullptr;                          // one pass, if the type has one
+  const BlockGroup* members = nullptr;            // the blocks it runs, for a group block
+  bool placed = false;                            // run by a task function or an enabled group
   int sampled_tune = -1;                          // real sampled tunable: index of TUNE ...
   int sampled_enter = -1;                         // ... and of EN_ENT_OUT
   int sampled_itune = -1;                         // integer sampled tunable: index of TUNE
@@ -257,13 +311,18 @@ template <class T> T* block_object(const BlockDecl& b) {
   return b.cpp_type && *b.cpp_type == typeid(T) ? static_cast<T*>(b.object.get()) : nullptr;
 }
 
-// One piece of a rate group's pass: runs at (task function, position).
+// One piece of a rate group's pass: runs at (task function, key), or right
+// after the step named by `anchor`.
 struct PassStep {
   RateGroup group;
   int task_fn;
   int position;
-  std::function<void()> fn;
-  std::string what;  // for messages
+  std::string anchor;
+  PassFn fn;
+  void* object;
+  const BlockDecl* block;  // null for other code
+  std::string what;        // "SHEET.BLOCK" (or the code's name) for messages and listings
+  Where at;
 };
 
 // A variable of `_SYS_VARS` or `_APP_VARS`: a value of the runtime with a name
@@ -274,11 +333,17 @@ struct InfoVar {
   void* address;
 };
 
-// A pin written by code outside its block (a dispatcher, the scheduler's
-// status-word exchange); the link checks it has no other writer.
-struct ExternalWriter {
+// A pin that code outside the blocks (a dispatcher, a gather, a board process,
+// the scheduler's status-word exchange) reads or writes by name. The link
+// resolves it like a block input (a stub while its sheet is not built) and
+// points `*slot` at the pin's element; a writer is checked for a second writer.
+struct RuntimeAccess {
   std::string pin;  // full name
+  VarType type;
+  bool writes;
   std::string who;
+  void** slot;  // where the link stores the element's address (may be null)
+  Where at;
 };
 
 class SheetDecl {
@@ -294,11 +359,12 @@ class SheetDecl {
   AppDecl& app() const { return app_; }
 
   // Declares a block of type T named `name` in rate group g (None: run by no
-  // rate-group task). The object lives as long as the linked application.
-  template <class T> T& block(std::string name, RateGroup g) {
+  // rate-group task), not placed in the pass. The object lives as long as the
+  // linked application.
+  template <class T> T& block(std::string name, RateGroup g, SrcLoc loc = SrcLoc::current()) {
     auto obj = std::make_shared<T>();
     T* t = obj.get();
-    BlockDecl& b = add_block(std::move(name), g, T::type_name, obj);
+    BlockDecl& b = add_block(std::move(name), g, T::type_name, obj, Where::of(loc));
     b.cpp_type = &typeid(T);
     PinList list(b);
     t->pins(list);
@@ -307,16 +373,41 @@ class SheetDecl {
       b.rederive = [t](const void* w) { t->rederive(w); };
     else if constexpr (requires { t->rederive(); })
       b.rederive = [t](const void*) { t->rederive(); };
-    if constexpr (requires { t->pass(); }) b.pass = [t] { t->pass(); };
+    if constexpr (requires { t->pass(); }) b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
+    if constexpr (requires { t->members; }) {
+      t->members.group = g;
+      b.members = &t->members;
+    }
     register_pins(b);
     return *t;
   }
 
   // Declares a block of type T in the sequence's rate group and places its
-  // pass at the sequence's next position.
-  template <class T> T& block(std::string name, PassSeq& at) {
-    T& t = block<T>(std::move(name), at.group);
-    run(t, at.task_fn, at.next());
+  // pass at the sequence's next key.
+  template <class T> T& block(std::string name, PassSeq& at, SrcLoc loc = SrcLoc::current()) {
+    T& t = block<T>(std::move(name), at.group, loc);
+    place(&t, at, loc);
+    return t;
+  }
+  // Declares a block of type T run by a group block.
+  template <class T> T& block(std::string name, BlockGroup& group, SrcLoc loc = SrcLoc::current()) {
+    T& t = block<T>(std::move(name), group.group, loc);
+    join(&t, group, loc);
+    return t;
+  }
+
+  // The short form: a block placed at the sequence's next key (or run by an
+  // enabled group), its inputs wired in the type's pin order to `sources`.
+  template <class T> T& add(std::string name, PassSeq& at, std::initializer_list<Src> sources = {},
+                            SrcLoc loc = SrcLoc::current()) {
+    T& t = block<T>(std::move(name), at, loc);
+    wire_in_order(&t, sources, loc);
+    return t;
+  }
+  template <class T> T& add(std::string name, BlockGroup& group, std::initializer_list<Src> sources = {},
+                            SrcLoc loc = SrcLoc::current()) {
+    T& t = block<T>(std::move(name), group, loc);
+    wire_in_order(&t, sources, loc);
     return t;
   }
 
@@ -326,12 +417,21 @@ class SheetDecl {
   SheetDecl& instance(const std::string& name);
 
   // Per-instance settings of a pin of a block of this sheet.
-  void wire(PinBase& in, std::string source);  // read from SHEET.BLOCK.PIN or BLOCK.PIN
+  // Wires an input to SHEET.BLOCK.PIN or BLOCK.PIN, or gives it a constant.
+  void wire(PinBase& in, Src source, SrcLoc loc = SrcLoc::current());
   // As wire, but the input reads the source itself even when the source's block
   // is in another rate group (no transfer slot): only for the few reads that the
   // system makes that way.
-  void wire_direct(PinBase& in, std::string source);
-  void tune(PinBase& in, const Tune& t);      // tunable ('*', or 'S' if PIN_REDERIVE)
+  void wire_direct(PinBase& in, std::string source, SrcLoc loc = SrcLoc::current());
+  // A saved tunable with its initial value and limits (and service names).
+  void tunable(PinBase& in, double init, double min, double max, ServiceInfo info = {},
+               SrcLoc loc = SrcLoc::current());
+  // A saved boolean tunable.
+  void tunable(PinB& in, bool init, ServiceInfo info = {}, SrcLoc loc = SrcLoc::current());
+  // A saved text tunable.
+  void text_tunable(PinC& in, std::string text, SrcLoc loc = SrcLoc::current());
+  // The general form of a tunable ('*', or 'S' if PIN_REDERIVE).
+  void tune(PinBase& in, const Tune& t, SrcLoc loc = SrcLoc::current());
   void named(PinBase& p);                     // give the pin a variable entry
   void unnamed(PinBase& p);                   // drop the pin's variable entry
   void saved(PinBase& p);                     // a saved value that is not tunable
@@ -342,6 +442,8 @@ class SheetDecl {
   void preset_text(PinBase& p, std::string text);
   void service(PinBase& p, ServiceInfo info);  // service metadata of a non-tunable pin
   void external(PinBase& p, void* address);    // value lives outside the memory (constant texts ...)
+  // The enumeration the service interface shows for the pin's values.
+  void enumeration(PinBase& p, const EnumDecl& e);
 
   // Interface pin `pin` of this user-block instance: the instance path, a dot
   // and `pin` name the inner pin.
@@ -354,10 +456,14 @@ class SheetDecl {
     step_block(&block, initial, std::move(enters));
   }
 
-  // Places a block's pass at (task function, position) of the block's group.
-  template <class T> void run(T& block, int task_fn, int position) { run_block(&block, task_fn, position); }
-  // Places other sheet code (enables, copies) at (task function, position).
-  void code(RateGroup g, int task_fn, int position, std::function<void()> fn, std::string what = "");
+  // Places a block's pass at (task function, key) of the block's group.
+  template <class T> void run(T& block, int task_fn, int position, SrcLoc loc = SrcLoc::current()) {
+    PassSeq at{RateGroup::None, task_fn, position};
+    place(&block, at, loc);
+  }
+  // Places other sheet code at (task function, key).
+  void code(RateGroup g, int task_fn, int position, std::function<void()> fn, std::string what = "",
+            SrcLoc loc = SrcLoc::current());
 
   struct Alias {
     std::string pin;
@@ -368,11 +474,15 @@ class SheetDecl {
   const std::vector<Alias>& aliases() const { return aliases_; }
 
  private:
-  BlockDecl& add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj);
+  BlockDecl& add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj, Where at);
   void register_pins(BlockDecl& b);
-  void run_block(const void* object, int task_fn, int position);
+  BlockDecl& decl_of(const void* object, const char* what);
+  void place(const void* object, PassSeq& at, const SrcLoc& loc);
+  void join(const void* object, BlockGroup& group, const SrcLoc& loc);
+  void wire_in_order(const void* object, std::initializer_list<Src> sources, const SrcLoc& loc);
   void step_block(const void* object, bool initial, std::vector<std::string> enters);
   PinDecl& pin_of(PinBase& p, BlockDecl** block = nullptr);
+  [[noreturn]] void fail(const std::string& text, const SrcLoc& loc) const;
 
   AppDecl& app_;
   std::string path_;
@@ -392,14 +502,23 @@ class AppDecl {
   SheetDecl& sheet(const std::string& name);
   // A value of `_SYS_VARS` (system = true) or `_APP_VARS`.
   void info_var(bool system, std::string name, VarType type, void* address);
-  // Declares that `who` writes pin `pin` (full name) from outside its block.
-  void writer(std::string pin, std::string who);
+  // Declares that `who` writes pin `pin` (full name) from outside its block;
+  // the link points *slot (if given) at the pin's element.
+  void writer(std::string pin, std::string who, VarType type = VarType::Bool, void** slot = nullptr,
+              SrcLoc loc = SrcLoc::current());
+  // Declares that `who` reads pin `pin` from outside the blocks.
+  void reader(std::string pin, std::string who, VarType type, void** slot, SrcLoc loc = SrcLoc::current());
+  // Either of the above, as runtime_pins.h declares them.
+  void access(RuntimeAccess a) { runtime_.push_back(std::move(a)); }
+  // An enumeration by name; declaring the same name again with other texts is an error.
+  void enumeration(const EnumDecl& e);
 
   const std::vector<std::unique_ptr<SheetDecl>>& categories() const { return categories_; }
   const std::vector<InfoVar>& sys_vars() const { return sys_vars_; }
   const std::vector<InfoVar>& app_vars() const { return app_vars_; }
   const std::vector<PassStep>& steps() const { return steps_; }
-  const std::vector<ExternalWriter>& writers() const { return writers_; }
+  const std::vector<RuntimeAccess>& runtime() const { return runtime_; }
+  const std::vector<EnumDecl>& enumerations() const { return enums_; }
 
  private:
   friend class SheetDecl;
@@ -413,8 +532,10 @@ class AppDecl {
   std::unordered_map<const void*, BlockDecl*> blocks_by_object_;
   std::vector<InfoVar> sys_vars_, app_vars_;
   std::vector<PassStep> steps_;
-  std::vector<ExternalWriter> writers_;
+  std::vector<RuntimeAccess> runtime_;
+  std::vector<EnumDecl> enums_;
+  std::vector<std::unique_ptr<std::function<void()>>> code_;  // bodies of SheetDecl::code
 };
 
-// A sheet, as the application lists them.
+// A sheet, as the registry lists it.
 using SheetFn = void (*)(AppDecl&);

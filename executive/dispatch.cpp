@@ -24,7 +24,7 @@ void run_task_functions(RateGroup g) {
     // A faster group released meanwhile runs between two task functions.
     if (!first) host::preempt_point();
     first = false;
-    for (const PassStep* s : f.steps) s->fn();
+    for (const PassStep* s : f.steps) s->fn(s->object);
   }
   end_of_pass(g);
 }

@@ -224,6 +224,8 @@ SchedulerSeam standin_sched() {
 DeviceSeam exec_devices = default_devices();
 FileSeam exec_files = default_files();
 BoardSeam exec_board = default_board();
+// Without a loader the application is the one a test has linked.
+ApplicationSeam exec_app = {[] { return std::int32_t{0}; }};
 SavedValuesSeam exec_saved = default_saved();
 ServiceSeam exec_service = default_service();
 CanSeam exec_can = default_can();
@@ -241,6 +243,7 @@ void exec_seams_reset() {
   exec_devices = default_devices();
   exec_files = default_files();
   exec_board = default_board();
+  exec_app = {[] { return std::int32_t{0}; }};
   exec_saved = default_saved();
   exec_service = default_service();
   exec_can = default_can();

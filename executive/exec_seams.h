@@ -45,6 +45,12 @@ struct BoardSeam {
   void (*Assert_IOLOCK)();
 };
 
+// The application: linked before its first pass (the loader links every
+// registered sheet). 0 when linked; anything else stops the start.
+struct ApplicationSeam {
+  std::int32_t (*link)();
+};
+
 // Saved values.
 struct SavedValuesSeam {
   void (*init_eeram)();
@@ -166,6 +172,7 @@ struct StartListSeam {
 extern DeviceSeam exec_devices;
 extern FileSeam exec_files;
 extern BoardSeam exec_board;
+extern ApplicationSeam exec_app;
 extern SavedValuesSeam exec_saved;
 extern ServiceSeam exec_service;
 extern CanSeam exec_can;

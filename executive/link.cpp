@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "executive/app_memory.h"
+#include "executive/runtime_pins.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ std::string pin_path(const BlockDecl& b, const PinDecl& p) { return b.sheet->pat
 
 std::string type_letter(VarType t) { return std::string(1, static_cast<char>(t)); }
 
+// " (file:line)" of a declaration.
+std::string at(const Where& w) { return " (" + where_text(w) + ")"; }
+std::string at(const BlockDecl& b, const PinDecl& p) { return at(p.at.line ? p.at : b.at); }
+
+// The same kind of cell: an unsigned pin counts as an integer.
+bool same_kind(VarType a, VarType b) {
+  auto kind = [](VarType t) { return t == VarType::Unsigned ? VarType::Int : t; };
+  return kind(a) == kind(b);
+}
+
 using PinRef = std::pair<BlockDecl*, PinDecl*>;
 
 class Linker {
@@ -38,10 +49,11 @@ class Linker {
     index_pins();
     index_aliases();
     resolve_inputs();
-    check_writers();
+    check_runtime();
     check_end_of_pass();
     check_rederive();
     order_steps();
+    check_read_order();
     assign_slots();
   }
 
@@ -56,7 +68,12 @@ class Linker {
   std::string key_for(const std::string& name, const SheetDecl* ctx) const;
   const PinRef* find_source(const std::string& name, const SheetDecl* ctx, int depth, bool& loop) const;
   void resolve_inputs();
-  void check_writers();
+  void check_runtime();
+  void check_read_order();
+  // The block a misspelt source would belong to: "CATEGORY.BLOCK" of a block
+  // that exists, for a name "CATEGORY.BLOCK.PIN" that names no pin of it.
+  const BlockDecl* existing_block(const std::string& key) const;
+  int stub_for(const std::string& full, VarType type, const std::string& reader);
   void check_end_of_pass();
   void check_rederive();
   void order_steps();
@@ -79,6 +96,16 @@ class Linker {
   std::unordered_map<const BlockDecl*, bool> duplicate_;
   // Chart step -> (TRAN pin index, step it enters), resolved by check_end_of_pass.
   std::vector<std::pair<BlockDecl*, std::vector<BlockDecl*>>> step_targets_;
+  std::unordered_map<std::string, const BlockDecl*> blocks_by_key_;  // "CATEGORY.BLOCK"
+  // Runtime accesses resolved to a pin (first) or a stub (second >= 0).
+  std::vector<std::pair<const PinDecl*, int>> runtime_targets_;
+  // Where each placed block runs: (group, task function, index in it).
+  struct Slot {
+    RateGroup group;
+    int task_fn;
+    std::size_t index;
+  };
+  std::unordered_map<const BlockDecl*, Slot> runs_at_;
 };
 
 void Linker::number_instances() {
@@ -115,10 +142,11 @@ void Linker::index_pins() {
       auto [it, fresh] = seen.emplace(b.name, &b);
       if (!fresh) {
         error("second writer: block " + c->path() + "." + b.name + " declared twice (" + it->second->type_name +
-              " and " + b.type_name + ")");
+              at(it->second->at) + " and " + b.type_name + at(b.at) + ")");
         duplicate_[&b] = true;
         continue;
       }
+      blocks_by_key_[cat + "." + b.name] = &b;
       std::unordered_set<std::string> names;
       for (PinDecl& p : b.pins) {
         if (p.role == PinRole::Hidden) continue;
@@ -193,58 +221,116 @@ void Linker::resolve_inputs() {
         bool loop = false;
         const PinRef* src = find_source(p.source, c.get(), 0, loop);
         if (loop) {
-          error("wiring loop: " + pin_path(b, p) + " reads " + p.source);
+          error("wiring loop: " + pin_path(b, p) + " reads " + p.source + at(b, p));
           continue;
         }
         if (src) {
           if (src->second->type != p.type) {
             error("type mismatch: " + pin_path(b, p) + " (" + type_letter(p.type) + ") reads " + p.source + " (" +
-                  type_letter(src->second->type) + ")");
+                  type_letter(src->second->type) + ")" + at(b, p));
             continue;
           }
           app_.connections.push_back({&b, &p, src->first, src->second, -1});
           continue;
         }
+        std::string full = key_for(p.source, c.get());
+        if (const BlockDecl* owner = existing_block(full)) {
+          error("no such pin: " + pin_path(b, p) + " reads " + p.source + ", but block " + owner->sheet->path() +
+                "." + owner->name + " (" + owner->type_name + ") has no such pin" + at(b, p));
+          continue;
+        }
         if (!opt_.allow_stubs) {
-          error("unresolved: " + pin_path(b, p) + " reads " + p.source);
+          error("unresolved: " + pin_path(b, p) + " reads " + p.source + at(b, p));
           continue;
         }
         // Stubs are shared by every reader of the same source.
-        std::string full = key_for(p.source, c.get());
         if (full.empty()) full = p.source;
-        auto [it, fresh] = app_.stub_index.emplace(full, static_cast<int>(app_.stubs.size()));
-        if (fresh) app_.stubs.push_back({full, p.type, nullptr, {}});
-        StubCell& s = app_.stubs[static_cast<std::size_t>(it->second)];
-        if (s.type != p.type) {
-          error("type mismatch: " + pin_path(b, p) + " (" + type_letter(p.type) + ") reads stub " + full + " (" +
-                type_letter(s.type) + ")");
-          continue;
-        }
-        s.readers.push_back(pin_path(b, p));
-        app_.connections.push_back({&b, &p, nullptr, nullptr, it->second});
+        const int stub = stub_for(full, p.type, pin_path(b, p) + at(b, p));
+        if (stub < 0) continue;
+        app_.connections.push_back({&b, &p, nullptr, nullptr, stub});
       }
     }
   }
 }
 
-void Linker::check_writers() {
-  std::unordered_map<const PinDecl*, const std::string*> claimed;
-  for (const ExternalWriter& w : decl_.writers()) {
-    auto it = app_.pins.find(key_for(w.pin, nullptr));
-    if (it == app_.pins.end()) {
-      error("writer " + w.who + ": no pin " + w.pin);
+const BlockDecl* Linker::existing_block(const std::string& key) const {
+  const std::size_t last = key.rfind('.');
+  if (last == std::string::npos) return nullptr;
+  auto it = blocks_by_key_.find(key.substr(0, last));
+  return it == blocks_by_key_.end() ? nullptr : it->second;
+}
+
+// The stub of `full` (made on first use), or -1 after reporting a type clash.
+int Linker::stub_for(const std::string& full, VarType type, const std::string& reader) {
+  auto [it, fresh] = app_.stub_index.emplace(full, static_cast<int>(app_.stubs.size()));
+  if (fresh) app_.stubs.push_back({full, type, nullptr, {}});
+  StubCell& s = app_.stubs[static_cast<std::size_t>(it->second)];
+  if (!same_kind(s.type, type)) {
+    error("type mismatch: " + reader + " (" + type_letter(type) + ") reads stub " + full + " (" +
+          type_letter(s.type) + ")");
+    return -1;
+  }
+  s.readers.push_back(reader);
+  return it->second;
+}
+
+// Pins that code outside the blocks reads or writes: resolved like inputs, and
+// a writer must be the pin's only writer.
+void Linker::check_runtime() {
+  std::unordered_map<const PinDecl*, const RuntimeAccess*> claimed;  // pin -> its writer
+  std::unordered_map<int, const RuntimeAccess*> claimed_stubs;      // stub -> its writer
+  for (const RuntimeAccess& r : decl_.runtime()) {
+    const std::string who = r.who + at(r.at);
+    runtime_targets_.push_back({nullptr, -1});
+    bool loop = false;
+    const std::string key = key_for(r.pin, nullptr);
+    auto direct = app_.pins.find(key);
+    const PinRef* src = find_source(r.pin, nullptr, 0, loop);
+    if (src) {
+      if (r.slot && !same_kind(src->second->type, r.type)) {
+        error("type mismatch: " + who + " (" + type_letter(r.type) + ") " + (r.writes ? "writes " : "reads ") + r.pin +
+              " (" + type_letter(src->second->type) + ")");
+        continue;
+      }
+      if (r.writes) {
+        const BlockDecl* b = src->first;
+        const PinDecl* p = src->second;
+        if (direct != app_.pins.end() && direct->second.second->binding == Binding::Wired) {
+          error("writer " + who + ": " + r.pin + " is a wired input (reads " + direct->second.second->source + ")");
+          continue;
+        }
+        if (p->role == PinRole::Output) {
+          error("second writer of " + r.pin + ": block " + b->sheet->path() + "." + b->name + " (" + b->type_name +
+                ")" + at(b->at) + " and " + who);
+          continue;
+        }
+        if (auto [c, fresh] = claimed.emplace(p, &r); !fresh) {
+          error("second writer of " + r.pin + ": " + c->second->who + at(c->second->at) + " and " + who);
+          continue;
+        }
+      }
+      runtime_targets_.back().first = src->second;
       continue;
     }
-    const BlockDecl* b = it->second.first;
-    const PinDecl* p = it->second.second;
-    if (p->role == PinRole::Output) {
-      error("second writer of " + w.pin + ": block " + b->sheet->path() + "." + b->name + " (" + b->type_name +
-            ") and " + w.who);
-    } else if (p->binding == Binding::Wired) {
-      error("writer " + w.who + ": " + w.pin + " is a wired input (reads " + p->source + ")");
-    } else if (auto [c, fresh] = claimed.emplace(p, &w.who); !fresh) {
-      error("second writer of " + w.pin + ": " + *c->second + " and " + w.who);
+    if (const BlockDecl* owner = existing_block(key)) {
+      error("no such pin: " + who + (r.writes ? " writes " : " reads ") + r.pin + ", but block " +
+            owner->sheet->path() + "." + owner->name + " (" + owner->type_name + ") has no such pin");
+      continue;
     }
+    if (!opt_.allow_stubs) {
+      error("unresolved: " + who + (r.writes ? " writes " : " reads ") + r.pin);
+      continue;
+    }
+    const std::string full = key.empty() ? r.pin : key;
+    const int stub = stub_for(full, r.type, who);
+    if (stub < 0) continue;
+    if (r.writes) {
+      if (auto [c, fresh] = claimed_stubs.emplace(stub, &r); !fresh) {
+        error("second writer of " + r.pin + ": " + c->second->who + at(c->second->at) + " and " + who);
+        continue;
+      }
+    }
+    runtime_targets_.back().second = stub;
   }
 }
 
@@ -324,7 +410,8 @@ void Linker::assign_slots() {
   }
 }
 
-// Task functions of a group numbered 1..N and positions 1..M within each.
+// Task functions of each group numbered 1..N (keys within a task function are
+// sparse: several files place into one task function).
 std::vector<std::string> pass_order_gaps(const std::array<std::vector<TaskFunction>, NUM_RATE_GROUPS>& tasks) {
   std::vector<std::string> gaps;
   for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
@@ -335,48 +422,125 @@ std::vector<std::string> pass_order_gaps(const std::array<std::vector<TaskFuncti
         gaps.push_back(group + ": task function" + (f.number - expect > 1 ? "s " : " ") + std::to_string(expect) +
                        (f.number - expect > 1 ? " to " + std::to_string(f.number - 1) : "") + " missing");
       expect = f.number + 1;
-      int pos = 1;
-      for (const PassStep* s : f.steps) {
-        if (s->position != pos)
-          gaps.push_back(group + "_TASK_" + std::to_string(f.number) + ": position " + std::to_string(pos) +
-                         (s->position - pos > 1 ? " to " + std::to_string(s->position - 1) : "") + " missing");
-        pos = s->position + 1;
-      }
     }
   }
   return gaps;
 }
 
+std::string task_text(RateGroup g, int task_fn) {
+  return std::string(rate_group_text(g)) + "_TASK_" + std::to_string(task_fn);
+}
+
+// Pass order: the steps with a number sorted by (group, task function, key);
+// a sequence placed after a step follows it directly, in its own key order.
 void Linker::order_steps() {
   const auto& steps = decl_.steps();
-  std::vector<const PassStep*> sorted;
-  for (const PassStep& s : steps) sorted.push_back(&s);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const PassStep* a, const PassStep* b) {
+  std::vector<const PassStep*> numbered;
+  std::map<std::string, std::vector<const PassStep*>> chains;  // anchor -> steps following it
+  std::unordered_map<std::string, const PassStep*> by_name;
+  for (const PassStep& s : steps) {
+    if (s.group == RateGroup::None) {
+      error("pass step " + s.what + " has no rate group" + at(s.at));
+      continue;
+    }
+    by_name.emplace(s.what, &s);
+    if (s.anchor.empty())
+      numbered.push_back(&s);
+    else
+      chains[s.anchor].push_back(&s);
+  }
+  const auto by_key = [](const PassStep* a, const PassStep* b) {
     if (a->group != b->group) return a->group < b->group;
     if (a->task_fn != b->task_fn) return a->task_fn < b->task_fn;
     return a->position < b->position;
-  });
-  for (std::size_t k = 0; k < sorted.size(); ++k) {
-    const PassStep* s = sorted[k];
-    if (s->group == RateGroup::None) {
-      error("pass step " + s->what + " has no rate group");
+  };
+  std::stable_sort(numbered.begin(), numbered.end(), by_key);
+  for (auto& [anchor, chain] : chains) {
+    std::stable_sort(chain.begin(), chain.end(), by_key);
+    const auto anchor_step = by_name.find(anchor);
+    if (anchor_step == by_name.end()) {
+      error("pass step " + chain.front()->what + at(chain.front()->at) + " placed after " + anchor +
+            ", which runs nowhere");
       continue;
     }
-    if (k > 0 && sorted[k - 1]->group == s->group && sorted[k - 1]->task_fn == s->task_fn &&
-        sorted[k - 1]->position == s->position) {
-      error(std::string("task function ") + rate_group_text(s->group) + "_TASK_" + std::to_string(s->task_fn) +
-            " position " + std::to_string(s->position) + " used twice: " + sorted[k - 1]->what + " and " + s->what);
-      continue;
-    }
-    auto& fns = app_.tasks[static_cast<std::size_t>(s->group)];
-    if (fns.empty() || fns.back().number != s->task_fn) fns.push_back({s->task_fn, {}});
-    fns.back().steps.push_back(s);
+    for (const PassStep* s : chain)
+      if (s->group != anchor_step->second->group)
+        error("pass step " + s->what + at(s->at) + " placed after " + anchor + " of another rate group");
   }
+  std::unordered_set<const PassStep*> emitted;
+  const std::function<void(const PassStep*, int)> emit = [&](const PassStep* s, int task_fn) {
+    if (!emitted.insert(s).second) return;
+    auto& fns = app_.tasks[static_cast<std::size_t>(s->group)];
+    if (fns.empty() || fns.back().number != task_fn) fns.push_back({task_fn, {}});
+    runs_at_[s->block] = {s->group, task_fn, fns.back().steps.size()};
+    fns.back().steps.push_back(s);
+    auto chain = chains.find(s->what);
+    if (chain == chains.end()) return;
+    const PassStep* before = nullptr;
+    for (const PassStep* c : chain->second) {
+      if (before && before->position == c->position) {
+        error("pass order: key " + std::to_string(c->position) + " after " + s->what + " used twice: " +
+              before->what + at(before->at) + " and " + c->what + at(c->at));
+        continue;
+      }
+      before = c;
+      if (c->group == s->group) emit(c, task_fn);
+    }
+  };
+  for (std::size_t k = 0; k < numbered.size(); ++k) {
+    const PassStep* s = numbered[k];
+    if (k > 0 && numbered[k - 1]->group == s->group && numbered[k - 1]->task_fn == s->task_fn &&
+        numbered[k - 1]->position == s->position) {
+      error("pass order: " + task_text(s->group, s->task_fn) + " key " + std::to_string(s->position) +
+            " used twice: " + numbered[k - 1]->what + at(numbered[k - 1]->at) + " and " + s->what + at(s->at));
+      continue;
+    }
+    if (s->task_fn < 1) {
+      error("pass step " + s->what + at(s->at) + ": task function " + std::to_string(s->task_fn));
+      continue;
+    }
+    emit(s, s->task_fn);
+  }
+  runs_at_.erase(nullptr);
   for (std::string& gap : pass_order_gaps(app_.tasks)) {
     if (opt_.complete_pass_order)
       error("pass order: " + gap);
     else
       report_.warnings.push_back("pass order: " + gap);
+  }
+}
+
+// A block that reads a pin of its own group written by a block later in the
+// same task function sees the previous pass's value: reported unless the read
+// is marked as intended. Unit delays and chart steps publish at the end of the
+// pass, so reading them is never early.
+void Linker::check_read_order() {
+  std::unordered_map<const void*, const BlockDecl*> by_object;
+  for (const auto& c : decl_.categories())
+    for (const auto& b : c->blocks()) by_object[b->object.get()] = b.get();
+  // A block run by a group block runs where the group runs.
+  std::unordered_map<const BlockDecl*, Slot> runs = runs_at_;
+  for (const auto& [block, slot] : runs_at_) {
+    std::vector<const BlockDecl*> todo{block};
+    while (!todo.empty()) {
+      const BlockDecl* g = todo.back();
+      todo.pop_back();
+      if (g->members)
+        for (const auto& m : g->members->members)
+          if (auto it = by_object.find(m.second); it != by_object.end() && runs.emplace(it->second, slot).second)
+            todo.push_back(it->second);
+    }
+  }
+  for (const Connection& w : app_.connections) {
+    if (!w.writer || w.input->previous_pass || w.writer->group != w.reader->group) continue;
+    const int src = static_cast<int>(w.source - w.writer->pins.data());
+    if (src == w.writer->delay_out || src == w.writer->step_state) continue;
+    const auto r = runs.find(w.reader), s = runs.find(w.writer);
+    if (r == runs.end() || s == runs.end() || r->second.task_fn != s->second.task_fn) continue;
+    if (s->second.index <= r->second.index) continue;
+    report_.warnings.push_back("read before write: " + pin_path(*w.reader, *w.input) + at(*w.reader, *w.input) +
+                               " reads " + pin_path(*w.writer, *w.source) + ", written later in " +
+                               task_text(w.reader->group, r->second.task_fn) + at(w.writer->at));
   }
 }
 
@@ -471,6 +635,12 @@ void Linker::bind_handles() {
     w.input->handle->raw = w.slot ? w.slot : source;
   }
   for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
+  for (std::size_t k = 0; k < runtime_targets_.size(); ++k) {
+    const RuntimeAccess& r = decl_.runtime()[k];
+    if (!r.slot) continue;
+    const auto [pin, stub] = runtime_targets_[k];
+    *r.slot = pin ? pin->handle->raw : stub >= 0 ? app_.stubs[static_cast<std::size_t>(stub)].address : nullptr;
+  }
 }
 
 // Store elements: groups 10 ... 160 ms in consecutive ranges, delays of a group
@@ -693,6 +863,7 @@ void write_init(VarType type, void* address, double init, const std::string& tex
 
 LinkReport link_application(std::unique_ptr<AppDecl> decl, const LinkOptions& options) {
   LinkReport report;
+  declare_runtime_pins(*decl);
   auto app = std::make_unique<LoadedApp>();
   Linker linker(*decl, options, report, *app);
   linker.check_and_resolve();
@@ -778,7 +949,7 @@ bool run_task_function(RateGroup g, int number) {
   if (!loaded || g == RateGroup::None) return false;
   for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)]) {
     if (f.number != number) continue;
-    for (const PassStep* s : f.steps) s->fn();
+    for (const PassStep* s : f.steps) s->fn(s->object);
     return true;
   }
   return false;
@@ -787,6 +958,30 @@ bool run_task_function(RateGroup g, int number) {
 void run_rate_group_pass(RateGroup g) {
   if (!loaded || g == RateGroup::None) return;
   for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
-    for (const PassStep* s : f.steps) s->fn();
+    for (const PassStep* s : f.steps) s->fn(s->object);
   end_of_pass(g);
+}
+
+std::string link_listing_pins() {
+  std::string out;
+  if (!loaded) return out;
+  for (const auto& c : loaded->decl->categories())
+    for (const auto& b : c->blocks())
+      for (const PinDecl& p : b->pins) {
+        if (p.role == PinRole::Hidden) continue;
+        out += c->path() + "." + b->name + "." + p.name + "\t" + type_letter(p.type) + "\t" +
+               rate_group_text(b->group) + "\t" + where_text(p.at.line ? p.at : b->at) + "\n";
+      }
+  return out;
+}
+
+std::string link_listing_pass_order() {
+  std::string out;
+  if (!loaded) return out;
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g)
+    for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
+      for (std::size_t k = 0; k < f.steps.size(); ++k)
+        out += task_text(static_cast<RateGroup>(g), f.number) + "\t" + std::to_string(k + 1) + "\t" +
+               f.steps[k]->what + "\t" + where_text(f.steps[k]->at) + "\n";
+  return out;
 }

@@ -7,7 +7,9 @@
 //    unresolved name at once (or, with allow_stubs, gives it a stub cell that
 //    reads 0 and that a test can drive, and reports it);
 //  - rejects a second writer of a pin (a block declared twice in one category, or
-//    an outside writer of a pin that already has one);
+//    a runtime writer of a pin that already has one) and a source naming a pin
+//    that a declared block does not have (no stub for a misspelt pin);
+//  - resolves the runtime's pins (executive/runtime_pins.h) like inputs;
 //  - lays the application memory out once (executive/app_memory.h) and points
 //    every pin handle at its element;
 //  - derives the symbol tables (executive/symbol_table.h), the saved-value
@@ -23,9 +25,12 @@
 //    with their store elements, chart steps with the transitions entering them;
 //  - the re-derivation rows of special_case_tune (executive/rederive.h);
 //  - the pass order: the PassSteps of each group gathered into task functions
-//    keyed by (task-function number, position); a key used twice is a link
-//    error; gaps in the numbers (task functions 1..N, positions 1..M within each)
-//    are warnings, or errors with LinkOptions::complete_pass_order.
+//    keyed by (task-function number, key), a sequence placed after a step
+//    following it directly; a key used twice is a link error; gaps in the
+//    task-function numbers (1..N) are warnings, or errors with
+//    LinkOptions::complete_pass_order; a read of a pin written later in the
+//    same task function is a warning unless marked as a previous-pass read.
+// Every error and warning quotes the file and line of the declarations involved.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -45,8 +50,8 @@
 struct LinkOptions {
   // Give unresolved inputs a stub cell instead of failing (benches of a few sheets).
   bool allow_stubs = false;
-  // Gaps in the task-function numbers or positions of a group are errors (the
-  // whole application links with this; benches of a few sheets have gaps).
+  // Gaps in the task-function numbers of a group are errors (the whole
+  // application links with this; benches of a few sheets have gaps).
   bool complete_pass_order = false;
 };
 
@@ -60,7 +65,7 @@ struct StubCell {
 
 struct LinkReport {
   std::vector<std::string> errors;  // every fault found, with the names involved
-  std::vector<std::string> warnings;  // gaps in the pass order (when they are not errors)
+  std::vector<std::string> warnings;  // pass-order gaps (when not errors), reads before writes
   std::vector<StubCell> stubs;
   bool ok() const { return errors.empty(); }
 };
@@ -99,7 +104,7 @@ struct SavedValue {
 
 struct TaskFunction {
   int number;
-  std::vector<const PassStep*> steps;  // by position
+  std::vector<const PassStep*> steps;  // in pass order
 };
 
 struct CellRef {
@@ -167,3 +172,12 @@ bool run_task_function(RateGroup g, int number);
 // One pass of the group's blocks: every task function in numeric order, then the
 // group's end of pass (end_of_pass, executive/end_of_pass.h).
 void run_rate_group_pass(RateGroup g);
+
+// Listings of the loaded application, one line each, fields separated by tabs:
+//  - every output and input: "SHEET.BLOCK.PIN  type  group  file:line" (the
+//    place of its wire or tunable, else of its block; instance pins under the
+//    instance path);
+//  - the pass order: "_R10_TASK_2  index  SHEET.BLOCK  file:line", each task
+//    function's steps in the order they run.
+std::string link_listing_pins();
+std::string link_listing_pass_order();

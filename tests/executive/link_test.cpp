@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 
 #include "executive/app_bench.h"
 #include "executive/app_memory.h"
+#include "executive/runtime_pins.h"
 #include "toy_app.h"
 
 namespace {
@@ -17,9 +19,15 @@ LinkReport link(std::initializer_list<SheetFn> sheets, bool stubs = false) {
   return link_application(std::move(decl), {.allow_stubs = stubs});
 }
 
+// A message without the " (file:line)" places it quotes.
+std::string unplaced(const std::string& text) {
+  static const std::regex place(R"( \([^()]*\.(cpp|h):[0-9]+\))");
+  return std::regex_replace(text, place, "");
+}
+
 bool has_error(const LinkReport& r, const std::string& text) {
   return std::any_of(r.errors.begin(), r.errors.end(),
-                     [&](const std::string& e) { return e.find(text) != std::string::npos; });
+                     [&](const std::string& e) { return unplaced(e).find(text) != std::string::npos; });
 }
 
 std::string all(const LinkReport& r) {
@@ -46,7 +54,7 @@ void declare_wrong_type(AppDecl& app) {
 TEST(Link, TypeMismatchNamesBothEnds) {
   const LinkReport r = link({toy::declare_MPU, declare_wrong_type});
   ASSERT_EQ(r.errors.size(), 1u) << all(r);
-  EXPECT_EQ(r.errors[0], "type mismatch: BAD.READS_REAL.IN (B) reads MPU.TURB_SPD.A_NAME (A)");
+  EXPECT_EQ(unplaced(r.errors[0]), "type mismatch: BAD.READS_REAL.IN (B) reads MPU.TURB_SPD.A_NAME (A)");
 }
 
 void declare_second_block(AppDecl& app) {
@@ -79,7 +87,7 @@ void declare_pass_clash(AppDecl& app) {
 TEST(Link, PassPositionUsedTwice) {
   const LinkReport r = link({toy::declare_MPU, declare_pass_clash});
   ASSERT_EQ(r.errors.size(), 1u) << all(r);
-  EXPECT_EQ(r.errors[0], "task function _R10_TASK_1 position 1 used twice: MPU.TURB_SPD and CLASH.X");
+  EXPECT_EQ(unplaced(r.errors[0]), "pass order: _R10_TASK_1 key 1 used twice: MPU.TURB_SPD and CLASH.X");
 }
 
 TEST(Link, FailedLinkKeepsTheLoadedApplication) {
@@ -107,8 +115,9 @@ TEST(Link, StubsAreSharedReportedAndDrivable) {
   ASSERT_EQ(stubs.size(), 2u);
   EXPECT_EQ(stubs[0].source, "MPU.SPD_OK.B_NAME");
   EXPECT_EQ(stubs[0].type, VarType::Bool);
-  EXPECT_EQ(stubs[0].readers,
-            (std::vector<std::string>{"ACCEL.RST_HOLD.IN_2", "SELF_PWR.SELFPWRACT_OK:IN_3!.IN"}));
+  ASSERT_EQ(stubs[0].readers.size(), 2u);
+  EXPECT_EQ(unplaced(stubs[0].readers[0]), "ACCEL.RST_HOLD.IN_2");
+  EXPECT_EQ(unplaced(stubs[0].readers[1]), "SELF_PWR.SELFPWRACT_OK:IN_3!.IN");
   EXPECT_EQ(stubs[1].source, "MPU.TURB_SPD.A_NAME");
 
   bench.start();
@@ -194,7 +203,7 @@ void declare_chain(AppDecl& app) {
 TEST(Link, WiredInputsFollowTheirSourceAndLoopsAreRejected) {
   const LinkReport r = link({toy::declare_MPU, declare_chain});
   ASSERT_EQ(r.errors.size(), 1u) << all(r);
-  EXPECT_EQ(r.errors[0], "wiring loop: CHAIN.C.IN reads C.IN");
+  EXPECT_EQ(unplaced(r.errors[0]), "wiring loop: CHAIN.C.IN reads C.IN");
 }
 
 void declare_chain_ok(AppDecl& app) {
@@ -223,18 +232,115 @@ void declare_gappy(AppDecl& app) {
   auto& b = s.block<toy::AName>("B", RateGroup::R20);
   auto& c = s.block<toy::AName>("C", RateGroup::R20);
   s.run(a, 1, 1);
-  s.run(b, 1, 4);  // positions 2 and 3 missing
+  s.run(b, 1, 4);  // keys are sparse: no gap
   s.run(c, 5, 1);  // task functions 2 to 4 missing
 }
 
 TEST(Link, PassOrderGapsAreWarningsOrErrors) {
-  const std::vector<std::string> gaps = {"pass order: _R20_TASK_1: position 2 to 3 missing",
-                                         "pass order: _R20: task functions 2 to 4 missing"};
+  const std::vector<std::string> gaps = {"pass order: _R20: task functions 2 to 4 missing"};
   EXPECT_EQ(link({declare_gappy}).warnings, gaps);
   auto decl = std::make_unique<AppDecl>();
   declare_gappy(*decl);
   const LinkReport strict = link_application(std::move(decl), {.complete_pass_order = true});
   EXPECT_EQ(strict.errors, gaps);
+}
+
+}  // namespace
+
+namespace {
+
+// Each kind of link error quotes the file and line of the declaration at fault.
+int line_unresolved = 0, line_block_1 = 0, line_block_2 = 0, line_runtime = 0, line_misspelt = 0, line_key = 0;
+
+void declare_faulty(AppDecl& app) {
+  SheetDecl& s = app.sheet("FAULTY");
+  auto& a = s.block<toy::AName>("A", RateGroup::R10);
+  line_unresolved = __LINE__ + 1;
+  s.wire(a.IN, "NOWHERE.X.A_NAME");
+  line_block_1 = __LINE__ + 1;
+  auto& b = s.block<toy::AName>("B", RateGroup::R10);
+  s.wire(b.IN, 1.0);
+  line_block_2 = __LINE__ + 1;
+  s.block<toy::AName>("B", RateGroup::R10);
+  line_runtime = __LINE__ + 1;
+  app.writer("FAULTY.B.A_NAME", "gather");
+  auto& c = s.block<toy::AName>("C", RateGroup::R10);
+  line_misspelt = __LINE__ + 1;
+  s.wire(c.IN, "B.A_NAM");
+  s.run(a, 1, 1);
+  line_key = __LINE__ + 1;
+  s.run(c, 1, 1);
+}
+
+TEST(Link, ErrorsQuoteFileAndLine) {
+  const std::string file = "tests/executive/link_test.cpp:";
+  const LinkReport r = link({declare_faulty}, /*stubs=*/false);
+  const auto quoted = [&](const std::string& what, int line) {
+    return std::any_of(r.errors.begin(), r.errors.end(), [&](const std::string& e) {
+      return e.find(what) != std::string::npos && e.find(file + std::to_string(line)) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(quoted("unresolved: FAULTY.A.IN reads NOWHERE.X.A_NAME", line_unresolved)) << all(r);
+  EXPECT_TRUE(quoted("block FAULTY.B declared twice", line_block_1)) << all(r);
+  EXPECT_TRUE(quoted("block FAULTY.B declared twice", line_block_2)) << all(r);
+  EXPECT_TRUE(quoted("second writer of FAULTY.B.A_NAME", line_runtime)) << all(r);
+  EXPECT_TRUE(quoted("no such pin: FAULTY.C.IN reads B.A_NAM", line_misspelt)) << all(r);
+  EXPECT_TRUE(quoted("_R10_TASK_1 key 1 used twice", line_key)) << all(r);
+  // With stubs allowed, a misspelt pin of a declared block is still an error.
+  EXPECT_TRUE(has_error(link({declare_faulty}, /*stubs=*/true), "no such pin: FAULTY.C.IN reads B.A_NAM"));
+}
+
+// Runtime pins resolve like inputs: to the pin, or to a stub the report lists.
+TEST(Link, RuntimePinsBindToThePinOrAStub) {
+  AppReader<VarType::Real> speed{"MPU.TURB_SPD.A_NAME", "test reader"};
+  AppWriter<VarType::Bool> flag{"NOT_BUILT.FLAG.B_NAME", "test writer"};
+  AppBench bench({toy::declare_MPU});
+  EXPECT_EQ(static_cast<void*>(speed.get()), bench.address("MPU.TURB_SPD.A_NAME"));
+  ASSERT_NE(flag.get(), nullptr);
+  *flag.get() = 1;
+  EXPECT_EQ(bench.get("NOT_BUILT.FLAG.B_NAME"), 1);
+  const auto& stubs = bench.report().stubs;
+  const auto stub = std::find_if(stubs.begin(), stubs.end(),
+                                 [](const StubCell& c) { return c.source == "NOT_BUILT.FLAG.B_NAME"; });
+  ASSERT_NE(stub, stubs.end());
+  ASSERT_EQ(stub->readers.size(), 1u);
+  EXPECT_NE(stub->readers[0].find("test writer (tests/executive/link_test.cpp:"), std::string::npos);
+  // A second writer of the same stub is refused.
+  AppWriter<VarType::Bool> again{"NOT_BUILT.FLAG.B_NAME", "second test writer"};
+  EXPECT_TRUE(has_error(link({toy::declare_MPU}, true), "second writer of NOT_BUILT.FLAG.B_NAME: test writer"));
+}
+
+// A read of a pin written later in the same task function is reported unless
+// marked as a previous-pass read; a sequence placed after a step follows it.
+void declare_ordered(AppDecl& app) {
+  SheetDecl& s = app.sheet("ORD");
+  PassSeq q{RateGroup::R10, 1, 100};
+  s.add<toy::AName>("EARLY", q, {"LATE.A_NAME"});
+  s.add<toy::AName>("MARKED", q, {prev("LATE.A_NAME")});
+  s.add<toy::AName>("LATE", q, {2.5});
+  PassSeq after = PassSeq::after(RateGroup::R10, "ORD.EARLY");
+  s.add<toy::AName>("AFTER_EARLY", after, {"EARLY.A_NAME"});
+}
+
+TEST(Link, ReadsBeforeWritesReportedAndAnchorsFollowed) {
+  AppBench bench({declare_ordered});
+  std::vector<std::string> reads;
+  for (const std::string& w : bench.report().warnings)
+    if (w.rfind("read before write", 0) == 0) reads.push_back(unplaced(w));
+  EXPECT_EQ(reads, std::vector<std::string>{
+                       "read before write: ORD.EARLY.IN reads ORD.LATE.A_NAME, written later in _R10_TASK_1"});
+  const std::string listing = link_listing_pass_order();
+  std::vector<std::string> order;
+  for (std::size_t a = 0, b; (b = listing.find('\n', a)) != std::string::npos; a = b + 1) {
+    const std::string line = listing.substr(a, b - a);
+    const std::size_t t2 = line.find('\t', line.find('\t') + 1);
+    order.push_back(line.substr(t2 + 1, line.find('\t', t2 + 1) - t2 - 1));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ORD.EARLY", "ORD.AFTER_EARLY", "ORD.MARKED", "ORD.LATE"}));
+  EXPECT_NE(link_listing_pins().find("ORD.LATE.IN\tA\t_R10\ttests/executive/link_test.cpp:"), std::string::npos);
+  bench.start();
+  bench.run_pass(RateGroup::R10);
+  EXPECT_FLOAT_EQ(bench.get("ORD.LATE.A_NAME"), 2.5f);
 }
 
 }  // namespace
