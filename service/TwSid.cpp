@@ -2,12 +2,12 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "executive/link.h"
@@ -74,6 +74,35 @@ std::vector<std::string> split(const std::string& dotted) {
   }
 }
 
+// Namespaces nest at most this deep: an instance of an instance of a sheet.
+constexpr std::size_t kMaxNamespaceDepth = 3;
+
+// Where a dotted name stands in the definition: the Namespace names above it and
+// its own Name, which keeps the dots of the rest (blocks are no Namespaces). A
+// name below a user-block instance path lies in the Namespaces of the deepest
+// such path (at most three levels); any other name in the Namespace of its
+// category.
+struct Place {
+  std::vector<std::string> spaces;
+  std::string leaf;
+};
+
+Place place(const std::string& dotted, const std::unordered_set<std::string>& instance_paths) {
+  const std::vector<std::string> parts = split(dotted);
+  std::size_t levels = parts.size() > 1 ? 1 : 0;
+  std::string prefix = parts[0];
+  for (std::size_t k = 1; k + 1 < parts.size() && k < kMaxNamespaceDepth; ++k) {
+    prefix += "." + parts[k];
+    if (instance_paths.count(prefix)) levels = k + 1;
+  }
+  Place p;
+  p.spaces.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(levels));
+  std::size_t cut = 0;
+  for (const std::string& s : p.spaces) cut += s.size() + 1;
+  p.leaf = dotted.substr(cut);
+  return p;
+}
+
 // A namespace: its elements in the order they were added, and its
 // sub-namespaces by name.
 struct Space {
@@ -88,12 +117,9 @@ struct Space {
     by_name[name] = s;
     return *s;
   }
-  // The namespace of a dotted path's leading parts; the last part is answered.
-  Space& of(const std::string& dotted, std::string* leaf) {
-    const std::vector<std::string> parts = split(dotted);
+  Space& at(const std::vector<std::string>& path) {
     Space* s = this;
-    for (std::size_t k = 0; k + 1 < parts.size(); ++k) s = &s->child(parts[k]);
-    *leaf = parts.back();
+    for (const std::string& name : path) s = &s->child(name);
     return *s;
   }
   void write(std::string& out, int depth) const {
@@ -160,10 +186,6 @@ std::string data_item(const std::string& leaf, const VarInfo& v, std::int32_t in
   x += in2 + "<Security Operation=\"Read\"" + attr("Level", std::to_string(d.read_level)) + "/>\n";
   if (writable) x += in2 + "<Security Operation=\"Write\"" + attr("Level", std::to_string(d.write_level)) + "/>\n";
   return x + in + "</DataItem>\n";
-}
-
-int depth_of(const std::string& dotted) {
-  return static_cast<int>(std::count(dotted.begin(), dotted.end(), '.')) + 1;
 }
 
 // The name the tool sees for a variable: user-block categories become their
@@ -242,17 +264,23 @@ std::string TwInterfaceDefinitionXml() {
   x += "  <SettingsPolicies AllowPartial=\"true\"/>\n";
 
   Space root;
+  std::unordered_set<std::string> instance_paths;
   if (const LoadedApp* app = loaded_app()) {
     std::unordered_map<std::string, std::string> path_of_cat;
-    for (const auto& [path, cat] : app->instance_cats) path_of_cat[cat] = path;
+    for (const auto& [path, cat] : app->instance_cats) {
+      path_of_cat[cat] = path;
+      instance_paths.insert(path);
+    }
+    const auto add_item = [&](const std::string& name, const VarInfo& v, std::int32_t index) {
+      const Place p = place(name, instance_paths);
+      root.at(p.spaces).body +=
+          data_item(p.leaf, v, index, HmiDataHandles[index], static_cast<int>(p.spaces.size()) + 1);
+    };
     std::unordered_map<std::string, std::int32_t> index_of_name;
     for (std::int32_t i = 0; i < sizeofHMIValueArray; ++i) {
       const VarInfo& v = app->vars[static_cast<std::size_t>(i) + 1];
       index_of_name[v.full_name] = i;
-      const std::string name = published_name(v, path_of_cat);
-      std::string leaf;
-      Space& s = root.of(name, &leaf);
-      s.body += data_item(leaf, v, i, HmiDataHandles[i], depth_of(name));
+      add_item(published_name(v, path_of_cat), v, i);
     }
     // Interface pins of the user blocks name their inner values once more, in
     // the order of the instances.
@@ -260,18 +288,15 @@ std::string TwInterfaceDefinitionXml() {
     for (const auto& [outer, key] : aliases) {
       const auto it = index_of_name.find(key);
       if (it == index_of_name.end()) continue;
-      const VarInfo& v = app->vars[static_cast<std::size_t>(it->second) + 1];
-      std::string leaf;
-      Space& s = root.of(outer, &leaf);
-      s.body += data_item(leaf, v, it->second, HmiDataHandles[it->second], depth_of(outer));
+      add_item(outer, app->vars[static_cast<std::size_t>(it->second) + 1], it->second);
     }
   }
   for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
     const TwEnumeration& e = TwEnumerations[k];
-    std::string leaf;
-    Space& s = root.of(e.path, &leaf);
-    const std::string in(static_cast<std::size_t>(depth_of(e.path)) * 2, ' ');
-    s.body += in + "<Enumeration" + attr("Name", leaf) + attr("Else", e.else_text ? e.else_text : "") + ">\n";
+    const Place p = place(e.path, instance_paths);
+    Space& s = root.at(p.spaces);
+    const std::string in((p.spaces.size() + 1) * 2, ' ');
+    s.body += in + "<Enumeration" + attr("Name", p.leaf) + attr("Else", e.else_text ? e.else_text : "") + ">\n";
     for (std::int32_t m = 0; m < e.count; ++m)
       s.body += in + "  <Element" + attr("Name", e.elements[m].name) +
                 attr("Value", std::to_string(e.elements[m].value)) + "/>\n";

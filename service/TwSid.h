@@ -24,7 +24,9 @@ extern const std::uint8_t* SidZipBuffer;
 extern std::uint32_t SidZipBufferSize;
 
 // One enumeration of the definition: its dotted path, the text for a value
-// without an element, and its elements.
+// without an element, and its elements. It stands in the Namespaces a value of
+// that path would stand in, and an integer value names it by the same path
+// (ServiceInfo::enumeration).
 struct TwEnumElement {
   const char* name;
   std::int32_t value;
@@ -53,7 +55,9 @@ struct HmiArray {
 extern const HmiArray* ArrayValuesHMI0;
 extern std::int32_t numHMIblocks;
 
-// The XML text of the definition of the loaded application.
+// The XML text of the definition of the loaded application: one Namespace per
+// category holding values, user-block instance paths as nested Namespaces (at
+// most three levels), each value named by the rest of its dotted path.
 std::string TwInterfaceDefinitionXml();
 // Generates the definition and compresses it into SidZipBuffer; run at the
 // protocol's start after the value dictionary is built. False when the

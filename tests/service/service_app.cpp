@@ -40,6 +40,12 @@ void declare_TW(AppDecl& app) {
   auto& level = pump.block<RealOut>("LEVEL", RateGroup::R40);
   pump.tune(level.IN, {.init = 50, .min = 0, .max = 100, .write_level = 2});
   pump.alias("LEVEL_OUT", level.A_NAME);
+  SheetDecl& valve = pump.instance("VALVE");
+  auto& alarm = valve.block<RealOut>("ALM_SP1", RateGroup::R40);
+  valve.tune(alarm.IN, {.init = 90, .min = 0, .max = 100});
+  valve.alias("ALM_OUT", alarm.A_NAME);
+  static Text40 product_name{"SERVICE TEST"};
+  app.info_var(true, "Product Name", VarType::Text, &product_name);
 }
 
 void link_service_app() {

@@ -72,6 +72,9 @@ struct Momentary {
 //   TW.CMDS.IN_1      momentary command input (re-derived)
 //   TW.PUMP           user-block instance: LEVEL.IN real tunable 50 [0, 100],
 //                     write level 2; interface pin LEVEL_OUT = LEVEL.A_NAME
+//   TW.PUMP.VALVE     user-block instance inside TW.PUMP: ALM_SP1.IN real tunable
+//                     90 [0, 100]; interface pin ALM_OUT = ALM_SP1.A_NAME
+//   _SYS_VARS.Product Name   text "SERVICE TEST"
 //   TW.MODE.IN names the enumeration TW_ENUMS.MODES
 void declare_TW(AppDecl& app);
 

@@ -1,6 +1,7 @@
 // The interface definition of the service application: its gzip member and XML
 // checked by gzip and xmllint, the names it gives against the value
-// dictionary, its download through ReadBytes, the two names the control
+// dictionary, its Namespaces (categories and instance paths, never blocks), its
+// enumerations, its download through ReadBytes, the two names the control
 // resolves itself, and the array commands over an array table.
 #include <gtest/gtest.h>
 
@@ -9,7 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "support/command.h"
 #include "executive/link.h"
@@ -48,6 +55,48 @@ struct BlobFile {
     return out;
   }
 };
+
+// What a tool rebuilds from the definition: the dotted path of every
+// Namespace, every DataItem's whole name with its handle, and every
+// Enumeration's path (Namespace names, then the element's Name).
+struct Outline {
+  std::set<std::string> spaces;
+  std::multimap<std::string, std::uint32_t> items;
+  std::set<std::string> enumerations;
+};
+
+Outline outline(const BlobFile& f) {
+  std::ifstream in(f.xml, std::ios::binary);
+  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static const std::regex tag(R"(<(/?)(Namespace|DataItem|Enumeration|Tarnwick)\b([^>]*)>)");
+  static const std::regex name(R"(\bName="([^"]*)\")"), handle(R"(\bHandle="([0-9]+)\")");
+  Outline o;
+  std::vector<std::string> path;
+  std::string item;  // the DataItem whose handle comes next
+  const auto dotted = [&](const std::string& leaf) {
+    std::string s;
+    for (const std::string& p : path) s += p + ".";
+    return s + leaf;
+  };
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), tag); it != std::sregex_iterator(); ++it) {
+    const std::string kind = (*it)[2], attrs = (*it)[3];
+    std::smatch m;
+    if ((*it)[1] == "/") {
+      if (kind == "Namespace") path.pop_back();
+    } else if (kind == "Namespace" && std::regex_search(attrs, m, name)) {
+      o.spaces.insert(dotted(m[1]));
+      path.push_back(m[1]);
+    } else if (kind == "DataItem" && std::regex_search(attrs, m, name)) {
+      item = dotted(m[1]);
+    } else if (kind == "Enumeration" && std::regex_search(attrs, m, name)) {
+      o.enumerations.insert(dotted(m[1]));
+    } else if (kind == "Tarnwick" && !item.empty() && std::regex_search(attrs, m, handle)) {
+      o.items.emplace(item, static_cast<std::uint32_t>(std::stoul(m[1])));
+      item.clear();
+    }
+  }
+  return o;
+}
 
 Bytes read_bytes(std::uint32_t handle, std::uint32_t offset, std::uint32_t mode) {
   Bytes b{0x2B};
@@ -136,7 +185,7 @@ TEST_F(SidTest, DefinitionNamesEveryDictionaryValueAndEveryAlias) {
   const LoadedApp* app = loaded_app();
   ASSERT_NE(app, nullptr);
   const int aliases = static_cast<int>(app->alias_keys.size());
-  EXPECT_EQ(aliases, 1);
+  EXPECT_EQ(aliases, 2);
   EXPECT_EQ(f.xpath("count(//DataItem)"), std::to_string(sizeofHMIValueArray + aliases));
   EXPECT_EQ(f.xpath("count(//DataItem/CommunicationProperties/Tarnwick/@Handle)"),
             std::to_string(sizeofHMIValueArray + aliases));
@@ -147,17 +196,19 @@ TEST_F(SidTest, DefinitionNamesEveryDictionaryValueAndEveryAlias) {
   EXPECT_EQ(f.xpath("string(//Command[@Name=\"Save Values\"]/@Level)"), "7");
 
   // A tunable with its type, initial value, limits and levels.
-  const std::string speed = "//Namespace[@Name=\"TW\"]/Namespace[@Name=\"SPEED\"]/DataItem[@Name=\"IN\"]";
+  const std::string tw = "/ServiceInterfaceDefinition/Namespace[@Name=\"TW\"]";
+  const std::string speed = tw + "/DataItem[@Name=\"SPEED.IN\"]";
   EXPECT_EQ(f.xpath("string(" + speed + "/@Access)"), "ReadWrite");
   EXPECT_EQ(f.xpath("count(" + speed + "/Float[@Precision=\"Single\"])"), "1");
   EXPECT_EQ(f.xpath("string(" + speed + "/InitialValue)"), "3000");
   EXPECT_EQ(f.xpath("string(" + speed + "/Maximum)"), "6000");
-  const std::string prot = "//Namespace[@Name=\"PROT\"]/DataItem[@Name=\"IN\"]";
+  const std::string prot = tw + "/DataItem[@Name=\"PROT.IN\"]";
   EXPECT_EQ(f.xpath("string(" + prot + "/Security[@Operation=\"Write\"]/@Level)"), "2");
-  EXPECT_EQ(f.xpath("string(//Namespace[@Name=\"MODE\"]/DataItem[@Name=\"IN\"]/Integer/@Enumeration)"),
-            "TW_ENUMS.MODES");
-  EXPECT_EQ(f.xpath("string(//Namespace[@Name=\"LOCK_WRITE\"]/DataItem[@Name=\"IN\"]/@Access)"), "DeviceOnlyWrite");
-  EXPECT_EQ(f.xpath("string(//Namespace[@Name=\"A_NAME\"]/@Name)"), "") << "pins are data items, not namespaces";
+  EXPECT_EQ(f.xpath("string(" + tw + "/DataItem[@Name=\"MODE.IN\"]/Integer/@Enumeration)"), "TW_ENUMS.MODES");
+  EXPECT_EQ(f.xpath("string(" + tw + "/DataItem[@Name=\"LOCK_WRITE.IN\"]/@Access)"), "DeviceOnlyWrite");
+  EXPECT_EQ(f.xpath("string(/ServiceInterfaceDefinition/Namespace[@Name=\"_SYS_VARS\"]"
+                    "/DataItem[@Name=\"Product Name\"]/String/@MaximumSize)"),
+            "39");
 
   // The handle of a name found in the definition reads that value.
   const std::string handle_text = f.xpath("string(" + speed + "/CommunicationProperties/Tarnwick/@Handle)");
@@ -168,27 +219,76 @@ TEST_F(SidTest, DefinitionNamesEveryDictionaryValueAndEveryAlias) {
   EXPECT_EQ(request(read), want);
 
   // The user block's value under its path, and its interface pin on the same handle.
-  const std::string pump = "//Namespace[@Name=\"TW\"]/Namespace[@Name=\"PUMP\"]";
-  const std::string inner = f.xpath("string(" + pump + "/Namespace[@Name=\"LEVEL\"]/DataItem[@Name=\"A_NAME\"]"
-                                    "/CommunicationProperties/Tarnwick/@Handle)");
+  const std::string pump = tw + "/Namespace[@Name=\"PUMP\"]";
+  const std::string inner =
+      f.xpath("string(" + pump + "/DataItem[@Name=\"LEVEL.A_NAME\"]/CommunicationProperties/Tarnwick/@Handle)");
   EXPECT_EQ(inner, std::to_string(handle("_ub1.LEVEL.A_NAME")));
   EXPECT_EQ(f.xpath("string(" + pump + "/DataItem[@Name=\"LEVEL_OUT\"]/CommunicationProperties/Tarnwick/@Handle)"),
             inner);
+  // A pin of a block inside an instance of an instance: three Namespaces, then
+  // the block and the pin in one Name.
+  const std::string valve = pump + "/Namespace[@Name=\"VALVE\"]";
+  EXPECT_EQ(f.xpath("string(" + valve + "/DataItem[@Name=\"ALM_SP1.IN\"]/CommunicationProperties/Tarnwick/@Handle)"),
+            std::to_string(handle("_ub2.ALM_SP1.IN")));
+  EXPECT_EQ(f.xpath("string(" + valve + "/DataItem[@Name=\"ALM_OUT\"]/CommunicationProperties/Tarnwick/@Handle)"),
+            std::to_string(handle("_ub2.ALM_SP1.A_NAME")));
 }
 
-TEST_F(SidTest, EnumerationsOfTheApplicationAreDefined) {
+TEST_F(SidTest, NamespacesAreCategoriesAndInstancePathsAndEveryNameRoundTrips) {
+  const BlobFile f;
+  const Outline o = outline(f);
+  const LoadedApp* app = loaded_app();
+  ASSERT_NE(app, nullptr);
+
+  // A value's name as the tool sees it (instance paths for the `_ub<N>`
+  // categories) with the handle its dictionary name has.
+  std::unordered_map<std::string, std::string> path_of_cat;
+  for (const auto& [path, cat] : app->instance_cats) path_of_cat[cat] = path;
+  std::multimap<std::string, std::uint32_t> want_items;
+  std::set<std::string> want_spaces;
+  for (std::size_t k = 1; k + 1 < app->vars.size(); ++k) {
+    const std::string& full = app->vars[k].full_name;
+    const std::string cat = full.substr(0, full.find('.'));
+    const auto inst = path_of_cat.find(cat);
+    if (inst == path_of_cat.end()) want_spaces.insert(cat);
+    want_items.emplace(inst == path_of_cat.end() ? full : inst->second + full.substr(cat.size()), handle(full));
+  }
+  for (const auto& [outer, key] : app->alias_keys) want_items.emplace(outer, handle(key));
+  for (const auto& [path, cat] : app->instance_cats) want_spaces.insert(path);
+  EXPECT_EQ(want_spaces, (std::set<std::string>{"TW", "TW.PUMP", "TW.PUMP.VALVE", "_SYS_VARS"}));
+
+  EXPECT_EQ(o.spaces, want_spaces) << "no Namespace for a block";
+  EXPECT_EQ(f.xpath("count(//Namespace)"), std::to_string(want_spaces.size()));
+  EXPECT_EQ(f.xpath("count(//Namespace/Namespace/Namespace)"), "1");
+  EXPECT_EQ(f.xpath("count(//Namespace/Namespace/Namespace/Namespace)"), "0");
+  EXPECT_EQ(o.items, want_items) << "Namespace names and the DataItem Name give the value's whole name";
+}
+
+TEST_F(SidTest, EnumerationsAreDefinedWhereTheirPathsLeadAndReferenced) {
   static const TwEnumElement modes[] = {{"Off", 0}, {"Manual & test", 1}, {"Auto", 3}};
-  static const TwEnumeration table[] = {{"TW_ENUMS.MODES", "Unknown", modes, 3}};
+  static const TwEnumElement states[] = {{"Low", 0}, {"High", 1}};
+  static const TwEnumeration table[] = {{"TW_ENUMS.MODES", "Unknown", modes, 3},
+                                        {"TW.PUMP.LEVEL_STATES", "?", states, 2}};
   TwEnumerations = table;
-  TwEnumerationCount = 1;
+  TwEnumerationCount = 2;
   ASSERT_TRUE(TwBuildInterfaceDefinition());
   TwEnumerations = nullptr;
   TwEnumerationCount = 0;
   const BlobFile f;
-  const std::string e = "//Namespace[@Name=\"TW_ENUMS\"]/Enumeration[@Name=\"MODES\"]";
+  int status = -1;
+  const std::string lint = run("xmllint --noout " + f.xml, &status);
+  EXPECT_EQ(status, 0) << lint;
+  const std::string e = "/ServiceInterfaceDefinition/Namespace[@Name=\"TW_ENUMS\"]/Enumeration[@Name=\"MODES\"]";
   EXPECT_EQ(f.xpath("string(" + e + "/@Else)"), "Unknown");
   EXPECT_EQ(f.xpath("count(" + e + "/Element)"), "3");
   EXPECT_EQ(f.xpath("string(" + e + "/Element[@Value=\"1\"]/@Name)"), "Manual & test");
+  EXPECT_EQ(f.xpath("count(//Namespace[@Name=\"PUMP\"]/Enumeration[@Name=\"LEVEL_STATES\"]/Element)"), "2");
+
+  // The integer that names an enumeration finds it by its dotted path.
+  const Outline o = outline(f);
+  EXPECT_EQ(o.enumerations, (std::set<std::string>{"TW_ENUMS.MODES", "TW.PUMP.LEVEL_STATES"}));
+  const std::string ref = f.xpath("string(//DataItem[@Name=\"MODE.IN\"]/Integer/@Enumeration)");
+  EXPECT_EQ(o.enumerations.count(ref), 1u) << ref;
 }
 
 TEST_F(SidTest, ArrayCommandsOnADictionaryHandle) {
