@@ -16,8 +16,10 @@ namespace {
 
 constexpr RateGroup R10 = RateGroup::R10, R20 = RateGroup::R20, R80 = RateGroup::R80, R160 = RateGroup::R160;
 
-// In the order of the generic blocks C1 ... C8.
-const CustomFnType kTypes[] = {
+// In the order of the generic blocks C1 ... C8. The bodies start as stand-ins
+// and are replaced by custom_fn_install (constant-initialised, so every
+// installation at program start finds the table complete).
+CustomFnType kTypes[] = {
     {"vqr3000_demux", "_38f6f8b6_fce8_494f_a186_54d061793078_", "_38f6f8b6fce8494fa18654d061793078",
      custom_fn_stand_in, custom_fn_empty_hook},
     {"map_check", "_62671fd3_7811_4649_bc9b_0a8b71f51ec8_", "_62671fd378114649bc9b0a8b71f51ec8", custom_fn_stand_in,
@@ -56,6 +58,16 @@ const CustomFnType* custom_fn_type(const char* type) {
   for (const CustomFnType& t : kTypes)
     if (std::strcmp(t.type, type) == 0) return &t;
   return nullptr;
+}
+
+bool custom_fn_install(const char* type, CustomFunction fn, CustomFunctionHook hook) {
+  for (CustomFnType& t : kTypes) {
+    if (std::strcmp(t.type, type) != 0) continue;
+    if (fn) t.fn = fn;
+    if (hook) t.hook_fn = hook;
+    return true;
+  }
+  return false;
 }
 
 const CustomFnInstance* custom_fn_instance(const char* path) {

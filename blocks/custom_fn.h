@@ -63,6 +63,11 @@ std::span<const CustomFnType> custom_fn_types();
 std::span<const CustomFnInstance> custom_fn_instances();
 // The type named `type`, or null.
 const CustomFnType* custom_fn_type(const char* type);
+// Installs the body of custom function type `type` (and its hook, if given) in
+// place of the stand-in, for every instance declared from then on: the
+// subsystem that owns the calculation calls it (at program start, before the
+// application is declared). False for a type this application does not have.
+bool custom_fn_install(const char* type, CustomFunction fn, CustomFunctionHook hook = nullptr);
 // The instance whose user-block path is `path`, or null.
 const CustomFnInstance* custom_fn_instance(const char* path);
 

@@ -20,6 +20,7 @@
 #include "host/accounts.h"
 #include "host/console.h"
 #include "host/kernel.h"
+#include "loader/app_link.h"
 #include "loader/loader_settings.h"
 #include "loader/module_bindings.h"
 #include "loader/platform_events.h"
@@ -36,7 +37,7 @@ void usage() {
   std::fprintf(stderr,
                "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
                "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n"
-               "                  [--accounts FILE]\n");
+               "                  [--accounts FILE] [--strict] [--listing FILE]\n");
 }
 
 void state_line(const std::string& text) {
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
       part_number = argv[++i];
     } else if (!std::strcmp(argv[i], "--accounts") && i + 1 < argc) {
       settings.accounts_file = argv[++i];
+    } else if (!std::strcmp(argv[i], "--strict")) {
+      settings.strict = true;
+    } else if (!std::strcmp(argv[i], "--listing") && i + 1 < argc) {
+      settings.listing_file = argv[++i];
     } else {
       usage();
       return 2;
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
 
   // The subsystems linked into this controller take their places in the seams.
   loader::bind_module(settings);
+  loader::bind_application_link();
   std::string accounts_error;
   if (!settings.accounts_file.empty() && !host::accounts_load(settings.accounts_file, &accounts_error)) {
     std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());

@@ -23,6 +23,8 @@ struct Settings {
   bool simulation_environment = false;
   std::vector<AddressRoute> address_map;
   std::string accounts_file;  // the platform's accounts (host/accounts.h); "": none
+  bool strict = false;        // the link refuses stubs and missing task functions
+  std::string listing_file;   // where each link writes its listing of pins and pass order; "": none
 };
 
 namespace detail {

@@ -207,3 +207,29 @@ TEST(CustomFn, CountsMustMatchTheInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_installed_calls = 0;
+void installed_body(const char*, std::uint32_t*, const double*, const std::int32_t*, const std::int32_t*,
+                    float* const* ao, std::int32_t* const*, std::int32_t* const*, double) {
+  ++g_installed_calls;
+  *ao[0] = 7.5f;
+}
+
+TEST(CustomFn, InstalledBodyReplacesTheStandIn) {
+  EXPECT_FALSE(custom_fn_install("no_such_type", installed_body));
+  ASSERT_TRUE(custom_fn_install("rev_map", installed_body));
+  EXPECT_EQ(custom_fn_type("rev_map")->fn, installed_body);
+  EXPECT_EQ(custom_fn_type("rev_map")->hook_fn, custom_fn_empty_hook);  // no hook given: kept
+  AppBench bench({declare_CUSTOM});
+  bench.start();
+  g_installed_calls = 0;
+  bench.run_pass(RateGroup::R10);
+  EXPECT_EQ(g_installed_calls, 1);
+  EXPECT_FLOAT_EQ(bench.get("EXTRACT_SIM.REV_MAP_SIM._C_FUNC.A_OUT_1"), 7.5f);
+  EXPECT_EQ(bench.get("EXTRACT_SIM.REV_MAP_SIM._C_FUNC.B_OUT_1"), 0);  // the stand-in's mark is gone
+  custom_fn_install("rev_map", custom_fn_stand_in);
+}
+
+}  // namespace

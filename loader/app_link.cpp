@@ -1,0 +1,93 @@
+#include "loader/app_link.h"
+
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "executive/exec_seams.h"
+#include "executive/link.h"
+#include "executive/registry.h"
+#include "host/console.h"
+#include "loader/loader_settings.h"
+#include "service/TwSid.h"
+
+namespace loader {
+
+namespace {
+
+void link_line(const std::string& text) {
+  std::printf("%s loader: %s\n", host::time_stamp().c_str(), text.c_str());
+  std::fflush(stdout);
+}
+
+bool write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// The service interface's enumerations, from the declarations of the linked
+// application (the texts stay in the loaded declaration).
+std::vector<TwEnumeration> enumerations;
+std::deque<std::vector<TwEnumElement>> enumeration_elements;
+
+void publish_enumerations(const AppDecl& decl) {
+  enumerations.clear();
+  enumeration_elements.clear();
+  for (const EnumDecl& e : decl.enumerations()) {
+    auto& elements = enumeration_elements.emplace_back();
+    for (const auto& [value, text] : e.elements) elements.push_back({text.c_str(), value});
+    enumerations.push_back({e.name.c_str(), e.else_text.c_str(), elements.data(),
+                            static_cast<std::int32_t>(elements.size())});
+  }
+  TwEnumerations = enumerations.empty() ? nullptr : enumerations.data();
+  TwEnumerationCount = static_cast<std::int32_t>(enumerations.size());
+}
+
+std::int32_t link_registered() {
+  const Settings s = settings();
+  std::unique_ptr<AppDecl> decl;
+  std::size_t sheets = 0;
+  try {
+    sheets = registered_sheets().size();
+    decl = declare_sheets(all_sheets());
+  } catch (const std::exception& e) {
+    link_line(std::string("application not declared: ") + e.what());
+    return -1;
+  }
+  const LinkReport r = link_application(std::move(decl), {.allow_stubs = !s.strict, .complete_pass_order = s.strict});
+  std::string stubs, warnings;
+  for (const StubCell& c : r.stubs) {
+    stubs += c.source + "\t" + std::string(1, static_cast<char>(c.type));
+    for (const std::string& reader : c.readers) stubs += "\t" + reader;
+    stubs += "\n";
+  }
+  for (const std::string& w : r.warnings) warnings += w + "\n";
+  write_file(s.root + "/link_stubs.txt", stubs);
+  write_file(s.root + "/link_warnings.txt", warnings);
+  const LoadedApp* app = loaded_app();
+  const bool ok = r.ok() && app;
+  link_line("application linked" + std::string(ok ? "" : " with errors") + ": " + std::to_string(sheets) +
+            " sheets, " + std::to_string(ok ? app->vars.size() - 2 : 0) + " variables, " +
+            std::to_string(ok ? app->saved.size() : 0) + " saved values, " + std::to_string(r.stubs.size()) +
+            " stubs, " + std::to_string(r.warnings.size()) + " warnings, " + std::to_string(r.errors.size()) +
+            " errors (stubs in " + s.root + "/link_stubs.txt, warnings in " + s.root + "/link_warnings.txt)");
+  if (!ok) {
+    for (const std::string& e : r.errors) link_line("link error: " + e);
+    return -1;
+  }
+  publish_enumerations(*app->decl);
+  if (!s.listing_file.empty() &&
+      !write_file(s.listing_file, link_listing_pins() + link_listing_pass_order()))
+    link_line("cannot write the listing " + s.listing_file);
+  return 0;
+}
+
+}  // namespace
+
+void bind_application_link() { exec_app.link = link_registered; }
+
+}  // namespace loader
