@@ -937,10 +937,14 @@ bool find_cell(std::string_view name, CellRef& out) {
     out = {it->second.second->type, it->second.second->handle->raw};
     return true;
   }
-  if (auto s = loaded->stub_index.find(n); s != loaded->stub_index.end()) {
-    const StubCell& c = loaded->stubs[static_cast<std::size_t>(s->second)];
-    out = {c.type, c.address};
-    return true;
+  // A stub read inside a user-block instance is kept under the instance's
+  // category; the instance path finds it too.
+  for (const std::string* k : {&n, static_cast<const std::string*>(&key)}) {
+    if (auto s = loaded->stub_index.find(*k); s != loaded->stub_index.end()) {
+      const StubCell& c = loaded->stubs[static_cast<std::size_t>(s->second)];
+      out = {c.type, c.address};
+      return true;
+    }
   }
   return false;
 }

@@ -344,3 +344,22 @@ TEST(Link, ReadsBeforeWritesReportedAndAnchorsFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stub read inside a user-block instance is found by the instance path.
+void declare_instance_reading_a_stub(AppDecl& app) {
+  SheetDecl& ub = app.sheet("HOST").instance("INST");
+  PassSeq q{RateGroup::R10, 1, 1};
+  ub.add<toy::AName>("COPY", q, {"NOT_BUILT.A_NAME"});
+}
+
+TEST(Link, StubInsideAnInstanceFoundByItsPath) {
+  AppBench bench({declare_instance_reading_a_stub});
+  bench.start();
+  bench.set("HOST.INST.NOT_BUILT.A_NAME", 4.5);
+  bench.run_pass(RateGroup::R10);
+  EXPECT_FLOAT_EQ(bench.get("HOST.INST.COPY.A_NAME"), 4.5f);
+}
+
+}  // namespace
