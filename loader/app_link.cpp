@@ -1,7 +1,6 @@
 #include "loader/app_link.h"
 
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -27,24 +26,6 @@ bool write_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::trunc);
   out << text;
   return static_cast<bool>(out.flush());
-}
-
-// The service interface's enumerations, from the declarations of the linked
-// application (the texts stay in the loaded declaration).
-std::vector<TwEnumeration> enumerations;
-std::deque<std::vector<TwEnumElement>> enumeration_elements;
-
-void publish_enumerations(const AppDecl& decl) {
-  enumerations.clear();
-  enumeration_elements.clear();
-  for (const EnumDecl& e : decl.enumerations()) {
-    auto& elements = enumeration_elements.emplace_back();
-    for (const auto& [value, text] : e.elements) elements.push_back({text.c_str(), value});
-    enumerations.push_back({e.name.c_str(), e.else_text.c_str(), elements.data(),
-                            static_cast<std::int32_t>(elements.size())});
-  }
-  TwEnumerations = enumerations.empty() ? nullptr : enumerations.data();
-  TwEnumerationCount = static_cast<std::int32_t>(enumerations.size());
 }
 
 std::int32_t link_registered() {
@@ -79,7 +60,7 @@ std::int32_t link_registered() {
     for (const std::string& e : r.errors) link_line("link error: " + e);
     return -1;
   }
-  publish_enumerations(*app->decl);
+  TwSetEnumerations(app->decl->enumerations());
   if (!s.listing_file.empty() &&
       !write_file(s.listing_file, link_listing_pins() + link_listing_pass_order()))
     link_line("cannot write the listing " + s.listing_file);

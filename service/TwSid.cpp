@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -241,6 +242,27 @@ const std::uint8_t* SidZipBuffer = nullptr;
 std::uint32_t SidZipBufferSize = 0;
 const TwEnumeration* TwEnumerations = nullptr;
 std::int32_t TwEnumerationCount = 0;
+
+namespace {
+
+// The table TwSetEnumerations publishes; the texts stay in the declarations.
+std::vector<TwEnumeration> declared_enumerations;
+std::deque<std::vector<TwEnumElement>> declared_elements;
+
+}  // namespace
+
+void TwSetEnumerations(const std::vector<EnumDecl>& declared) {
+  declared_enumerations.clear();
+  declared_elements.clear();
+  for (const EnumDecl& e : declared) {
+    auto& elements = declared_elements.emplace_back();
+    for (const auto& [value, text] : e.elements) elements.push_back({text.c_str(), value});
+    declared_enumerations.push_back(
+        {e.name.c_str(), e.else_text.c_str(), elements.data(), static_cast<std::int32_t>(elements.size())});
+  }
+  TwEnumerations = declared_enumerations.empty() ? nullptr : declared_enumerations.data();
+  TwEnumerationCount = static_cast<std::int32_t>(declared_enumerations.size());
+}
 const HmiArray* ArrayValuesHMI0 = kNoArrays;
 std::int32_t numHMIblocks = 0;
 

@@ -9,6 +9,9 @@
 // linked application when the protocol starts and kept as one gzip member; the
 // tool downloads the compressed bytes in pieces.
 #pragma once
+#include <vector>
+
+#include "executive/declare.h"
 #include <cstdint>
 #include <string>
 
@@ -40,6 +43,9 @@ struct TwEnumeration {
 // The application's enumerations (none until the application sets them).
 extern const TwEnumeration* TwEnumerations;
 extern std::int32_t TwEnumerationCount;
+// Publishes the application's declared enumerations (the linked declaration's
+// own list, which must outlive the table) as TwEnumerations.
+void TwSetEnumerations(const std::vector<EnumDecl>& declared);
 
 // Array table: {read level, write level, values, item count, unordered flag,
 // minimum, maximum}, ended by an entry whose levels are -1.

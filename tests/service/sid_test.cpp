@@ -265,15 +265,15 @@ TEST_F(SidTest, NamespacesAreCategoriesAndInstancePathsAndEveryNameRoundTrips) {
 }
 
 TEST_F(SidTest, EnumerationsAreDefinedWhereTheirPathsLeadAndReferenced) {
-  static const TwEnumElement modes[] = {{"Off", 0}, {"Manual & test", 1}, {"Auto", 3}};
-  static const TwEnumElement states[] = {{"Low", 0}, {"High", 1}};
-  static const TwEnumeration table[] = {{"TW_ENUMS.MODES", "Unknown", modes, 3},
-                                        {"TW.PUMP.LEVEL_STATES", "?", states, 2}};
-  TwEnumerations = table;
-  TwEnumerationCount = 2;
+  // As the application declares them (SheetDecl::enumeration), published as the link leaves them.
+  const std::vector<EnumDecl> declared = {
+      {"TW_ENUMS.MODES", {{0, "Off"}, {1, "Manual & test"}, {3, "Auto"}}, "Unknown"},
+      {"TW.PUMP.LEVEL_STATES", {{0, "Low"}, {1, "High"}}, "?"}};
+  TwSetEnumerations(declared);
+  EXPECT_EQ(TwEnumerationCount, 2);
   ASSERT_TRUE(TwBuildInterfaceDefinition());
-  TwEnumerations = nullptr;
-  TwEnumerationCount = 0;
+  TwSetEnumerations({});
+  EXPECT_EQ(TwEnumerations, nullptr);
   const BlobFile f;
   int status = -1;
   const std::string lint = run("xmllint --noout " + f.xml, &status);
