@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -474,7 +475,7 @@ TEST(ControllerApp, ServesTheLinkedApplication) {
   EXPECT_EQ(xpath(s.xml_file, "count(//Namespace/Namespace/Namespace/Namespace)"), "0");
   EXPECT_LE(d.depth, 3u);
   for (const std::string& space : spaces) EXPECT_FALSE(blocks.count(space)) << "Namespace for block " << space;
-  // Every category of the listing that holds a value has its Namespace.
+  // No value stands outside the Namespace of its category.
   for (const Item& i : d.items) EXPECT_FALSE(i.space.empty() && i.leaf.find('.') == std::string::npos) << i.leaf;
 
   // The pilot tunable: under its category, the rest of its path as its name.
