@@ -89,15 +89,15 @@ struct OptiStatusWiring {
   std::string droop_in_use = {};
 };
 
-// Where the three domains of one instance run: the fast group and the (task
-// function, first position) of each domain.
+// Where the three domains of one instance run: the sequence of each domain
+// (its rate group, task function and first key), given by the controller sheet
+// that declares the instance.
 struct OptiStatusPlacement {
-  RateGroup fast;
-  int fast_fn, fast_pos;
-  int r40_fn, r40_pos;
-  int r160_fn, r160_pos;
+  PassSeq fast;  // 10 or 80 ms
+  PassSeq r40;
+  PassSeq r160;
 };
 
 // Declares the inner blocks, tunables and output pins of one supervision
 // instance `ub` (SheetDecl::instance of its controller sheet).
-void OPTI_STATUS(SheetDecl& ub, const OptiStatusWiring& w, const OptiStatusPlacement& at);
+void OPTI_STATUS(SheetDecl& ub, const OptiStatusWiring& w, OptiStatusPlacement at);

@@ -46,3 +46,17 @@ template <int N> struct IToStr {
     copy_text_39(*I_TO_STR, t != nullptr ? t : "");
   }
 };
+
+// Text list: LIST_k = IN_k, each a text copy up to and including its
+// terminating zero.
+template <int N> struct TextList {
+  static constexpr const char* type_name = "LIST";
+  std::array<PinC, N> IN, LIST;
+  void pins(PinList& p) {
+    in_list(p, IN, "IN_");
+    out_list(p, LIST, "LIST_");
+  }
+  void pass() {
+    for (int k = 0; k < N; ++k) copy_text_plain(*LIST[k], *IN[k]);
+  }
+};

@@ -3,15 +3,27 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "application/tuning/tuning_sheets.h"
 #include "executive/app_bench.h"
+#include "executive/registry.h"
 #include "executive/rederive.h"
 #include "executive/transfers.h"
 
 class TuningBench {
  public:
   TuningBench() : bench_(tuning_sheets()) { bench_.start(); }
+
+  // The sheets whose pieces run in the tuning task functions.
+  static std::vector<SheetFn> tuning_sheets() {
+    return sheets_named({"AI_EVENT",     "AUX_CTRL",     "CNFG_AO",      "CNFG_CAN1",      "DATALOG_FAST",
+                         "DATALOG_SLOW", "ENTR_LOAD_SP", "ENTR_SETPT",   "EXH_CTRL",       "EXT_CTRL",
+                         "FORWARD",      "FORWARD_EN",   "HP_DRIVER",    "HP_LIMTER",      "IFACE_IN_AUX",
+                         "IFACE_IN_EXH", "IFACE_IN_EXT", "IFACE_IN_INL", "IFACE_IN_RATIO", "IFACE_IN_SPEED",
+                         "IFACE_KB7",    "IFACE_OUT_AUX", "IFACE_VQR",   "INL_CTRL",       "KO3_RTD",
+                         "KO5_BO",       "LOAD_SHARE",   "LP_LIMTER",    "OPTI_RATIO",     "OSPD",
+                         "SPD_CTRL",     "SPDC",         "SPEED_SIM"});
+  }
 
   void set(std::string_view name, double v) { bench_.set(key(name), v); }
   double get(std::string_view name) const { return bench_.get(key(name)); }
@@ -49,9 +61,9 @@ class TuningBench {
   }
 
  private:
-  // Stubs read inside a user-block instance are known under the instance's
-  // category ("_ub7.SEL.A_MUX_N_1"): a name below an instance path is given
-  // that form when it names no pin.
+  // find_cell finds pins below an instance path, but a stub read inside an
+  // instance only under the instance's category ("_ub7.SEL.A_MUX_N_1"): a
+  // name below an instance path is given that form when it names nothing.
   std::string key(std::string_view name) const {
     std::string n(name);
     CellRef c;

@@ -3,10 +3,14 @@
 // their initial values and limits.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "application/speed/speed_sheets.h"
+#include "executive/registry.h"
 #include "tests/application/tuning_bench.h"
 
 namespace {
@@ -26,77 +30,159 @@ std::pair<int, int> placement(RateGroup g, const std::string& what) {
 TEST(TuningSheets, LinkAloneAndWithTheSpeedSheets) {
   TuningBench b;
   EXPECT_TRUE(b.bench().report().ok());
-  std::vector<SheetFn> all = speed_sheets();
-  for (SheetFn f : tuning_sheets()) all.push_back(f);
-  AppBench both(all);
+  AppBench both(all_sheets());
   EXPECT_TRUE(both.report().ok());
   for (const std::string& e : both.report().errors) ADD_FAILURE() << e;
 }
 
-struct Placed {
-  RateGroup g;
+// The steps of a supervision instance's domains, in their order.
+const char* const kFast[] = {
+    "SPD_SAMP", "DROOP_MV_LMT", "DROOP_MV_LMT_MULT", "HOLD_HI_DROOP", "HOLD_LO_DROOP", "DROOP_NOISE_MAX",
+    "HI_DROOP_MV", "DROOP_N_RDY", "OPID_FLTS_IN_1", "FLT_FLAG", "RESET_FLT", "FLT_SAMPL", "HOLD_HI_SPD",
+    "HOLD_LO_SPD", "NOISE_MAX", "PROC_MV_LMT", "PROC_MV_LMT_MULTIPLY", "HI_SPD_MV", "OPTI_FLT", "SET_FLTVAL",
+    "HOLD_FLT", "HOLD_RST_HI_DROOP", "HOLD_RST_HI_SPD", "HOLD_RST_LO_DROOP", "HOLD_RST_LO_SPD",
+    "OPID_STATUS_IN_1", "OPTI_11_FLT", "NOT_FLT", "OPID_ALMS", "OPID_FLTS", "OPID_STATUS", "OPTIDYN_ON",
+    "OPTIDYN_IN_USE", "OPTI_CMPLT", "OPTI_ON", "OPTI_ACTIVE", "OPTI_READY",
+};
+const char* const k40[] = {
+    "NOT", "SP_STEADY", "ACCUM", "OPTI_STAT_RDY", "SP_NOT_STEADY", "SP_NOT_STEADY_OR", "SP_NOT_STEADY_OR_AND",
+    "SETTLING", "HIGH_NOISE", "HIGH_NOISE_AND", "NOT_HIGH", "SP_STEADY_OS", "RST_OS", "RST", "OPTI_RDY_OS",
+    "RST_PULSE", "NO_LONGER_HIGH", "RST_NOISE", "HIGH_NOISE_LATCH", "NOISE_HIGH", "CAUTION", "OPTI_CAUTION",
+};
+const char* const k160[] = {"SETTLING_TIME"};
+
+// Each tuning task function's steps in the order they run: a block
+// "SHEET.BLOCK", or a whole domain of a supervision instance.
+struct Step {
   const char* what;
-  int task_fn;
+  std::span<const char* const> domain = {};
+};
+struct TaskOrder {
+  const char* task;
+  std::vector<Step> steps;
+};
+const TaskOrder kOrder[] = {
+    {"_R10_TASK_36",
+     {
+      {"SPD_CTRL.OPTI_STATUS", kFast}, {"EXT_CTRL.OPTI_STATUS", kFast}, {"SPEED_SIM.MULT_PT6"},
+      {"SPEED_SIM.MULT_PT75"}, {"SPEED_SIM.CURVES_2"}, {"SPEED_SIM.STEAM_MAP_SW"}, {"CNFG_AO.AO_01.AO_SW"},
+      {"CNFG_AO.AO_01.VAL"}, {"CNFG_AO.AO_02.AO_SW"}, {"CNFG_AO.AO_02.VAL"}, {"CNFG_AO.AO_03.AO_SW"},
+      {"CNFG_AO.AO_03.VAL"}, {"CNFG_AO.AO_04.AO_SW"}, {"CNFG_AO.AO_04.VAL"}}},
+    {"_R10_TASK_37",
+     {
+      {"CNFG_AO.AO_05.AO_SW"}, {"CNFG_AO.AO_05.VAL"}, {"CNFG_AO.AO_06.AO_SW"}, {"CNFG_AO.AO_06.VAL"},
+      {"CNFG_CAN1.QKT_DEVICE_1.ACT_FUNC_SEL_STRG"}, {"CNFG_CAN1.QKT_DEVICE_1.ACT_TAG"},
+      {"CNFG_CAN1.QKT_DEVICE_1.FORCE_SP"}, {"CNFG_CAN1.QKT_DEVICE_1.FUNCT_INT"},
+      {"CNFG_CAN1.QKT_DEVICE_1.FUNCT_STRG"}, {"CNFG_CAN1.QKT_DEVICE_2.ACT_FUNC_SEL_STRG"},
+      {"CNFG_CAN1.QKT_DEVICE_2.ACT_TAG"}, {"CNFG_CAN1.QKT_DEVICE_2.FORCE_SP"},
+      {"CNFG_CAN1.QKT_DEVICE_2.FUNCT_INT"}, {"CNFG_CAN1.QKT_DEVICE_2.FUNCT_STRG"}}},
+    {"_R40_TASK_6",
+     {
+      {"AI_EVENT.PV3.MSG"}, {"AI_EVENT.PV3.TRIP_LVL2"}}},
+    {"_R40_TASK_11",
+     {
+      {"IFACE_IN_EXH.ANLYZ"}, {"IFACE_IN_INL.ANLYZ"}, {"IFACE_IN_EXT.ANLYZ"}, {"IFACE_IN_AUX.ANLYZ"},
+      {"IFACE_IN_RATIO.ANLYZ"}, {"OPTI_RATIO.ENBL_OPTI_CMD"}, {"OPTI_RATIO.MAN_TO_RST"},
+      {"OPTI_RATIO.S_DSBLD"}, {"OPTI_RATIO.RST_OPTI_RATIO_S"}, {"OPTI_RATIO.P_DSBLD"},
+      {"OPTI_RATIO.RST_OPTI_RATIO_P"}, {"OPTI_RATIO.ENA_OPTI"}, {"OPTI_RATIO.TUNE_BOTH"},
+      {"OPTI_RATIO.TUNE_BOTH_OS"}, {"EXT_CTRL.EXT_SAMP"}, {"EXT_CTRL.DRP_MV_LMT"}, {"EXT_CTRL.ENA_OPTI"},
+      {"EXT_CTRL.ENA_OPTI_DELAY"}, {"EXT_CTRL.EXT_MV_LMT"}, {"EXT_CTRL.RST_ENA"}, {"EXT_CTRL.RST_OPTIRATIO"},
+      {"OPTI_RATIO.ENBL_BOTH_NOT"}, {"DATALOG_FAST.WRITE_DLY"}, {"DATALOG_FAST.PRINT"},
+      {"DATALOG_SLOW.AUTO_STOP"}, {"DATALOG_SLOW.EVENT_STP"}, {"DATALOG_SLOW.EVENT_STRT"},
+      {"DATALOG_SLOW.USE_FILE"}, {"DATALOG_SLOW.WRITE_OS"}, {"DATALOG_SLOW.WRITE_DLY"}, {"DATALOG_SLOW.PRINT"}}},
+    {"_R40_TASK_12",
+     {
+      {"IFACE_IN_SPEED.ANLYZ_RQST"}, {"IFACE_IN_SPEED.USE_OPID_OUTS"}, {"EXH_CTRL.ACPT_OPTI"},
+      {"EXH_CTRL.LEARN"}, {"EXH_CTRL.NOT_INCTRL"}, {"EXH_CTRL.ENA_OPTI"}, {"EXH_CTRL.PRC_SAMP"},
+      {"EXH_CTRL.DRP_MV_LMT"}, {"EXH_CTRL.ENA_OPTI_DELAY"}, {"EXH_CTRL.OPTI_OFF"}, {"EXH_CTRL.PRC_MV_LMT"},
+      {"INL_CTRL.ACPT_OPTI"}, {"INL_CTRL.LEARN"}, {"INL_CTRL.NOT_INCTRL"}, {"INL_CTRL.ENA_OPTI"},
+      {"INL_CTRL.PRC_SAMP"}, {"INL_CTRL.DRP_MV_LMT"}, {"INL_CTRL.ENA_OPTI_DELAY"}, {"INL_CTRL.OPTI_OFF"},
+      {"INL_CTRL.PRC_MV_LMT"}, {"IFACE_OUT_AUX.FLT_FLAG"}, {"IFACE_OUT_AUX.OPID_ALMS"},
+      {"IFACE_OUT_AUX.OPID_FLTS"}, {"IFACE_OUT_AUX.OPID_STATUS"}, {"IFACE_OUT_AUX.OPTIDYN_ON"},
+      {"KO5_BO.RELAY_01.RLY_SEL_STAT"}, {"KO5_BO.RELAY_01.RLY_SEL_LSW"}, {"KO5_BO.RELAY_01.LSW_CALC"},
+      {"KO5_BO.RELAY_01.LSW_CALC_NOT_USED"}, {"KO5_BO.RELAY_01.RLY_OPTIONS"}, {"KO5_BO.RELAY_01.RLY_INVERT"}}},
+    {"_R40_TASK_18",
+     {
+      {"SPD_CTRL.OPTI_STATUS", k40}, {"EXT_CTRL.OPTI_STATUS", k40}, {"EXH_CTRL.OPTI_STATUS", k40},
+      {"INL_CTRL.OPTI_STATUS", k40}, {"AUX_CTRL.OPTI_INFO", k40}}},
+    {"_R40_TASK_19",
+     {
+      {"FORWARD.AI_FW"}, {"FORWARD.ENBLE_EMRG:LAGS"}, {"FORWARD.SUB_MN"}, {"FORWARD.ENBLE_EMRG:ACTION"},
+      {"FORWARD.SW_ON"}, {"FORWARD.RAT_LIM"}, {"FORWARD.ADD_DMD"}, {"FORWARD.FWRD_CF:DB_RPM"},
+      {"FORWARD.HOLD_EMEG"}, {"FORWARD.SW_DPC_FW"}, {"FORWARD_EN.AI_FLT"}}},
+    {"_R40_TASK_20",
+     {
+      {"SPDC.TRACK_RATE"}, {"SPDC.RMT_MAX_RATE_SEL"}, {"SPDC.RMT_N_MTCH_RATE_SEL"}, {"SPDC.SPD_REF"},
+      {"IFACE_OUT_SPEED.RMT_MAX_RATE_SEL"}, {"IFACE_OUT_SPEED.RMT_N_MTCH_RATE_SEL"},
+      {"IFACE_OUT_SPEED.SPD_REF"}, {"OSPD.SPEED_HOLD"}, {"IFACE_OUT_SPEED.SPEED_HOLD"},
+      {"HP_DRIVER.P_COMP_MULT"}, {"HP_LIMTER.RAMP_LAG"}, {"IFACE_OUT_VLV.V1LMTR_VAL"}, {"LP_LIMTER.RAMP_LAG"},
+      {"IFACE_OUT_VLV.LP_LMT_LAGGED"}, {"ENTR_LOAD_SP.ENTR_MTCHD"}, {"ENTR_SETPT.ENTR_MTCHD"},
+      {"IFACE_OUT_LOAD.LD_SHR_BIAS"}, {"IFACE_OUT_LOAD.MAX_LS"}, {"IFACE_OUT_LOAD.MIN_LS"},
+      {"IFACE_OUT_SPEED.REF_LOW_LMT"}, {"IFACE_KB7.GBRKR_FLT"}, {"IFACE_KB7.SYNC_FLT"},
+      {"AI_EVENT.EXH_PRESS.MSG"}, {"AI_EVENT.EXH_PRESS.TRIP_LVL2"}, {"AI_EVENT.INLET_PRESS.MSG"},
+      {"AI_EVENT.INLET_PRESS.TRIP_LVL2"}, {"AI_EVENT.PV1.MSG"}, {"AI_EVENT.PV1.TRIP_LVL2"},
+      {"AI_EVENT.PV2.MSG"}, {"AI_EVENT.PV2.TRIP_LVL2"}}},
+    {"_R80_TASK_52",
+     {
+      {"EXH_CTRL.OPTI_STATUS", kFast}, {"INL_CTRL.OPTI_STATUS", kFast}, {"AUX_CTRL.OPTI_INFO", kFast},
+      {"KO3_RTD.CNFG_RTD_8.TAG"}, {"KO3_RTD.CNFG_RTD_8.USAGE"}}},
+    {"_R80_TASK_54",
+     {
+      {"KO3_RTD.RTD_1_EVENT.MSG"}, {"KO3_RTD.RTD_2_EVENT.MSG"}, {"KO3_RTD.RTD_3_EVENT.MSG"},
+      {"KO3_RTD.RTD_4_EVENT.MSG"}, {"KO3_RTD.RTD_5_EVENT.MSG"}, {"KO3_RTD.RTD_6_EVENT.MSG"},
+      {"KO3_RTD.RTD_7_EVENT.MSG"}, {"KO3_RTD.RTD_8_EVENT.MSG"}, {"IFACE_VQR.VQR300.VQR300_TPDO3_DATA._C_FUNC"},
+      {"IFACE_VQR.VQR300.SYS_A_PF_A"}, {"IFACE_VQR.VQR300.PF_NEG"}, {"IFACE_VQR.VQR300.GT_EQ_PF"},
+      {"IFACE_VQR.VQR300.NEG_PF"}, {"IFACE_VQR.VQR300.PWR_FACTOR"}, {"IFACE_VQR.VQR300.MPLY_PF"},
+      {"IFACE_VQR.VQR300.ABS_PF"}, {"IFACE_VQR.VQR300.CURRENT_L1_A"}, {"IFACE_VQR.VQR300.CURRENT_L2_A"},
+      {"IFACE_VQR.VQR300.CURRENT_L3_A"}, {"IFACE_VQR.VQR300.DELTA_WYE_SW"}}},
+    {"_R160_TASK_174",
+     {
+      {"SPD_CTRL.OPTI_STATUS", k160}, {"EXT_CTRL.OPTI_STATUS", k160}, {"EXH_CTRL.OPTI_STATUS", k160},
+      {"INL_CTRL.OPTI_STATUS", k160}, {"AUX_CTRL.OPTI_INFO", k160}}},
 };
 
-// One block of every piece, in its task function.
-const Placed kPlaced[] = {
-    {R10, "SPD_CTRL.OPTI_STATUS.SPD_SAMP", 36},
-    {R10, "SPD_CTRL.OPTI_STATUS.OPTI_READY", 36},
-    {R10, "EXT_CTRL.OPTI_STATUS.OPID_STATUS", 36},
-    {R10, "SPEED_SIM.CURVES_2", 36},
-    {R10, "SPEED_SIM.STEAM_MAP_SW", 36},
-    {R10, "CNFG_AO.AO_01.AO_SW", 36},
-    {R10, "CNFG_AO.AO_04.VAL", 36},
-    {R10, "CNFG_AO.AO_05.AO_SW", 37},
-    {R10, "CNFG_AO.AO_06.VAL", 37},
-    {R10, "CNFG_CAN1.QKT_DEVICE_1.ACT_FUNC_SEL_STRG", 37},
-    {R10, "CNFG_CAN1.QKT_DEVICE_2.FUNCT_STRG", 37},
-    {R40, "IFACE_IN_EXT.ANLYZ", 11},
-    {R40, "IFACE_IN_RATIO.ANLYZ", 11},
-    {R40, "OPTI_RATIO.ENA_OPTI", 11},
-    {R40, "EXT_CTRL.ENA_OPTI", 11},
-    {R40, "OPTI_RATIO.ENBL_BOTH_NOT", 11},
-    {R40, "DATALOG_FAST.PRINT", 11},
-    {R40, "DATALOG_SLOW.PRINT", 11},
-    {R40, "IFACE_IN_SPEED.ANLYZ_RQST", 12},
-    {R40, "IFACE_IN_SPEED.USE_OPID_OUTS", 12},
-    {R40, "EXH_CTRL.ENA_OPTI", 12},
-    {R40, "INL_CTRL.PRC_MV_LMT", 12},
-    {R40, "IFACE_OUT_AUX.OPID_STATUS", 12},
-    {R40, "KO5_BO.RELAY_01.RLY_INVERT", 12},
-    {R40, "SPD_CTRL.OPTI_STATUS.RST_PULSE", 18},
-    {R40, "AUX_CTRL.OPTI_INFO.OPTI_CAUTION", 18},
-    {R40, "FORWARD.RAT_LIM", 19},
-    {R40, "FORWARD_EN.AI_FLT", 19},
-    {R40, "SPDC.TRACK_RATE", 20},
-    {R40, "IFACE_KB7.SYNC_FLT", 20},
-    {R40, "AI_EVENT.PV2.TRIP_LVL2", 20},
-    {R40, "AI_EVENT.PV3.MSG", 6},
-    {R80, "EXH_CTRL.OPTI_STATUS.HOLD_FLT", 52},
-    {R80, "INL_CTRL.OPTI_STATUS.OPID_ALMS", 52},
-    {R80, "AUX_CTRL.OPTI_INFO.OPTI_ACTIVE", 52},
-    {R80, "KO3_RTD.CNFG_RTD_8.USAGE", 52},
-    {R80, "KO3_RTD.RTD_8_EVENT.MSG", 54},
-    {R80, "IFACE_VQR.VQR300.VQR300_TPDO3_DATA._C_FUNC", 54},
-    {R80, "IFACE_VQR.VQR300.DELTA_WYE_SW", 54},
-    {R160, "SPD_CTRL.OPTI_STATUS.SETTLING_TIME", 174},
-    {R160, "AUX_CTRL.OPTI_INFO.SETTLING_TIME", 174},
-};
-
-TEST(TuningSheets, EveryPieceRunsInItsTaskFunction) {
+// The link's pass-order listing of every tuning task function, step by step.
+TEST(TuningSheets, TaskFunctionsRunTheirStepsInOrder) {
   TuningBench b;
-  for (const Placed& p : kPlaced) EXPECT_EQ(placement(p.g, p.what).first, p.task_fn) << p.what;
+  std::map<std::string, std::vector<std::string>> listed;
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string task, index, what;
+    std::getline(fields, task, '\t');
+    std::getline(fields, index, '\t');
+    std::getline(fields, what, '\t');
+    listed[task].push_back(what);
+  }
+  std::set<std::string> expected_tasks;
+  for (const TaskOrder& t : kOrder) {
+    expected_tasks.insert(t.task);
+    std::vector<std::string> want;
+    for (const Step& st : t.steps) {
+      if (st.domain.empty()) want.push_back(st.what);
+      for (const char* inner : st.domain) want.push_back(std::string(st.what) + "." + inner);
+    }
+    EXPECT_EQ(listed[t.task], want) << t.task;
+  }
+  for (const auto& [task, steps] : listed) EXPECT_TRUE(expected_tasks.count(task)) << task << " is no tuning task";
+}
+
+// Every same-pass read of these sheets follows its writer, or is marked as a
+// read of the previous pass.
+TEST(TuningSheets, NoReadBeforeItsWriter) {
+  TuningBench b;
+  for (const std::string& w : b.bench().report().warnings)
+    EXPECT_EQ(w.find("pass order: _R"), 0u) << w;
 }
 
 TEST(TuningSheets, PiecesRunAfterWhatTheyReadInTheSamePass) {
   TuningBench b;
   const std::pair<RateGroup, const char*> before_after[][2] = {
-      // The commands, the ratio pulse and the combined enable's inverse
-      // before the extraction blocks that read them.
+      // The commands and the ratio pulse before the extraction blocks that
+      // read them; the combined enable's inverse after them.
       {{R40, "IFACE_IN_RATIO.ANLYZ"}, {R40, "OPTI_RATIO.ENBL_OPTI_CMD"}},
       {{R40, "OPTI_RATIO.TUNE_BOTH_OS"}, {R40, "EXT_CTRL.ENA_OPTI"}},
-      {{R40, "OPTI_RATIO.ENBL_BOTH_NOT"}, {R40, "EXT_CTRL.RST_ENA"}},
+      {{R40, "EXT_CTRL.RST_OPTIRATIO"}, {R40, "OPTI_RATIO.ENBL_BOTH_NOT"}},
       {{R40, "IFACE_IN_EXH.ANLYZ"}, {R40, "EXH_CTRL.ACPT_OPTI"}},
       // Within the supervision block, the order of its steps.
       {{R10, "SPD_CTRL.OPTI_STATUS.HOLD_FLT"}, {R10, "SPD_CTRL.OPTI_STATUS.OPID_FLTS"}},

@@ -1,0 +1,16 @@
+// IFACE_IN_INL: the service tool's start, stop and accept commands of the inlet controller's tuner (1 s each).
+#include "blocks/hmi.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_IFACE_IN_INL(AppDecl& app) {
+  SheetDecl& s = app.sheet("IFACE_IN_INL");
+  PassSeq q{RateGroup::R40, 11, 101};
+  auto& cmd = s.add<HmiVal<3, 1>>("ANLYZ", q);
+  for (auto& in : cmd.IN) s.named(in);
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(IFACE_IN_INL, "ratio", declare_IFACE_IN_INL);
