@@ -2,9 +2,6 @@
 // band drives the speed-reference ramp through it; the measured speed inside a
 // band is timed against a maximum time per band, and a speed stuck in a band
 // gives an indication and a force-to-minimum pulse.
-#include "application/speed/speed_sheets.h"
-#include "application/speed/sheet_util.h"
-#include "application/speed/task_order.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -14,9 +11,7 @@
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/unit_delay.h"
-
-using namespace task_order;
-using speed_util::tunable;
+#include "executive/registry.h"
 
 namespace {
 
@@ -37,37 +32,22 @@ std::string max_time_div(int n) { return n == 1 ? "MAXTIME1" : "MAXTIME_" + std:
 // Reference in band n: both band ends belong to the band.
 void reference_in_band(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
-  auto& hi = s.block<ACompare>("HIGH_LIM_" + d, q);
-  s.wire(hi.IN_1, high_end(n));
-  s.wire(hi.IN_2, REF);
-  auto& lo = s.block<ACompare>("LOW_LIM_" + d, q);
-  s.wire(lo.IN_1, REF);
-  s.wire(lo.IN_2, low_end(n));
-  auto& band = s.block<And<3>>("CRIT_BAND" + d, q);
-  s.wire(band.IN[0], "HIGH_LIM_" + d + ".A_COMPARE");
-  s.wire(band.IN[1], "LOW_LIM_" + d + ".A_COMPARE");
-  s.wire(band.IN[2], band_used(n));
+  s.add<ACompare>("HIGH_LIM_" + d, q, {high_end(n), REF});
+  s.add<ACompare>("LOW_LIM_" + d, q, {REF, low_end(n)});
+  s.add<And<3>>("CRIT_BAND" + d, q, {"HIGH_LIM_" + d + ".A_COMPARE", "LOW_LIM_" + d + ".A_COMPARE", band_used(n)});
 }
 
 // Maximum time in band n: at least 15 s and proportional to the band width
 // during start-up, the fixed tunable once running.
 void band_max_time(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
-  auto& sub = s.block<Subtract>("SET_HIGH" + d + "_SUB", q);
-  s.wire(sub.IN_1, high_end(n));
-  tunable(s, sub.IN_2, 0.5, 0, 10);
-  auto& width = s.block<Subtract>("MAX_MIN_" + d, q);
-  s.wire(width.IN_1, "SET_HIGH" + d + "_SUB.SUBTRACT");
-  s.wire(width.IN_2, low_end(n));
-  auto& nominal = s.block<Divide>(max_time_div(n), q);
-  s.wire(nominal.IN_1, "MAX_MIN_" + d + ".SUBTRACT");
-  s.wire(nominal.IN_2, "CRITRATEX3.DIVIDE");
-  auto& startup = s.block<AMax<2>>("MINTIME" + d, q);
-  s.wire(startup.IN[0], max_time_div(n) + ".DIVIDE");
-  s.preset(startup.IN[1], 15);
-  auto& in_use = s.block<ASw>(max_time_sw(n), q);
-  s.wire(in_use.CTRL, "RST_STRT.AND");
-  tunable(s, in_use.NO, 5, 0, 500);
+  auto& sub = s.add<Subtract>("SET_HIGH" + d + "_SUB", q, {high_end(n)});
+  s.tunable(sub.IN_2, 0.5, 0, 10);
+  s.add<Subtract>("MAX_MIN_" + d, q, {"SET_HIGH" + d + "_SUB.SUBTRACT", low_end(n)});
+  s.add<Divide>(max_time_div(n), q, {"MAX_MIN_" + d + ".SUBTRACT", "CRITRATEX3.DIVIDE"});
+  s.add<AMax<2>>("MINTIME" + d, q, {max_time_div(n) + ".DIVIDE", 15});
+  auto& in_use = s.add<ASw>(max_time_sw(n), q, {"RST_STRT.AND"});
+  s.tunable(in_use.NO, 5, 0, 500);
   s.wire(in_use.NC, "MINTIME" + d + ".A_MAX");
 }
 
@@ -75,93 +55,58 @@ void band_max_time(SheetDecl& s, PassSeq& q, int n) {
 // the margin.
 void speed_in_band(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
-  auto& mx = s.block<ACompare>("SPD_MAX" + d, q);
-  s.wire(mx.IN_1, "SET_HIGH" + d + "_SUB.SUBTRACT");
-  s.wire(mx.IN_2, SPEED);
-  auto& mn = s.block<ACompare>("SPD_MIN" + d, q);
-  s.wire(mn.IN_1, SPEED);
-  s.wire(mn.IN_2, low_end(n));
-  auto& prob = s.block<And<5>>("CRIT_PROB" + d, q);
-  s.wire(prob.IN[0], "SPD_MAX" + d + ".A_COMPARE");
-  s.wire(prob.IN[1], RUN_CMD);
-  s.wire(prob.IN[2], band_used(n));
+  s.add<ACompare>("SPD_MAX" + d, q, {"SET_HIGH" + d + "_SUB.SUBTRACT", SPEED});
+  s.add<ACompare>("SPD_MIN" + d, q, {SPEED, low_end(n)});
+  auto& prob = s.add<And<5>>("CRIT_PROB" + d, q, {"SPD_MAX" + d + ".A_COMPARE", RUN_CMD, band_used(n)});
   s.constant(prob.IN[3], 1);
   s.wire(prob.IN[4], "SPD_MIN" + d + ".A_COMPARE");
 }
 
-}  // namespace
-
 void declare_CRIT_SPD(AppDecl& app) {
   SheetDecl& s = app.sheet("CRIT_SPD");
 
-  // 40 ms: reference in band.
-  PassSeq q{RateGroup::R40, R40_SPEED, R40_CRIT_REF};
+  // _R40_TASK_9: reference in band.
+  PassSeq q{RateGroup::R40, 9, 100};
   for (int n = 1; n <= 3; ++n) reference_in_band(s, q, n);
-  auto& band = s.block<Or<3>>("CRIT_BAND", q);
-  for (int n = 0; n < 3; ++n) s.wire(band.IN[n], "CRIT_BAND" + std::to_string(n + 1) + ".AND");
+  s.add<Or<3>>("CRIT_BAND", q, {"CRIT_BAND1.AND", "CRIT_BAND2.AND", "CRIT_BAND3.AND"});
 
-  // 160 ms: maximum times.
-  q = {RateGroup::R160, R160_CRIT, R160_CRIT_MAXTIME};
-  auto& at_min = s.block<Delay>("AT_MIN_GOV", q);
-  s.wire(at_min.TRIGGER, "START.SP_MIN_NOT.NOT");
-  s.preset(at_min.DLY_TIME, 10);
-  auto& running = s.block<And<2>>("RST_STRT", q);
-  s.wire(running.IN[0], "AT_MIN_GOV.DELAY");
-  s.wire(running.IN[1], RUN_CMD);
-  auto& idle_stop = s.block<Or<3>>("IDLE_STOP", q);
-  s.wire(idle_stop.IN[0], "SPDC.Z01_STEP.SFC_STEP");
-  s.wire(idle_stop.IN[1], "SPDC.A11_STEP.SFC_STEP");
-  s.wire(idle_stop.IN[2], "SPDC.L_CRIT_FRC.AND");
+  // _R160_TASK_57: maximum times.
+  q = {RateGroup::R160, 57, 100};
+  s.add<Delay>("AT_MIN_GOV", q, {"START.SP_MIN_NOT.NOT", 10});
+  s.add<And<2>>("RST_STRT", q, {"AT_MIN_GOV.DELAY", RUN_CMD});
+  s.add<Or<3>>("IDLE_STOP", q, {"SPDC.Z01_STEP.SFC_STEP", "SPDC.A11_STEP.SFC_STEP", "SPDC.L_CRIT_FRC.AND"});
   auto& maxtime_z = s.block<ZMinus1>("MAXTIMEZ", RateGroup::R160);
   s.wire(maxtime_z.IN, "R_TIMEMAX.A_MAX");
-  auto& switchtime = s.block<Delay>("SWITCHTIME", q);
-  s.wire(switchtime.TRIGGER, "IDLE_STOP.OR");
-  s.wire(switchtime.NEG_DTIME, "MAXTIMEZ.ZMINUS1");
-  auto& factor = s.block<ASw>("MAX_TIMEX", q);
-  s.wire(factor.CTRL, "SWITCHTIME.DELAY");
-  tunable(s, factor.NO, 50, 1, 100);
-  tunable(s, factor.NC, 5, 1, 20);
-  auto& rate = s.block<Divide>("CRITRATEX3", q);
-  s.wire(rate.IN_1, "CNFG_SETPT.CRIT_SPD_RATE.A_NAME");
-  s.wire(rate.IN_2, "MAX_TIMEX.A_SW");
+  s.add<Delay>("SWITCHTIME", q, {"IDLE_STOP.OR", 0, "MAXTIMEZ.ZMINUS1"});
+  auto& factor = s.add<ASw>("MAX_TIMEX", q, {"SWITCHTIME.DELAY"});
+  s.tunable(factor.NO, 50, 1, 100);
+  s.tunable(factor.NC, 5, 1, 20);
+  s.add<Divide>("CRITRATEX3", q, {"CNFG_SETPT.CRIT_SPD_RATE.A_NAME", "MAX_TIMEX.A_SW"});
   for (int n = 1; n <= 3; ++n) band_max_time(s, q, n);
 
-  // 10 ms, second task, right after the speed selection: speed in band.
-  q = {RateGroup::R10, R10_SELECT, R10_CRIT_SPEED};
+  // _R10_TASK_2, right after the speed selection of MPU: speed in band, and
+  // whether reference or speed lies in a band, published to the start
+  // sequence.
+  q = PassSeq::after(RateGroup::R10, "IFACE_IN_START.TURB_SPEED");
   for (int n = 1; n <= 3; ++n) speed_in_band(s, q, n);
-  auto& crit = s.block<Or<4>>("CRIT", q);
-  s.wire(crit.IN[0], "CRIT_PROB1.AND");
-  s.wire(crit.IN[1], "CRIT_BAND.OR");
-  s.wire(crit.IN[2], "CRIT_PROB2.AND");
-  s.wire(crit.IN[3], "CRIT_PROB3.AND");
-  SheetDecl& start_out = app.sheet("IFACE_OUT_START");
-  auto& copy = start_out.block<BName>("IN_CRIT", q);
-  start_out.wire(copy.IN, "CRIT_SPD.CRIT.OR");
+  s.add<Or<4>>("CRIT", q, {"CRIT_PROB1.AND", "CRIT_BAND.OR", "CRIT_PROB2.AND", "CRIT_PROB3.AND"});
+  app.sheet("IFACE_OUT_START").add<BName>("IN_CRIT", q, {"CRIT_SPD.CRIT.OR"});
 
-  // 160 ms: band timers, stuck indication, force-to-minimum pulse.
-  q = {RateGroup::R160, R160_CRIT, R160_CRIT_TIMERS};
+  // _R160_TASK_57, after the maximum times: band timers, stuck indication,
+  // force-to-minimum pulse, the longest time left.
+  q = {RateGroup::R160, 57, 200};
   for (int n = 1; n <= 3; ++n) {
     const std::string d = std::to_string(n);
-    auto& dly = s.block<Delay>("CRIT_DLY" + d, q);
-    s.wire(dly.TRIGGER, "CRIT_PROB" + d + ".AND");
-    s.wire(dly.DLY_TIME, max_time_sw(n) + ".A_SW");
+    s.add<Delay>("CRIT_DLY" + d, q, {"CRIT_PROB" + d + ".AND", max_time_sw(n) + ".A_SW"});
   }
-  auto& stuck = s.block<Or<3>>("IN_CRIT", q);
-  for (int n = 0; n < 3; ++n) s.wire(stuck.IN[n], "CRIT_DLY" + std::to_string(n + 1) + ".DELAY");
-  auto& pulse = s.block<OneShot>("SH_STUCK", q);
-  s.wire(pulse.TRIGGER, "IN_CRIT.OR");
-  s.preset(pulse.DLY_TIME, 0.32);
-  auto& force = s.block<BAction>("FRC_TOMIN", q);
-  s.preset(force.ACT_Q, 1);
-  s.wire(force.IN_1, "SH_STUCK.ONE_SHOT");
-  s.wire(force.RST_1, "SPDC.Z00_STEP.SFC_STEP");
-  s.wire(force.RST_2, "SPDC.A00_STEP.SFC_STEP");
-  auto& left = s.block<IToAnN<3>>("RTIME", q);
-  for (int n = 0; n < 3; ++n) s.wire(left.IN[n], "CRIT_DLY" + std::to_string(n + 1) + ".R_TIME");
-  auto& max23 = s.block<AMax<2>>("R_TIMEMAX23", q);
-  s.wire(max23.IN[0], "RTIME.OUT_2");
-  s.wire(max23.IN[1], "RTIME.OUT_3");
-  auto& max_left = s.block<AMax<2>>("R_TIMEMAX", q);
-  s.wire(max_left.IN[0], "RTIME.OUT_1");
-  s.wire(max_left.IN[1], "R_TIMEMAX23.A_MAX");
+  s.add<Or<3>>("IN_CRIT", q, {"CRIT_DLY1.DELAY", "CRIT_DLY2.DELAY", "CRIT_DLY3.DELAY"});
+  s.add<OneShot>("SH_STUCK", q, {"IN_CRIT.OR", 0.32});
+  s.add<BAction>("FRC_TOMIN", q, {1, 0, "SH_STUCK.ONE_SHOT", "SPDC.Z00_STEP.SFC_STEP", "SPDC.A00_STEP.SFC_STEP"});
+  s.add<IToAnN<3>>("RTIME", q, {"CRIT_DLY1.R_TIME", "CRIT_DLY2.R_TIME", "CRIT_DLY3.R_TIME"});
+  s.add<AMax<2>>("R_TIMEMAX23", q, {"RTIME.OUT_2", "RTIME.OUT_3"});
+  s.add<AMax<2>>("R_TIMEMAX", q, {"RTIME.OUT_1", "R_TIMEMAX23.A_MAX"});
 }
+
+}  // namespace
+
+TC_REGISTER_SHEET(CRIT_SPD, "speed", declare_CRIT_SPD);

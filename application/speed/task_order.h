@@ -1,7 +1,6 @@
-// Where the speed-control sheets run in each rate group's pass: the task
-// function and the first position of each piece of sheet code. Positions are
-// spaced so that the board's channel blocks and later sheets can be placed
-// between and after these pieces without renumbering.
+// Positions of the tuning task pieces in each rate group's pass, for the
+// tuning sheets that still place their blocks through this table. The speed
+// sheets write their own places; this header goes once nothing includes it.
 #pragma once
 
 namespace task_order {
@@ -12,60 +11,6 @@ struct Seq {
   int position;
   int next() { return position++; }
 };
-
-// 10 ms group.
-// _R10_TASK_1: the speed channel blocks update their pins; probe failure is
-// decided right after each channel; then the acceleration measurement and the
-// acceleration hold.
-inline constexpr int R10_CHANNELS = 1;
-inline constexpr int R10_CHANNEL_1 = 100;         // speed channel 1 block (board I/O sheet)
-inline constexpr int R10_PROBE_1 = 110;           // probe 1 override and failure
-inline constexpr int R10_CHANNEL_2 = 200;         // speed channel 2 block (board I/O sheet)
-inline constexpr int R10_PROBE_2 = 210;           // probe 2 override and failure
-inline constexpr int R10_ACCEL_MEASURE = 300;     // channel derivatives, filter, use flags
-inline constexpr int R10_ACCEL_HOLD = 400;        // held maximum and peak acceleration
-// _R10_TASK_2: speed selection, the speed-in-band tests right after it, then
-// the acceleration demand.
-inline constexpr int R10_SELECT = 2;
-inline constexpr int R10_SPEED_SELECT = 100;
-inline constexpr int R10_CRIT_SPEED = 200;
-inline constexpr int R10_ACCEL_DEMAND = 300;
-// _R10_TASK_10: later in the pass: all-probes-failed, self-powered override,
-// the copy of the acceleration demand for the valve-demand select.
-inline constexpr int R10_LATER = 10;
-inline constexpr int R10_PROBE_STATUS = 100;
-inline constexpr int R10_ACCEL_OUT = 200;
-// _R10_TASK_38: late in the pass, after the valve-demand select.
-inline constexpr int R10_LATE = 38;
-inline constexpr int R10_ACCEL_LATE_COPIES = 100;
-
-// 40 ms group, _R40_TASK_9: reference in band, then the acceleration setpoint.
-inline constexpr int R40_SPEED = 9;
-inline constexpr int R40_CRIT_REF = 100;
-inline constexpr int R40_ACCEL_SETPT = 200;
-
-// 80 ms group.
-inline constexpr int R80_LEVELS = 10;  // _R80_TASK_10: speed levels
-inline constexpr int R80_SPEED_LEVELS = 100;
-inline constexpr int R80_ACCEL = 12;  // _R80_TASK_12: start-phase gate of the acceleration limiter
-inline constexpr int R80_ACCEL_GATE = 100;
-
-// 160 ms group.
-inline constexpr int R160_SPEED = 2;  // _R160_TASK_2: overrides, timers, levels, diagnostics
-inline constexpr int R160_HOLD_RESET = 100;       // acceleration hold reset
-inline constexpr int R160_DIAGNOSTICS = 110;      // probe configuration diagnostics
-inline constexpr int R160_FAILED_LEVELS = 140;    // failed-speed levels in use
-inline constexpr int R160_SELFPWR_SETTING = 145;  // self-powered threshold setting
-inline constexpr int R160_OVRD_TIMERS = 150;      // override levels, start timer, controlled-stop delays
-inline constexpr int R160_SPEED_MONITOR = 170;    // maximum speed, idle-at-minimum, monitor
-inline constexpr int R160_OVERRIDES = 180;        // override latches and selection
-inline constexpr int R160_OVRD_STATUS = 210;      // status copy of the probe 2 override
-inline constexpr int R160_CRIT = 57;  // _R160_TASK_57: band maximum times, then band timers
-inline constexpr int R160_CRIT_MAXTIME = 100;
-inline constexpr int R160_CRIT_TIMERS = 200;
-inline constexpr int R160_ACCEL = 77;  // _R160_TASK_77: limiter settings and setpoint message
-inline constexpr int R160_ACCEL_COPIES = 100;
-inline constexpr int R160_ACCEL_SETTINGS = 200;
 
 }  // namespace task_order
 

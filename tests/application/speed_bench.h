@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "application/speed/speed_sheets.h"
+#include "executive/registry.h"
 #include "executive/app_bench.h"
 
 class SpeedBench {
  public:
-  SpeedBench() : bench_(speed_sheets()) { bench_.start(); }
+  SpeedBench() : bench_(sheets_in_area({"speed"})) { bench_.start(); }
 
   void set(std::string_view name, double v) { bench_.set(name, v); }
   double get(std::string_view name) const { return bench_.get(name); }

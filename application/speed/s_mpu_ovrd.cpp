@@ -1,0 +1,27 @@
+// Sheet S_MPU_OVRD: status copies of the two failed-speed override flags and
+// the self-powered actuator's threshold setting.
+#include "blocks/names.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_S_MPU_OVRD(AppDecl& app) {
+  SheetDecl& s = app.sheet("S_MPU_OVRD");
+
+  // _R10_TASK_10: right after the self-powered actuator override.
+  PassSeq q = PassSeq::after(RateGroup::R10, "MPU_OVRD.SELFPWRED");
+  s.add<BName>("S3", q, {"MPU_OVRD.OVRD1_OR.OR"});
+
+  // _R160_TASK_2: after the failed-speed levels in use.
+  q = {RateGroup::R160, 2, 145};
+  auto& pct = s.add<AName>("SELFPWRACT", q);
+  s.tunable(pct.IN, 20, 1, 100);
+
+  // _R160_TASK_2: after the override selection.
+  q = {RateGroup::R160, 2, 210};
+  s.add<BName>("S4", q, {"MPU_OVRD.MPU2_OVRD.B_SW"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(S_MPU_OVRD, "speed", declare_S_MPU_OVRD);
