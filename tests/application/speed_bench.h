@@ -12,9 +12,15 @@
 #include "executive/registry.h"
 #include "executive/app_bench.h"
 
+// The speed sensing, critical-speed and acceleration-limiter sheets.
+inline std::vector<SheetFn> speed_pilot_sheets() {
+  return sheets_named({"MPU", "MPU_OVRD", "S_MPU_OVRD", "ACCEL", "CRIT_SPD", "ACCEL_CTRL", "ACCEL_SETPT",
+                       "IFACE_IN_ACCEL", "IFACE_OUT_ACCEL"});
+}
+
 class SpeedBench {
  public:
-  SpeedBench() : bench_(sheets_in_area({"speed"})) { bench_.start(); }
+  SpeedBench() : bench_(speed_pilot_sheets()) { bench_.start(); }
 
   void set(std::string_view name, double v) { bench_.set(name, v); }
   double get(std::string_view name) const { return bench_.get(name); }

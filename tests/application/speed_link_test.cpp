@@ -10,7 +10,7 @@
 namespace {
 
 TEST(SpeedSheets, LinkWithStubsOnlyForNeighbours) {
-  AppBench bench(sheets_in_area({"speed"}));
+  AppBench bench(speed_pilot_sheets());
   EXPECT_TRUE(bench.report().ok());
   // Every stub is a pin of a sheet outside these Parts.
   const std::set<std::string> own = {"MPU",    "MPU_OVRD",      "S_MPU_OVRD",     "ACCEL",          "CRIT_SPD",
@@ -175,7 +175,7 @@ const PinRow kPins[] = {
 };
 
 TEST(SpeedSheets, EveryListedPinExistsWithTypeGroupAndLimits) {
-  AppBench bench(sheets_in_area({"speed"}));
+  AppBench bench(speed_pilot_sheets());
   bench.start();
   const LoadedApp* app = loaded_app();
   ASSERT_NE(app, nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "executive/app_bench.h"
+#include "tests/application/speed_bench.h"
 #include "executive/registry.h"
 
 namespace {
@@ -118,7 +119,7 @@ std::map<std::string, std::vector<std::string>> pass_order() {
 
 class SpeedPlacement : public ::testing::Test {
  protected:
-  AppBench bench{sheets_in_area({"speed"})};
+  AppBench bench{speed_pilot_sheets()};
 };
 
 TEST_F(SpeedPlacement, TaskFunctionsRunTheStepsInOrder) {
