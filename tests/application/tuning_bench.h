@@ -25,15 +25,15 @@ class TuningBench {
                          "SPD_CTRL",     "SPDC",         "SPEED_SIM"});
   }
 
-  void set(std::string_view name, double v) { bench_.set(key(name), v); }
-  double get(std::string_view name) const { return bench_.get(key(name)); }
-  std::string text(std::string_view name) const { return bench_.get_text(key(name)); }
+  void set(std::string_view name, double v) { bench_.set(name, v); }
+  double get(std::string_view name) const { return bench_.get(name); }
+  std::string text(std::string_view name) const { return bench_.get_text(name); }
   AppBench& bench() { return bench_; }
   // A service-tool write: the value, then its re-derivation (a momentary
   // command's input restarts its hold timer).
   void write(std::string_view name, double v) {
-    bench_.set(key(name), v);
-    special_case_tune(bench_.address(key(name)));
+    bench_.set(name, v);
+    special_case_tune(bench_.address(name));
   }
 
   // One pass of group g. Every transfer slot is refreshed before the pass, so
@@ -61,20 +61,6 @@ class TuningBench {
   }
 
  private:
-  // find_cell finds pins below an instance path, but a stub read inside an
-  // instance only under the instance's category ("_ub7.SEL.A_MUX_N_1"): a
-  // name below an instance path is given that form when it names nothing.
-  std::string key(std::string_view name) const {
-    std::string n(name);
-    CellRef c;
-    if (find_cell(n, c)) return n;
-    const LoadedApp* app = loaded_app();
-    for (std::size_t dot = n.rfind('.'); dot != std::string::npos && dot > 0; dot = n.rfind('.', dot - 1)) {
-      const auto cat = app->instance_cats.find(n.substr(0, dot));
-      if (cat != app->instance_cats.end()) return cat->second + n.substr(dot);
-    }
-    return n;
-  }
   AppBench bench_;
   int frames_ = 0;
 };

@@ -1,0 +1,39 @@
+// Each sheet's blocks are declared in one file, the sheet's own; interface
+// sheets (IFACE_*) also receive the copies other sheets publish into them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "executive/link.h"
+#include "executive/registry.h"
+
+TEST(SheetFiles, EachSheetIsDeclaredInItsOwnFile) {
+  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  ASSERT_TRUE(r.ok());
+  std::map<std::string, std::string> registered_at;  // sheet -> file of its registration
+  for (const SheetEntry& e : registered_sheets()) registered_at[e.name] = e.at.file;
+  std::map<std::string, std::set<std::string>> files;  // sheet -> files declaring its blocks
+  for (const auto& c : loaded_app()->decl->categories()) {
+    if (c->is_instance()) continue;  // an instance's blocks come from its user-block type
+    for (const auto& b : c->blocks()) files[c->path()].insert(b->at.file);
+  }
+  // A header beside the sheet's file may hold what two sheets of one area share.
+  const auto folder = [](const std::string& f) { return f.substr(0, f.rfind('/') + 1); };
+  for (const auto& [sheet, where] : files) {
+    const auto reg = registered_at.find(sheet);
+    if (sheet.rfind("IFACE_", 0) == 0) {
+      // Copies published by other sheets; the sheet's own blocks are in its file.
+      if (reg != registered_at.end()) {
+        EXPECT_TRUE(where.count(reg->second)) << sheet;
+      }
+      continue;
+    }
+    ASSERT_NE(reg, registered_at.end()) << sheet << " has blocks but no registration";
+    for (const std::string& f : where) {
+      const bool shared_header = f.size() > 2 && f.compare(f.size() - 2, 2, ".h") == 0 && folder(f) == folder(reg->second);
+      EXPECT_TRUE(f == reg->second || shared_header) << sheet << " has blocks in " << f;
+    }
+  }
+}
