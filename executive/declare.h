@@ -344,6 +344,7 @@ struct RuntimeAccess {
   std::string who;
   void** slot;  // where the link stores the element's address (may be null)
   Where at;
+  bool* stubbed = nullptr;  // where the link records whether the pin is a stub (may be null)
 };
 
 class SheetDecl {

@@ -317,7 +317,7 @@ void Linker::check_runtime() {
             owner->sheet->path() + "." + owner->name + " (" + owner->type_name + ") has no such pin");
       continue;
     }
-    if (!opt_.allow_stubs) {
+    if (!opt_.allow_stubs && !opt_.allow_runtime_stubs) {
       error("unresolved: " + who + (r.writes ? " writes " : " reads ") + r.pin);
       continue;
     }
@@ -637,8 +637,9 @@ void Linker::bind_handles() {
   for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
   for (std::size_t k = 0; k < runtime_targets_.size(); ++k) {
     const RuntimeAccess& r = decl_.runtime()[k];
-    if (!r.slot) continue;
     const auto [pin, stub] = runtime_targets_[k];
+    if (r.stubbed) *r.stubbed = !pin;
+    if (!r.slot) continue;
     *r.slot = pin ? pin->handle->raw : stub >= 0 ? app_.stubs[static_cast<std::size_t>(stub)].address : nullptr;
   }
 }

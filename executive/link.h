@@ -53,6 +53,10 @@ struct LinkOptions {
   // Gaps in the task-function numbers of a group are errors (the whole
   // application links with this; benches of a few sheets have gaps).
   bool complete_pass_order = false;
+  // Give the runtime's pins (executive/runtime_pins.h) whose sheet is not built
+  // a stub cell even when inputs may not have one (tests of a few sheets that
+  // refuse stubs); the strict start of the whole application refuses them.
+  bool allow_runtime_stubs = true;
 };
 
 // An input whose source is not declared: it reads a zero cell of its own.

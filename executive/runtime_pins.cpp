@@ -24,6 +24,6 @@ RuntimePinBase::~RuntimePinBase() {
 
 void declare_runtime_pins(AppDecl& app) {
   for (RuntimePinBase* p : registered()) {
-    app.access({p->name_, p->type_, p->writes_, p->who_, &p->raw_, p->at_});
+    app.access({p->name_, p->type_, p->writes_, p->who_, &p->raw_, p->at_, &p->stubbed_});
   }
 }

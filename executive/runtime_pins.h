@@ -29,9 +29,13 @@ class RuntimePinBase {
 
   const std::string& name() const { return name_; }
   bool bound() const { return raw_ != nullptr; }
+  // Whether the last link gave the pin a stub (its sheet is not built): code
+  // that must not act on a value nobody computes tests this.
+  bool stubbed() const { return stubbed_; }
 
  protected:
   void* raw_ = nullptr;
+  bool stubbed_ = false;
 
  private:
   friend void declare_runtime_pins(AppDecl& app);

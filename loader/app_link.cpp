@@ -39,7 +39,7 @@ std::int32_t link_registered() {
     link_line(std::string("application not declared: ") + e.what());
     return -1;
   }
-  const LinkReport r = link_application(std::move(decl), {.allow_stubs = !s.strict, .complete_pass_order = s.strict});
+  const LinkReport r = link_application(std::move(decl), {.allow_stubs = !s.strict, .complete_pass_order = s.strict, .allow_runtime_stubs = !s.strict});
   std::string stubs, warnings;
   for (const StubCell& c : r.stubs) {
     stubs += c.source + "\t" + std::string(1, static_cast<char>(c.type));

@@ -296,6 +296,8 @@ TEST(Link, RuntimePinsBindToThePinOrAStub) {
   AppWriter<VarType::Bool> flag{"NOT_BUILT.FLAG.B_NAME", "test writer"};
   AppBench bench({toy::declare_MPU});
   EXPECT_EQ(static_cast<void*>(speed.get()), bench.address("MPU.TURB_SPD.A_NAME"));
+  EXPECT_FALSE(speed.stubbed());
+  EXPECT_TRUE(flag.stubbed());
   ASSERT_NE(flag.get(), nullptr);
   *flag.get() = 1;
   EXPECT_EQ(bench.get("NOT_BUILT.FLAG.B_NAME"), 1);
@@ -305,6 +307,13 @@ TEST(Link, RuntimePinsBindToThePinOrAStub) {
   ASSERT_NE(stub, stubs.end());
   ASSERT_EQ(stub->readers.size(), 1u);
   EXPECT_NE(stub->readers[0].find("test writer (tests/executive/link_test.cpp:"), std::string::npos);
+  // A link that refuses stubs for inputs still gives runtime pins theirs,
+  // unless it refuses those too (the strict start of the whole application).
+  EXPECT_TRUE(link({toy::declare_MPU}, false).ok());
+  auto decl = std::make_unique<AppDecl>();
+  toy::declare_MPU(*decl);
+  EXPECT_TRUE(has_error(link_application(std::move(decl), {.allow_runtime_stubs = false}),
+                        "unresolved: test writer"));
   // A second writer of the same stub is refused.
   AppWriter<VarType::Bool> again{"NOT_BUILT.FLAG.B_NAME", "second test writer"};
   EXPECT_TRUE(has_error(link({toy::declare_MPU}, true), "second writer of NOT_BUILT.FLAG.B_NAME: test writer"));
