@@ -10,8 +10,8 @@ Frames are [u8 channel][u16 length][payload], big-endian. Channel 0 connects
 command byte first, and its reply, status byte first. Exit status 0 means every
 check of the scenario held.
 """
-import hashlib
 import os
+import subprocess
 import socket
 import struct
 import sys
@@ -265,14 +265,14 @@ ACCOUNTS = [("writer", 7, "Save-7"), ("service", 11, "Turbine-11")]
 
 
 def write_accounts(path):
-    """Writes the account file the control loads: user:level:iterations:salt:key,
-    key = PBKDF2-HMAC-SHA-256(password, salt, iterations)."""
+    """Writes the account file the control loads: user:level:hash, each hash
+    made by the system's own tool (mkpasswd -m yescrypt, password on stdin)."""
     with open(path, "w") as f:
         f.write("# accounts of the service tests\n")
         for user, level, password in ACCOUNTS:
-            salt = os.urandom(16)
-            key = hashlib.pbkdf2_hmac("sha256", password.encode(), salt, 2000, 32)
-            f.write("%s:%d:2000:%s:%s\n" % (user, level, salt.hex(), key.hex()))
+            made = subprocess.run(["mkpasswd", "-m", "yescrypt", "--stdin"], input=password + "\n",
+                                  capture_output=True, text=True, check=True)
+            f.write("%s:%d:%s\n" % (user, level, made.stdout.strip()))
 
 
 def login(s, code, user, password):
