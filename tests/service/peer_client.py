@@ -319,6 +319,52 @@ def scenario_control(port, h):
     b.close()
 
 
+def running_state(port):
+    """The run state a new session reads (0x12), or None while the control
+    does not answer (stopped, starting, or closing the session)."""
+    try:
+        s = Session(port)
+        try:
+            s.connect()
+            return s.request(b"\x12")
+        finally:
+            s.close()
+    except (OSError, Failure):
+        return None
+
+
+def scenario_reset(port, h):
+    """Against the running controller: the service user locks the I/O and asks
+    for a reset; the next connect carries it out; the platform stops and starts
+    the application again, which drops every session and releases the lock."""
+    a = Session(port)
+    a.connect()
+    check(login(a, 0x61, "service", "Turbine-11") == b"\x00\x0b", "service user logs in")
+    check(a.request(b"\x12") == b"\x00\x00", "running before the shutdown")
+    check(a.request(b"\x11") == b"\x00", "shutdown")
+    check(a.request(b"\x12") == b"\x00\x01", "the I/O is locked")
+    check(a.request(b"\x10") == b"\x00", "reset accepted")
+    a.close()
+    started = time.monotonic()
+    b = Session(port)
+    b.connect()  # carries the reset out
+    b.sock.settimeout(20.0)
+    try:
+        dropped = b.sock.recv(1) == b""
+    except ConnectionResetError:
+        dropped = True
+    check(dropped, "the reset drops the open session")
+    b.close()
+    while True:
+        state = running_state(port)
+        if state == b"\x00\x00":
+            break
+        check(state in (None, b"\x00\x01"), "run state %r" % state)
+        check(time.monotonic() - started < 30.0, "the control runs again within 30 s")
+        time.sleep(0.2)
+    print("peer_client reset: running again %.1f s after the reset request" % (time.monotonic() - started))
+
+
 def scenario_sid(port, h):
     s = Session(port)
     s.connect()
@@ -356,7 +402,7 @@ def main():
             handles[name] = value
     try:
         {"values": scenario_values, "sessions": scenario_sessions, "abuse": scenario_abuse,
-         "control": scenario_control, "sid": scenario_sid}[scenario](port, handles)
+         "control": scenario_control, "sid": scenario_sid, "reset": scenario_reset}[scenario](port, handles)
     except (Failure, OSError) as e:
         print("peer_client %s: %s: %s" % (scenario, type(e).__name__, e))
         return 1
