@@ -10,7 +10,7 @@
 
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/fifo.h"
-#include "host/can_bus.h"
+#include "platform/can_controller.h"
 
 // A frame as the stack builds and dispatches it: the 11-bit COB-ID sits in bits
 // 31-21 of the identifier word.

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "canopen/canopen.h"
-#include "host/can_bus.h"
+#include "platform/can_controller.h"
 
 // The executive's master flag: frames leave the ports only while it is 1.
 extern std::uint32_t VmeMasterController;
