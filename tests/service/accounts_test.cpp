@@ -3,10 +3,10 @@
 // answers and cost of the function.
 #include <gtest/gtest.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -80,7 +80,9 @@ TEST_F(AccountsTest, AccountsMadeWithMkpasswdLogInAtTheirLevel) {
 }
 
 // An unknown user is checked against a hash of the same method and cost, so
-// the answer's time does not tell whether the user exists.
+// the answer's time does not tell whether the user exists. The work is measured
+// as the calling thread's processor time, which other load on the machine does
+// not stretch the way it stretches elapsed time.
 TEST_F(AccountsTest, UnknownUserTakesAsLongAsAWrongPassword) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
   const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
@@ -88,9 +90,11 @@ TEST_F(AccountsTest, UnknownUserTakesAsLongAsAWrongPassword) {
   ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
   auto timed = [](const char* user) {
     std::int32_t level = 0;
-    const auto t0 = std::chrono::steady_clock::now();
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
     ZTPMGetAccountLevel(user, "wrong", &level);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
   };
   std::vector<double> wrong, unknown;
   for (int k = 0; k < 5; ++k) {  // interleaved, so that a busy machine slows both alike
