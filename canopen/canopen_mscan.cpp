@@ -275,3 +275,13 @@ void CanOpenHandlerError(int controller, std::uint8_t status_flags) {
   ++image->Errors;
   if (((status_flags >> 4) & 3) == 3 || ((status_flags >> 2) & 3) == 3) image->BusOff = 1;
 }
+
+int CanOpenLatchRxMsgCount(int port) {
+  CanOpenImage* image = ImageOf(port);
+  if (!image || image->Open != 1) return -1;
+  int key;
+  CanOpenDriverDisableInterrupts(&key);
+  image->RxDrainCount = FifoGetCount(&image->FifoParamsRx);
+  CanOpenDriverRestoreInterrupts(key);
+  return 0;
+}
