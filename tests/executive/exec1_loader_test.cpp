@@ -136,8 +136,10 @@ TEST(Exec1Loader, StartsAndStopsOnSigterm) {
 
 // A start as a new user meets it: a board fresh from the factory, the stop
 // permissive offered, accounts with the platform's account management on; then
-// the service tool locks the I/O and asks for a reset, which the loader
-// carries out in the same process: stop, new start, lock released.
+// the service tool saves a value, changes it unsaved, locks the I/O and asks
+// for a reset, which the loader carries out in the same process: stop, new
+// start, sessions dropped, lock released, the saved value back (the peer
+// checks these over the protocol).
 TEST(Exec1Loader, CleanStartAndAResetOverTheServiceProtocol) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
   TempRoot tmp;

@@ -334,12 +334,17 @@ def running_state(port):
 
 
 def scenario_reset(port, h):
-    """Against the running controller: the service user locks the I/O and asks
-    for a reset; the next connect carries it out; the platform stops and starts
-    the application again, which drops every session and releases the lock."""
+    """Against the running controller: the service user saves a configuration
+    identifier, changes it again without saving, locks the I/O and asks for a
+    reset; the next connect carries it out; the platform stops and starts the
+    application again, which drops every session, releases the lock and keeps
+    only what the save file holds."""
     a = Session(port)
     a.connect()
     check(login(a, 0x61, "service", "Turbine-11") == b"\x00\x0b", "service user logs in")
+    check(a.request(b"\x56" + text("CFG-SAVED")) == b"\x00", "set configuration identifier")
+    check(a.request(b"\x26") == b"\x00", "save values")
+    check(a.request(b"\x56" + text("CFG-UNSAVED")) == b"\x00", "change it without saving")
     check(a.request(b"\x12") == b"\x00\x00", "running before the shutdown")
     check(a.request(b"\x11") == b"\x00", "shutdown")
     check(a.request(b"\x12") == b"\x00\x01", "the I/O is locked")
@@ -363,6 +368,11 @@ def scenario_reset(port, h):
         check(time.monotonic() - started < 30.0, "the control runs again within 30 s")
         time.sleep(0.2)
     print("peer_client reset: running again %.1f s after the reset request" % (time.monotonic() - started))
+    c = Session(port)
+    c.connect()
+    check(login(c, 0x61, "service", "Turbine-11") == b"\x00\x0b", "service user logs in after the reset")
+    check(c.request(b"\x55") == b"\x00" + text("CFG-SAVED"), "the saved identifier, not the unsaved one")
+    c.close()
 
 
 def scenario_sid(port, h):
