@@ -5,7 +5,7 @@
 
 #include "board/VantaCalibration.h"
 #include "board/VantaHwDepend.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/numeric.h"
 #include "platform/ztiobus.h"
 
@@ -165,28 +165,28 @@ void InitVantaReadbacksFpga() {
 void printVantaActData(std::int32_t channel) {
   if (channel < 0 || channel >= VANTA_OUT_CHANNELS) return;
   const VantaActData& d = stVantaActData[channel];
-  host::console_printf("SourceReadback   = %d\n", d.SourceReadback);
-  host::console_printf("ReturnReadback   = %d\n", d.ReturnReadback);
-  host::console_printf("SourceRbMa       = %f\n", static_cast<double>(d.SourceRbMa));
-  host::console_printf("ReturnRbMa       = %f\n", static_cast<double>(d.ReturnRbMa));
-  host::console_printf("FiltSrcRbMa      = %f\n", static_cast<double>(d.FiltSrcRbMa));
-  host::console_printf("FiltRtnRbMa      = %f\n", static_cast<double>(d.FiltRtnRbMa));
-  host::console_printf("MaDemand         = %f\n", static_cast<double>(d.MaDemand));
-  host::console_printf("MaDemandCal      = %f\n", static_cast<double>(d.MaDemandCal));
-  host::console_printf("SlopeMaBits      = %f\n", static_cast<double>(d.SlopeMaBits));
-  host::console_printf("Dither           = %f\n", static_cast<double>(d.Dither));
-  host::console_printf("DitherCal        = %f\n", static_cast<double>(d.DitherCal));
-  host::console_printf("Command          = %d\n", d.Command);
-  host::console_printf("Rategroup        = %d\n", d.Rategroup);
-  host::console_printf("S_actout         = %f\n", static_cast<double>(d.S_actout));
-  host::console_printf("MaDemandwDither  = %f\n", static_cast<double>(d.MaDemandwDither));
-  host::console_printf("Shutdown      = %d\n", static_cast<int>(d.Shutdown));
-  host::console_printf("SourceRbErr   = %d\n", static_cast<int>(d.SourceRbErr));
-  host::console_printf("SourceRbHiErr = %d\n", static_cast<int>(d.SourceRbHiErr));
-  host::console_printf("SourceRbLoErr = %d\n", static_cast<int>(d.SourceRbLoErr));
-  host::console_printf("ReturnRbErr   = %d\n", static_cast<int>(d.ReturnRbErr));
-  host::console_printf("ReturnRbHiErr = %d\n", static_cast<int>(d.ReturnRbHiErr));
-  host::console_printf("ReturnRbLoErr = %d\n", static_cast<int>(d.ReturnRbLoErr));
+  platform::console_printf("SourceReadback   = %d\n", d.SourceReadback);
+  platform::console_printf("ReturnReadback   = %d\n", d.ReturnReadback);
+  platform::console_printf("SourceRbMa       = %f\n", static_cast<double>(d.SourceRbMa));
+  platform::console_printf("ReturnRbMa       = %f\n", static_cast<double>(d.ReturnRbMa));
+  platform::console_printf("FiltSrcRbMa      = %f\n", static_cast<double>(d.FiltSrcRbMa));
+  platform::console_printf("FiltRtnRbMa      = %f\n", static_cast<double>(d.FiltRtnRbMa));
+  platform::console_printf("MaDemand         = %f\n", static_cast<double>(d.MaDemand));
+  platform::console_printf("MaDemandCal      = %f\n", static_cast<double>(d.MaDemandCal));
+  platform::console_printf("SlopeMaBits      = %f\n", static_cast<double>(d.SlopeMaBits));
+  platform::console_printf("Dither           = %f\n", static_cast<double>(d.Dither));
+  platform::console_printf("DitherCal        = %f\n", static_cast<double>(d.DitherCal));
+  platform::console_printf("Command          = %d\n", d.Command);
+  platform::console_printf("Rategroup        = %d\n", d.Rategroup);
+  platform::console_printf("S_actout         = %f\n", static_cast<double>(d.S_actout));
+  platform::console_printf("MaDemandwDither  = %f\n", static_cast<double>(d.MaDemandwDither));
+  platform::console_printf("Shutdown      = %d\n", static_cast<int>(d.Shutdown));
+  platform::console_printf("SourceRbErr   = %d\n", static_cast<int>(d.SourceRbErr));
+  platform::console_printf("SourceRbHiErr = %d\n", static_cast<int>(d.SourceRbHiErr));
+  platform::console_printf("SourceRbLoErr = %d\n", static_cast<int>(d.SourceRbLoErr));
+  platform::console_printf("ReturnRbErr   = %d\n", static_cast<int>(d.ReturnRbErr));
+  platform::console_printf("ReturnRbHiErr = %d\n", static_cast<int>(d.ReturnRbHiErr));
+  platform::console_printf("ReturnRbLoErr = %d\n", static_cast<int>(d.ReturnRbLoErr));
 }
 
 void VantaActDataReset() {

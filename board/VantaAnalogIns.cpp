@@ -1,8 +1,8 @@
 #include "board/VantaAnalogIns.h"
 
 #include "board/VantaHwDepend.h"
-#include "host/console.h"
-#include "host/board_chips.h"
+#include "platform/console.h"
+#include "platform/board_chips.h"
 #include "platform/numeric.h"
 #include "platform/ztiobus.h"
 
@@ -32,16 +32,16 @@ void InitVantaAnalogInsFpga(std::int32_t setting) {
   ZTIO_fpgaWrUint16(0x8080F086u, 0x1800);
   ZTIO_fpgaWrUint16(0x8080F088u, 0x60);
   ZTIO_fpgaWrUint16(0x8080F08Au, 0x5848);
-  if (!spi_transfer()) host::console_printf("Spif bit error1.\n");
+  if (!spi_transfer()) platform::console_printf("Spif bit error1.\n");
 
   ZTIO_fpgaWrUint16(0x8080F088u, 0x50);
   ZTIO_fpgaWrUint16(0x8080F08Au, static_cast<std::uint32_t>(setting) & 0xFFFFu);
-  if (!spi_transfer()) host::console_printf("Spif bit error1.\n");
+  if (!spi_transfer()) platform::console_printf("Spif bit error1.\n");
 
   ZTIO_fpgaWrUint16(0x8080F086u, 0x1800);
   ZTIO_fpgaWrUint16(0x8080F088u, 0x60);
   ZTIO_fpgaWrUint16(0x8080F08Au, 0x1C0C);
-  if (!spi_transfer()) host::console_printf("Spif bit error2.\n");
+  if (!spi_transfer()) platform::console_printf("Spif bit error2.\n");
 
   ZTIO_fpgaWrUint16(VANTA_SPI_CONTROL, 0x104);
   ZTIO_fpgaWrUint16(VANTA_SCAN_CONTROL, 3);
@@ -72,7 +72,7 @@ std::int32_t GetBacklightFault() { return (ZTIO_fpgaRdUint16(VANTA_STATUS) >> 4)
 float ReadVantaAnalogIn(std::int32_t channel, std::int32_t* fault) {
   if (channel < 0 || channel > 7) {
     *fault = 1;
-    host::console_printf("Unknown Analog Input Channel\n");
+    platform::console_printf("Unknown Analog Input Channel\n");
     return 0.0f;
   }
   const auto raw = static_cast<std::int16_t>(ZTIO_fpgaRdUint16(VANTA_ANALOG_IN + 4u * static_cast<std::uint32_t>(channel)));
@@ -107,7 +107,7 @@ std::int32_t ReadVantaPSMon(std::int32_t channel, float* value) {
   // address field names the channel the next call reads.
   const auto next = static_cast<std::uint16_t>(((channel + 1) & 7) << 10);
   std::uint16_t word = static_cast<std::uint16_t>(0x8330u | next);
-  if (AD7927_Read(&word) != 0) host::console_printf("Voltage Monitor SPI error\n");
+  if (AD7927_Read(&word) != 0) platform::console_printf("Voltage Monitor SPI error\n");
   const float result = static_cast<float>(word & 0x0FFFu);
   const float v = result / 4095.0f * 2.5f;
   switch (channel) {

@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "host/board_chips.h"
-#include "host/console.h"
+#include "platform/board_chips.h"
+#include "platform/console.h"
 
 std::uint32_t VantaCalData[VANTA_CAL_WORDS] = {};
 std::uint32_t WriteFlash = 0;
@@ -30,13 +30,13 @@ float VantaCalOffset(int pair) { return std::bit_cast<float>(VantaCalData[2 * pa
 
 std::int32_t ReadCalValues() {
   const std::int32_t rc = ZTReadCalibrationData(VantaCalData, VANTA_CAL_BYTES);
-  if (rc != 0) host::console_printf("Reading calibration values from Flash to RAM has failed!\n");
+  if (rc != 0) platform::console_printf("Reading calibration values from Flash to RAM has failed!\n");
   return rc;
 }
 
 std::int32_t ValidateCalChecksum() {
   if (VantaCalData[VANTA_CAL_CHECKSUM] == 0) {
-    host::console_printf("\nCAL Values are all zeros.\n");
+    platform::console_printf("\nCAL Values are all zeros.\n");
     return -1;
   }
   return static_cast<std::int32_t>(data_sum() + VantaCalData[VANTA_CAL_CHECKSUM]);
@@ -48,7 +48,7 @@ void SetCalDefaults() {
 
 std::int32_t WriteCalValues() {
   const std::int32_t rc = ZTWriteCalibrationData(VantaCalData, VANTA_CAL_BYTES);
-  if (rc != 0) host::console_printf("Writing calibration values from RAM to Flash has failed!\n");
+  if (rc != 0) platform::console_printf("Writing calibration values from RAM to Flash has failed!\n");
   return rc;
 }
 

@@ -4,7 +4,7 @@
 #include "board/VantaGPIO.h"
 #include "board/VantaHwDepend.h"
 #include "board/VantaPins.h"
-#include "host/board_chips.h"
+#include "platform/board_chips.h"
 
 float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue = 0.0f;
 

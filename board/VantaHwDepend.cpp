@@ -11,8 +11,8 @@
 #include "board/VantaSeams.h"
 #include "board/VantaTss.h"
 #include "executive/symbol_table.h"
-#include "host/board_chips.h"
-#include "host/console.h"
+#include "platform/board_chips.h"
+#include "platform/console.h"
 #include "platform/ztiobus.h"
 #include "platform/ztiodev.h"
 #include "platform/ztiodput.h"
@@ -98,7 +98,7 @@ std::int32_t init_local() {
   if (ReadCalValues() != 0 || ValidateCalChecksum() != 0) {
     SetCalDefaults();
     set_cal_fault_pin();
-    host::console_printf("%s\n", kCalFaultText);
+    platform::console_printf("%s\n", kCalFaultText);
     VantaSendAppEvent(3, kCalFaultText);
   }
   InitVantaAnalogInsFpga(0);

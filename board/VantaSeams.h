@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/platform_services.h"
+#include "platform/platform_services.h"
 
 // Application event sender: level and text (the executive's SendAppEvent).
 using VantaAppEventRoutine = std::int32_t (*)(std::uint32_t level, const char* text);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "board/VantaHwDepend.h"
-#include "host/board_chips.h"
-#include "host/console.h"
+#include "platform/board_chips.h"
+#include "platform/console.h"
 #include "platform/numeric.h"
 #include "platform/ztiobus.h"
 
@@ -57,7 +57,7 @@ std::uint32_t newest_capture(std::int32_t channel) {
 
 std::uint16_t monitor_word(std::int32_t channel, std::uint16_t command, const char* error) {
   std::uint16_t word = command;
-  if (ADT1018_Read(channel, &word) != 0) host::console_printf("%s", error);
+  if (ADT1018_Read(channel, &word) != 0) platform::console_printf("%s", error);
   return static_cast<std::uint16_t>((word >> 4) & 0x7FFu);
 }
 

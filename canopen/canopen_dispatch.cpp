@@ -1,7 +1,9 @@
 #include "canopen/canopen_dispatch.h"
 
-#include "canopen/canopen_handlers.h"
 #include "canopen/canopen_nmt.h"
+#include "canopen/canopen_pdo.h"
+#include "canopen/canopen_sdo.h"
+#include "canopen/canopen_sync.h"
 
 namespace {
 
@@ -16,6 +18,12 @@ CanOpenRoute CommonRoute(std::uint8_t node_id, std::uint16_t c) {
 }
 
 }  // namespace
+
+void CanOpenStartUp(CanOpenImage* image) {
+  image->NmtState = NMT_INITIALISING;
+  InitializePdos(image);
+  CanOpenNmtStartUp(image);
+}
 
 CanOpenRoute CanOpenRouteFrame(std::uint8_t nmt_state, std::uint8_t node_id, std::uint16_t c) {
   const unsigned own_heartbeat = 0x700u + node_id;
@@ -56,10 +64,10 @@ void CanOpenGenRxProcessor(int port, const CanFrame* frame) {
   const std::uint16_t c = CanCobId(frame->Id);
   switch (CanOpenRouteFrame(image->NmtState, image->NodeId, c)) {
     case CanOpenRoute::StartUp:
-      CanOpenNmtStartUp(image);
+      CanOpenStartUp(image);
       break;
     case CanOpenRoute::Nmt:
-      ProcessNmtCommand(image, frame->Data);
+      if (ProcessNmtCommand(image, frame->Data)) CanOpenStartUp(image);
       break;
     case CanOpenRoute::Sync:
       ProcessSyncReceive(image);

@@ -1,9 +1,15 @@
-// Routing of received frames by the port's NMT state and the frame's COB-ID, and
-// the change of a PDO's COB-ID through the port's own SDO server.
+// The orchestrator's dispatcher: the port's start-up (each service's start-up in
+// turn), the routing of received frames by the port's NMT state and the frame's
+// COB-ID to the service that processes them, and the change of a PDO's COB-ID
+// through the port's own SDO server.
 #pragma once
 #include <cstdint>
 
-#include "canopen/canopen.h"
+#include "canopen/canopen_image.h"
+
+// Start-up of the port: NMT state 0, the PDO start-up, then the NMT start-up
+// (boot-up message, pre-operational).
+void CanOpenStartUp(CanOpenImage* image);
 
 enum class CanOpenRoute {
   Ignore,

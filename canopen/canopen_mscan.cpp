@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "host/console.h"
-#include "host/kernel.h"
+#include "platform/console.h"
+#include "platform/kernel.h"
 #include "platform/ztiobus.h"
 
 std::array<MSCANControllerBlock, kMSCANControllers> CANControllerMemory{};
@@ -82,7 +82,7 @@ int CanOpenDriverOpen(CanOpenImage* image, int mode) {
 
   const int id = image->ControllerId;
   if (id >= kMSCANControllers) {
-    host::log_msg("CanOpenDriverOpen - ControllerId invalid\n");
+    platform::log_msg("CanOpenDriverOpen - ControllerId invalid\n");
     return -1;
   }
   block->RegisterBase = CAN_REGISTER_BASE[id];
@@ -113,7 +113,7 @@ int CanOpenDriverClose(CanOpenImage* image) {
   if (image->RemotePort != 0) return 0;
   if (!image->DriverMemory || image->DriverMemory->State == 0) return -1;
   if (MSCANCloseController(image->ControllerId) == -1) return -1;
-  if (!DisableInterrupts(image->ControllerId)) host::console_printf("ControllerId not found in CanOpenDriverClose\n");
+  if (!DisableInterrupts(image->ControllerId)) platform::console_printf("ControllerId not found in CanOpenDriverClose\n");
   return 0;
 }
 
@@ -162,8 +162,8 @@ void CanOpenDriverUpdateFlags(CanOpenImage* image) {
   image->TxStatusFlags = (rflg >> 2) & 3;
 }
 
-void CanOpenDriverDisableInterrupts(int* key) { *key = host::int_lock(); }
-void CanOpenDriverRestoreInterrupts(int key) { host::int_unlock(key); }
+void CanOpenDriverDisableInterrupts(int* key) { *key = platform::int_lock(); }
+void CanOpenDriverRestoreInterrupts(int key) { platform::int_unlock(key); }
 
 int CanOpenDriverGetCanControllerStatus(CanOpenImage* image) {
   return image->DriverMemory && image->DriverMemory->State != 0 ? 0 : -1;
@@ -176,22 +176,22 @@ void CanOpenImageDump(int port) {
   for (std::uint8_t i = 0; i < CanOpenNumImages; ++i) {
     CanOpenImage& im = CanOpenImages[i];
     if (im.ControllerId != port) continue;
-    host::console_printf("ImageIdx - %d\n", i);
-    host::console_printf("CanOpenImage->RemotePort - %d\n", im.RemotePort);
-    host::console_printf("CanOpenImage->Open - %d\n", im.Open);
-    host::console_printf("CanOpenImage->ControllerId - %d\n", im.ControllerId);
-    host::console_printf("CanOpenImage->BaudRate - %d\n", im.BaudRate);
-    host::console_printf("CanOpenImage->NmtState - %d\n", im.NmtState);
-    host::console_printf("CanOpenImage->Errors - %d\n", im.Errors);
-    host::console_printf("CanOpenImage->BusOff - %d\n", im.BusOff);
-    host::console_printf("CanOpenImage->NumIrq - %d\n", im.NumIrq);
-    host::console_printf("CanOpenImage->NumBytes - %d\n", im.NumBytes);
-    host::console_printf("CanOpenImage->RxOverFlowCounter - %d\n", im.RxOverFlowCounter);
-    host::console_printf("CanOpenImage->TxOverFlowCounter - %d\n", im.TxOverFlowCounter);
-    host::console_printf("CanOpenImage->RxStatusFlags - %d\n", im.RxStatusFlags);
-    host::console_printf("CanOpenImage->TxStatusFlags - %d\n", im.TxStatusFlags);
-    host::console_printf("CanOpenImage->FifoParamsRx Count - %d\n", FifoGetCount(&im.FifoParamsRx));
-    host::console_printf("CanOpenImage->FifoParamsTx Count - %d\n", FifoGetCount(&im.FifoParamsTx));
+    platform::console_printf("ImageIdx - %d\n", i);
+    platform::console_printf("CanOpenImage->RemotePort - %d\n", im.RemotePort);
+    platform::console_printf("CanOpenImage->Open - %d\n", im.Open);
+    platform::console_printf("CanOpenImage->ControllerId - %d\n", im.ControllerId);
+    platform::console_printf("CanOpenImage->BaudRate - %d\n", im.BaudRate);
+    platform::console_printf("CanOpenImage->NmtState - %d\n", im.NmtState);
+    platform::console_printf("CanOpenImage->Errors - %d\n", im.Errors);
+    platform::console_printf("CanOpenImage->BusOff - %d\n", im.BusOff);
+    platform::console_printf("CanOpenImage->NumIrq - %d\n", im.NumIrq);
+    platform::console_printf("CanOpenImage->NumBytes - %d\n", im.NumBytes);
+    platform::console_printf("CanOpenImage->RxOverFlowCounter - %d\n", im.RxOverFlowCounter);
+    platform::console_printf("CanOpenImage->TxOverFlowCounter - %d\n", im.TxOverFlowCounter);
+    platform::console_printf("CanOpenImage->RxStatusFlags - %d\n", im.RxStatusFlags);
+    platform::console_printf("CanOpenImage->TxStatusFlags - %d\n", im.TxStatusFlags);
+    platform::console_printf("CanOpenImage->FifoParamsRx Count - %d\n", FifoGetCount(&im.FifoParamsRx));
+    platform::console_printf("CanOpenImage->FifoParamsTx Count - %d\n", FifoGetCount(&im.FifoParamsTx));
     return;
   }
 }
@@ -274,4 +274,14 @@ void CanOpenHandlerError(int controller, std::uint8_t status_flags) {
   if (!image) return;
   ++image->Errors;
   if (((status_flags >> 4) & 3) == 3 || ((status_flags >> 2) & 3) == 3) image->BusOff = 1;
+}
+
+int CanOpenLatchRxMsgCount(int port) {
+  CanOpenImage* image = ImageOf(port);
+  if (!image || image->Open != 1) return -1;
+  int key;
+  CanOpenDriverDisableInterrupts(&key);
+  image->RxDrainCount = FifoGetCount(&image->FifoParamsRx);
+  CanOpenDriverRestoreInterrupts(key);
+  return 0;
 }

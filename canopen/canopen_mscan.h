@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "canopen/canopen.h"
-#include "host/can_bus.h"
+#include "canopen/canopen_image.h"
+#include "platform/can_controller.h"
 
 // The executive's master flag: frames leave the ports only while it is 1.
 extern std::uint32_t VmeMasterController;
@@ -39,6 +39,9 @@ void CanOpenDriverRestoreInterrupts(int key);
 // 0 while the image's controller is open, else -1.
 int CanOpenDriverGetCanControllerStatus(CanOpenImage* image);
 void CanOpenDriverRxRequest();
+// Limits the port's next receive cycle to the frames received so far (read
+// under the driver's interrupt lock); -1 for an unknown or closed port.
+int CanOpenLatchRxMsgCount(int port);
 // Prints the image's counters on the console.
 void CanOpenImageDump(int port);
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "canopen/canopen_handlers.h"
-#include "platform/byte_order.h"
 #include "canopen/canopen_mscan.h"
+#include "platform/byte_order.h"
 
 namespace {
 
@@ -268,6 +267,15 @@ int CanOpenSendPdoNow(int port, std::uint16_t pdo, std::uint16_t length) {
   if (length != 0) frame.Length = std::min<std::uint16_t>(length, PDO_BYTES);
   CanOpenDriverTxRequest(image->ControllerId, &frame);
   return 0;
+}
+
+std::uint16_t GetIndexFromPdoIdTable(const PdoIdEntry* table, std::uint32_t cob_id, std::uint16_t kind,
+                                     std::uint16_t entries) {
+  if (!table) return 0xFFFF;
+  for (std::uint16_t i = 0; i < entries; ++i) {
+    if (table[i].CobId == cob_id && table[i].Kind == kind) return table[i].Position;
+  }
+  return 0xFFFF;
 }
 
 void can_sort(std::uint16_t entries, PdoIdEntry* table) {

@@ -9,13 +9,22 @@
 #pragma once
 #include <cstdint>
 
-#include "canopen/canopen.h"
+#include "canopen/canopen_image.h"
 
 // Sends transmit PDO k now; a non-zero length replaces the length of its mapping
 // (at most 8). -1 for an unknown or closed port; 0 without sending when the PDO is
 // absent or invalid (COB-ID bit 31) or the port is not operational; else 0.
 int CanOpenSendPdoNow(int port, std::uint16_t pdo, std::uint16_t length);
 
+// PDO start-up of the port (default COB-IDs, cleared slots, SYNC counters).
+void InitializePdos(CanOpenImage* image);
+// Stores receive PDO number pdo (from 1) from the frame's eight data bytes.
+void ProcessReceivedPdo(CanOpenImage* image, RxPdoBufferArray* slots, std::uint16_t pdo, const std::uint8_t* data);
+
+// Dictionary position of the first COB-ID table entry with this COB-ID and kind;
+// 0xFFFF when there is none (linear search, first match first).
+std::uint16_t GetIndexFromPdoIdTable(const PdoIdEntry* table, std::uint32_t cob_id, std::uint16_t kind,
+                                     std::uint16_t entries);
 // Sorts a COB-ID table ascending by its unsigned COB-IDs.
 void can_sort(std::uint16_t entries, PdoIdEntry* table);
 // Like GetIndexFromPdoIdTable, from the entry at the cursor on; the cursor is left

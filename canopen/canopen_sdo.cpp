@@ -1,9 +1,8 @@
 #include "canopen/canopen_sdo.h"
 
-#include "canopen/canopen_handlers.h"
-#include "platform/byte_order.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_pdo.h"
+#include "platform/byte_order.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "canopen/canopen.h"
+#include "canopen/canopen_image.h"
 
 // Abort codes.
 inline constexpr std::uint32_t SDO_ABORT_COMMAND = 0x05040001u;
@@ -20,6 +20,11 @@ inline constexpr std::uint32_t SDO_ABORT_LENGTH_HIGH = 0x06070012u;
 inline constexpr std::uint32_t SDO_ABORT_LENGTH_LOW = 0x06070013u;
 inline constexpr std::uint32_t SDO_ABORT_NO_SUB_INDEX = 0x06090011u;
 inline constexpr std::uint32_t SDO_ABORT_DEVICE_STATE = 0x08000022u;
+
+// SDO request addressed to this device; always answers one reply.
+void ProcessDefaultSdo(CanOpenImage* image, const std::uint8_t* data);
+// Reply of another device to one of the application's SDO requests.
+void ProcessServerResponseSdo(CanOpenImage* image, const std::uint8_t* data, std::uint16_t cob_id);
 
 // The two services: fill the reply (bytes 1-3 already repeat the request's index
 // and sub-index, bytes 4-7 are zero).

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "canopen/canopen.h"
+#include "canopen/canopen_image.h"
 
 // What the client uses of a distributed I/O node's record; the node start-up owns
 // the rest of the record.

@@ -7,8 +7,8 @@
 #include "executive/housekeeping.h"
 #include "executive/send_evt.h"
 #include "executive/symbol_table.h"
-#include "host/console.h"
-#include "host/platform_services.h"
+#include "platform/console.h"
+#include "platform/platform_services.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
@@ -100,7 +100,7 @@ void SlipMonitorProcess(std::intptr_t arg) { SlipMonitor(arg); }
 void TtyTaskProcess(std::intptr_t) { ttytask(); }
 
 bool platform_matches(const char* part_number) {
-  const std::string version = host::os_version();
+  const std::string version = platform::os_version();
   return std::strncmp(version.c_str(), "VxWorks 6.9", 11) == 0 &&
          std::strncmp(part_number, "7300-2185", 9) == 0;
 }
@@ -230,7 +230,7 @@ std::uint32_t tRGEnd() {
   // 2. Refusal while running without the stop permissive.
   if (SYS_INFO_STOP_PER == 0 && ApplicationRunning == 1) {
     SendAppState(3, kStopRefused);
-    host::console_printf("%s\n", kStopRefused);
+    platform::console_printf("%s\n", kStopRefused);
     return kAppRefused;
   }
 
@@ -238,7 +238,7 @@ std::uint32_t tRGEnd() {
   CurrentAppState = 17;
   SendAppState(17, "Application is stopping");
   ApplicationRunning = 0;
-  host::console_printf("Begin tRGEnd\n");
+  platform::console_printf("Begin tRGEnd\n");
 
   // 4, 5.
   AllRtCanNtwGoPreOperational();
@@ -305,7 +305,7 @@ std::uint32_t tRGEnd() {
 
   // 19.
   ApplicationIsNotStopped = 0;
-  host::console_printf("tRGEnd Done\n");
+  platform::console_printf("tRGEnd Done\n");
   return kAppStartOK;
 }
 
@@ -360,7 +360,7 @@ void SlipMonitor(std::intptr_t) {
       char text[80];
       ZTIO_sprintf(text, sizeof text, "RateGroup%d Slip detected, all I/O is disabled", period);
       SendAppEvent(6, text);
-      host::console_printf("\nRateGroup Slip #%d\n\n", period);
+      platform::console_printf("\nRateGroup Slip #%d\n\n", period);
       SlipSent = 0;
       SYS_INFO_RG_SLIP = 1;
       *exec_sched.AllRgExecutedwMMM = 0;

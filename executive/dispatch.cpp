@@ -9,7 +9,7 @@
 #include "executive/net_b_unpack.h"
 #include "executive/task_times.h"
 #include "executive/transfers.h"
-#include "host/kernel.h"
+#include "platform/kernel.h"
 #include "platform/ztossem.h"
 
 std::int32_t AllRgExecuted = 0;
@@ -22,7 +22,7 @@ void run_task_functions(RateGroup g) {
   bool first = true;
   for (const TaskFunction& f : app->tasks[static_cast<std::size_t>(g)]) {
     // A faster group released meanwhile runs between two task functions.
-    if (!first) host::preempt_point();
+    if (!first) platform::preempt_point();
     first = false;
     for (const PassStep* s : f.steps) s->fn(s->object);
   }

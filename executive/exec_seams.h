@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "executive/app_types.h"
-#include "host/platform_services.h"
+#include "platform/platform_services.h"
 #include "platform/app_running.h"  // ApplicationRunning: device writes are refused while it is 0
 #include "platform/ztosproc.h"
 

@@ -3,7 +3,7 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/CLOCK.h"
 #include "platform/TimeSupport.h"
 #include "platform/ztosfile.h"
@@ -34,7 +34,7 @@ void ttytask() {
   ApplicationSDPermissive =
       static_cast<std::int32_t*>(ZTOS_FindSymbol("ApplicationShutdownPermissive"));
   if (!ApplicationSDPermissive)
-    host::console_printf("Error finding Task Entry point for ApplicationShutdownPermissive\n");
+    platform::console_printf("Error finding Task Entry point for ApplicationShutdownPermissive\n");
 
   std::int32_t published = 2;  // a value the permissive never has: the first cycle publishes
   std::int32_t save_edge = 0;

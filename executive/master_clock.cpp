@@ -8,7 +8,7 @@
 #include "executive/io_gather.h"
 #include "executive/task_times.h"
 #include "executive/transfers.h"
-#include "host/can_bus.h"
+#include "platform/can_controller.h"
 #include "platform/ztiobus.h"
 
 std::int32_t R10_frame_count = 0, R20_frame_count = 0, R40_frame_count = 0, R80_frame_count = 0,

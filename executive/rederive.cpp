@@ -2,18 +2,18 @@
 
 #include "executive/declare.h"
 #include "executive/link.h"
-#include "host/kernel.h"
+#include "platform/kernel.h"
 
 void special_case_tune(const void* address, std::int32_t) {
   const LoadedApp* app = loaded_app();
-  const int key = host::int_lock();
+  const int key = platform::int_lock();
   if (app) {
     const RederiveRow* hit = nullptr;
     for (const RederiveRow& r : app->rederive_rows)
       if (r.address == address) hit = &r;
     if (hit) hit->block->rederive(address);
   }
-  host::int_unlock(key);
+  platform::int_unlock(key);
 }
 
 void tune_lag(float* coefficient, float tau, float T) {

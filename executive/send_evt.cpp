@@ -4,7 +4,7 @@
 
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/byte_order.h"
 #include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
@@ -100,13 +100,13 @@ std::int32_t GetMemorySymbols() {
   if (phVxServiceMutex) phVxServiceEvent = ZTOS_FindSymbol("_hVxServiceEvent");
   if (phVxServiceMutex && phVxServiceEvent) pVxSharedMem = ZTOS_FindSymbol("_VxSharedMem");
   if (phVxServiceMutex && phVxServiceEvent && pVxSharedMem) return 1;
-  host::console_printf("Error finding Task Entry point\n");
+  platform::console_printf("Error finding Task Entry point\n");
   return 0;
 }
 
 std::int32_t AppEventMonitor() {
   if (!GetMemorySymbols()) {
-    host::console_printf("AppEventMonitorProcess - GetMemorySymbols failed\n");
+    platform::console_printf("AppEventMonitorProcess - GetMemorySymbols failed\n");
     return 0;
   }
   ZTOS_SleepMillisec(500);

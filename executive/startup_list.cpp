@@ -13,8 +13,8 @@
 #include "executive/master_clock.h"
 #include "executive/send_evt.h"
 #include "executive/task_times.h"
-#include "host/console.h"
-#include "host/platform_services.h"
+#include "platform/console.h"
+#include "platform/platform_services.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
 
@@ -73,7 +73,7 @@ void set_text_pin(const std::string& name, const char* text) {
 void take_fast_data_log_memory() {
   DATALOG_FAST_DLOG_17894_SAptr = ZTOS_GetMem(kFastDataLogBytes);
   if (!DATALOG_FAST_DLOG_17894_SAptr) {
-    host::console_printf("ERROR:  Not enough RAM for DataLog.\n");
+    platform::console_printf("ERROR:  Not enough RAM for DataLog.\n");
     SendAppEvent(6, "FATAL ERROR: Not Enough RAM available for DataLog DATALOG_FAST_DLOG_17894");
     return;
   }

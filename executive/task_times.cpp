@@ -5,8 +5,8 @@
 
 #include "executive/appmain.h"
 #include "executive/exec_pins.h"
-#include "host/console.h"
-#include "host/platform_services.h"
+#include "platform/console.h"
+#include "platform/platform_services.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
 #include "platform/ztossem.h"
@@ -80,7 +80,7 @@ std::int32_t InitTaskTimes(std::int32_t count, const std::int32_t* affinities) {
   numRGInApplication = count;
   void* table = count > 0 ? ZTOS_GetMem(static_cast<std::uint32_t>(count) * sizeof(TaskTimeRecord)) : nullptr;
   if (!table) {
-    host::console_printf("Error allocating TaskTimesRG Table\n");
+    platform::console_printf("Error allocating TaskTimesRG Table\n");
     TaskTimesRG = nullptr;
     return 0;
   }

@@ -4,12 +4,13 @@
 // Accounts come from an account file given to the loader; without one the
 // platform offers no account function. Each line of the file is one account:
 //
-//   user:level:iterations:salt:key
+//   user:level:hash
 //
-// with salt and key in hexadecimal: key = PBKDF2-HMAC-SHA-256(password, salt,
-// iterations), 32 bytes. Blank lines and lines starting with '#' are skipped.
-// Passwords are never kept: a login derives the key from the password it is
-// given and compares it with the stored one.
+// level 0 to 255, hash in the system's crypt format, as `mkpasswd -m yescrypt`
+// or `openssl passwd -6` prints it. Blank lines and lines starting with '#'
+// are skipped. Passwords are never kept: a login hashes the password it is
+// given with the stored hash's method, cost and salt (the system's password
+// hashing library) and compares the results.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,15 +26,9 @@ namespace host {
 
 // Reads the account file and offers the account function under its name.
 // A file that cannot be read or holds a bad line loads nothing: false, with
-// the reason in *error (file and line number, never a key).
+// the reason in *error (file and line number, never a hash).
 bool accounts_load(const std::string& path, std::string* error);
 // No accounts, and no account function offered.
 void accounts_clear();
-
-// PBKDF2-HMAC-SHA-256 of a password and salt; `bytes` bytes of key.
-std::string pbkdf2_sha256(const std::string& password, const std::string& salt, std::uint32_t iterations,
-                          std::size_t bytes);
-// SHA-256 of a byte string (32 bytes).
-std::string sha256(const std::string& data);
 
 }  // namespace host

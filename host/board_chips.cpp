@@ -39,6 +39,22 @@ bool cal_store_put(const std::uint32_t (&words)[kCalStoreWords]) {
   return static_cast<bool>(out);
 }
 
+bool cal_store_provide_factory() {
+  {
+    std::ifstream in(cal_path(), std::ios::binary);
+    if (in) return false;
+  }
+  std::uint32_t words[kCalStoreWords] = {};
+  const std::uint32_t one = 0x3F800000;  // 1.0f
+  std::uint32_t sum = 0;
+  for (int pair = 0; pair < (kCalStoreWords - 1) / 2; ++pair) {
+    words[2 * pair] = one;
+    sum += one;
+  }
+  words[kCalStoreWords - 1] = 0u - sum;
+  return cal_store_put(words);
+}
+
 bool cal_store_remove() {
   std::remove(cal_path().c_str());
   std::ifstream in(cal_path());

@@ -46,6 +46,11 @@ inline constexpr const char* kCalStorePath = "/FLASH/VantaCal.dat";
 
 // Writes the store file from host-order words (big-endian on disk); true done.
 bool cal_store_put(const std::uint32_t (&words)[kCalStoreWords]);
+// The board as it leaves the factory: when the root folder has no store file
+// yet, writes a valid record (every pair gain 1.0, offset 0.0, checksum so
+// that the 89 words sum to 0). A store that exists, even a corrupt one, is
+// left alone. True when a record was written.
+bool cal_store_provide_factory();
 // Removes the store file (a board never calibrated); true when it is gone.
 bool cal_store_remove();
 // Reads the store file back into host-order words; false when it is missing or

@@ -18,12 +18,14 @@
 
 #include "executive/appmain.h"
 #include "host/accounts.h"
+#include "host/board_chips.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "loader/app_link.h"
 #include "loader/loader_settings.h"
 #include "loader/module_bindings.h"
 #include "loader/platform_events.h"
+#include "loader/platform_substitute.h"
 #include "host/platform_services.h"
 
 namespace {
@@ -32,6 +34,7 @@ namespace {
 // the process from which the module is started and stopped.
 constexpr int kEventReaderPriority = 30;
 constexpr int kPlatformCallPriority = 50;
+constexpr int kPermissiveWatchPriority = 60;
 
 void usage() {
   std::fprintf(stderr,
@@ -77,6 +80,21 @@ std::string hex(std::uint32_t v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%08X", v);
   return buf;
+}
+
+// The platform's reset of the application: the module's stop (every stop
+// step), then a new start in this process. What survives is what the save file
+// holds; the start releases the I/O lock, the stop has closed every session.
+void reset_application() {
+  state_line("reset requested: stopping the application");
+  const std::uint32_t stopped = call_in_platform_process("tPlatformStop", tRGEnd);
+  if (stopped != kAppStartOK) {
+    state_line("reset: stop refused (" + hex(stopped) + ")");
+    return;
+  }
+  state_line("reset: starting the application again");
+  const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
+  state_line(started == kAppStartOK ? "reset: started" : "reset: start failed (" + hex(started) + ")");
 }
 
 }  // namespace
@@ -130,11 +148,13 @@ int main(int argc, char** argv) {
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, loader::kResetSignal);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   host::PlatformConfig config = host::platform_config();
   config.root = settings.root;
   if (!part_number.empty()) config.part_number = part_number;
+  if (!settings.accounts_file.empty()) config.account_management = 1;
   host::set_platform_config(config);
   host::set_echo(true);
   host::set_clock_mode(host::ClockMode::real);
@@ -143,9 +163,15 @@ int main(int argc, char** argv) {
              std::to_string(settings.address_map.size()) + " address map entries");
   state_line("kernel started, real clock at " + std::to_string(host::clock_rate()) + " ticks/s");
 
+  if (host::cal_store_provide_factory()) state_line("board calibration store written as from the factory");
+
   static loader::PlatformEventList event_list;
+  const auto on_event = [](const loader::PlatformEvent& e) {
+    if (loader::is_reset_request(e)) loader::request_reset();
+  };
   if (!loader::offer_event_list(event_list) ||
-      !loader::start_event_reader(event_list, kEventReaderPriority)) {
+      !loader::start_event_reader(event_list, kEventReaderPriority, on_event) ||
+      !loader::offer_stop_permissive(kPermissiveWatchPriority)) {
     state_line("cannot offer the platform's event list");
     host::kernel_reset();
     return 1;
@@ -174,6 +200,10 @@ int main(int argc, char** argv) {
   for (;;) {
     int sig = 0;
     sigwait(&stop_signals, &sig);
+    if (sig == loader::kResetSignal) {
+      reset_application();
+      continue;
+    }
     state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
     const std::uint32_t stopped = call_in_platform_process("tPlatformStop", tRGEnd);
     if (stopped == kAppStartOK) break;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,14 +91,22 @@ inline std::vector<PlatformEvent> take_event_list(PlatformEventList& list) {
   return out;
 }
 
+// The application's request to the platform to restart it.
+inline bool is_reset_request(const PlatformEvent& e) { return e.level == 4 && e.text == "Resetting Control"; }
+
 // Spawns the platform's reader: on every service event it takes the records out
-// and writes one event line each. Answers the task id (0 on failure).
-inline host::TaskId start_event_reader(PlatformEventList& list, int priority) {
+// and writes one event line each, then hands each record to `on_event` (when
+// given). Answers the task id (0 on failure).
+inline host::TaskId start_event_reader(PlatformEventList& list, int priority,
+                                       std::function<void(const PlatformEvent&)> on_event = {}) {
   PlatformEventList* l = &list;
-  return host::task_spawn("tPlatformEvents", priority, 0, 0, [l] {
+  return host::task_spawn("tPlatformEvents", priority, 0, 0, [l, on_event] {
     for (;;) {
       if (host::sem_take(l->event_word, host::kWaitForever) != host::SemResult::taken) return;
-      for (const PlatformEvent& e : take_event_list(*l)) host::event_line(format_platform_event(e));
+      for (const PlatformEvent& e : take_event_list(*l)) {
+        host::event_line(format_platform_event(e));
+        if (on_event) on_event(e);
+      }
     }
   });
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "executive/appmain.h"
-#include "host/net.h"
+#include "platform/net.h"
 #include "modbus/modbus_port.h"
 #include "modbus/modbus_slave.h"
 #include "modbus/modbus_support.h"
@@ -362,7 +362,7 @@ std::uint32_t ModMstr_Address(const ModbusTransaction* record) {
 
 void ModMstr_SetIp(const ModbusTransaction* record, ModbusMessage* msg) {
   const std::int32_t port = record->udp_port && *record->udp_port ? **record->udp_port : 0;
-  const host::NetAddr peer = host::net_ipv4(ModMstr_Address(record), static_cast<std::uint16_t>(port & 0xFFFF));
+  const platform::NetAddr peer = platform::net_ipv4(ModMstr_Address(record), static_cast<std::uint16_t>(port & 0xFFFF));
   static_assert(sizeof peer == kModPeerSize);
   std::memcpy(msg->peer, &peer, sizeof peer);
 }

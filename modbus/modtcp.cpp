@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/net.h"
+#include "platform/net.h"
 #include "modbus/moddev.h"
 #include "modbus/modread.h"
 #include "modbus/modutil.h"
@@ -57,7 +57,7 @@ void drop_socket(SockParams* p) {
   if (!p) return;
   const std::int32_t fd = p->socket;
   p->socket = -1;
-  if (fd >= 0) host::net_reset_close(fd);
+  if (fd >= 0) platform::net_reset_close(fd);
 }
 
 void close_connection(std::int32_t dev) {
@@ -121,10 +121,10 @@ bool open_client_socket(std::int32_t dev) {
   SockParams* p = params_of(dev);
   if (!p) return false;
   drop_socket(p);
-  const int fd = host::net_tcp_socket();
+  const int fd = platform::net_tcp_socket();
   if (fd < 0) return false;
-  if (host::net_set_nonblocking(fd) != 0 || host::net_set_nodelay(fd) != 0 || host::net_set_reuse(fd) != 0) {
-    host::net_close(fd);
+  if (platform::net_set_nonblocking(fd) != 0 || platform::net_set_nodelay(fd) != 0 || platform::net_set_reuse(fd) != 0) {
+    platform::net_close(fd);
     return false;
   }
   p->socket = fd;
@@ -137,11 +137,11 @@ bool open_client_socket(std::int32_t dev) {
 bool connect_client(std::int32_t dev) {
   SockParams* p = params_of(dev);
   if (!p) return false;
-  const host::NetAddr dest = host::net_ipv4(PentEthPortIP[dev], kModTcpDevicePort);
+  const platform::NetAddr dest = platform::net_ipv4(PentEthPortIP[dev], kModTcpDevicePort);
   for (int attempt = 0; attempt < kConnectAttempts && p->socket >= 0; ++attempt) {
-    host::net_connect(p->socket, dest);
-    host::NetAddr peer;
-    if (host::net_peer_address(p->socket, &peer) == 0) {
+    platform::net_connect(p->socket, dest);
+    platform::NetAddr peer;
+    if (platform::net_peer_address(p->socket, &peer) == 0) {
       set_status_word(dev, SOCK_CONNECTED);
       return true;
     }

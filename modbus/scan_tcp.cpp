@@ -11,7 +11,7 @@
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "host/net.h"
+#include "platform/net.h"
 #include "modbus/moddev.h"
 #include "modbus/modtcp.h"
 #include "modbus/modutil.h"
@@ -56,19 +56,19 @@ void close_listener() {
   std::int32_t* slot = listen_slot();
   const std::int32_t fd = *slot;
   *slot = -1;
-  if (fd >= 0) host::net_close(fd);
+  if (fd >= 0) platform::net_close(fd);
 }
 
 // A non-blocking listening socket on port 502 (plus the port offset). The host
 // serves plant masters on loopback only: it exposes nothing to the network.
 bool open_listener() {
   close_listener();
-  const int fd = host::net_tcp_socket();
+  const int fd = platform::net_tcp_socket();
   if (fd < 0) return false;
-  const host::NetAddr local = host::net_ipv4(host::kLoopback, host::net_system_port(MODBUS_TCP_PORT));
-  if (host::net_set_nonblocking(fd) != 0 || host::net_set_nodelay(fd) != 0 || host::net_set_reuse(fd) != 0 ||
-      host::net_bind(fd, local) != 0 || host::net_listen(fd, kBacklog) != 0) {
-    host::net_close(fd);
+  const platform::NetAddr local = platform::net_ipv4(platform::kLoopback, platform::net_system_port(MODBUS_TCP_PORT));
+  if (platform::net_set_nonblocking(fd) != 0 || platform::net_set_nodelay(fd) != 0 || platform::net_set_reuse(fd) != 0 ||
+      platform::net_bind(fd, local) != 0 || platform::net_listen(fd, kBacklog) != 0) {
+    platform::net_close(fd);
     return false;
   }
   *listen_slot() = fd;
@@ -91,7 +91,7 @@ struct PendingSet {
   // The listener may be deleted in any wait: its connections go with it.
   ~PendingSet() { close_all(); }
   void close(Pending& c) {
-    if (c.fd >= 0) host::net_close(c.fd);
+    if (c.fd >= 0) platform::net_close(c.fd);
     c.fd = -1;
   }
   void close_all() {
@@ -106,10 +106,10 @@ struct PendingSet {
 void accept_new(int listen_fd, PendingSet* set) {
   for (Pending& c : set->conn) {
     if (c.fd >= 0) continue;
-    const int fd = host::net_accept(listen_fd, nullptr);
+    const int fd = platform::net_accept(listen_fd, nullptr);
     if (fd < 0) return;
-    if (host::net_set_nonblocking(fd) != 0 || host::net_set_nodelay(fd) != 0) {
-      host::net_close(fd);
+    if (platform::net_set_nonblocking(fd) != 0 || platform::net_set_nodelay(fd) != 0) {
+      platform::net_close(fd);
       continue;
     }
     c.fd = fd;
@@ -128,8 +128,8 @@ Fill fill(Pending& c) {
     const std::int32_t want = c.have < kMbapHeaderSize ? kMbapHeaderSize
                                                        : kMbapHeaderSize + ModGet16(c.buf + 4);
     if (c.have == want) return Fill::complete;
-    const int n = host::net_recvfrom(c.fd, c.buf + c.have, static_cast<std::size_t>(want - c.have), nullptr);
-    if (n == host::kNetWouldBlock) return Fill::waiting;
+    const int n = platform::net_recvfrom(c.fd, c.buf + c.have, static_cast<std::size_t>(want - c.have), nullptr);
+    if (n == platform::kNetWouldBlock) return Fill::waiting;
     if (n <= 0) return Fill::bad;
     c.have += n;
     if (c.have == kMbapHeaderSize && !ModMbapHeaderValid(c.buf)) return Fill::bad;
@@ -146,7 +146,7 @@ bool hand_over(Pending& c) {
   if (!p) return false;
   const std::int32_t old = p->socket;
   p->socket = -1;
-  if (old >= 0) host::net_close(old);
+  if (old >= 0) platform::net_close(old);
   p->socket = c.fd;
   c.fd = -1;
   if (std::int32_t* status = dev_status(&devtab[dev])) *status = SOCK_ACCEPTED;

@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds the controller and starts it: the loader program loads the module,
-# starts it, and stops it on Ctrl-C. Extra arguments go to the loader.
+# The run command: installs what the build needs (only what is missing), builds
+# the controller and starts it. The loader program loads the module, starts it,
+# and stops it on Ctrl-C. Extra arguments go to the loader.
 set -eu
 cd "$(dirname "$0")/.."
+./scripts/install_needs.sh build
 cmake --preset default >/dev/null
 cmake --build --preset default --target controller
 exec build/default/loader/controller --root ./run "$@"

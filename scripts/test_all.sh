@@ -1,8 +1,11 @@
 #!/bin/sh
-# Builds and runs the tests in every preset CI needs: plain, ASan+UBSan, TSan
-# (TSan: the folders with processes and threads; see CMakePresets.json).
+# The test command: installs what the build and the tests' peer programs need
+# (only what is missing), then builds and runs the tests in every preset:
+# plain, ASan+UBSan, TSan (TSan: the folders with processes and threads; see
+# CMakePresets.json).
 set -eu
 cd "$(dirname "$0")/.."
+./scripts/install_needs.sh test
 presets=${TC_PRESETS:-"default asan tsan"}
 for p in $presets; do
   echo "=== preset $p ==="

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
 #include "platform/ztosleep.h"
@@ -120,7 +120,7 @@ std::int32_t InitializeTarnwick(std::int32_t tcpEnabled, std::int32_t serialPort
 }
 
 std::int32_t TarnwickClose() {
-  host::console_printf("Closing Tarnwick ...\n");
+  platform::console_printf("Closing Tarnwick ...\n");
   if (pTcpTwClose) pTcpTwClose();
   ZTOS_SleepMillisec(100);
   if (TW_SLAVEpid != 0 && ZTOS_GetProcessStatus(TW_SLAVEpid)) ZTOS_KillProcess(TW_SLAVEpid);
@@ -138,7 +138,7 @@ std::int32_t TarnwickClose() {
   pSerialTwSlave = nullptr;
   pCurSerialRecord = nullptr;
   pCurTWSerialPort = nullptr;
-  host::console_printf(" Closed.\n");
+  platform::console_printf(" Closed.\n");
   numSerialTWPorts = 0;
   return 0;
 }

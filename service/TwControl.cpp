@@ -5,8 +5,8 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/send_evt.h"
-#include "host/accounts.h"
-#include "host/console.h"
+#include "platform/accounts.h"
+#include "platform/console.h"
 #include "platform/ztiobus.h"
 #include "platform/ztosleep.h"
 #include "service/Tarnwick.h"
@@ -163,7 +163,7 @@ void RestartControl() {
   if (!IsIOLockSet()) return;
   if (SYS_INFO_STOP_PER == 0) {
     SendAppState(3, kStopPermissiveText);
-    host::console_printf("%s\n", kStopPermissiveText);
+    platform::console_printf("%s\n", kStopPermissiveText);
     return;
   }
   ZTOS_SleepMillisec(1000);

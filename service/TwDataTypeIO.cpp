@@ -10,8 +10,8 @@
 #include "executive/app_memory.h"
 #include "executive/link.h"
 #include "executive/symbol_table.h"
-#include "host/kernel.h"
-#include "host/rtc.h"
+#include "platform/kernel.h"
+#include "platform/rtc.h"
 #include "platform/byte_order.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -38,8 +38,8 @@ std::int32_t symbol_var_count = -1;  // counted on first use, kept until the nex
 // Value reads and writes run with interrupts locked, which keeps the clock tick
 // and every rate-group task out.
 struct IntLock {
-  int key = host::int_lock();
-  ~IntLock() { host::int_unlock(key); }
+  int key = platform::int_lock();
+  ~IntLock() { platform::int_unlock(key); }
   IntLock() = default;
   IntLock(const IntLock&) = delete;
   IntLock& operator=(const IntLock&) = delete;
@@ -301,7 +301,7 @@ std::uint8_t ReadValForHandle(std::uint32_t handle, ValueRecord* out) {
     if (index != 0) return 1;
     out->type = TW_DATETIME;
     timespec now{};
-    if (host::rtc_gettime(&now) == 0) {
+    if (platform::rtc_gettime(&now) == 0) {
       out->sec = static_cast<std::uint32_t>(now.tv_sec);
       out->usec = static_cast<std::uint32_t>(now.tv_nsec / 1000);
     } else {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/ttyvxppc.h"
 #include "platform/ztiodev.h"
 #include "service/Tarnwick.h"
@@ -154,7 +154,7 @@ std::uint8_t TarnwickInitSerialPort(std::int32_t* deviceNumberVariable, const st
 
 void serialTwSlave() {
   if (TW_SLAVEpid == 0) {
-    host::console_printf("ERROR:  Attempt to run Serial TW Slave process after it was closed!\n");
+    platform::console_printf("ERROR:  Attempt to run Serial TW Slave process after it was closed!\n");
     return;
   }
   if (numSerialTWPorts <= 0 || !TWSerialPortBlock) return;

@@ -1,17 +1,10 @@
 #include "service/TwTcp.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
-#include "host/kernel.h"
 #include "platform/byte_order.h"
+#include "platform/kernel.h"
+#include "platform/net.h"
 #include "platform/ztosleep.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -29,7 +22,7 @@ constexpr std::int32_t kListenerFailed = static_cast<std::int32_t>(0x80000000u);
 constexpr int kWriteAttempts = 200;
 
 // Milliseconds of kernel time, as the session time stamps count them.
-std::uint32_t now_ms() { return static_cast<std::uint32_t>(host::kernel_time_us() / 1000); }
+std::uint32_t now_ms() { return static_cast<std::uint32_t>(platform::kernel_time_us() / 1000); }
 
 std::uint8_t tcpTwExtract() {
   TwTcpBuffers& b = *pTcpBuffers;
@@ -77,18 +70,10 @@ const TwTransportOps kTcpOps = {
 };
 
 // Bytes waiting on the socket; negative when the count cannot be read.
-int waiting_bytes(int socket) {
-  int n = 0;
-  if (ioctl(socket, FIONREAD, &n) < 0) return -1;
-  return n;
-}
+int waiting_bytes(int socket) { return platform::net_bytes_waiting(socket); }
 
 // The peer has closed its side (or the connection failed): nothing more can arrive.
-bool peer_closed(int socket) {
-  pollfd p{socket, POLLIN | POLLRDHUP, 0};
-  if (poll(&p, 1, 0) <= 0) return false;
-  return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
+bool peer_closed(int socket) { return platform::net_peer_closed(socket) != 0; }
 
 void tcpInsertReplyHeader(std::uint8_t channel) {
   TwTcpBuffers& b = *pTcpBuffers;
@@ -135,12 +120,7 @@ void tcpClearCurrentSocket() {
   pTcpBuffers->insert_position = 0;
 }
 
-std::int32_t ShutdownSocket(std::int32_t socket) {
-  linger l{1, 0};
-  setsockopt(socket, SOL_SOCKET, SO_LINGER, &l, sizeof l);
-  shutdown(socket, SHUT_RDWR);
-  return close(socket);
-}
+std::int32_t ShutdownSocket(std::int32_t socket) { return platform::net_reset_close(socket); }
 
 std::int32_t AddSocketToPortList(std::int32_t socket, std::uint32_t peer_address) {
   for (TWTcpPort& p : TWTcpPorts) {
@@ -157,23 +137,19 @@ std::int32_t AddSocketToPortList(std::int32_t socket, std::uint32_t peer_address
 }
 
 std::int32_t runTcpListener() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  const int s = platform::net_tcp_socket();
   if (s < 0) return kListenerFailed;
-  const int one = 1;
-  setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
-  // The host serves the tool on loopback only; it exposes nothing to the network.
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 || listen(s, 8) < 0) {
-    close(s);
+  platform::net_set_reuse(s);
+  // The tool is served on loopback only; nothing is exposed to the network.
+  const platform::NetAddr address =
+      platform::net_ipv4(platform::kLoopback, static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
+  if (platform::net_bind(s, address) != 0 || platform::net_listen(s, 8) != 0) {
+    platform::net_close(s);
     return kListenerFailed;
   }
   // The kernel runs one task at a time: the accept must never block the CPU, so
   // it polls and sleeps between attempts.
-  int on = 1;
-  ioctl(s, FIONBIO, &on);
+  platform::net_set_nonblocking(s);
   listenerSocket = s;
   TWRun = 1;
   for (;;) {
@@ -181,15 +157,14 @@ std::int32_t runTcpListener() {
       ZTOS_SleepMillisec(10);
       continue;
     }
-    sockaddr_in peer{};
-    socklen_t length = sizeof peer;
-    const int c = accept(listenerSocket, reinterpret_cast<sockaddr*>(&peer), &length);
+    platform::NetAddr peer{};
+    const int c = platform::net_accept(listenerSocket, &peer);
     if (c < 0) {
       ZTOS_SleepMillisec(10);
       continue;
     }
-    if (AddSocketToPortList(c, peer.sin_addr.s_addr)) {
-      ioctl(c, FIONBIO, &on);
+    if (AddSocketToPortList(c, peer.addr)) {
+      platform::net_set_nonblocking(c);
     } else {
       ShutdownSocket(c);
     }
@@ -206,7 +181,7 @@ std::int32_t TWtcpRead() {
       return 0;
     }
     std::uint8_t header[3];
-    if (recv(p.socket, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header)) {
+    if (platform::net_recvfrom(p.socket, header, sizeof header, nullptr) != static_cast<int>(sizeof header)) {
       tcpClearCurrentSocket();
       return 0;
     }
@@ -234,9 +209,10 @@ std::int32_t TWtcpRead() {
     if (peer_closed(p.socket)) FreeCurTcpSocket();
     return 0;
   }
-  ssize_t got = recv(p.socket, p.request, p.pending_length, 0);
+  int got = platform::net_recvfrom(p.socket, p.request, p.pending_length, nullptr);
   if (got >= 0 && got < p.pending_length) {
-    const ssize_t more = recv(p.socket, p.request + got, static_cast<std::size_t>(p.pending_length - got), 0);
+    const int more =
+        platform::net_recvfrom(p.socket, p.request + got, static_cast<std::size_t>(p.pending_length - got), nullptr);
     if (more > 0) got += more;
   }
   if (got != p.pending_length) {
@@ -271,10 +247,10 @@ void TWtcpWrite() {
   std::size_t done = 0;
   const std::size_t total = b.insert_position;
   for (int attempt = 0; attempt < kWriteAttempts && done < total; ++attempt) {
-    const ssize_t r = send(pCurTWTcpPort->socket, b.reply + done, total - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const int r = platform::net_send(pCurTWTcpPort->socket, b.reply + done, total - done);
     if (r > 0) done += static_cast<std::size_t>(r);
     // A connection that failed takes no more bytes: drop the reply at once.
-    if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+    if (r == platform::kNetFailed) break;
     if (done < total) ZTOS_SleepMillisec(10);
   }
   b.insert_position = 0;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/numeric.h"
 #include "platform/byte_order.h"
 #include "platform/ztiodprt.h"
@@ -35,7 +35,7 @@ bool read32(std::int32_t fd, std::uint32_t& v) {
 }
 
 void report_name(const char* format, const char* prefix, const std::string& name) {
-  host::console_printf(format, name.c_str());
+  platform::console_printf(format, name.c_str());
   const std::string text = prefix + name;
   storage_send_event(6, text.c_str());
 }
@@ -68,7 +68,7 @@ TableRead read_table(std::int32_t fd, bool report, std::int32_t& last, std::int3
   for (std::int32_t i = 0; i <= last && i < NV_LOG_SIZE; ++i) {
     if (!read32(fd, w)) {
       if (report) {
-        host::console_printf("Error in ReadNVLogTable(value%d)\n", i);
+        platform::console_printf("Error in ReadNVLogTable(value%d)\n", i);
         storage_send_event(6, "Error in ReadNVLogTable(value)");
       }
       return TableRead::values_short;

@@ -5,7 +5,7 @@
 
 #include "executive/appmain.h"
 #include "executive/symbol_table.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/CLOCK.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
@@ -444,7 +444,7 @@ void ReportCfgFileError(std::int32_t code, const char* text) {
   if (code == CFG_LOADED) {
     errorCount = 0;
     format_finding(code, text);
-    host::log_msg("%s", szDLMessage);
+    platform::log_msg("%s", szDLMessage);
     return;
   }
   ++errorCount;
@@ -456,6 +456,6 @@ void ReportCfgFileError(std::int32_t code, const char* text) {
     storage_send_event(3, "DATA_LOG_M Configuration error:  See LogFile.txt for details");
     cfgErrorReported = 1;
   }
-  host::log_msg("%s", szDLMessage);
-  if (errorCount > 4) host::log_msg("%s", "Max error count reached.  Further errors from this file will not be logged...\n");
+  platform::log_msg("%s", szDLMessage);
+  if (errorCount > 4) platform::log_msg("%s", "Max error count reached.  Further errors from this file will not be logged...\n");
 }

@@ -4,7 +4,7 @@
 
 #include "executive/appmain.h"
 #include "executive/symbol_table.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
 #include "platform/ztosleep.h"
@@ -76,7 +76,7 @@ void print() {
   }
   const std::int32_t file = ZTOS_CreateFileWrite(tmp.c_str());
   if (file == 0) {
-    host::console_printf("Error opening DataLog File %s\n", tmp.c_str());
+    platform::console_printf("Error opening DataLog File %s\n", tmp.c_str());
     *p.PRINTING = 0;
     return;
   }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "executive/appmain.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/numeric.h"
 #include "platform/ztosfile.h"
 #include "storage/datalog_block.h"
@@ -55,7 +55,7 @@ void refuse_layout() {
   *trend_dlog_pins.CONTINUING = 0;
   char now[40];
   datalog_time_text(now, sizeof now);
-  host::log_msg("%s Configuration error:  Not enough data-log memory for two sample cycles\n", now);
+  platform::log_msg("%s Configuration error:  Not enough data-log memory for two sample cycles\n", now);
   storage_send_event(6, "FATAL ERROR: Not Enough RAM available for DATA_LOG_M samples");
 }
 

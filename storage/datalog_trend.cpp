@@ -4,7 +4,7 @@
 #include <string>
 
 #include "executive/appmain.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/byte_order.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
@@ -159,7 +159,7 @@ void DataLogMPrint() {
   }
   p.file = ZTOS_CreateFileWrite(tmp.c_str());
   if (p.file == 0) {
-    host::console_printf("Error opening DataLog File %s\n", tmp.c_str());
+    platform::console_printf("Error opening DataLog File %s\n", tmp.c_str());
     end_print_failed("Unable to open DATA_LOG_M file for writing");
     return;
   }

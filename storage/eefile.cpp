@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "executive/app_memory.h"
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/byte_order.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
@@ -246,7 +246,7 @@ std::int32_t abandon(std::int32_t fd, const std::string& tmp) {
 }
 
 void report_print(std::uint32_t level, const char* format, const char* prefix, const std::string& name) {
-  host::console_printf(format, name.c_str());
+  platform::console_printf(format, name.c_str());
   report_text(level, prefix, name);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/console.h"
+#include "platform/console.h"
 #include "platform/TIME.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "host/console.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void storage_send_event(std::uint32_t level, const char* text) {
 }
 
 void storage_report(std::uint32_t level, const char* printed, const char* sent) {
-  host::console_printf("%s\n", printed);
+  platform::console_printf("%s\n", printed);
   storage_send_event(level, sent);
 }
 

@@ -83,6 +83,28 @@ TEST_F(BringUpTest, BadRecordsApplyDefaultsWithTheSameTrace) {
   }
 }
 
+// The board fresh from the factory: a store is written only where none exists,
+// and the bring-up accepts it; a corrupt store is left for the fault path.
+TEST_F(BringUpTest, FactoryRecordIsWrittenOnlyWhereNoneExists) {
+  ASSERT_TRUE(host::cal_store_remove());
+  EXPECT_TRUE(host::cal_store_provide_factory());
+  EXPECT_FALSE(host::cal_store_provide_factory()) << "an existing store is kept";
+  init_local();
+  EXPECT_TRUE(recorded_events().empty());
+  EXPECT_EQ(host::console_text(), "");
+  EXPECT_EQ(VantaCalGain(0), 1.0f);
+  EXPECT_EQ(VantaCalOffset(43), 0.0f);
+
+  std::uint32_t words[host::kCalStoreWords];
+  ASSERT_TRUE(host::cal_store_get(words));
+  words[88] += 1;
+  ASSERT_TRUE(host::cal_store_put(words));
+  EXPECT_FALSE(host::cal_store_provide_factory()) << "a corrupt store is not replaced";
+  host::console_reset();
+  init_local();
+  EXPECT_EQ(recorded_events(), (std::vector<std::string>{std::string("3:") + kCalFault}));
+}
+
 TEST_F(BringUpTest, AllZeroRecordIsReportedAndDefaulted) {
   std::uint32_t zeros[host::kCalStoreWords] = {};
   ASSERT_TRUE(host::cal_store_put(zeros));

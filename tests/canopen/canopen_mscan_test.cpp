@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "canopen/canopen.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
@@ -245,7 +246,7 @@ TEST_F(CanOpenPortTest, ControllerIdOutsideTheBoardIsRefused) {
 // The traffic of a short run, written as pcap and read back by an independent
 // decoder with its CANopen dissector.
 TEST_F(CanOpenPortTest, CaptureDecodesAsCanOpen) {
-  if (std::system("command -v tshark >/dev/null 2>&1") != 0) GTEST_SKIP() << "tshark is not installed";
+  REQUIRE_PEER("command -v tshark", "tshark", "tshark");
   const std::string path =
       (std::filesystem::temp_directory_path() / ("canopen_capture_" + std::to_string(::getpid()) + ".pcap")).string();
   ASSERT_TRUE(host::can_bus_capture_start(0, path));

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "canopen/canopen_handlers.h"
+#include "canopen/canopen.h"
 #include "canopen/canopen_pdo.h"
 #include "canopen_port_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "platform/byte_order.h"
 #include "canopen/canopen_sdo_client.h"
 #include "canopen_stack_fixture.h"
@@ -169,7 +170,7 @@ TEST_F(SdoClientTest, ARepeatedToggleAbortsTheSegmentedUpload) {
 
 // The traffic of client and server, decoded by an independent dissector.
 TEST_F(SdoClientTest, CapturedTrafficDecodesAsTheExpectedSdoServices) {
-  if (std::system("command -v tshark >/dev/null 2>&1") != 0) GTEST_SKIP() << "tshark is not installed";
+  REQUIRE_PEER("command -v tshark", "tshark", "tshark");
   const std::string path =
       (std::filesystem::temp_directory_path() / ("sdo_capture_" + std::to_string(::getpid()) + ".pcap")).string();
   ASSERT_TRUE(host::can_bus_capture_start(0, path));

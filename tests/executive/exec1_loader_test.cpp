@@ -9,8 +9,11 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/peers.h"
 
 namespace {
 
@@ -129,6 +132,61 @@ TEST(Exec1Loader, StartsAndStopsOnSigterm) {
   EXPECT_EQ(stamp.size(), 24u) << stamp;
   EXPECT_EQ(stamp[4], '-');
   EXPECT_EQ(stamp[13], ':');
+}
+
+// A start as a new user meets it: a board fresh from the factory, the stop
+// permissive offered, accounts with the platform's account management on; then
+// the service tool saves a value, changes it unsaved, locks the I/O and asks
+// for a reset, which the loader carries out in the same process: stop, new
+// start, sessions dropped, lock released, the saved value back (the peer
+// checks these over the protocol).
+TEST(Exec1Loader, CleanStartAndAResetOverTheServiceProtocol) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  TempRoot tmp;
+  const std::string peer = std::string("python3 ") + TC_SOURCE_DIR + "/tests/service/peer_client.py ";
+  const std::string accounts = tmp.dir + "/accounts";
+  ASSERT_EQ(std::system((peer + "accounts " + accounts).c_str()), 0) << "writes the accounts with mkpasswd (whois)";
+  Controller c({"--root", tmp.root(), "--port-offset", "23100", "--accounts", accounts});
+  ASSERT_GT(c.pid(), 0);
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  EXPECT_NE(c.output().find("event 3: Cyber Security Enabled"), std::string::npos) << c.output();
+  EXPECT_NE(c.output().find("board calibration store written as from the factory"), std::string::npos);
+  ASSERT_TRUE(c.wait_for("loader: stop permissive 1")) << c.output();
+
+  EXPECT_EQ(std::system((peer + std::to_string(666 + 23100) + " reset").c_str()), 0);
+  ASSERT_TRUE(c.wait_for("loader: reset: started")) << c.output();
+  kill(c.pid(), SIGTERM);
+  EXPECT_EQ(c.wait_exit(), 0) << c.output();
+  const std::string& out = c.output();
+  const auto reset = out.find("event 4: Resetting Control");
+  ASSERT_NE(reset, std::string::npos) << out;
+  const auto stopped = out.find("state 10: Application is stopped", reset);
+  const auto running = out.find("state 9: Application is running", reset);
+  EXPECT_LT(stopped, running) << "stop steps, then a new start";
+  EXPECT_NE(running, std::string::npos) << out;
+  for (const char* fault : {"calibration values from Flash to RAM has failed", "Vanta Calibration Fault",
+                            "Error finding Task Entry point"})
+    EXPECT_EQ(out.find(fault), std::string::npos) << fault;
+}
+
+// A store that exists but is corrupt is kept, and the start reports it.
+TEST(Exec1Loader, CorruptCalibrationStoreStillShowsTheFault) {
+  TempRoot tmp;
+  std::filesystem::create_directories(tmp.root() + "/FLASH");
+  {
+    std::ofstream store(tmp.root() + "/FLASH/VantaCal.dat", std::ios::binary);
+    store << std::string(356, '\x01');
+  }
+  Controller c({"--root", tmp.root(), "--port-offset", "23200"});
+  ASSERT_GT(c.pid(), 0);
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  kill(c.pid(), SIGTERM);
+  EXPECT_EQ(c.wait_exit(), 0) << c.output();
+  EXPECT_NE(c.output().find("event 3: Vanta Calibration Fault - Applying default calibration values."),
+            std::string::npos)
+      << c.output();
+  EXPECT_EQ(c.output().find("written as from the factory"), std::string::npos);
+  EXPECT_EQ(c.output().find("Cyber Security Enabled"), std::string::npos) << "no accounts, no account management";
 }
 
 TEST(Exec1Loader, FailedStartExitsNonZero) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "executive/send_evt.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
@@ -76,9 +77,13 @@ inline Output run(const std::string& command) { return test_support::run_command
 // The system's own interpreter, where the Debian Modbus package lives.
 inline constexpr const char* kPython = "/usr/bin/python3";
 
-inline bool have_pymodbus() {
-  return run(std::string(kPython) + " -c 'import pymodbus.client, serial'").status == 0;
-}
+// Fails the calling test when the Modbus package or the serial module of the
+// system's interpreter is missing.
+#define REQUIRE_PYMODBUS()                                                                            \
+  do {                                                                                                \
+    REQUIRE_PEER(std::string(kPython) + " -c 'import pymodbus.client'", "pymodbus", "python3-pymodbus"); \
+    REQUIRE_PEER(std::string(kPython) + " -c 'import serial'", "pyserial", "python3-serial");          \
+  } while (0)
 
 inline std::string script(const char* name) { return std::string(TC_SOURCE_DIR) + "/tests/peers/" + name; }
 

@@ -75,7 +75,7 @@ std::string rtu(std::string frame) {
 }
 
 TEST_F(SerialSlave, MbpollAsRtuMasterReadsAndWritesEveryTable) {
-  if (run("command -v mbpoll").status != 0) GTEST_SKIP() << "mbpoll is not installed";
+  REQUIRE_PEER("command -v mbpoll", "mbpoll", "mbpoll");
   start_port();
   ASSERT_EQ(counters(), (std::array<std::int32_t, 3>{0, 0, 0}));
 
@@ -134,7 +134,7 @@ TEST_F(SerialSlave, MbpollAsRtuMasterReadsAndWritesEveryTable) {
 }
 
 TEST_F(SerialSlave, PymodbusAsAsciiMaster) {
-  if (!have_pymodbus()) GTEST_SKIP() << "python3-pymodbus is not installed";
+  REQUIRE_PYMODBUS();
   protocol = 1;
   start_port();
   const Output o = run(std::string(kPython) + " " + script("modbus_master.py") + " ascii " + tty + " 17");

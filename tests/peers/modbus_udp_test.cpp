@@ -59,7 +59,7 @@ std::string rtu(std::string frame) {
 }
 
 TEST_F(UdpSlave, PymodbusAsRtuOverUdpMaster) {
-  if (!have_pymodbus()) GTEST_SKIP() << "python3-pymodbus is not installed";
+  REQUIRE_PYMODBUS();
   start_port();
   const Output o = run(std::string(kPython) + " " + script("modbus_master.py") + " udp " + std::to_string(kPort) +
                        " 17");

@@ -1,29 +1,24 @@
-// The platform's account function behind the service login: the key
-// derivation against published check values, the account file, and the
-// answers of the function.
+// The platform's account function behind the service login: accounts made
+// with the system's own tool (mkpasswd), the account file's errors, and the
+// answers and cost of the function.
 #include <gtest/gtest.h>
 
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/accounts.h"
 #include "host/platform_services.h"
 #include "platform/ztosfind.h"
+#include "support/command.h"
+#include "support/peers.h"
 
 namespace {
-
-std::string hex(const std::string& bytes) {
-  std::string out;
-  char buf[3];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02x", c);
-    out += buf;
-  }
-  return out;
-}
 
 // A temporary account file; removed with the object.
 struct AccountFile {
@@ -38,10 +33,11 @@ struct AccountFile {
   ~AccountFile() { std::remove(path.c_str()); }
 };
 
-std::string account_line(const std::string& user, int level, const std::string& password, const std::string& salt,
-                         std::uint32_t iterations) {
-  return user + ":" + std::to_string(level) + ":" + std::to_string(iterations) + ":" + hex(salt) + ":" +
-         hex(host::pbkdf2_sha256(password, salt, iterations, 32)) + "\n";
+// The hash the system's tool makes for a password (method as mkpasswd names it).
+std::string mkpasswd(const std::string& method, const std::string& password) {
+  const test_support::CommandOutput r = test_support::run_command("mkpasswd -m " + method + " '" + password + "'");
+  const std::vector<std::string> lines = r.lines();
+  return r.status == 0 && lines.size() == 1 ? lines[0] : std::string();
 }
 
 class AccountsTest : public ::testing::Test {
@@ -55,27 +51,17 @@ class AccountsTest : public ::testing::Test {
 
 }  // namespace
 
-TEST(KeyDerivation, MatchesPublishedCheckValues) {
-  EXPECT_EQ(hex(host::sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(hex(host::sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_EQ(hex(host::sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
-            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1")
-      << "two blocks";
-  // PBKDF2-HMAC-SHA-256 check values of RFC 7914, section 11.
-  EXPECT_EQ(hex(host::pbkdf2_sha256("passwd", "salt", 1, 64)),
-            "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-            "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
-  EXPECT_EQ(hex(host::pbkdf2_sha256("password", "salt", 4096, 32)),
-            "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
-}
-
 TEST_F(AccountsTest, NoAccountFileNoAccountFunction) {
   EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
 }
 
-TEST_F(AccountsTest, LoginChecksThePasswordAgainstTheSaltedKey) {
-  const AccountFile file("# service accounts\n\n" + account_line("eng", 11, "turbine", "s1", 1000) +
-                         account_line("op", 3, "valve", "s2", 1000));
+TEST_F(AccountsTest, AccountsMadeWithMkpasswdLogInAtTheirLevel) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  const std::string eng = mkpasswd("yescrypt", "turbine");
+  const std::string op = mkpasswd("sha-512", "valve");
+  ASSERT_FALSE(eng.empty());
+  ASSERT_FALSE(op.empty());
+  const AccountFile file("# service accounts\n\neng:11:" + eng + "\nop:3:" + op + "\n");
   std::string error;
   ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
   ASSERT_NE(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
@@ -87,31 +73,65 @@ TEST_F(AccountsTest, LoginChecksThePasswordAgainstTheSaltedKey) {
   level = 0;
   EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &level), "7");
   EXPECT_STREQ(ZTPMGetAccountLevel("eng", "", &level), "7");
+  EXPECT_STREQ(ZTPMGetAccountLevel("op", "valve ", &level), "7");
   EXPECT_STREQ(ZTPMGetAccountLevel("nobody", "turbine", &level), "8");
+  EXPECT_STREQ(ZTPMGetAccountLevel("", "", &level), "8");
   EXPECT_EQ(level, 0) << "a refused login grants nothing";
-  std::ifstream in(file.path);
-  const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(stored.find("turbine"), std::string::npos) << "the file holds no password";
 }
 
-TEST_F(AccountsTest, BadAccountFilesLoadNothing) {
-  const std::string good = account_line("eng", 11, "turbine", "s1", 10);
+// An unknown user is checked against a hash of the same method and cost, so
+// the answer's time does not tell whether the user exists. The work is measured
+// as the calling thread's processor time, which other load on the machine does
+// not stretch the way it stretches elapsed time.
+TEST_F(AccountsTest, UnknownUserTakesAsLongAsAWrongPassword) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+  std::string error;
+  ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
+  auto timed = [](const char* user) {
+    std::int32_t level = 0;
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    ZTPMGetAccountLevel(user, "wrong", &level);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
+  };
+  std::vector<double> wrong, unknown;
+  for (int k = 0; k < 5; ++k) {  // interleaved, so that a busy machine slows both alike
+    wrong.push_back(timed("eng"));
+    unknown.push_back(timed("nobody"));
+  }
+  std::sort(wrong.begin(), wrong.end());
+  std::sort(unknown.begin(), unknown.end());
+  const double w = wrong[2], u = unknown[2];
+  EXPECT_GT(w, 0.001) << "a real key derivation";
+  EXPECT_LT(std::max(w, u) / std::min(w, u), 1.2) << "wrong password " << w << " s, unknown user " << u << " s";
+}
+
+TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
+  // Hashes of the crypt format, written out so that this table needs no tool.
+  const std::string good = "eng:11:$6$saltsalt$8RWsOfwR6M6PpnoeQiEiWzNTPo1f0HjVYjDnLZhGx16aBFRkeqiHAzfXP/LgrOWM"
+                           "BMXqiU2pLrXsSOHNUyUm91\n";
   const struct {
     const char* what;
     std::string text;
+    const char* message;
   } cases[] = {
-      {"four fields", "eng:11:10:7331\n"},
-      {"level above 255", "eng:256:10:7331:" + std::string(64, 'a') + "\n"},
-      {"no iterations", "eng:1:0:7331:" + std::string(64, 'a') + "\n"},
-      {"key not hexadecimal", "eng:1:10:7331:" + std::string(64, 'z') + "\n"},
-      {"short key", "eng:1:10:7331:abcd\n"},
-      {"empty user", ":1:10:7331:" + std::string(64, 'a') + "\n"},
+      {"old format", "eng:11:1000:7331:" + std::string(64, 'a') + "\n", "old account format"},
+      {"two fields", "eng:11\n", "expected user:level"},
+      {"level above 255", "eng:256:$6$saltsalt$abc\n", "expected user:level"},
+      {"level not a number", "eng:x:$6$saltsalt$abc\n", "expected user:level"},
+      {"empty user", ":1:$6$saltsalt$abc\n", "expected user:level"},
+      {"clear-text password", "eng:1:turbine\n", "not in the crypt format"},
+      {"legacy method", "eng:1:$1$saltsalt$abc\n", "weak legacy method"},
   };
   for (const auto& c : cases) {
     const AccountFile file(good + c.text);
     std::string error;
     EXPECT_FALSE(host::accounts_load(file.path, &error)) << c.what;
     EXPECT_NE(error.find("line 2"), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    EXPECT_NE(error.find("mkpasswd -m yescrypt"), std::string::npos) << c.what << ": says how to make one";
     EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr) << c.what;
   }
   std::string error;

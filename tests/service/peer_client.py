@@ -10,8 +10,8 @@ Frames are [u8 channel][u16 length][payload], big-endian. Channel 0 connects
 command byte first, and its reply, status byte first. Exit status 0 means every
 check of the scenario held.
 """
-import hashlib
 import os
+import subprocess
 import socket
 import struct
 import sys
@@ -265,14 +265,14 @@ ACCOUNTS = [("writer", 7, "Save-7"), ("service", 11, "Turbine-11")]
 
 
 def write_accounts(path):
-    """Writes the account file the control loads: user:level:iterations:salt:key,
-    key = PBKDF2-HMAC-SHA-256(password, salt, iterations)."""
+    """Writes the account file the control loads: user:level:hash, each hash
+    made by the system's own tool (mkpasswd -m yescrypt, password on stdin)."""
     with open(path, "w") as f:
         f.write("# accounts of the service tests\n")
         for user, level, password in ACCOUNTS:
-            salt = os.urandom(16)
-            key = hashlib.pbkdf2_hmac("sha256", password.encode(), salt, 2000, 32)
-            f.write("%s:%d:2000:%s:%s\n" % (user, level, salt.hex(), key.hex()))
+            made = subprocess.run(["mkpasswd", "-m", "yescrypt", "--stdin"], input=password + "\n",
+                                  capture_output=True, text=True, check=True)
+            f.write("%s:%d:%s\n" % (user, level, made.stdout.strip()))
 
 
 def login(s, code, user, password):
@@ -319,6 +319,62 @@ def scenario_control(port, h):
     b.close()
 
 
+def running_state(port):
+    """The run state a new session reads (0x12), or None while the control
+    does not answer (stopped, starting, or closing the session)."""
+    try:
+        s = Session(port)
+        try:
+            s.connect()
+            return s.request(b"\x12")
+        finally:
+            s.close()
+    except (OSError, Failure):
+        return None
+
+
+def scenario_reset(port, h):
+    """Against the running controller: the service user saves a configuration
+    identifier, changes it again without saving, locks the I/O and asks for a
+    reset; the next connect carries it out; the platform stops and starts the
+    application again, which drops every session, releases the lock and keeps
+    only what the save file holds."""
+    a = Session(port)
+    a.connect()
+    check(login(a, 0x61, "service", "Turbine-11") == b"\x00\x0b", "service user logs in")
+    check(a.request(b"\x56" + text("CFG-SAVED")) == b"\x00", "set configuration identifier")
+    check(a.request(b"\x26") == b"\x00", "save values")
+    check(a.request(b"\x56" + text("CFG-UNSAVED")) == b"\x00", "change it without saving")
+    check(a.request(b"\x12") == b"\x00\x00", "running before the shutdown")
+    check(a.request(b"\x11") == b"\x00", "shutdown")
+    check(a.request(b"\x12") == b"\x00\x01", "the I/O is locked")
+    check(a.request(b"\x10") == b"\x00", "reset accepted")
+    a.close()
+    started = time.monotonic()
+    b = Session(port)
+    b.connect()  # carries the reset out
+    b.sock.settimeout(20.0)
+    try:
+        dropped = b.sock.recv(1) == b""
+    except ConnectionResetError:
+        dropped = True
+    check(dropped, "the reset drops the open session")
+    b.close()
+    while True:
+        state = running_state(port)
+        if state == b"\x00\x00":
+            break
+        check(state in (None, b"\x00\x01"), "run state %r" % state)
+        check(time.monotonic() - started < 30.0, "the control runs again within 30 s")
+        time.sleep(0.2)
+    print("peer_client reset: running again %.1f s after the reset request" % (time.monotonic() - started))
+    c = Session(port)
+    c.connect()
+    check(login(c, 0x61, "service", "Turbine-11") == b"\x00\x0b", "service user logs in after the reset")
+    check(c.request(b"\x55") == b"\x00" + text("CFG-SAVED"), "the saved identifier, not the unsaved one")
+    c.close()
+
+
 def scenario_sid(port, h):
     s = Session(port)
     s.connect()
@@ -356,7 +412,7 @@ def main():
             handles[name] = value
     try:
         {"values": scenario_values, "sessions": scenario_sessions, "abuse": scenario_abuse,
-         "control": scenario_control, "sid": scenario_sid}[scenario](port, handles)
+         "control": scenario_control, "sid": scenario_sid, "reset": scenario_reset}[scenario](port, handles)
     except (Failure, OSError) as e:
         print("peer_client %s: %s: %s" % (scenario, type(e).__name__, e))
         return 1

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "executive/link.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
@@ -255,6 +256,7 @@ TEST_F(SerialFraming, ReplyWithAllItsStuffingNeverExceeds256Bytes) {
 }
 
 TEST_F(SerialPeer, PythonClientConnectsReadsWritesAndRepeats) {
+  REQUIRE_PEER(python() + " -c 'import serial'", "pyserial", "python3-serial");
   char args[128];
   std::snprintf(args, sizeof args, " speed=0x%08X mode=0x%08X", TwHandleOfName("TW.SPEED.IN"),
                 TwHandleOfName("TW.MODE.IN"));

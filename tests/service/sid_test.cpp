@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "executive/link.h"
 #include "mem_session.h"
 #include "service/TwDataTypeIO.h"
@@ -165,6 +166,7 @@ TEST_F(SidTest, ReadBytesServesTheBlob) {
 }
 
 TEST_F(SidTest, BlobIsOneGzipMemberThatGzipAndXmllintAccept) {
+  REQUIRE_PEER("command -v xmllint", "xmllint", "libxml2-utils");
   ASSERT_GT(SidZipBufferSize, 18u);
   const Bytes header(SidZipBuffer, SidZipBuffer + 10);
   EXPECT_EQ(header, (Bytes{0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 2, 0x0B})) << "deflate, no flags, time 0, OS byte 0x0B";

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "executive/app_memory.h"
 #include "executive/link.h"
 #include "executive/send_evt.h"
@@ -93,11 +94,11 @@ TEST_F(PeerTest, MisbehavingSessionsDoNotDisturbTheOthers) {
   EXPECT_EQ(run_peer(port(), "abuse", handle_args(), &out), 0) << out;
 }
 
-// Logins through an account file that the client wrote with its own key
-// derivation; each control command refused below its level and accepted at
-// it; the save reaches the save operation, the shutdown locks the I/O and an
+// Logins through an account file whose hashes the system's own tool made;
+// each control command refused below its level and accepted at it; the save reaches the save operation, the shutdown locks the I/O and an
 // accepted reset is carried out when a tool connects next.
 TEST_F(PeerTest, LoginLevelsAndControlCommands) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
   const std::string accounts = temp_path("accounts");
   std::string out;
   ASSERT_EQ(run_peer(0, "accounts", " " + accounts, &out), 0) << out;

@@ -1,0 +1,2 @@
+// Half of an include loop inside a folder.
+#pragma once

@@ -1,0 +1,2 @@
+// A host file that reaches up into the platform layer.
+#include "platform/console.h"
