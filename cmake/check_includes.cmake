@@ -15,7 +15,7 @@ set(allowed_loader loader application blocks executive platform host board stora
 set(folders host platform executive blocks board storage service canopen modbus application loader)
 
 # Files that are still to move one include to platform/ (edited on another branch).
-set(pending_exceptions "service/TwSid.cpp:host")
+set(pending_exceptions "")
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")

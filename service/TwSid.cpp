@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "executive/link.h"
-#include "host/kernel.h"
+#include "platform/kernel.h"
 #include "platform/byte_order.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -381,9 +381,9 @@ std::uint8_t WriteArrayItem(std::uint32_t handle, const ValueRecord* value, std:
     const bool below_next = item + 1 == count || v < a.values[item + 1];
     if (!above_previous || !below_next) return 2;
   }
-  const int key = host::int_lock();
+  const int key = platform::int_lock();
   if (TwSendSysMessage(0x9006, static_cast<std::uint32_t>(index - 1), item, real_bits(v))) a.values[item] = v;
-  host::int_unlock(key);
+  platform::int_unlock(key);
   return 0;
 }
 
