@@ -36,7 +36,9 @@
 // * Deleting a task frees its id at once and wakes the task with a stop flag; the
 //   task unwinds (a private exception, caught by the task's entry wrapper) from
 //   the kernel call where it waits, at a level above every task, and its thread
-//   ends. Task code must not swallow that exception with catch (...). While a task
+//   ends. A deleted task that runs again before it waits (it was preempted) unwinds
+//   at its next hand-over call, under the interrupt lock too; only int_unlock never
+//   throws. Task code must not swallow that exception with catch (...). While a task
 //   unwinds, kernel calls it makes never block or throw. A task whose entry
 //   function returns ends the same way.
 //

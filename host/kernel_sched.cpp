@@ -86,7 +86,13 @@ static void throw_if_stopped(Task* t) {
 
 void handover(Lock& lk, Task* t, bool may_throw) {
   Kernel& k = kernel();
-  if (t->unwinding || t->int_depth > 0) return;
+  if (t->unwinding) return;
+  if (t->int_depth > 0) {
+    // No hand-over under the interrupt lock, but a deleted task unwinds here all
+    // the same: it must not go on running at the unwinding priority.
+    if (may_throw) throw_if_stopped(t);
+    return;
+  }
   bool yield = !k.irq_queue.empty();
   if (yield) {
     k.interrupted = t;
