@@ -13,12 +13,17 @@ using std::chrono::nanoseconds;
 
 constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
 
-// Kernel time in ns (lock held).
+std::int64_t steady_ns(Clock::time_point t) {
+  return std::chrono::duration_cast<nanoseconds>(t.time_since_epoch()).count();
+}
+
+// Kernel time in ns; needs no lock (the mode and the time are atomics).
 std::uint64_t now_ns() {
   Kernel& k = kernel();
-  if (k.mode == ClockMode::manual) return k.time_ns;
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<nanoseconds>(Clock::now() - k.start).count());
+  if (k.mode.load(std::memory_order_acquire) == ClockMode::manual)
+    return k.time_ns.load(std::memory_order_acquire);
+  const std::int64_t d = steady_ns(Clock::now()) - k.start_ns.load(std::memory_order_relaxed);
+  return d > 0 ? static_cast<std::uint64_t>(d) : 0;
 }
 
 // Keeps the next hook time ahead of `ns` while no hook is connected, so that a hook
@@ -111,10 +116,11 @@ void set_clock_mode(ClockMode mode) {
   if (mode == k.mode) return;
   if (mode == ClockMode::real) {
     const auto now = std::chrono::steady_clock::now();
-    k.start = now - std::chrono::nanoseconds(k.time_ns);
+    k.start = now - std::chrono::nanoseconds(k.time_ns.load());
+    k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
     k.tick_base = now;
     k.tick_base_count = k.ticks;
-    k.mode = ClockMode::real;
+    k.mode.store(ClockMode::real, std::memory_order_release);
     k.timer_stop = false;
     k.timer = std::thread(timer_main);
   } else {
@@ -146,15 +152,9 @@ int clock_rate() {
   return kernel().rate;
 }
 
-std::uint64_t tick_count() {
-  Lock lk(kernel().m);
-  return kernel().ticks;
-}
+std::uint64_t tick_count() { return kernel().ticks.load(std::memory_order_acquire); }
 
-std::uint64_t kernel_time_us() {
-  Lock lk(kernel().m);
-  return now_ns() / 1000;
-}
+std::uint64_t kernel_time_us() { return now_ns() / 1000; }
 
 void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
   Kernel& k = kernel();
