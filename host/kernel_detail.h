@@ -116,6 +116,7 @@ struct Kernel {
   std::uint64_t tick_base_count = 0;
   std::thread timer;
   bool timer_stop = false;
+  std::uint64_t timer_next_tick = UINT64_MAX;  // the tick the timer thread waits for
   std::condition_variable timer_cv;
 
   bool recording_delays = false;
@@ -143,6 +144,12 @@ void block(Lock& lk, Task* t);        // running task with state bits set gives 
 void ext_enter(Lock& lk, ExtCtx* c);
 void ext_leave(ExtCtx* c);
 void timed_remove(Task* t);
+// The tick count, caught up with the host clock in real mode (lock held): the
+// timer thread wakes only for due work, not at every tick.
+std::uint64_t current_tick();
+// Puts t in the timed list, due at `wake_tick`; wakes the timer thread when that
+// is earlier than what it waits for.
+void add_timed(Task* t, std::uint64_t wake_tick);
 void wake_due(std::uint64_t tick);    // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority

@@ -199,9 +199,7 @@ bool task_delay(std::uint32_t ticks) {
     return true;
   }
   t->state |= kDelayed;
-  t->wake_tick = k.ticks + ticks;
-  t->timed = true;
-  k.timed.push_back(t);
+  add_timed(t, current_tick() + ticks);
   block(lk, t);
   return true;
 }
