@@ -132,6 +132,12 @@ std::vector<TaskId> task_list();
 void cpu_leave();
 void cpu_enter();
 
+// Waits off the CPU (as between cpu_leave and cpu_enter) until the descriptor is
+// readable, hung up or in error, or `timeout_ms` has passed (negative: no limit).
+// Deleting the waiting task ends the wait at once; the task then unwinds. Answers
+// 1 when the descriptor is ready, 0 after the time-out, -1 on failure.
+int wait_readable(int fd, int timeout_ms);
+
 // ---- Counting semaphores ---------------------------------------------------
 
 enum class SemResult { taken, timed_out, failed };

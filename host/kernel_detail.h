@@ -54,6 +54,7 @@ struct Task : Ctx {
   int lock_count = 0;      // task lock nesting
   bool deleted = false;    // stop flag: unwind at the next kernel call
   bool unwinding = false;  // the stop exception is on its way up
+  int wake_fd = -1;        // eventfd that ends a wait_readable of this task (its own)
 };
 
 // A non-task thread while it holds the token at interrupt level.

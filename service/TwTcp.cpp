@@ -12,6 +12,7 @@
 
 #include "host/kernel.h"
 #include "platform/byte_order.h"
+#include "platform/vxwsock2.h"
 #include "platform/ztosleep.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -170,8 +171,8 @@ std::int32_t runTcpListener() {
     close(s);
     return kListenerFailed;
   }
-  // The kernel runs one task at a time: the accept must never block the CPU, so
-  // it polls and sleeps between attempts.
+  // The accept waits for a connection without holding the CPU; the shutdown of
+  // the listener at stop ends the wait.
   int on = 1;
   ioctl(s, FIONBIO, &on);
   listenerSocket = s;
@@ -183,12 +184,19 @@ std::int32_t runTcpListener() {
     }
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    const int c = accept(listenerSocket, reinterpret_cast<sockaddr*>(&peer), &length);
+    const int c = sock_accept_wait(listenerSocket, reinterpret_cast<sockaddr*>(&peer), &length);
     if (c < 0) {
       ZTOS_SleepMillisec(10);
       continue;
     }
-    if (AddSocketToPortList(c, peer.sin_addr.s_addr)) {
+    // With every record taken, the newcomer waits two polls of the session
+    // task once: a session whose peer has just closed is freed at its next poll.
+    bool added = AddSocketToPortList(c, peer.sin_addr.s_addr);
+    if (!added) {
+      ZTOS_SleepMillisec(20);
+      added = AddSocketToPortList(c, peer.sin_addr.s_addr);
+    }
+    if (added) {
       ioctl(c, FIONBIO, &on);
     } else {
       ShutdownSocket(c);
