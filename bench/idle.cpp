@@ -4,7 +4,7 @@
 // CPU time is read from the kernel's per-thread run times after it has started
 // (settle time), so the start-up is not counted.
 //   bench_idle [seconds]   (default 10; TC_CONTROLLER names the program,
-//                           TC_BENCH_PORT_OFFSET its port offset, default 23000)
+//                           TC_BENCH_PORT_OFFSET its port offset, default 25000)
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <signal.h>
@@ -93,7 +93,7 @@ static void BM_IdleController(benchmark::State& state) {
     }
     const std::string program = controller_path();
     const char* offset = std::getenv("TC_BENCH_PORT_OFFSET");
-    const std::string port_offset = offset ? offset : "23000";
+    const std::string port_offset = offset ? offset : "25000";
     const pid_t pid = fork();
     if (pid == 0) {
       std::freopen("/dev/null", "w", stdout);
