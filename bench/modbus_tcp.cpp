@@ -2,7 +2,8 @@
 // connection: against our slave port behind the listener, the kernel on its
 // real clock, and with the same client against the system's libmodbus server
 // (loaded at run time, served from a thread of this program). Each request
-// waits for its reply, as a plant master does.
+// waits for its reply, as a plant master does, or 8 requests are kept
+// outstanding (throughput: a request served alone waits for the next receive poll).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
@@ -33,8 +34,11 @@ constexpr int kOffset = 23000;
 constexpr std::uint16_t kLibmodbusPort = 23600;
 constexpr std::uint8_t kUnit = 17;
 
-// The client both servers get: one read of input registers 0-9 at a time.
-void read_loop(benchmark::State& state, std::uint16_t port) {
+// The client both servers get: reads of input registers 0-9, with `outstanding`
+// requests on the way at any time (1: each request waits for its reply, as a
+// plant master does). The connection is set up before the timed loop, and the
+// requests still outstanding at its end are drained after it.
+void read_loop(benchmark::State& state, std::uint16_t port, int outstanding) {
   const int fd = bench_net::connect_loopback(port, 100);
   if (fd < 0) {
     state.SkipWithError("cannot connect");
@@ -42,19 +46,27 @@ void read_loop(benchmark::State& state, std::uint16_t port) {
   }
   std::uint8_t request[12] = {0, 0, 0, 0, 0, 6, kUnit, 4, 0, 0, 0, 10};
   std::uint8_t reply[29];
-  std::uint16_t tid = 0;
+  std::uint16_t sent = 0, answered = 0;
+  auto send_one = [&] {
+    ++sent;
+    request[0] = static_cast<std::uint8_t>(sent >> 8);
+    request[1] = static_cast<std::uint8_t>(sent);
+    return send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request);
+  };
+  auto receive_one = [&] {
+    ++answered;
+    return bench_net::read_exact(fd, reply, sizeof reply) && reply[0] == static_cast<std::uint8_t>(answered >> 8) &&
+           reply[1] == static_cast<std::uint8_t>(answered) && reply[7] == 4 && reply[8] == 20;
+  };
+  bool ok = true;
+  for (int i = 1; i < outstanding && ok; ++i) ok = send_one();
   for (auto _ : state) {
-    ++tid;
-    request[0] = static_cast<std::uint8_t>(tid >> 8);
-    request[1] = static_cast<std::uint8_t>(tid);
-    const bool ok = send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
-                    bench_net::read_exact(fd, reply, sizeof reply) && reply[0] == request[0] && reply[1] == request[1] &&
-                    reply[7] == 4 && reply[8] == 20;
-    if (!ok) {
+    if (!ok || !send_one() || !receive_one()) {
       state.SkipWithError("request failed");
       break;
     }
   }
+  while (ok && answered != sent) ok = receive_one();
   state.counters["requests/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   close(fd);
@@ -98,7 +110,7 @@ void BM_OurSlave(benchmark::State& state) {
   while (!g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // The port reads after its 2 s start delay.
   std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-  read_loop(state, static_cast<std::uint16_t>(502 + kOffset));
+  read_loop(state, static_cast<std::uint16_t>(502 + kOffset), static_cast<int>(state.range(0)));
   ZTOS_CreateProcess(stop_slave, 8192, 10, "stop", 0);
   while (g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ApplicationRunning = 0;
@@ -152,7 +164,7 @@ void BM_LibmodbusServer(benchmark::State& state) {
       if (n > 0) m.reply(ctx, query, n, mapping);
     }
   });
-  read_loop(state, kLibmodbusPort);
+  read_loop(state, kLibmodbusPort, static_cast<int>(state.range(0)));
   serve.join();
   m.close(ctx);
   close(server);
@@ -162,8 +174,9 @@ void BM_LibmodbusServer(benchmark::State& state) {
 }
 
 // Fixed counts of a few seconds each, so that each server is started once.
-BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
-BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000);
+// The argument is the number of requests kept outstanding.
+BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(1)->Arg(8);
+BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000)->Arg(1)->Arg(8);
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 // Values per second of batch reads of 255 handles over one TCP session, the
 // kernel on its real clock. Each request waits for its reply, as the service
-// tool does, so a request is served at the next 10 ms poll of "TW_SLAVE".
+// tool does, so a request is served at the next 10 ms poll of "TW_SLAVE"; or 16
+// requests are kept outstanding (throughput). The session is set up before the
+// timed loop; the service listens at a fixed port offset, outside the range of
+// ephemeral ports.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -56,7 +59,7 @@ void BM_BatchRead255(benchmark::State& state) {
   host::set_clock_mode(host::ClockMode::real);
   AppBench app({declare_BENCH});
   app.start();
-  TwTcpPortOffset = 40000 + static_cast<int>(getpid() % 20000);
+  TwTcpPortOffset = 24000;
   pAllRgExecutedwMMM = &rate_groups_run;
   InitializeTarnwick(1, 0, 0, 0, 0);
 
@@ -79,14 +82,22 @@ void BM_BatchRead255(benchmark::State& state) {
   if (!ok) state.SkipWithError("cannot connect to the service");
 
   const std::size_t reply_bytes = 3 + 1 + 255 * 5;
+  auto send_one = [&] {
+    return send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+  };
+  auto receive_one = [&] {
+    return bench_net::read_exact(fd, reply, reply_bytes) && reply[0] == 0x01 && reply[3] == 0 &&
+           (reply[1] << 8 | reply[2]) == static_cast<int>(reply_bytes - 3);
+  };
+  const auto outstanding = state.range(0);
+  for (std::int64_t i = 1; i < outstanding && ok; ++i) ok = send_one();
   const std::uint64_t ticks0 = host::tick_count();
   for (auto _ : state) {
     if (!ok) break;
-    ok = send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()) &&
-         bench_net::read_exact(fd, reply, reply_bytes) && reply[0] == 0x01 && reply[3] == 0 &&
-         (reply[1] << 8 | reply[2]) == static_cast<int>(reply_bytes - 3);
+    ok = send_one() && receive_one();
     if (!ok) state.SkipWithError("request failed");
   }
+  for (std::int64_t i = 1; i < outstanding && ok; ++i) ok = receive_one();
   state.counters["values/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * 255, benchmark::Counter::kIsRate);
   state.counters["ticks"] = static_cast<double>(host::tick_count() - ticks0);
@@ -99,7 +110,8 @@ void BM_BatchRead255(benchmark::State& state) {
   host::reset_all();
 }
 
-BENCHMARK(BM_BatchRead255)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+// The argument is the number of requests kept outstanding.
+BENCHMARK(BM_BatchRead255)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Arg(1)->Arg(16);
 
 }  // namespace
 

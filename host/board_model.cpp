@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -129,6 +130,10 @@ std::vector<RelayWrite> g_relay_writes;
 std::uint32_t g_relay_delay_ms = 0;
 std::array<RelayContact, 8> g_contacts{};
 std::array<SpeedChannel, 2> g_speed;
+// Whether a channel has a profile, readable without the mutex: the drivers read
+// 2 x 51 capture registers every 5 ms, which answer their stored value at once
+// while no profile is set.
+std::array<std::atomic<bool>, 2> g_has_profile{};
 
 std::uint32_t off(std::uint32_t address) { return address - kBoardRegBase; }
 
@@ -220,6 +225,7 @@ std::uint32_t speed_base(int channel) { return kSpeedBase + 0x100u * static_cast
 // Answers a speed register read from the channel's profile; `stored` while the
 // channel has none.
 std::uint32_t speed_read(int channel, std::uint32_t reg, std::uint32_t stored) {
+  if (!g_has_profile[static_cast<std::size_t>(channel)].load(std::memory_order_acquire)) return stored;
   const std::uint32_t base = speed_base(channel);
   const int teeth = static_cast<int>(board_reg_peek(off(base + kTeethRegister), 16) & 0xFFFFu) + 1;
   const double now = static_cast<double>(kernel_time_us());
@@ -348,6 +354,7 @@ void board_model_reset() {
     g_relay_delay_ms = 0;
     g_contacts = {};
     g_speed = {};
+    for (auto& h : g_has_profile) h.store(false, std::memory_order_release);
   }
   install_hooks();
 }
@@ -445,6 +452,8 @@ void board_model_set_tooth_profile(int channel, std::vector<SpeedPoint> profile)
   if (channel < 0 || channel > 1) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   g_speed[static_cast<std::size_t>(channel)].profile = std::move(profile);
+  g_has_profile[static_cast<std::size_t>(channel)].store(!g_speed[static_cast<std::size_t>(channel)].profile.empty(),
+                                                        std::memory_order_release);
 }
 
 void board_model_set_capture_change(int channel, std::uint32_t value) {

@@ -2,13 +2,16 @@
 // byte-addressed registers read and written 8, 16 or 32 bits at a time in
 // big-endian order, as the board's processor sees them.
 //
-// Every access through the read/write calls is recorded in an access log and
-// may be handled by a hook at its start offset: a read hook supplies the value
-// answered, a write hook reacts after the value is stored. The board models use
-// peek/poke to look at and change register contents without a log entry and
-// without hooks. A counter records the interrupt-lock sections taken around
-// register accesses. All calls are safe from several host threads; hooks run
-// outside the register file's mutex, so a hook may use any of these calls.
+// Every access through the read/write calls is recorded in an access log (while
+// logging is on) and may be handled by a hook at its start offset: a read hook
+// supplies the value answered, a write hook reacts after the value is stored.
+// The board models use peek/poke to look at and change register contents
+// without a log entry and without hooks. A counter records the interrupt-lock
+// sections taken around register accesses. Accesses take no lock (the emulated
+// CPU is the registers' only regular user) and are safe from several host
+// threads; reading or clearing the log takes the interrupt lock. Hooks run on
+// the accessing thread and may use any of these calls; a hook guards its own
+// state when several threads access its register.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +65,9 @@ void board_reg_set_read_hook(std::uint32_t offset, BoardRegReadHook hook);
 void board_reg_set_write_hook(std::uint32_t offset, BoardRegWriteHook hook);
 
 // The access log in order, and its clearing.
+// Logging is on after a reset; a controller that does not look at the log turns
+// it off so that accesses cost no entry.
+void board_reg_set_logging(bool on);
 std::vector<BoardRegAccess> board_reg_log();
 void board_reg_clear_log();
 

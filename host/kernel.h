@@ -36,7 +36,9 @@
 // * Deleting a task frees its id at once and wakes the task with a stop flag; the
 //   task unwinds (a private exception, caught by the task's entry wrapper) from
 //   the kernel call where it waits, at a level above every task, and its thread
-//   ends. Task code must not swallow that exception with catch (...). While a task
+//   ends. A deleted task that runs again before it waits (it was preempted) unwinds
+//   at its next hand-over call, under the interrupt lock too; only int_unlock never
+//   throws. Task code must not swallow that exception with catch (...). While a task
 //   unwinds, kernel calls it makes never block or throw. A task whose entry
 //   function returns ends the same way.
 //
@@ -129,6 +131,12 @@ std::vector<TaskId> task_list();
 // Non-task callers: no effect.
 void cpu_leave();
 void cpu_enter();
+
+// Waits off the CPU (as between cpu_leave and cpu_enter) until the descriptor is
+// readable, hung up or in error, or `timeout_ms` has passed (negative: no limit).
+// Deleting the waiting task ends the wait at once; the task then unwinds. Answers
+// 1 when the descriptor is ready, 0 after the time-out, -1 on failure.
+int wait_readable(int fd, int timeout_ms);
 
 // ---- Counting semaphores ---------------------------------------------------
 

@@ -13,12 +13,17 @@ using std::chrono::nanoseconds;
 
 constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
 
-// Kernel time in ns (lock held).
+std::int64_t steady_ns(Clock::time_point t) {
+  return std::chrono::duration_cast<nanoseconds>(t.time_since_epoch()).count();
+}
+
+// Kernel time in ns; needs no lock (the mode and the time are atomics).
 std::uint64_t now_ns() {
   Kernel& k = kernel();
-  if (k.mode == ClockMode::manual) return k.time_ns;
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<nanoseconds>(Clock::now() - k.start).count());
+  if (k.mode.load(std::memory_order_acquire) == ClockMode::manual)
+    return k.time_ns.load(std::memory_order_acquire);
+  const std::int64_t d = steady_ns(Clock::now()) - k.start_ns.load(std::memory_order_relaxed);
+  return d > 0 ? static_cast<std::uint64_t>(d) : 0;
 }
 
 // Keeps the next hook time ahead of `ns` while no hook is connected, so that a hook
@@ -40,30 +45,45 @@ Clock::time_point tick_time(std::uint64_t n) {
   return k.tick_base + nanoseconds((n - k.tick_base_count) * kNsPerSecond / k.rate);
 }
 
+// Real mode: moves the tick count up to the ticks that the host clock has
+// reached at `now` (all at once after a stall).
+void catch_up(Clock::time_point now) {
+  Kernel& k = kernel();
+  if (k.mode.load(std::memory_order_relaxed) != ClockMode::real || now < k.tick_base) return;
+  const auto since = std::chrono::duration_cast<nanoseconds>(now - k.tick_base).count();
+  const std::uint64_t due =
+      k.tick_base_count + static_cast<std::uint64_t>(since) * static_cast<std::uint64_t>(k.rate) / kNsPerSecond;
+  if (due > k.ticks) k.ticks.store(due, std::memory_order_release);
+}
+
+// The timer thread sleeps until the next due work: the earliest delay or
+// time-out, or the next clock hook; a task that adds an earlier wake-up wakes it.
 void timer_main() {
   Kernel& k = kernel();
   ExtCtx* c = self_ext();
   Lock lk(k.m);
   while (!k.timer_stop) {
-    const auto now = Clock::now();
-    const auto tick_due = tick_time(k.ticks + 1);
-    const auto hook_due = k.start + nanoseconds(k.next_hook_ns);
-    if (now < tick_due && now < hook_due) {
-      k.timer_cv.wait_until(lk, std::min(tick_due, hook_due));
+    catch_up(Clock::now());
+    const std::uint64_t ns = now_ns();
+    if (!k.hook) align_hook(ns);
+    const bool hook_work = k.hook && ns >= k.next_hook_ns;
+    if (!hook_work && !any_timed_due(k.ticks)) {
+      std::uint64_t next = UINT64_MAX;
+      for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
+      k.timer_next_tick = next;
+      Clock::time_point until = Clock::time_point::max();
+      if (next != UINT64_MAX) until = tick_time(next);
+      if (k.hook) until = std::min(until, k.start + nanoseconds(k.next_hook_ns));
+      if (until == Clock::time_point::max())
+        k.timer_cv.wait(lk);
+      else
+        k.timer_cv.wait_until(lk, until);
       continue;
     }
-    // Ticks that are due (all at once after a stall).
-    const auto since = std::chrono::duration_cast<nanoseconds>(now - k.tick_base).count();
-    const std::uint64_t due_ticks =
-        k.tick_base_count + static_cast<std::uint64_t>(since) * k.rate / kNsPerSecond;
-    const bool tick_work = due_ticks > k.ticks && any_timed_due(due_ticks);
-    if (due_ticks > k.ticks) k.ticks = due_ticks;
-    const std::uint64_t ns = now_ns();
-    const bool hook_work = k.hook && ns >= k.next_hook_ns;
-    if (!k.hook) align_hook(ns);
-    if (!tick_work && !hook_work) continue;
+    k.timer_next_tick = UINT64_MAX;
     ext_enter(lk, c);  // interrupt level
     ++c->int_depth;
+    catch_up(Clock::now());
     wake_due(k.ticks);
     while (k.hook && now_ns() >= k.next_hook_ns) {
       k.next_hook_ns += kHookPeriodNs;
@@ -89,6 +109,22 @@ void stop_timer(Lock& lk) {
 
 }  // namespace
 
+std::uint64_t current_tick() {
+  catch_up(Clock::now());
+  return kernel().ticks;
+}
+
+void add_timed(Task* t, std::uint64_t wake_tick) {
+  Kernel& k = kernel();
+  t->wake_tick = wake_tick;
+  t->timed = true;
+  k.timed.push_back(t);
+  if (k.mode.load(std::memory_order_relaxed) == ClockMode::real && wake_tick < k.timer_next_tick) {
+    k.timer_next_tick = wake_tick;
+    k.timer_cv.notify_one();
+  }
+}
+
 void fire_hook(Lock& lk) {
   Kernel& k = kernel();
   const HookRoutine hook = k.hook;
@@ -111,14 +147,17 @@ void set_clock_mode(ClockMode mode) {
   if (mode == k.mode) return;
   if (mode == ClockMode::real) {
     const auto now = std::chrono::steady_clock::now();
-    k.start = now - std::chrono::nanoseconds(k.time_ns);
+    k.start = now - std::chrono::nanoseconds(k.time_ns.load());
+    k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
     k.tick_base = now;
     k.tick_base_count = k.ticks;
-    k.mode = ClockMode::real;
+    k.mode.store(ClockMode::real, std::memory_order_release);
     k.timer_stop = false;
+    k.timer_next_tick = UINT64_MAX;
     k.timer = std::thread(timer_main);
   } else {
     stop_timer(lk);
+    catch_up(std::chrono::steady_clock::now());
     k.time_ns = now_ns();
     k.time_rem = 0;
     k.mode = ClockMode::manual;
@@ -134,6 +173,7 @@ bool set_clock_rate(int ticks_per_second) {
   if (ticks_per_second < 1 || ticks_per_second > 1'000'000) return false;
   Kernel& k = kernel();
   Lock lk(k.m);
+  catch_up(std::chrono::steady_clock::now());
   k.rate = ticks_per_second;
   k.tick_base = std::chrono::steady_clock::now();
   k.tick_base_count = k.ticks;
@@ -147,14 +187,13 @@ int clock_rate() {
 }
 
 std::uint64_t tick_count() {
-  Lock lk(kernel().m);
-  return kernel().ticks;
+  Kernel& k = kernel();
+  if (k.mode.load(std::memory_order_acquire) == ClockMode::manual) return k.ticks.load(std::memory_order_acquire);
+  Lock lk(k.m);
+  return current_tick();
 }
 
-std::uint64_t kernel_time_us() {
-  Lock lk(kernel().m);
-  return now_ns() / 1000;
-}
+std::uint64_t kernel_time_us() { return now_ns() / 1000; }
 
 void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
   Kernel& k = kernel();

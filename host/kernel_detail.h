@@ -1,9 +1,11 @@
 // Internal state of the host kernel, shared by its source files only.
-// Everything here is guarded by Kernel::m.
+// Everything here is guarded by Kernel::m, except where said otherwise.
 #pragma once
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,7 +26,9 @@ using Lock = std::unique_lock<std::mutex>;
 // interrupt level.
 struct Ctx {
   std::condition_variable cv;  // signalled when the token is handed to this context
-  int int_depth = 0;           // interrupt-lock depth of this context
+  // Interrupt-lock depth of this context. A task's depth is touched by the task
+  // alone, while it holds the token, so it reads and writes it without the mutex.
+  int int_depth = 0;
 };
 
 // Task state bits; a task with none of them is ready (or running).
@@ -50,6 +54,7 @@ struct Task : Ctx {
   int lock_count = 0;      // task lock nesting
   bool deleted = false;    // stop flag: unwind at the next kernel call
   bool unwinding = false;  // the stop exception is on its way up
+  int wake_fd = -1;        // eventfd that ends a wait_readable of this task (its own)
 };
 
 // A non-task thread while it holds the token at interrupt level.
@@ -77,6 +82,11 @@ struct Kernel {
   std::deque<ExtCtx*> irq_queue;  // non-task threads waiting for the token
   std::vector<Task*> ready;       // ready tasks not holding the token, in run order
   Task* interrupted = nullptr;    // task that last gave the token to an interrupt
+  // Copies that the holder reads without the mutex to decide whether dropping
+  // the interrupt lock must hand over: the length of irq_queue and the effective
+  // priority of the first ready task (INT_MAX when none). Written under the mutex.
+  std::atomic<int> irq_waiting{0};
+  std::atomic<int> ready_top{INT_MAX};
   std::condition_variable idle_cv;  // CPU became idle, or a task thread ended
 
   // Tasks.
@@ -90,21 +100,24 @@ struct Kernel {
   std::vector<std::unique_ptr<Sem>> sems = std::vector<std::unique_ptr<Sem>>(kMaxSems + 1);
   int next_sem_id = 1;
 
-  // Clock.
-  ClockMode mode = ClockMode::manual;
+  // Clock. The mode, the tick count and the kernel time are atomics so that
+  // they can be read without the mutex (written under it).
+  std::atomic<ClockMode> mode{ClockMode::manual};
   int rate = 200;
-  std::uint64_t ticks = 0;
-  std::uint64_t time_ns = 0;         // manual mode: kernel time
+  std::atomic<std::uint64_t> ticks{0};
+  std::atomic<std::uint64_t> time_ns{0};  // manual mode: kernel time
   std::uint64_t time_rem = 0;        // manual mode: remainder of ns per tick, in 1/rate
   std::uint64_t next_hook_ns = kHookPeriodNs;
   HookRoutine hook = nullptr;
   std::intptr_t hook_arg = 0;
   // Real mode.
   std::chrono::steady_clock::time_point start;      // kernel time 0
+  std::atomic<std::int64_t> start_ns{0};            // `start` in steady-clock ns
   std::chrono::steady_clock::time_point tick_base;  // time of tick `tick_base_count`
   std::uint64_t tick_base_count = 0;
   std::thread timer;
   bool timer_stop = false;
+  std::uint64_t timer_next_tick = UINT64_MAX;  // the tick the timer thread waits for
   std::condition_variable timer_cv;
 
   bool recording_delays = false;
@@ -122,6 +135,8 @@ void set_self_task(Task* t);
 int eff_priority(const Task* t);
 void ready_insert(Task* t, bool at_head);
 void ready_remove(Task* t);
+void irq_push(ExtCtx* c);
+ExtCtx* irq_pop();
 void make_ready_if_free(Task* t);     // no state bits left: into the ready list
 void dispatch_next();                 // the holder gives the token up
 void wait_token(Lock& lk, Ctx* c);
@@ -130,6 +145,12 @@ void block(Lock& lk, Task* t);        // running task with state bits set gives 
 void ext_enter(Lock& lk, ExtCtx* c);
 void ext_leave(ExtCtx* c);
 void timed_remove(Task* t);
+// The tick count, caught up with the host clock in real mode (lock held): the
+// timer thread wakes only for due work, not at every tick.
+std::uint64_t current_tick();
+// Puts t in the timed list, due at `wake_tick`; wakes the timer thread when that
+// is earlier than what it waits for.
+void add_timed(Task* t, std::uint64_t wake_tick);
 void wake_due(std::uint64_t tick);    // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority

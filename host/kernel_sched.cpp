@@ -1,5 +1,6 @@
 // The run token: who executes on the emulated CPU, and when it changes hands.
 #include <algorithm>
+#include <climits>
 
 #include "host/kernel_detail.h"
 
@@ -23,6 +24,11 @@ void set_self_task(Task* t) { t_task = t; }
 // A deleted task unwinds above every task priority.
 int eff_priority(const Task* t) { return t->deleted ? -1 : t->priority; }
 
+static void publish_ready_top() {
+  const auto& r = kernel().ready;
+  kernel().ready_top.store(r.empty() ? INT_MAX : eff_priority(r.front()), std::memory_order_release);
+}
+
 void ready_insert(Task* t, bool at_head) {
   auto& r = kernel().ready;
   const int p = eff_priority(t);
@@ -30,6 +36,7 @@ void ready_insert(Task* t, bool at_head) {
                     : std::find_if(r.begin(), r.end(), [p](Task* o) { return eff_priority(o) > p; });
   r.insert(it, t);
   t->queued = true;
+  publish_ready_top();
 }
 
 void ready_remove(Task* t) {
@@ -37,6 +44,21 @@ void ready_remove(Task* t) {
   auto& r = kernel().ready;
   r.erase(std::find(r.begin(), r.end(), t));
   t->queued = false;
+  publish_ready_top();
+}
+
+void irq_push(ExtCtx* c) {
+  Kernel& k = kernel();
+  k.irq_queue.push_back(c);
+  k.irq_waiting.store(static_cast<int>(k.irq_queue.size()), std::memory_order_release);
+}
+
+ExtCtx* irq_pop() {
+  Kernel& k = kernel();
+  ExtCtx* c = k.irq_queue.front();
+  k.irq_queue.pop_front();
+  k.irq_waiting.store(static_cast<int>(k.irq_queue.size()), std::memory_order_release);
+  return c;
 }
 
 void make_ready_if_free(Task* t) {
@@ -51,9 +73,7 @@ static void give(Ctx* c) {
 void dispatch_next() {
   Kernel& k = kernel();
   if (!k.irq_queue.empty()) {
-    ExtCtx* c = k.irq_queue.front();
-    k.irq_queue.pop_front();
-    give(c);
+    give(irq_pop());
     return;
   }
   // A task that keeps the task lock gets the CPU back after the interrupt that
@@ -86,7 +106,13 @@ static void throw_if_stopped(Task* t) {
 
 void handover(Lock& lk, Task* t, bool may_throw) {
   Kernel& k = kernel();
-  if (t->unwinding || t->int_depth > 0) return;
+  if (t->unwinding) return;
+  if (t->int_depth > 0) {
+    // No hand-over under the interrupt lock, but a deleted task unwinds here all
+    // the same: it must not go on running at the unwinding priority.
+    if (may_throw) throw_if_stopped(t);
+    return;
+  }
   bool yield = !k.irq_queue.empty();
   if (yield) {
     k.interrupted = t;
@@ -117,7 +143,7 @@ void ext_enter(Lock& lk, ExtCtx* c) {
     k.holder = c;
     return;
   }
-  k.irq_queue.push_back(c);
+  irq_push(c);
   wait_token(lk, c);
 }
 
@@ -149,8 +175,9 @@ void preempt_point() {
 }
 
 int int_lock() {
-  Lock lk(kernel().m);
+  // A task keeps its own depth: no mutex.
   if (Task* t = self_task()) return t->int_depth++;
+  Lock lk(kernel().m);
   ExtCtx* c = self_ext();
   if (c->call_depth == 0 && c->int_depth == 0) {
     ext_enter(lk, c);  // take the token and keep it while locked
@@ -161,15 +188,25 @@ int int_lock() {
 
 void int_unlock(int key) {
   if (key < 0) key = 0;
-  Lock lk(kernel().m);
+  Kernel& k = kernel();
   if (Task* t = self_task()) {
     if (key >= t->int_depth) return;
     t->int_depth = key;
+    if (key > 0 || t->unwinding) return;
     // Deferred interrupts and waiting tasks get their turn; a stop is noticed at
-    // the next kernel call (this may run in a destructor).
-    if (key == 0) handover(lk, t, false);
+    // the next kernel call (this may run in a destructor). The mutex is taken
+    // only when an interrupt waits or a ready task would take the CPU: the
+    // holder's own priority and task lock change only while it holds the token.
+    if (k.irq_waiting.load(std::memory_order_acquire) == 0) {
+      const int top = k.ready_top.load(std::memory_order_acquire);
+      const int mine = eff_priority(t);
+      if (top >= mine || (t->lock_count > 0 && top >= 0)) return;
+    }
+    Lock lk(k.m);
+    handover(lk, t, false);
     return;
   }
+  Lock lk(k.m);
   ExtCtx* c = self_ext();
   if (key >= c->int_depth) return;
   c->int_depth = key;
@@ -177,8 +214,8 @@ void int_unlock(int key) {
 }
 
 bool int_locked() {
-  Lock lk(kernel().m);
   if (Task* t = self_task()) return t->int_depth > 0;
+  Lock lk(kernel().m);
   return self_ext()->int_depth > 0;
 }
 

@@ -85,7 +85,6 @@ SemId sem_create(int initial_count) {
 
 SemResult sem_take(SemId id, std::int32_t ticks) {
   Call c;
-  Kernel& k = kernel();
   Sem* s = find_sem(id);
   SemResult r = SemResult::failed;
   if (s && s->count > 0) {
@@ -100,9 +99,7 @@ SemResult sem_take(SemId id, std::int32_t ticks) {
     t->pend_sem = id;
     t->pend_result = SemResult::failed;
     if (ticks > 0) {
-      t->wake_tick = k.ticks + static_cast<std::uint64_t>(ticks);
-      t->timed = true;
-      k.timed.push_back(t);
+      add_timed(t, current_tick() + static_cast<std::uint64_t>(ticks));
     }
     block(c.lock(), t);  // the waker sets the result
     return t->pend_result;

@@ -1,4 +1,6 @@
 // Tasks: creation, deletion, suspend/resume, delays, priorities and the task lock.
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,7 @@ void* task_main(void* arg) {
     t->unwinding = true;  // from here on, kernel calls neither block nor throw
   }
   t->entry = nullptr;  // drops what the entry captured, still on the CPU
+  if (t->wake_fd >= 0) ::close(t->wake_fd);
 
   Lock lk(k.m);
   if (!t->deleted) {
@@ -82,8 +85,10 @@ void stop_task(Task* t) {
   k.by_id[t->id] = nullptr;
   if (t->state & kPending) sem_drop_waiter(t);
   timed_remove(t);
-  // A task in a blocking host call unwinds when it comes back (cpu_enter).
+  // A task in a blocking host call unwinds when it comes back (cpu_enter); a
+  // wait_readable comes back at once.
   const bool off_cpu = t->state & kOffCpu;
+  if (off_cpu && t->wake_fd >= 0) eventfd_write(t->wake_fd, 1);
   t->state = off_cpu ? kOffCpu : 0;
   t->lock_count = 0;
   ready_remove(t);
@@ -199,9 +204,7 @@ bool task_delay(std::uint32_t ticks) {
     return true;
   }
   t->state |= kDelayed;
-  t->wake_tick = k.ticks + ticks;
-  t->timed = true;
-  k.timed.push_back(t);
+  add_timed(t, current_tick() + ticks);
   block(lk, t);
   return true;
 }
@@ -232,6 +235,32 @@ void cpu_enter() {
     t->unwinding = true;
     throw TaskStop{};
   }
+}
+
+int wait_readable(int fd, int timeout_ms) {
+  pollfd fds[2] = {{fd, POLLIN, 0}, {-1, POLLIN, 0}};
+  Task* t = self_task();
+  if (t) {
+    Lock lk(kernel().m);
+    if (t->unwinding) {
+      timeout_ms = 0;  // never blocks while unwinding
+    } else if (t->deleted) {
+      t->unwinding = true;
+      throw TaskStop{};
+    }
+    if (t->wake_fd < 0) t->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    fds[1].fd = t->wake_fd;
+    lk.unlock();
+    cpu_leave();
+  }
+  int r = ::poll(fds, t ? 2 : 1, timeout_ms);
+  if (r > 0 && fds[1].revents) {
+    eventfd_t v;
+    eventfd_read(fds[1].fd, &v);
+  }
+  if (t) cpu_enter();  // a deleted task unwinds here
+  if (r < 0) return -1;
+  return fds[0].revents ? 1 : 0;
 }
 
 bool task_priority_set(TaskId id, int priority) {

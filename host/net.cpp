@@ -14,6 +14,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "host/kernel.h"
+
 namespace host {
 
 namespace {
@@ -206,6 +208,14 @@ int net_accept(int fd, NetAddr* peer) {
   if (c < 0) return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? -1 : -2;
   if (peer) *peer = from_sockaddr(s);
   return c;
+}
+
+int net_accept_wait(int fd, NetAddr* peer) {
+  for (;;) {
+    const int c = net_accept(fd, peer);
+    if (c != -1) return c;
+    if (wait_readable(fd, -1) < 0) return -2;
+  }
 }
 
 int net_connect(int fd, const NetAddr& dest) {

@@ -94,6 +94,10 @@ int net_listen(int fd, int backlog);
 // Accepts a waiting connection without waiting: the new descriptor, -1 when
 // none waits, -2 on failure.
 int net_accept(int fd, NetAddr* peer);
+// Waits off the CPU for a connection and accepts it: the new descriptor, or -2
+// on failure, including a listener shut down or closed meanwhile (which ends
+// the wait at once).
+int net_accept_wait(int fd, NetAddr* peer);
 // Starts a connection to a routed destination without waiting: 0 connected or
 // in progress, -1 refused by the outgoing rule or failed.
 int net_connect(int fd, const NetAddr& dest);

@@ -10,6 +10,7 @@ using host::kNetFailed;
 using host::kNetWouldBlock;
 using host::NetAddr;
 using host::net_accept;
+using host::net_accept_wait;
 using host::net_bind;
 using host::net_bytes_waiting;
 using host::net_close;

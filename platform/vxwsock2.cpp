@@ -2,6 +2,7 @@
 
 #include "platform/ztosfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -215,6 +216,17 @@ void sock_swap_close(SockParams* p) {
   const std::int32_t fd = p->socket;
   p->socket = -1;
   if (fd >= 0) close_socket(fd);
+}
+
+int sock_accept_wait(int listener, sockaddr* peer, socklen_t* length) {
+  host::NetAddr from;
+  const int c = host::net_accept_wait(listener, &from);
+  if (c < 0) return -1;
+  if (peer && length) {
+    std::memcpy(peer, &from, std::min<std::size_t>(*length, sizeof from));
+    *length = sizeof from;
+  }
+  return c;
 }
 
 // ---- TCP operations -------------------------------------------------------------

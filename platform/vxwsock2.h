@@ -5,6 +5,8 @@
 // own socket at start-up. The devices also open and close the platform
 // firewall for the ports they serve.
 #pragma once
+#include <sys/socket.h>
+
 #include <cstdint>
 
 #include "host/net.h"
@@ -50,6 +52,12 @@ using ZTFirewallRuleFn = int (*)(int port);
 // it, so a task that reads the word afterwards can never reach a descriptor
 // number that the system has handed to another connection.
 void sock_swap_close(SockParams* p);
+
+// Accepts a connection on a listening socket, waiting for one without holding
+// the CPU as a blocking accept does: the new descriptor, or -1 on failure,
+// including a listener shut down or closed meanwhile (which ends the wait at
+// once). Takes the peer address as accept does (either pointer may be null).
+int sock_accept_wait(int listener, sockaddr* peer, socklen_t* length);
 
 // TCP operations.
 std::uint32_t vxtcpinit_WSock(const DeviceEntry* dev);

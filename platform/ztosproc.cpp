@@ -23,9 +23,13 @@ struct TmrLock {
 
 // The suspended test decides on the status text: every status beginning with
 // "SUSPEND" counts as suspended.
+// A process that suspends itself always reaches the kernel's suspend: when it
+// has been deleted meanwhile, its id is already free and the status test would
+// answer "no such process"; the suspend call unwinds it instead.
 template <class Lock>
 std::int32_t suspend_process(std::int32_t pid) {
   Lock lock;
+  if (pid == 0 || pid == host::task_self()) return host::task_suspend(0) ? 1 : 0;
   const char* status = host::task_status_text(pid);
   if (!status || std::strncmp(status, "SUSPEND", 7) == 0) return 0;
   return host::task_suspend(pid) ? 1 : 0;

@@ -147,8 +147,8 @@ std::int32_t runTcpListener() {
     platform::net_close(s);
     return kListenerFailed;
   }
-  // The kernel runs one task at a time: the accept must never block the CPU, so
-  // it polls and sleeps between attempts.
+  // The accept waits for a connection without holding the CPU; the shutdown of
+  // the listener at stop ends the wait.
   platform::net_set_nonblocking(s);
   listenerSocket = s;
   TWRun = 1;
@@ -158,12 +158,19 @@ std::int32_t runTcpListener() {
       continue;
     }
     platform::NetAddr peer{};
-    const int c = platform::net_accept(listenerSocket, &peer);
+    const int c = platform::net_accept_wait(listenerSocket, &peer);
     if (c < 0) {
       ZTOS_SleepMillisec(10);
       continue;
     }
-    if (AddSocketToPortList(c, peer.addr)) {
+    // With every record taken, the newcomer waits two polls of the session
+    // task once: a session whose peer has just closed is freed at its next poll.
+    bool added = AddSocketToPortList(c, peer.addr) != 0;
+    if (!added) {
+      ZTOS_SleepMillisec(20);
+      added = AddSocketToPortList(c, peer.addr) != 0;
+    }
+    if (added) {
       platform::net_set_nonblocking(c);
     } else {
       ShutdownSocket(c);

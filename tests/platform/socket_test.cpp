@@ -6,6 +6,11 @@
 
 #include "support/peer_harness.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -449,6 +454,93 @@ TEST_F(Tcp, AReaderEndsWhenAnotherTaskClosesTheSocket) {
   host::advance_ticks(1);
   ASSERT_TRUE(r.done);
   EXPECT_EQ(r.result, ZTIO_ERROR);
+}
+
+// ---- Blocking accept ------------------------------------------------------------
+
+// Waits until the condition holds, for at most 5 s of real time.
+bool eventually(const std::function<bool()>& cond) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+int loopback_listener(std::uint16_t* port) {
+  const int fd = host::net_tcp_socket();
+  host::NetAddr a;
+  a.family = host::kNetFamilyIPv4;
+  a.addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(host::net_bind(fd, a), 0);
+  EXPECT_EQ(host::net_listen(fd, 4), 0);
+  EXPECT_EQ(host::net_set_nonblocking(fd), 0);
+  host::net_local_address(fd, &a);
+  *port = host::net_port_of(a);
+  return fd;
+}
+
+// The accept of a listener task waits without the CPU (a lower-priority task runs
+// meanwhile), takes each connection as it comes, and ends at once when the
+// listener is shut down or the waiting task is deleted.
+TEST(AcceptWait, WaitsOffTheCpuAndEndsAtShutdownOrDeletion) {
+  host::reset_all();
+  static std::atomic<int> accepted, rounds;
+  static std::atomic<bool> low_ran, ended;
+  accepted = -5;
+  rounds = 0;
+  low_ran = false;
+  ended = false;
+  static int listener;
+  std::uint16_t port = 0;
+  listener = loopback_listener(&port);
+  host::task_spawn("listener", 10, 0, 0, [] {
+    for (;;) {
+      sockaddr_in peer{};
+      socklen_t length = sizeof peer;
+      const int c = sock_accept_wait(listener, reinterpret_cast<sockaddr*>(&peer), &length);
+      accepted = c >= 0 && peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK) ? 1 : c;
+      ++rounds;
+      if (c < 0) return;
+      ::close(c);
+    }
+  });
+  host::task_spawn("low", 200, 0, 0, [] { low_ran = true; });
+  host::run_until_idle();
+  EXPECT_TRUE(low_ran);
+  EXPECT_EQ(rounds, 0);
+
+  for (int n = 1; n <= 2; ++n) {
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    EXPECT_TRUE(eventually([n] { return rounds == n; }));
+    EXPECT_EQ(accepted, 1);
+    ::close(client);
+  }
+  ::shutdown(listener, SHUT_RDWR);
+  EXPECT_TRUE(eventually([] { return rounds == 3; }));
+  EXPECT_EQ(accepted, -1);
+  ::close(listener);
+
+  // A deleted waiter unwinds at once.
+  listener = loopback_listener(&port);
+  const host::TaskId waiter = host::task_spawn("waiter", 10, 0, 0, [] {
+    struct End {
+      ~End() { ended = true; }
+    } end;
+    sock_accept_wait(listener, nullptr, nullptr);
+  });
+  host::run_until_idle();
+  EXPECT_FALSE(ended);
+  host::task_delete(waiter);
+  EXPECT_TRUE(eventually([] { return ended.load(); }));
+  ::close(listener);
+  host::reset_all();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/console.h"
@@ -146,4 +150,77 @@ TEST_F(ZtosTest, PriorityLockAndCurrentId) {
   EXPECT_EQ(ZTOS_GetProcessPriority(id), -1);
   EXPECT_EQ(ZTOS_SetProcessPriority(id, 10), 0);
   EXPECT_EQ(ZTOS_TaskLock(), 0);  // not a process
+}
+
+// The rate-group pattern deleted while it runs: the victim works under the
+// interrupt lock and suspends itself between passes; a higher-priority killer
+// woken by the clock hook deletes it, most often in the middle of an unlock
+// where the deferred hook hands the CPU over. However the deletion falls, the
+// victim ends. Many rounds on the real clock (TC_DELETE_RUNS overrides the count
+// for long runs).
+TEST_F(ZtosTest, ProcessDeletedWhileItRunsUnderTheLockEnds) {
+  int runs = 150;
+  if (const char* v = std::getenv("TC_DELETE_RUNS")) runs = std::atoi(v);
+  static std::atomic<bool> abandon;
+  static std::atomic<std::int32_t> victim;
+  // Killers not yet done, and victims that entered their function and have not
+  // left it (a victim may be deleted before it ever runs).
+  static std::atomic<int> running;
+  static host::SemId tick_sem;
+  abandon = false;
+  victim = 0;
+  running = 0;
+  tick_sem = host::sem_create(0);
+  ZTClkConnect(
+      [](std::intptr_t) {
+        if (victim != 0) ZTOS_ResumeProcess(victim);
+        host::sem_flush(tick_sem);
+        return 0;
+      },
+      0);
+  host::set_clock_mode(host::ClockMode::real);
+  using Clock = std::chrono::steady_clock;
+  int ended = 0;
+  for (int run = 0; run < runs; ++run) {
+    running = 1;  // the killer, counted before it can run
+    victim = ZTOS_CreateProcess(
+        [](std::intptr_t) {
+          struct Inside {
+            Inside() { ++running; }
+            ~Inside() { --running; }
+          } inside;
+          while (!abandon) {
+            // Busy for about two ticks, almost all of it under the lock.
+            const auto until = Clock::now() + std::chrono::milliseconds(8);
+            while (Clock::now() < until && !abandon) {
+              std::int32_t key;
+              disableTMR(&key);
+              const auto spin = Clock::now() + std::chrono::microseconds(20);
+              while (Clock::now() < spin) {
+              }
+              restoreTMR(key);
+            }
+            ZTOS_SuspendProcess(ZTOS_GetCurrentProcessid());
+          }
+        },
+        4096, 50, "victim", 0);
+    ASSERT_NE(victim.load(), 0);
+    const std::int32_t target = victim;
+    const int ticks_before_kill = 1 + run % 3;
+    host::task_spawn("killer", 10, 0, 0, [target, ticks_before_kill] {
+      for (int i = 0; i < ticks_before_kill; ++i) host::sem_take(tick_sem, host::kWaitForever);
+      ZTOS_KillProcess(target);
+      --running;
+    });
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (running > 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    victim = 0;
+    if (running > 0) {
+      abandon = true;  // lets a stuck victim return so that the reset completes
+      break;
+    }
+    ++ended;
+  }
+  EXPECT_EQ(ended, runs) << "a deleted process went on running";
+  ZTClkConnect(nullptr, 0);
 }

@@ -1,0 +1,130 @@
+// CPU of the idle controller on the real clock, beside its reference in the same
+// run: a bare host thread woken every 5 ms. The controller is the loader's
+// program with the sheets registered in it, started in a temporary root; its
+// CPU time is read from the kernel's per-thread run times after it has started
+// (settle time), so the start-up is not counted.
+//   bench_idle [seconds]   (default 10; TC_CONTROLLER names the program,
+//                           TC_BENCH_PORT_OFFSET its port offset, default 25000)
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+double g_seconds = 10.0;
+
+std::uint64_t thread_cpu_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(ts.tv_nsec);
+}
+
+// Sum of the run times (ns) of the process's live threads.
+std::uint64_t process_run_ns(pid_t pid) {
+  std::uint64_t sum = 0;
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+      std::uint64_t ns = 0;
+      if (f >> ns) sum += ns;
+    }
+    closedir(d);
+  }
+  return sum;
+}
+
+std::string controller_path() {
+  if (const char* p = std::getenv("TC_CONTROLLER")) return p;
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "controller";
+  std::string s(self, static_cast<std::size_t>(n));
+  return s.substr(0, s.rfind('/')) + "/../loader/controller";
+}
+
+}  // namespace
+
+// The reference: a thread that sleeps to the next 5 ms boundary and does nothing.
+static void BM_BareThread5ms(benchmark::State& state) {
+  for (auto _ : state) {
+    std::uint64_t cpu = 0;
+    std::thread th([&] {
+      const std::uint64_t c0 = thread_cpu_ns();
+      timespec next{};
+      clock_gettime(CLOCK_MONOTONIC, &next);
+      const long ticks = static_cast<long>(g_seconds * 200.0);
+      for (long i = 0; i < ticks; ++i) {
+        next.tv_nsec += 5'000'000;
+        if (next.tv_nsec >= 1'000'000'000) {
+          next.tv_nsec -= 1'000'000'000;
+          ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+      }
+      cpu = thread_cpu_ns() - c0;
+    });
+    th.join();
+    state.counters["cpu_percent"] = 100.0 * static_cast<double>(cpu) / (g_seconds * 1e9);
+  }
+}
+BENCHMARK(BM_BareThread5ms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The idle controller: started, left to settle, then measured for the same time.
+static void BM_IdleController(benchmark::State& state) {
+  for (auto _ : state) {
+    char root[] = "/tmp/bench_idle_XXXXXX";
+    if (!mkdtemp(root)) {
+      state.SkipWithError("no temporary root");
+      return;
+    }
+    const std::string program = controller_path();
+    const char* offset = std::getenv("TC_BENCH_PORT_OFFSET");
+    const std::string port_offset = offset ? offset : "25000";
+    const pid_t pid = fork();
+    if (pid == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      execl(program.c_str(), program.c_str(), "--root", root, "--port-offset", port_offset.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(5));  // start-up and link
+    const std::uint64_t r0 = process_run_ns(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(g_seconds));
+    const std::uint64_t r1 = process_run_ns(pid);
+    int status = 0;
+    const bool alive = waitpid(pid, &status, WNOHANG) == 0;
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    if (!alive || r1 == 0) {
+      state.SkipWithError("the controller did not keep running");
+      return;
+    }
+    state.counters["cpu_percent"] = 100.0 * static_cast<double>(r1 - r0) / (g_seconds * 1e9);
+  }
+}
+BENCHMARK(BM_IdleController)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (argc > 1) g_seconds = std::atof(argv[1]);
+  if (g_seconds <= 0) g_seconds = 10.0;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
