@@ -59,13 +59,13 @@ void close_listener() {
   if (fd >= 0) host::net_close(fd);
 }
 
-// A non-blocking listening socket on port 502 (plus the port offset). The host
-// serves plant masters on loopback only: it exposes nothing to the network.
+// A non-blocking listening socket on port 502 (plus the port offset), bound to
+// the host's listen address: loopback unless the loader was told otherwise.
 bool open_listener() {
   close_listener();
   const int fd = host::net_tcp_socket();
   if (fd < 0) return false;
-  const host::NetAddr local = host::net_ipv4(host::kLoopback, host::net_system_port(MODBUS_TCP_PORT));
+  const host::NetAddr local = host::net_ipv4(host::listen_address(), host::net_system_port(MODBUS_TCP_PORT));
   if (host::net_set_nonblocking(fd) != 0 || host::net_set_nodelay(fd) != 0 || host::net_set_reuse(fd) != 0 ||
       host::net_bind(fd, local) != 0 || host::net_listen(fd, kBacklog) != 0) {
     host::net_close(fd);

@@ -21,6 +21,7 @@
 TwTcpBuffers TheTcpBuffers = {};
 TwTcpBuffers* pTcpBuffers = &TheTcpBuffers;
 std::int32_t listenerSocket = -1;
+std::uint32_t TwTcpListenAddress = INADDR_LOOPBACK;
 std::uint32_t TWRun = 1;
 
 namespace {
@@ -164,8 +165,8 @@ std::int32_t runTcpListener() {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
-  // The host serves the tool on loopback only; it exposes nothing to the network.
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // Loopback unless the loader was told to serve the network.
+  address.sin_addr.s_addr = htonl(TwTcpListenAddress);
   if (bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0 || listen(s, 8) < 0) {
     close(s);
     return kListenerFailed;
