@@ -24,6 +24,7 @@ struct NetSettings {
   std::mutex m;
   int offset = 0;
   std::vector<AddressMapping> map;
+  std::uint32_t listen = kLoopback;
 };
 
 NetSettings& settings() {
@@ -94,6 +95,16 @@ std::uint16_t net_system_port(std::uint16_t port) {
   return static_cast<std::uint16_t>(port + port_offset());
 }
 
+void set_listen_address(std::uint32_t addr) {
+  std::lock_guard<std::mutex> lk(settings().m);
+  settings().listen = addr;
+}
+
+std::uint32_t listen_address() {
+  std::lock_guard<std::mutex> lk(settings().m);
+  return settings().listen;
+}
+
 void set_address_map(const std::vector<AddressMapping>& map) {
   std::lock_guard<std::mutex> lk(settings().m);
   settings().map = map;
@@ -116,6 +127,7 @@ void net_reset() {
   std::lock_guard<std::mutex> lk(settings().m);
   settings().offset = 0;
   settings().map.clear();
+  settings().listen = kLoopback;
 }
 
 int net_udp_socket() { return new_socket(SOCK_DGRAM); }

@@ -4,6 +4,8 @@
 // * The system's own port numbers (666, 502, 5001, 5002, 5005) are defaults:
 //   a port offset shifts every port the system listens on, so that several
 //   runs (or tests) can share one machine.
+// * The system's listening sockets bind loopback unless the listen address
+//   says otherwise (the loader's setting): serving the network is a choice.
 // * Nothing leaves the machine unless told to: a datagram or connection to an
 //   address other than loopback is refused, unless the address map routes that
 //   address to a peer listening on loopback.
@@ -44,6 +46,11 @@ int port_offset();
 // The host port for one of the system's own listening ports.
 std::uint16_t net_system_port(std::uint16_t port);
 
+// The local address the system's TCP listeners bind (host order): loopback by
+// default; 0 (any) or one of the machine's addresses serves the network.
+void set_listen_address(std::uint32_t addr);
+std::uint32_t listen_address();
+
 // One route of the address map: traffic to `address` (and `port`, 0 = any
 // port) goes to 127.0.0.1 at `loopback_port` (0 = the same port). Host order.
 struct AddressMapping {
@@ -58,7 +65,7 @@ void set_address_map(const std::vector<AddressMapping>& map);
 // (false, destination unchanged).
 bool net_route(NetAddr* dest);
 
-// Port offset 0 and an empty address map.
+// Port offset 0, an empty address map and the loopback listen address.
 void net_reset();
 
 // ---- Sockets ------------------------------------------------------------------

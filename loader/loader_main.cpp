@@ -40,7 +40,7 @@ void usage() {
   std::fprintf(stderr,
                "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
                "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n"
-               "                  [--accounts FILE] [--strict] [--listing FILE]\n");
+               "                  [--accounts FILE] [--strict] [--listing FILE] [--listen ADDRESS]\n");
 }
 
 void state_line(const std::string& text) {
@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
       settings.strict = true;
     } else if (!std::strcmp(argv[i], "--listing") && i + 1 < argc) {
       settings.listing_file = argv[++i];
+    } else if (!std::strcmp(argv[i], "--listen") && i + 1 < argc) {
+      if (!loader::parse_listen_address(argv[++i], &settings.listen_address)) {
+        std::fprintf(stderr, "controller: bad listen address '%s'\n", argv[i]);
+        return 2;
+      }
     } else {
       usage();
       return 2;
@@ -161,6 +166,14 @@ int main(int argc, char** argv) {
   state_line("root " + settings.root + ", port offset " + std::to_string(settings.port_offset) +
              (settings.simulation_environment ? ", simulation environment" : "") + ", " +
              std::to_string(settings.address_map.size()) + " address map entries");
+  if (settings.listen_address != host::kLoopback) {
+    in_addr a{};
+    a.s_addr = htonl(settings.listen_address);
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a, text, sizeof text);
+    state_line(std::string("listening on ") + text +
+               ": the service protocol and Modbus TCP are reachable from the network");
+  }
   state_line("kernel started, real clock at " + std::to_string(host::clock_rate()) + " ticks/s");
 
   if (host::cal_store_provide_factory()) state_line("board calibration store written as from the factory");

@@ -1,6 +1,7 @@
 // The loader's settings, readable by any part of the host: the root folder, the
-// port offset, the simulation-environment flag and the address map that routes
-// a device's configured (plant) address to a peer listening on loopback.
+// port offset, the simulation-environment flag, the address map that routes
+// a device's configured (plant) address to a peer listening on loopback, and
+// the local address the TCP listeners bind.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,8 @@ struct Settings {
   int port_offset = 0;
   bool simulation_environment = false;
   std::vector<AddressRoute> address_map;
+  // Local address of the TCP listeners (service protocol, Modbus), host order.
+  std::uint32_t listen_address = host::kLoopback;
   std::string accounts_file;  // the platform's accounts (host/accounts.h); "": none
   bool strict = false;        // the link refuses stubs and missing task functions
   std::string listing_file;   // where each link writes its listing of pins and pass order; "": none
@@ -75,6 +78,15 @@ inline bool parse_address_route(const std::string& text, AddressRoute* route) {
   route->address = ntohl(a.s_addr);
   route->port = static_cast<std::uint16_t>(port);
   route->loopback_port = static_cast<std::uint16_t>(loop_port);
+  return true;
+}
+
+// Parses the listen address: an IPv4 address in dotted form ("0.0.0.0": every
+// address of the machine).
+inline bool parse_listen_address(const std::string& text, std::uint32_t* address) {
+  in_addr a{};
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1) return false;
+  *address = ntohl(a.s_addr);
   return true;
 }
 

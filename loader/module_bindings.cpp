@@ -36,6 +36,7 @@
 #include "service/TarnwickSupport.h"
 #include "service/TwControl.h"
 #include "service/TwDataTypeIO.h"
+#include "service/TwTcp.h"
 #include "host/accounts.h"
 #include "host/platform_services.h"
 #include "storage/NVLOG.h"
@@ -142,6 +143,8 @@ void bind_module(const Settings& settings) {
   host::set_port_offset(settings.port_offset);
   host::set_address_map(settings.address_map);
   TwTcpPortOffset = settings.port_offset;
+  host::set_listen_address(settings.listen_address);
+  TwTcpListenAddress = settings.listen_address;
 
   // The board's registers behave like the board's.
   host::board_model_reset();

@@ -59,13 +59,14 @@ void close_listener() {
   if (fd >= 0) platform::net_close(fd);
 }
 
-// A non-blocking listening socket on port 502 (plus the port offset). The host
-// serves plant masters on loopback only: it exposes nothing to the network.
+// A non-blocking listening socket on port 502 (plus the port offset), bound to
+// the host's listen address: loopback unless the loader was told otherwise.
 bool open_listener() {
   close_listener();
   const int fd = platform::net_tcp_socket();
   if (fd < 0) return false;
-  const platform::NetAddr local = platform::net_ipv4(platform::kLoopback, platform::net_system_port(MODBUS_TCP_PORT));
+  const platform::NetAddr local =
+      platform::net_ipv4(platform::listen_address(), platform::net_system_port(MODBUS_TCP_PORT));
   if (platform::net_set_nonblocking(fd) != 0 || platform::net_set_nodelay(fd) != 0 || platform::net_set_reuse(fd) != 0 ||
       platform::net_bind(fd, local) != 0 || platform::net_listen(fd, kBacklog) != 0) {
     platform::net_close(fd);

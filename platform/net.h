@@ -11,6 +11,7 @@ using host::kNetWouldBlock;
 using host::NetAddr;
 using host::net_accept;
 using host::net_accept_wait;
+using host::listen_address;
 using host::net_bind;
 using host::net_bytes_waiting;
 using host::net_close;

@@ -14,6 +14,7 @@
 TwTcpBuffers TheTcpBuffers = {};
 TwTcpBuffers* pTcpBuffers = &TheTcpBuffers;
 std::int32_t listenerSocket = -1;
+std::uint32_t TwTcpListenAddress = INADDR_LOOPBACK;
 std::uint32_t TWRun = 1;
 
 namespace {
@@ -140,9 +141,9 @@ std::int32_t runTcpListener() {
   const int s = platform::net_tcp_socket();
   if (s < 0) return kListenerFailed;
   platform::net_set_reuse(s);
-  // The tool is served on loopback only; nothing is exposed to the network.
+  // Loopback unless the loader was told to serve the network.
   const platform::NetAddr address =
-      platform::net_ipv4(platform::kLoopback, static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
+      platform::net_ipv4(TwTcpListenAddress, static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
   if (platform::net_bind(s, address) != 0 || platform::net_listen(s, 8) != 0) {
     platform::net_close(s);
     return kListenerFailed;

@@ -1,5 +1,6 @@
 #include "storage/eefile.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "executive/app_memory.h"
@@ -250,6 +251,100 @@ void report_print(std::uint32_t level, const char* format, const char* prefix, c
   report_text(level, prefix, name);
 }
 
+// ---- Layout record ----------------------------------------------------------
+
+std::string layout_tmp_name() { return ee_layout_name() + ".tmp"; }
+
+constexpr std::size_t kLayoutLineLen = 64;
+
+void layout_line(char* line, std::uint32_t digest, std::uint32_t count) {
+  ZTIO_sprintf(line, kLayoutLineLen, "EE layout %08X %u\n", digest, count);
+}
+
+enum class LayoutCheck { same, missing, unreadable, other };
+
+const char* layout_reason(LayoutCheck c) {
+  switch (c) {
+    case LayoutCheck::missing: return "no layout record";
+    case LayoutCheck::unreadable: return "layout record unreadable";
+    default: return "saved values of another layout";
+  }
+}
+
+// Compares the layout record with this build's layout. A record that is not
+// exactly one line of the form written here is unreadable.
+LayoutCheck check_layout() {
+  const std::string name = ee_layout_name();
+  const std::int32_t fd = ZTOS_OpenFileRead(name.c_str());
+  if (fd == 0) return LayoutCheck::missing;
+  char text[kLayoutLineLen + 1] = {};
+  const std::int32_t n = ZTOS_ReadFileBytes(fd, text, kLayoutLineLen);
+  ZTOS_CloseFile(fd);
+  if (n <= 0) return LayoutCheck::unreadable;
+  text[n] = '\0';
+  char expected[kLayoutLineLen];
+  layout_line(expected, _eeLayout.digest, _eeLayout.count);
+  if (std::strcmp(text, expected) == 0) return LayoutCheck::same;
+  unsigned digest = 0, count = 0;
+  if (std::sscanf(text, "EE layout %8X %u", &digest, &count) != 2) return LayoutCheck::unreadable;
+  char rebuilt[kLayoutLineLen];
+  layout_line(rebuilt, digest, count);
+  return std::strcmp(text, rebuilt) == 0 ? LayoutCheck::other : LayoutCheck::unreadable;
+}
+
+bool guard_in_use() {
+  const std::int32_t fd = ZTOS_OpenFileRead(ee_guard_name().c_str());
+  if (fd == 0) return false;
+  ZTOS_CloseFile(fd);
+  return true;
+}
+
+// Writes a small file completely and syncs it; true when done.
+bool write_synced(const std::string& name, const char* text) {
+  const std::int32_t fd = ZTOS_CreateFileWrite(name.c_str());
+  if (fd == 0) return false;
+  const bool written = ZTOS_WriteFile(fd, text, static_cast<std::uint32_t>(std::strlen(text))) == 1;
+  if (ZTOS_CloseFile(fd) != 1 || !written || ZTOS_SyncFile(name.c_str()) != 1) {
+    ZTOS_DeleteFile(name.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Replaces the layout record with this build's, the way the save file is
+// replaced, and marks layout records as in use. 1 done, 0 failed (reported).
+std::int32_t write_layout_record() {
+  const std::string name = ee_layout_name();
+  const std::string tmp = layout_tmp_name();
+  char line[kLayoutLineLen];
+  layout_line(line, _eeLayout.digest, _eeLayout.count);
+  bool ok = write_synced(tmp, line) && ZTOS_RenameFile(tmp.c_str(), name.c_str()) == 1;
+  if (ok && !guard_in_use())
+    ok = write_synced(ee_guard_name(), "The save file beside this one is loaded only with its layout record.\n");
+  if (ok) ok = ZTOS_SyncDirectory(nullptr) == 1;
+  if (!ok) {
+    ZTOS_DeleteFile(tmp.c_str());
+    report_print(6, "Error writing EE layout record %s\n", "Error writing EE layout record ", name);
+    return 0;
+  }
+  return 1;
+}
+
+// A save file that cannot be loaded is kept for inspection under the bad
+// name, with its layout record beside it; the start then uses the initial values.
+void keep_aside(const char* reason) {
+  const std::string name = ee_file_name();
+  const std::string bad = ee_bad_name();
+  const std::string bad_layout = bad + ".layout";
+  ZTOS_RenameFile(name.c_str(), bad.c_str());
+  ZTOS_DeleteFile(bad_layout.c_str());
+  ZTOS_RenameFile(ee_layout_name().c_str(), bad_layout.c_str());
+  ZTOS_SyncDirectory(nullptr);
+  char text[ZTIO_PRINT_AREA];
+  ZTIO_sprintf(text, sizeof text, "Error in ReadEETable (%s): kept as %s", reason, bad.c_str());
+  storage_report(6, text);
+}
+
 std::int32_t save_sem() {
   if (ee_save_sem == 0) ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
   return ee_save_sem;
@@ -260,6 +355,8 @@ std::int32_t save_sem() {
 std::string ee_file_name() { return std::string(uvAppName) + ".ee"; }
 std::string ee_tmp_name() { return ee_file_name() + ".tmp"; }
 std::string ee_bad_name() { return ee_file_name() + ".bad"; }
+std::string ee_layout_name() { return ee_file_name() + ".layout"; }
+std::string ee_guard_name() { return ee_file_name() + ".guard"; }
 
 std::uint32_t ee_file_length() {
   return static_cast<std::uint32_t>(WriteEEFileHeading(0, 2, 1)) + values_length() + kPwdBytes + kIdBytes +
@@ -384,18 +481,28 @@ void ReadEETable() {
     ZTOS_CloseFile(fd);
     return;
   }
-  // A file of this build with another length cannot be matched to the table:
-  // it is kept aside for inspection and the values start from scratch.
+  // A file of this build with another length, or whose values stand in
+  // another layout, cannot be matched to the table: it is kept aside for
+  // inspection and the values start from scratch.
   const std::uint32_t size = file_size(fd);
   const std::uint32_t expected = heading_bytes + body_length();
   if (size != expected) {
     ZTOS_CloseFile(fd);
-    const std::string bad = ee_bad_name();
-    char text[ZTIO_PRINT_AREA];
-    ZTIO_sprintf(text, sizeof text, "Error in ReadEETable (file length %u, expected %u): kept as %s", size, expected,
-                 bad.c_str());
-    ZTOS_RenameFile(name.c_str(), bad.c_str());
-    storage_report(6, text);
+    char reason[96];
+    ZTIO_sprintf(reason, sizeof reason, "file length %u, expected %u", size, expected);
+    keep_aside(reason);
+    return;
+  }
+  const LayoutCheck layout = check_layout();
+  if (layout == LayoutCheck::missing && !guard_in_use()) {
+    // Written before layout records existed: the length is all there is to go
+    // on. Taken over, and guarded from now on.
+    report_print(3, "Initializing EE: save-file without layout record taken over: %s\n",
+                 "Initializing EE: save-file without layout record taken over: ", name);
+    write_layout_record();
+  } else if (layout != LayoutCheck::same) {
+    ZTOS_CloseFile(fd);
+    keep_aside(layout_reason(layout));
     return;
   }
   for (const EEInitEntry& e : _eeinittab) {
@@ -504,6 +611,10 @@ std::int32_t WriteEETable(std::int32_t format, std::int32_t newApplication) {
     report_print(6, "Error syncing EE file %s\n", "Error syncing EE file ", tmp);
     return abandon(0, tmp);
   }
+  // The layout record goes first: a save cut off between the two renames
+  // leaves the old save file, of the same layout, or none and a complete
+  // temporary file that the next start takes over.
+  if (format == 2 && write_layout_record() != 1) return abandon(0, tmp);
   using SyncActive = int (*)();
   if (void* sym = ZTOS_FindSymbol("is_directory_sync_ee_file_active")) {
     while (reinterpret_cast<SyncActive>(sym)() != 0) ZTOS_SleepMillisec(1);

@@ -5,6 +5,17 @@
 // (update_ee) whenever a saved value changed, through "<name>.tmp" which is
 // synced and then renamed over the old file, so that a complete file is on the
 // disk at every moment.
+//
+// Beside it stands the layout record "<name>.layout": one line naming the
+// layout of the saved values (storage/tmp_ee.h) that the save file holds. A
+// save writes it, through "<name>.layout.tmp" with the same sync and rename,
+// before the save file is replaced. A start loads a save file of this build
+// only when its layout record names this layout; otherwise the file is kept
+// aside and the initial values go live, since the values of another order
+// would be loaded into the wrong places. A save file from before the layout
+// records (none beside it, right length) is taken over once: the first layout
+// record written also creates "<name>.guard", and from then on a missing
+// layout record refuses the file too.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -66,11 +77,14 @@ std::int32_t UpdatePersistantCurves(std::int32_t mode, std::int32_t fd);
 std::int32_t getCurvesCount();
 std::int32_t PgmEEVal(char* destination, const char* source, std::int32_t length);
 
-// The save file's name, its temporary name and the name a file of the wrong
-// length is kept under.
+// The save file's name, its temporary name and the name a file that cannot be
+// loaded is kept under (its layout record, if any, beside it as "<bad>.layout").
 std::string ee_file_name();
 std::string ee_tmp_name();
 std::string ee_bad_name();
+// The layout record and the mark that layout records are in use here.
+std::string ee_layout_name();
+std::string ee_guard_name();
 // Length of a complete save file of this build.
 std::uint32_t ee_file_length();
 

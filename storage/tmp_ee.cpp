@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 #include "executive/link.h"
 
 std::vector<EEInitEntry> _eeinittab;
@@ -13,6 +15,7 @@ std::vector<std::int32_t> _eeZTTIMER;
 std::vector<Text40> _eeSTRNG;
 char _eeMOEDATE[EE_DATE_LEN];
 std::int32_t NumEEREAL, NumEEINTEGER, NumEEZTBOOLEAN, NumEEZTTIMER, NumEESTRNG;
+EELayout _eeLayout;
 
 namespace {
 
@@ -26,6 +29,18 @@ EEKind kind_of(VarType t) {
     case VarType::Text: break;
   }
   return EE_STRNG;
+}
+
+// Each value contributes its name, a zero byte and its type letter: a name
+// holds no zero byte, so no two lists give the same bytes.
+EELayout layout_of(const std::vector<SavedValue>& saved) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (const SavedValue& s : saved) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(s.name.c_str()), static_cast<uInt>(s.name.size() + 1));
+    const Bytef type = static_cast<Bytef>(s.type);
+    crc = crc32(crc, &type, 1);
+  }
+  return {static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(saved.size())};
 }
 
 std::int32_t clamp_init(double v) {
@@ -56,6 +71,7 @@ void build_eeinittab() {
   _uvSTRNG.clear();
   const std::vector<SavedValue> none;
   const std::vector<SavedValue>& saved = app ? app->saved : none;
+  _eeLayout = layout_of(saved);
 
   // Initial values first, so that the vectors no longer move when the table
   // points into them.

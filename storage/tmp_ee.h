@@ -39,8 +39,18 @@ extern std::vector<Text40> _eeSTRNG;
 extern char _eeMOEDATE[EE_DATE_LEN];
 extern std::int32_t NumEEREAL, NumEEINTEGER, NumEEZTBOOLEAN, NumEEZTTIMER, NumEESTRNG;
 
-// Derives the table, the initial values and zeroed saved copies from the
-// loaded application (only the coder date when none is loaded). Pointers into
+// The layout of the saved values: a CRC-32 over each value's full name and type
+// in file order, and the number of values. Two builds whose values have the
+// same counts by kind but stand in another order (or under other names) have
+// files of the same length; only the layout tells their files apart.
+struct EELayout {
+  std::uint32_t digest = 0;
+  std::uint32_t count = 0;
+};
+extern EELayout _eeLayout;
+
+// Derives the table, the initial values, zeroed saved copies and the layout
+// from the loaded application (only the coder date when none is loaded). Pointers into
 // the previous table become invalid.
 void build_eeinittab();
 

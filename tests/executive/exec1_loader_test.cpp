@@ -1,112 +1,19 @@
 // The loader started and stopped as a real process.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "support/controller_process.h"
 #include "support/peers.h"
 
 namespace {
 
-// <build>/tests/executive_tests -> <build>/loader/controller
-std::string controller_path() {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  std::string path(self, static_cast<std::size_t>(n));
-  path.resize(path.rfind('/'));
-  path.resize(path.rfind('/'));
-  return path + "/loader/controller";
-}
-
-class Controller {
- public:
-  explicit Controller(std::vector<std::string> args) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      std::vector<char*> argv;
-      static std::string exe = controller_path();
-      argv.push_back(exe.data());
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    out_fd_ = fds[0];
-  }
-  ~Controller() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_fd_ >= 0) close(out_fd_);
-  }
-
-  // Reads the output until `text` shows (true) or the time-out or end of output.
-  bool wait_for(const std::string& text, int timeout_ms = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (output_.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{out_fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[4096];
-      const ssize_t n = read(out_fd_, buf, sizeof buf);
-      if (n <= 0) return output_.find(text) != std::string::npos;
-      output_.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-
-  // Exit status after the output has ended; -1 when it did not exit normally.
-  int wait_exit() {
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out_fd_, buf, sizeof buf)) > 0) output_.append(buf, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  pid_t pid() const { return pid_; }
-  const std::string& output() const { return output_; }
-
- private:
-  pid_t pid_ = -1;
-  int out_fd_ = -1;
-  bool reaped_ = false;
-  std::string output_;
-};
-
-// A fresh root folder below a temporary directory, removed at the end of the test.
-struct TempRoot {
-  std::string dir;
-  TempRoot() {
-    char tmpl[] = "/tmp/exec1_loader_XXXXXX";
-    if (mkdtemp(tmpl)) dir = tmpl;
-  }
-  ~TempRoot() {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-  std::string root() const { return dir + "/run"; }
-};
+using test_support::Controller;
+using test_support::TempRoot;
 
 TEST(Exec1Loader, StartsAndStopsOnSigterm) {
   TempRoot tmp;
@@ -201,7 +108,7 @@ TEST(Exec1Loader, FailedStartExitsNonZero) {
 }
 
 TEST(Exec1Loader, BadArgumentsAreRefused) {
-  for (const char* bad : {"--port-offset=x", "--map"}) {
+  for (const char* bad : {"--port-offset=x", "--map", "--listen"}) {
     TempRoot tmp;
     Controller c({"--root", tmp.root(), bad, "10.1.2.3=notaport"});
     EXPECT_EQ(c.wait_exit(), 2) << bad;

@@ -21,6 +21,7 @@
 #include "modbus/mod_peer.h"
 #include "modbus/scan_tcp.h"
 #include "platform/ztosproc.h"
+#include "support/machine_address.h"
 
 namespace {
 
@@ -39,11 +40,13 @@ class TcpSlave : public SlaveOnDevice {
   std::int32_t errors2 = 0, messages2 = 0, last_error2 = 0;
   std::int32_t* saved_mr_i = nullptr;
   std::int32_t saved_num = 0;
+  std::uint32_t listen_address = host::kLoopback;  // where the listener binds
 
   void SetUp() override {
     SlaveOnDevice::SetUp();
     host::net_reset();
     host::set_port_offset(kOffset);
+    host::set_listen_address(listen_address);
     saved_mr_i = mr_i;
     saved_num = NUM_mr_i;
     mr_i = ints;
@@ -114,6 +117,24 @@ class TcpSlave : public SlaveOnDevice {
     return std::string(kPython) + " " + script("modbus_tcp_client.py") + " " + std::to_string(kPort) + " " + args;
   }
 };
+
+// The listener bound to the machine's own address serves a master there, and
+// loopback no longer answers.
+class TcpSlaveOnMachineAddress : public TcpSlave {
+ protected:
+  TcpSlaveOnMachineAddress() {
+    in_addr a{};
+    if (!machine.empty() && inet_pton(AF_INET, machine.c_str(), &a) == 1) listen_address = ntohl(a.s_addr);
+  }
+  const std::string machine = test_support::machine_address();
+};
+
+TEST_F(TcpSlaveOnMachineAddress, MbpollReadsThere) {
+  if (machine.empty()) GTEST_SKIP() << "this machine has no IPv4 interface besides loopback: nothing to show";
+  const Output o = run("mbpoll -m tcp -p " + std::to_string(kPort) + " -1 -o 3 -a 17 -t 3 -r 248 -c 2 " + machine);
+  EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\[248\]:\s+1247\s+\[249\]:\s+1248)"))) << o.out;
+  EXPECT_EQ(connect_slave(), -1);
+}
 
 TEST_F(TcpSlave, MbpollReadsAndWrites) {
   struct Case {

@@ -1,12 +1,17 @@
 // The tunables save file: start without a file, round trip of every kind read
 // back by an independent reader, the conditions that make a file foreign, the
-// safe replacement under a full device and an interrupted save, and saves from
-// two tasks at once.
+// layout record that keeps a file out of the wrong values, the safe
+// replacement under a full device, an interrupted save and a killed process,
+// and saves from two tasks at once.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -355,6 +360,114 @@ TEST_F(EEFileTest, SaveCutOffBeforeTheRenameLeavesOneWholeFile) {
   EXPECT_EQ(read_bytes(kFile).size(), whole.size());
 }
 
+const std::string kLayout = "7300-2210_f.ee.layout";
+const std::string kGuard = "7300-2210_f.ee.guard";
+const std::string kBad = "7300-2210_f.ee.bad";
+
+TEST_F(EEFileTest, FileWithoutLayoutRecordIsTakenOverOnceThenGuarded) {
+  restart();
+  EXPECT_TRUE(exists(kLayout));
+  EXPECT_TRUE(exists(kGuard));
+  set_all_kinds();
+  ASSERT_EQ(update_ee(), 1);
+  const std::string good = read_bytes(kFile);
+  const std::string good_layout = read_bytes(kLayout);
+
+  // A file written before layout records existed: the length matches.
+  std::filesystem::remove(app(kLayout));
+  std::filesystem::remove(app(kGuard));
+  storage_clear_events();
+  restart();
+  EXPECT_EQ(events(), std::vector<std::string>{
+                          "3 Initializing EE: save-file without layout record taken over: 7300-2210_f.ee"});
+  EXPECT_EQ(bench->get("EE_TEST.R1.IN"), -2.25);
+  EXPECT_EQ(bench->get_text("EE_TEST.S1.IN"), "Changed text");
+  EXPECT_EQ(read_bytes(kLayout), good_layout);
+  EXPECT_TRUE(exists(kGuard));
+
+  // From then on the file loads only with its own layout record.
+  struct Case {
+    const char* what;
+    const char* record;  // null: none
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"record missing", nullptr, "no layout record"},
+      {"record unreadable", "EE layout ??\n", "layout record unreadable"},
+      {"record empty", "", "layout record unreadable"},
+      {"another layout", "EE layout 0123ABCD 6\n", "saved values of another layout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(kFile, good);
+    std::filesystem::remove(app(kLayout));
+    if (c.record) write_bytes(kLayout, c.record);
+    storage_clear_events();
+    restart();
+    EXPECT_EQ(events(), std::vector<std::string>{std::string("6 Error in ReadEETable (") + c.reason +
+                                                 "): kept as 7300-2210_f.ee.bad"});
+    EXPECT_EQ(bench->get("EE_TEST.R1.IN"), 1.5);
+    EXPECT_EQ(bench->get_text("EE_TEST.S1.IN"), "Hello");
+    EXPECT_EQ(read_bytes(kBad), good);
+    EXPECT_EQ(exists(kBad + ".layout"), c.record != nullptr);
+    // A new file of this layout stands in its place and loads at the next start.
+    EXPECT_EQ(read_bytes(kFile).size(), good.size());
+    EXPECT_EQ(read_bytes(kLayout), good_layout);
+    bench->set("EE_TEST.R1.IN", 7.0);
+    ASSERT_EQ(update_ee(), 1);
+    storage_clear_events();
+    restart();
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(bench->get("EE_TEST.R1.IN"), 7.0);
+  }
+}
+
+// kill -9 at any moment of a save: the start after it finds a whole save file
+// of this layout and loads one of the values saved. TC_EE_KILL_TRIALS sets the
+// number of trials (the long-run script runs many).
+TEST_F(EEFileTest, KillDuringASaveNeverLosesTheSaveFile) {
+  const char* env = std::getenv("TC_EE_KILL_TRIALS");
+  const int trials = env ? std::atoi(env) : 10;
+  restart();
+  std::mt19937 rng(std::random_device{}());
+  std::uniform_int_distribution<int> delay_us(0, 4000);
+  for (int trial = 1; trial <= trials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const std::int32_t base = trial * 1000000;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Saves a new value again and again until it is killed.
+      ::close(ready[0]);
+      for (std::int32_t i = 1;; ++i) {
+        bench->set("EE_TEST.I1.IN", base + i);
+        if (WriteEETable(2, 0) != 1) ::_exit(3);
+        if (i == 1 && ::write(ready[1], "x", 1) != 1) ::_exit(4);
+      }
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool saved_once = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (saved_once) ::usleep(static_cast<useconds_t>(delay_us(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(saved_once) << "the saving process ended with " << status;
+
+    storage_clear_events();
+    restart();
+    EXPECT_EQ(events(), std::vector<std::string>{});
+    EXPECT_EQ(read_bytes(kFile).size(), ee_file_length());
+    const double value = bench->get("EE_TEST.I1.IN");
+    EXPECT_GT(value, base);
+    EXPECT_LT(value, base + 1000000);
+    EXPECT_FALSE(exists(kBad));
+  }
+}
+
 TEST_F(EEFileTest, StructureAndUnknownKindsInTheTable) {
   restart();
   build_eeinittab();
@@ -406,6 +519,54 @@ TEST_F(StorageTest, FullApplicationFileHasTheWorkedSizeAndPausesInItsWalks) {
   EXPECT_EQ(std::count(delays.begin(), delays.end(), 2u), 5394 / 202 + 5394 / 201);
   EXPECT_EQ(delays.back(), 40u);
   EXPECT_EQ(read_bytes("7300-2210_f.ee").substr(38 + 67 + 28, 4), std::string("\x3f\x80\x00\x00", 4));
+}
+
+// Two builds whose saved values have the same kinds but stand in another
+// order: the files have the same length, and only the layout tells them apart.
+void declare_ORDER_A(AppDecl& app) {
+  SheetDecl& s = app.sheet("EE_ORDER");
+  s.tune(s.block<RealIn>("FIRST", RateGroup::R10).IN, {.init = 1, .max = 100, .saved = true});
+  s.tune(s.block<RealIn>("SECOND", RateGroup::R10).IN, {.init = 2, .max = 100, .saved = true});
+}
+void declare_ORDER_B(AppDecl& app) {
+  SheetDecl& s = app.sheet("EE_ORDER");
+  s.tune(s.block<RealIn>("SECOND", RateGroup::R10).IN, {.init = 2, .max = 100, .saved = true});
+  s.tune(s.block<RealIn>("FIRST", RateGroup::R10).IN, {.init = 1, .max = 100, .saved = true});
+}
+
+TEST_F(StorageTest, AnotherBuildsOrderIsRefusedAndTheSameBuildKeepsItsValues) {
+  auto start = [] {
+    init_blk_ram();
+    init_eeram();
+    init_block_values();
+  };
+  std::string file_a;
+  {
+    AppBench a({declare_ORDER_A});
+    start();
+    a.set("EE_ORDER.FIRST.IN", 10);
+    a.set("EE_ORDER.SECOND.IN", 20);
+    ASSERT_EQ(update_ee(), 1);
+    file_a = read_bytes("7300-2210_f.ee");
+  }
+  AppBench b({declare_ORDER_B});
+  storage_clear_events();
+  start();
+  EXPECT_EQ(events(), std::vector<std::string>{
+                          "6 Error in ReadEETable (saved values of another layout): kept as 7300-2210_f.ee.bad"});
+  EXPECT_EQ(b.get("EE_ORDER.FIRST.IN"), 1);
+  EXPECT_EQ(b.get("EE_ORDER.SECOND.IN"), 2);
+  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad"), file_a);
+  EXPECT_EQ(read_bytes("7300-2210_f.ee").size(), file_a.size());
+
+  b.set("EE_ORDER.FIRST.IN", 11);
+  b.set("EE_ORDER.SECOND.IN", 22);
+  ASSERT_EQ(update_ee(), 1);
+  storage_clear_events();
+  start();
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(b.get("EE_ORDER.FIRST.IN"), 11);
+  EXPECT_EQ(b.get("EE_ORDER.SECOND.IN"), 22);
 }
 
 // Two tasks save at once: the second waits until the first has finished; the

@@ -1,0 +1,124 @@
+// The controller's TCP listeners on the address the loader is given: the
+// service protocol and Modbus TCP reachable at the machine's own address with
+// --listen, and nothing but loopback answering without it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/controller_process.h"
+#include "support/machine_address.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::string;
+
+// A connected socket, or -1 when the connection is refused.
+int connect_to(const std::string& address, int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port));
+  inet_pton(AF_INET, address.c_str(), &to.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// What arrives within ms: `want` bytes, or fewer when the peer closes ("closed"
+// when it closed without sending anything).
+Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms) {
+  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  Bytes got;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (got.size() < want && std::chrono::steady_clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    char buf[256];
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return got.empty() ? "closed" : got;
+    got.append(buf, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+// The service protocol's connect request and its answer, then a ping.
+const Bytes kConnect{0x00, 0x00, 0x01, 0x00};
+const Bytes kConnected{0x00, 0x00, 0x04, 0x04, 0x00, 0x10, 0x00};
+const Bytes kPing{0x01, 0x00, 0x01, 0x00};
+
+// Connects to the service port, retrying while the listener is not up yet
+// (it listens a second after the start); true when the connect and a ping
+// are answered.
+bool service_answers(const std::string& address, int port) {
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  int fd = -1;
+  while ((fd = connect_to(address, port)) < 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(50ms);
+  if (fd < 0) return false;
+  const bool ok = exchange(fd, kConnect, kConnected.size(), 3000) == kConnected &&
+                  exchange(fd, kPing, kPing.size(), 3000) == kPing;
+  ::close(fd);
+  return ok;
+}
+
+// A Modbus TCP client's read request is taken by the listener: the connection
+// is accepted and, since no slave port of this application serves the unit, the
+// listener closes it after reading the request.
+bool modbus_takes_request(const std::string& address, int port) {
+  const int fd = connect_to(address, port);
+  if (fd < 0) return false;
+  const Bytes read_request{0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x11, 0x03, 0x00, 0x00, 0x00, 0x01};
+  const Bytes answer = exchange(fd, read_request, 9, 3000);
+  ::close(fd);
+  return answer == "closed" || answer.size() >= 9;
+}
+
+bool refused(const std::string& address, int port) {
+  const int fd = connect_to(address, port);
+  if (fd >= 0) ::close(fd);
+  return fd < 0;
+}
+
+TEST(ListenAddress, ServedOnTheChosenAddressAndOnlyOnLoopbackWithout) {
+  const std::string machine = test_support::machine_address();
+  if (machine.empty()) GTEST_SKIP() << "this machine has no IPv4 interface besides loopback: nothing to show";
+  struct Case {
+    const char* listen;  // null: no --listen option
+    int offset;
+    std::string served, not_served;
+  };
+  const Case cases[] = {
+      {nullptr, 25000, "127.0.0.1", machine},
+      {"0.0.0.0", 25100, machine, ""},
+      {machine.c_str(), 25200, machine, "127.0.0.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listen ? c.listen : "no --listen");
+    test_support::TempRoot tmp;
+    std::vector<std::string> args = {"--root", tmp.root(), "--port-offset", std::to_string(c.offset)};
+    if (c.listen) args.insert(args.end(), {"--listen", c.listen});
+    test_support::Controller controller(args);
+    ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
+    EXPECT_EQ(controller.output().find("reachable from the network") != std::string::npos, c.listen != nullptr);
+    const int service = 666 + c.offset, modbus = 502 + c.offset;
+    EXPECT_TRUE(service_answers(c.served, service)) << c.served;
+    EXPECT_TRUE(modbus_takes_request(c.served, modbus)) << c.served;
+    if (!c.not_served.empty()) {
+      EXPECT_TRUE(refused(c.not_served, service)) << c.not_served;
+      EXPECT_TRUE(refused(c.not_served, modbus)) << c.not_served;
+    }
+  }
+}
+
+}  // namespace
