@@ -14,7 +14,7 @@
 TwTcpBuffers TheTcpBuffers = {};
 TwTcpBuffers* pTcpBuffers = &TheTcpBuffers;
 std::int32_t listenerSocket = -1;
-std::uint32_t TwTcpListenAddress = INADDR_LOOPBACK;
+std::uint32_t TwTcpListenAddress = platform::kLoopback;
 std::uint32_t TWRun = 1;
 
 namespace {
