@@ -11,6 +11,7 @@
 
 #include "executive/app_memory.h"
 #include "executive/link.h"
+#include "executive/registry.h"
 
 namespace {
 
@@ -99,6 +100,18 @@ void BM_Start(benchmark::State& state) {
   state.counters["mr_r"] = NUM_mr_r;
 }
 BENCHMARK(BM_Start)->Unit(benchmark::kMillisecond);
+
+// The application as the controller links it at every start: every registered
+// sheet, stubs for the sheets not built yet and the runtime's pins.
+void BM_LinkRegisteredSheets(benchmark::State& state) {
+  for (auto _ : state) {
+    LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    if (!r.ok()) state.SkipWithError(r.errors.front().c_str());
+    state.counters["stubs"] = static_cast<double>(r.stubs.size());
+  }
+  state.counters["variables"] = NUM_dbug_var - 2;
+}
+BENCHMARK(BM_LinkRegisteredSheets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
