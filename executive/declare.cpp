@@ -171,16 +171,7 @@ void SheetDecl::tunable(PinBase& in, double init, double min, double max, Servic
 }
 
 void SheetDecl::tunable(PinB& in, bool init, ServiceInfo info, SrcLoc loc) {
-  tune(in,
-       {.init = init ? 1.0 : 0.0,
-        .min = 0,
-        .max = 1,
-        .saved = true,
-        .read_level = info.read_level,
-        .write_level = info.write_level,
-        .item = std::move(info.item),
-        .enumeration = std::move(info.enumeration)},
-       loc);
+  tunable(in, init ? 1.0 : 0.0, 0, 1, std::move(info), loc);
 }
 
 void SheetDecl::text_tunable(PinC& in, std::string text, SrcLoc loc) {

@@ -29,21 +29,11 @@
 #include <vector>
 
 #include "support/command.h"
+#include "support/controller_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// <build>/tests/peers_tests -> <build>/loader/controller
-std::string controller_path() {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  std::string path(self, static_cast<std::size_t>(n));
-  path.resize(path.rfind('/'));
-  path.resize(path.rfind('/'));
-  return path + "/loader/controller";
-}
 
 // The distribution's interpreter runs the tool; a version manager's wrapper
 // in front of it costs seconds per start on a loaded machine.
@@ -97,78 +87,27 @@ int free_port_offset() {
 }
 
 // The loader program as a child process; its standard output is collected.
-class Controller {
+// The loader on a root folder and a port offset; stop() signals it and
+// answers its exit status.
+class Controller : public test_support::Controller {
  public:
-  Controller(const std::string& root, int port_offset, std::vector<std::string> extra) : port_(666 + port_offset) {
-    std::vector<std::string> args = {controller_path(), "--root", root, "--port-offset", std::to_string(port_offset)};
-    args.insert(args.end(), extra.begin(), extra.end());
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 1);
-      dup2(fds[1], 2);
-      close(fds[0]);
-      close(fds[1]);
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    out_fd_ = fds[0];
-  }
-  ~Controller() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_fd_ >= 0) close(out_fd_);
-  }
-  Controller(const Controller&) = delete;
-  Controller& operator=(const Controller&) = delete;
+  Controller(const std::string& root, int port_offset, const std::vector<std::string>& extra)
+      : test_support::Controller(arguments(root, port_offset, extra)), port_(666 + port_offset) {}
 
-  // Reads the output until `text` shows (true), the output ends or the time is up.
-  bool wait_for(const std::string& text, int timeout_ms = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (output_.find(text) == std::string::npos) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-      if (left <= 0) return false;
-      pollfd p{out_fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-      char buf[4096];
-      const ssize_t n = read(out_fd_, buf, sizeof buf);
-      if (n <= 0) return false;
-      output_.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-
-  // Signals `sig` (0: none) and returns the exit status once the output has
-  // ended; -1 when the program did not exit normally.
   int stop(int sig) {
-    if (sig) kill(pid_, sig);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out_fd_, buf, sizeof buf)) > 0) output_.append(buf, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (sig) kill(pid(), sig);
+    return wait_exit();
   }
-
-  pid_t pid() const { return pid_; }
   int port() const { return port_; }
-  const std::string& output() const { return output_; }
 
  private:
+  static std::vector<std::string> arguments(const std::string& root, int port_offset,
+                                            const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--root", root, "--port-offset", std::to_string(port_offset)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
   int port_;
-  pid_t pid_ = -1;
-  int out_fd_ = -1;
-  bool reaped_ = false;
-  std::string output_;
 };
 
 // The figures of the loader's state line after the link.
