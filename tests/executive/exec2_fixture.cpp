@@ -124,6 +124,7 @@ void Exec2Schedule::SetUp() {
   auto decl = std::make_unique<AppDecl>();
   declare_test_app(*decl);
   const LinkReport r = link_application(std::move(decl), {.allow_stubs = true});
+  for (const std::string& e : r.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(r.ok());
   init_blk_ram();
   init_saved_values();
