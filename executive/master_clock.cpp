@@ -51,7 +51,10 @@ constexpr int k160 = kRateGroups - 1;
 constexpr std::int32_t kDebtPerMiss = 64;
 constexpr std::int32_t kDebtLimit = 128;
 
-// Status words of the module exchanged with the application every 5 ms.
+// Status words of the module exchanged with the application every 5 ms. The
+// words the module reads are left alone while the application does not build
+// their pin (a stub): a stub's zero would clear the stop permissive every pass
+// and the module could never be stopped.
 constexpr const char* kWho = "scheduler status words";
 const AppWriter<VarType::Bool> sys_flt{"_MASTER._SYS_INFO.SYS_FLT", kWho};
 const AppWriter<VarType::Bool> s_pwd{"_MASTER._SYS_INFO.S_PWD", kWho};
@@ -72,11 +75,11 @@ void exchange_status_words() {
   *c_pwd = SYS_INFO_C_PWD;
   *ee_busy = SYS_INFO_EE_BUSY;
   *rg_slip = SYS_INFO_RG_SLIP;
-  SYS_INFO_STOP_PER = SYS_INFO_LOCK_PER = *calperm;
-  SYS_INFO_UPDATE_EE = *ee_update;
-  SYS_INFO_LOCK_IO = *iolock_cmd;
+  if (!calperm.stubbed()) SYS_INFO_STOP_PER = SYS_INFO_LOCK_PER = *calperm;
+  if (!ee_update.stubbed()) SYS_INFO_UPDATE_EE = *ee_update;
+  if (!iolock_cmd.stubbed()) SYS_INFO_LOCK_IO = *iolock_cmd;
   *sys_alm = SYS_INFO_ALARM;
-  SYS_INFO_ALM_RST = *alm_rst;
+  if (!alm_rst.stubbed()) SYS_INFO_ALM_RST = *alm_rst;
 }
 
 void time_stamp_clock() {
