@@ -18,6 +18,9 @@
 #include "executive/runtime_pins.h"
 #include "executive/startup_list.h"
 #include "executive/task_times.h"
+#include "storage/datalog_block.h"
+#include "storage/datalog_cfg.h"
+#include "storage/datalog_fast.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ const void* const volatile kRuntimeCode[] = {
     reinterpret_cast<const void*>(&R10_iogather),     reinterpret_cast<const void*>(&net_b_unpack),
     reinterpret_cast<const void*>(&init_blks),        reinterpret_cast<const void*>(&VantaChassisPinsOfApp),
     reinterpret_cast<const void*>(&VantaTssPinsOfApp), reinterpret_cast<const void*>(&init_local),
+    reinterpret_cast<const void*>(&bind_trend_dlog_pins), reinterpret_cast<const void*>(&bind_fast_dlog_pins),
+    reinterpret_cast<const void*>(&LoadStaticDATA_LOG_M_Configuration),
 };
 
 TEST(RuntimePins, EveryOneReachesTheApplicationMemoryOrAListedStub) {
