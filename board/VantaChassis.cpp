@@ -4,21 +4,31 @@
 #include "board/VantaGPIO.h"
 #include "board/VantaHwDepend.h"
 #include "board/VantaPins.h"
+#include "executive/runtime_pin_array.h"
 #include "platform/board_chips.h"
 
 float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue = 0.0f;
 
+namespace {
+
+constexpr const char* kWho = "chassis status process";
+const AppReader<VarType::Bool> init_blink{"VANTAT92_IO.INIT_BLINK.B_SW", kWho};
+const AppReader<VarType::Bool> tripped_led{"SHUTDOWNS.TRIPPED_LED.B_NAME", kWho};
+const AppReader<VarType::Bool> cpu_red_led{"VANTAT92_IO.CHASS_STATUS.CPU_RED_LED", kWho};
+const AppReader<VarType::Bool> cpu_green_led{"VANTAT92_IO.CHASS_STATUS.CPU_GREEN_LED", kWho};
+const char* const kSupplies[8] = {"PS_1_2V", "PS_1_4V", "PS_1_8V", "PS_3_3V", "PS_5V", "PS_15V", "PS_N15V", "PS_24V"};
+const RuntimePins<AppWriter<VarType::Real>, 8> supplies{
+    [](int n) { return std::string("VANTAT92_IO.CHASS_STATUS.") + kSupplies[n]; }, kWho};
+
+}  // namespace
+
 VantaChassisPins VantaChassisPinsOfApp() {
-  static const char* const kSupplies[8] = {
-      "VANTAT92_IO.CHASS_STATUS.PS_1_2V", "VANTAT92_IO.CHASS_STATUS.PS_1_4V", "VANTAT92_IO.CHASS_STATUS.PS_1_8V",
-      "VANTAT92_IO.CHASS_STATUS.PS_3_3V", "VANTAT92_IO.CHASS_STATUS.PS_5V",   "VANTAT92_IO.CHASS_STATUS.PS_15V",
-      "VANTAT92_IO.CHASS_STATUS.PS_N15V", "VANTAT92_IO.CHASS_STATUS.PS_24V"};
   VantaChassisPins pins{};
-  pins.INIT_BLINK = VantaBoolPin("VANTAT92_IO.INIT_BLINK.B_SW");
-  pins.TRIPPED_LED = VantaBoolPin("SHUTDOWNS.TRIPPED_LED.B_NAME");
-  pins.CPU_RED_LED = VantaBoolPin("VANTAT92_IO.CHASS_STATUS.CPU_RED_LED");
-  pins.CPU_GREEN_LED = VantaBoolPin("VANTAT92_IO.CHASS_STATUS.CPU_GREEN_LED");
-  for (int n = 0; n < 8; ++n) pins.PS[n] = VantaRealPin(kSupplies[n]);
+  pins.INIT_BLINK = init_blink.get();
+  pins.TRIPPED_LED = tripped_led.get();
+  pins.CPU_RED_LED = cpu_red_led.get();
+  pins.CPU_GREEN_LED = cpu_green_led.get();
+  for (int n = 0; n < 8; ++n) pins.PS[n] = supplies[static_cast<std::size_t>(n)].get();
   return pins;
 }
 

@@ -16,7 +16,7 @@ struct VantaChassisPins {
   std::int32_t* CPU_GREEN_LED;  // run LED setting
   float* PS[8];                 // supply monitors 0..7
 };
-// The pins of the application (private cells for those it lacks).
+// The runtime pins of the process (the linked application's, or stubs).
 VantaChassisPins VantaChassisPinsOfApp();
 
 // The LED states last sent and whether the LEDs were initialised (start: 0).

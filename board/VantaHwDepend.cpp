@@ -10,7 +10,7 @@
 #include "board/VantaGPIO.h"
 #include "board/VantaSeams.h"
 #include "board/VantaTss.h"
-#include "executive/symbol_table.h"
+#include "executive/runtime_pins.h"
 #include "platform/board_chips.h"
 #include "platform/console.h"
 #include "platform/ztiobus.h"
@@ -27,17 +27,10 @@ constexpr const char* kCalFaultText = "Vanta Calibration Fault - Applying defaul
 
 void write_char(char ch) { ZTIO_devWrite(0, &ch, 1); }
 
-// Raises the calibration fault pin of the chassis status block when the
-// application has it.
-void set_cal_fault_pin() {
-  char type = 0;
-  void* address = nullptr;
-  const char* rate = nullptr;
-  if (get_dbug_address("VANTAT92_IO.CHASS_STATUS.CAL_FLT", &type, 0, &address, &rate) == 1 &&
-      type == 'B') {
-    *static_cast<std::int32_t*>(address) = 1;
-  }
-}
+const AppWriter<VarType::Bool> cal_flt{"VANTAT92_IO.CHASS_STATUS.CAL_FLT", "board calibration check"};
+
+// Raises the calibration fault pin of the chassis status block.
+void set_cal_fault_pin() { *cal_flt = 1; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "board/VantaCalibration.h"
 #include "board/VantaPins.h"
+#include "executive/runtime_pin_array.h"
 #include "platform/ztosleep.h"
 
 std::uint32_t openWireTimer0 = 0;
@@ -52,19 +53,41 @@ void run_process(std::int32_t channel) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kWho = "speed-sensor process";
+// A pin of channel c (0, 1): of its configuration, with the channel's number
+// after `head`, and of its sensor block.
+std::string config(int c, const char* head, const char* tail) {
+  return std::string("CNFG_SPEED.") + head + std::to_string(c + 1) + tail;
+}
+std::string sensor(int c, const char* pin) { return std::string(c == 0 ? "VANTAT92_IO.TSS_01." : "VANTAT92_IO.TSS_02.") + pin; }
+
+const RuntimePins<AppReader<VarType::Int>, 2> spd_type{[](int c) { return config(c, "SPD", "_TYPE.I_SW"); }, kWho};
+const RuntimePins<AppReader<VarType::Bool>, 2> wait4rst{[](int c) { return config(c, "WAIT4RST", ".DELAY"); }, kWho};
+const RuntimePins<AppReader<VarType::Real>, 2> prox_v{[](int c) { return config(c, "SPD", "_PROX_V.A_NAME"); }, kWho};
+const RuntimePins<AppWriter<VarType::Real>, 2> mpu_vrms{[](int c) { return sensor(c, "MPU_VRMS"); }, kWho};
+const RuntimePins<AppReader<VarType::Real>, 2> monitor{[](int c) { return sensor(c, "MONITOR"); }, kWho};
+const RuntimePins<AppWriter<VarType::Int>, 2> mpu_openw_status{[](int c) { return sensor(c, "MPU_OPENW_STATUS"); },
+                                                               kWho};
+const RuntimePins<AppWriter<VarType::Real>, 2> prx_vmax{[](int c) { return sensor(c, "PRX_VMAX"); }, kWho};
+const RuntimePins<AppWriter<VarType::Real>, 2> prx_vmin{[](int c) { return sensor(c, "PRX_VMIN"); }, kWho};
+const RuntimePins<AppWriter<VarType::Bool>, 2> prx_thrsh_flt{[](int c) { return sensor(c, "PRX_THRSH_FLT"); }, kWho};
+
+}  // namespace
+
 VantaTssPins VantaTssPinsOfApp(std::int32_t channel) {
-  const std::string n = channel == 0 ? "1" : "2";
-  const std::string block = channel == 0 ? "VANTAT92_IO.TSS_01." : "VANTAT92_IO.TSS_02.";
+  const auto c = static_cast<std::size_t>(channel == 0 ? 0 : 1);
   VantaTssPins pins{};
-  pins.SPD_TYPE = VantaIntPin(("CNFG_SPEED.SPD" + n + "_TYPE.I_SW").c_str());
-  pins.WAIT4RST = VantaBoolPin(("CNFG_SPEED.WAIT4RST" + n + ".DELAY").c_str());
-  pins.PROX_V = VantaRealPin(("CNFG_SPEED.SPD" + n + "_PROX_V.A_NAME").c_str());
-  pins.MPU_VRMS = VantaRealPin((block + "MPU_VRMS").c_str());
-  pins.MONITOR = VantaRealPin((block + "MONITOR").c_str());
-  pins.MPU_OPENW_STATUS = VantaIntPin((block + "MPU_OPENW_STATUS").c_str());
-  pins.PRX_VMAX = VantaRealPin((block + "PRX_VMAX").c_str());
-  pins.PRX_VMIN = VantaRealPin((block + "PRX_VMIN").c_str());
-  pins.PRX_THRSH_FLT = VantaBoolPin((block + "PRX_THRSH_FLT").c_str());
+  pins.SPD_TYPE = spd_type[c].get();
+  pins.WAIT4RST = wait4rst[c].get();
+  pins.PROX_V = prox_v[c].get();
+  pins.MPU_VRMS = mpu_vrms[c].get();
+  pins.MONITOR = monitor[c].get();
+  pins.MPU_OPENW_STATUS = mpu_openw_status[c].get();
+  pins.PRX_VMAX = prx_vmax[c].get();
+  pins.PRX_VMIN = prx_vmin[c].get();
+  pins.PRX_THRSH_FLT = prx_thrsh_flt[c].get();
   return pins;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "executive/exec_pins.h"
 #include "executive/exec_seams.h"
+#include "executive/runtime_pin_array.h"
 
 namespace {
 
@@ -14,117 +14,58 @@ constexpr int kAnalogInputs = 8;
 constexpr int kRelays = 8;
 constexpr std::uint32_t kSyncCobId = 0x80;
 
-struct Network {
-  std::int32_t port;
-  std::int32_t* NMT_MSTR;
-  std::int32_t* SYNC_ACC;
-};
-
-struct GatherCells {
-  std::int32_t* bi_state[kDiscreteInputs];
-  std::int32_t* bi_lo[kDiscreteInputs];
-  std::int32_t* bi_hi[kDiscreteInputs];
-  float* ao_counts[kAnalogOutputs];
-  std::int32_t* relay_readback[kRelays];
-  std::int32_t* relay_display[kRelays];
-  float* ai_current[kAnalogInputs];
-  std::int32_t* ai_fault[kAnalogInputs];
-  std::int32_t* fpga_adc_flt;
-  std::int32_t* estop;
-  Network net[3];
-  std::int32_t* sync_rate_c;
-};
-
-struct OwnCells {
-  std::int32_t bi_state[kDiscreteInputs], bi_lo[kDiscreteInputs], bi_hi[kDiscreteInputs];
-  float ao_counts[kAnalogOutputs];
-  std::int32_t relay_readback[kRelays], relay_display[kRelays];
-  float ai_current[kAnalogInputs];
-  std::int32_t ai_fault[kAnalogInputs];
-  std::int32_t fpga_adc_flt, estop;
-  std::int32_t nmt[3], acc[3];
-  std::int32_t sync_rate_c;
-} own;
-
-GatherCells own_cells() {
-  GatherCells c{};
-  for (int i = 0; i < kDiscreteInputs; ++i) {
-    c.bi_state[i] = &own.bi_state[i];
-    c.bi_lo[i] = &own.bi_lo[i];
-    c.bi_hi[i] = &own.bi_hi[i];
-  }
-  for (int i = 0; i < kAnalogOutputs; ++i) c.ao_counts[i] = &own.ao_counts[i];
-  for (int i = 0; i < kRelays; ++i) {
-    c.relay_readback[i] = &own.relay_readback[i];
-    c.relay_display[i] = &own.relay_display[i];
-  }
-  for (int i = 0; i < kAnalogInputs; ++i) {
-    c.ai_current[i] = &own.ai_current[i];
-    c.ai_fault[i] = &own.ai_fault[i];
-  }
-  c.fpga_adc_flt = &own.fpga_adc_flt;
-  c.estop = &own.estop;
-  for (int n = 0; n < 3; ++n) c.net[n] = {n, &own.nmt[n], &own.acc[n]};
-  c.sync_rate_c = &own.sync_rate_c;
-  return c;
-}
-
-GatherCells cells = own_cells();
-
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-template <typename T>
-T* cell(const std::string& name, VarType type, T* fallback) {
-  return static_cast<T*>(bind_app_cell(name, type, fallback));
-}
+constexpr const char* kWho = "I/O gather";
+
+using BoolOut = AppWriter<VarType::Bool>;
+
+const RuntimePins<BoolOut, kDiscreteInputs> bi_state{
+    [](int i) { return "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.RAW_IN"; }, kWho};
+const RuntimePins<AppWriter<VarType::Int>, kDiscreteInputs> bi_lo{
+    [](int i) { return "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.LO_EVT"; }, kWho};
+const RuntimePins<AppWriter<VarType::Int>, kDiscreteInputs> bi_hi{
+    [](int i) { return "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.HI_EVT"; }, kWho};
+const RuntimePins<AppReader<VarType::Real>, kAnalogOutputs> ao_counts{
+    [](int i) { return "CNFG_AO.AO_" + two_digits(i + 1) + "_VANTA.COUNTS"; }, kWho};
+const RuntimePins<BoolOut, kRelays> relay_readback{
+    [](int i) { return "VANTAT92_IO.RELAY_" + two_digits(i + 1) + ".READBACK"; }, kWho};
+const RuntimePins<AppReader<VarType::Bool>, kRelays> relay_display{
+    [](int i) { return "VANTAT92_IO.RELAY_" + two_digits(i + 1) + ".DISPLAY"; }, kWho};
+const RuntimePins<AppWriter<VarType::Real>, kAnalogInputs> ai_current{
+    [](int i) { return "CNFG_AI.AI_" + two_digits(i + 1) + "_VANTA.RAW_MA"; }, kWho};
+const RuntimePins<BoolOut, kAnalogInputs> ai_fault{
+    [](int i) { return "CNFG_AI.AI_" + two_digits(i + 1) + "_VANTA.FAULT"; }, kWho};
+const BoolOut fpga_adc_flt{"VANTAT92_IO.CHASS_STATUS.FPGA_ADC_FLT", kWho};
+const BoolOut estop{"VANTAT92_IO.KEYPAD_T92.ESTOP", kWho};
+
+// The SYNC producers of networks A, B and C.
+const char* const kNetworks[3] = {"CNFG_CAN1.NETWORK1.", "CNFG_CAN2.CAN2_NTW1.", "CNFG_CAN3.NETWORK3."};
+const RuntimePins<AppReader<VarType::Int>, 3> nmt_mstr{
+    [](int n) { return std::string(kNetworks[n]) + "NMT_MSTR"; }, kWho};
+const RuntimePins<AppWriter<VarType::Int>, 3> sync_acc{
+    [](int n) { return std::string(kNetworks[n]) + "SYNC_ACC"; }, kWho};
+const AppReader<VarType::Int> sync_rate_c{"CNFG_CAN3.NETWORK3.SYNC_RATE", kWho};
 
 // Adds the gather's period to the network's accumulator and sends the SYNC
 // when the accumulator reaches `due`.
-void sync(Network& n, std::int32_t period_ms, std::int32_t due, void* frame) {
-  if (*n.NMT_MSTR != 2) return;
-  *n.SYNC_ACC += period_ms;
-  if (*n.SYNC_ACC < due) return;
-  exec_can_io.CanOpenSendNmtNow(n.port, kSyncCobId, frame, 0);
-  *n.SYNC_ACC = 0;
+void sync(int n, std::int32_t period_ms, std::int32_t due, void* frame) {
+  if (*nmt_mstr[n] != 2) return;
+  std::int32_t& acc = *sync_acc[n];
+  acc += period_ms;
+  if (acc < due) return;
+  exec_can_io.CanOpenSendNmtNow(n, kSyncCobId, frame, 0);
+  acc = 0;
 }
 
 void discrete_input(int channel) {
   BoardIoSeam& b = exec_board_io;
-  *cells.bi_state[channel] = b.ReadBooleanInput(channel);
-  *cells.bi_lo[channel] = static_cast<std::int32_t>(*b.LoEventLatch);
-  *cells.bi_hi[channel] = static_cast<std::int32_t>(*b.HiEventLatch);
+  *bi_state[channel] = b.ReadBooleanInput(channel);
+  *bi_lo[channel] = static_cast<std::int32_t>(*b.LoEventLatch);
+  *bi_hi[channel] = static_cast<std::int32_t>(*b.HiEventLatch);
 }
 
 }  // namespace
-
-void bind_gather_pins() {
-  const GatherCells o = own_cells();
-  for (int i = 0; i < kDiscreteInputs; ++i) {
-    const std::string block = "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.";
-    cells.bi_state[i] = cell(block + "RAW_IN", VarType::Bool, o.bi_state[i]);
-    cells.bi_lo[i] = cell(block + "LO_EVT", VarType::Int, o.bi_lo[i]);
-    cells.bi_hi[i] = cell(block + "HI_EVT", VarType::Int, o.bi_hi[i]);
-  }
-  for (int i = 0; i < kAnalogOutputs; ++i)
-    cells.ao_counts[i] = cell("CNFG_AO.AO_" + two_digits(i + 1) + "_VANTA.COUNTS", VarType::Real, o.ao_counts[i]);
-  for (int i = 0; i < kRelays; ++i) {
-    const std::string block = "VANTAT92_IO.RELAY_" + two_digits(i + 1) + ".";
-    cells.relay_readback[i] = cell(block + "READBACK", VarType::Bool, o.relay_readback[i]);
-    cells.relay_display[i] = cell(block + "DISPLAY", VarType::Bool, o.relay_display[i]);
-  }
-  for (int i = 0; i < kAnalogInputs; ++i) {
-    const std::string block = "CNFG_AI.AI_" + two_digits(i + 1) + "_VANTA.";
-    cells.ai_current[i] = cell(block + "RAW_MA", VarType::Real, o.ai_current[i]);
-    cells.ai_fault[i] = cell(block + "FAULT", VarType::Bool, o.ai_fault[i]);
-  }
-  cells.fpga_adc_flt = cell("VANTAT92_IO.CHASS_STATUS.FPGA_ADC_FLT", VarType::Bool, o.fpga_adc_flt);
-  cells.estop = cell("VANTAT92_IO.KEYPAD_T92.ESTOP", VarType::Bool, o.estop);
-  const char* blocks[3] = {"CNFG_CAN1.NETWORK1.", "CNFG_CAN2.CAN2_NTW1.", "CNFG_CAN3.NETWORK3."};
-  for (int n = 0; n < 3; ++n)
-    cells.net[n] = {n, cell(std::string(blocks[n]) + "NMT_MSTR", VarType::Int, o.net[n].NMT_MSTR),
-                    cell(std::string(blocks[n]) + "SYNC_ACC", VarType::Int, o.net[n].SYNC_ACC)};
-  cells.sync_rate_c = cell("CNFG_CAN3.NETWORK3.SYNC_RATE", VarType::Int, o.sync_rate_c);
-}
 
 void R10_iogather() {
   BoardIoSeam& b = exec_board_io;
@@ -136,22 +77,22 @@ void R10_iogather() {
   }
   for (std::int32_t channel = 0; channel < kAnalogOutputs; ++channel) {
     b.GatherVantaSrcRetReadback(channel);
-    b.WriteAnalogOut(channel + 1, *cells.ao_counts[channel]);
+    b.WriteAnalogOut(channel + 1, *ao_counts[channel]);
   }
-  sync(cells.net[0], 10, 10, exec_can_io.NmtCanMessageBufferA);
-  sync(cells.net[2], 10, *cells.sync_rate_c, exec_can_io.NmtCanMessageBufferC);
+  sync(0, 10, 10, exec_can_io.NmtCanMessageBufferA);
+  sync(2, 10, *sync_rate_c, exec_can_io.NmtCanMessageBufferC);
   for (std::int32_t k = 0; k < kRelays; ++k) {
-    *cells.relay_readback[k] = b.ReadBooleanInput(24 + k);
-    b.WriteBooleanOutput(k, *cells.relay_display[k]);
+    *relay_readback[k] = b.ReadBooleanInput(24 + k);
+    b.WriteBooleanOutput(k, *relay_display[k]);
   }
 }
 
 void R20_iogather() {
   BoardIoSeam& b = exec_board_io;
   for (std::int32_t channel = 0; channel < kAnalogInputs; ++channel)
-    *cells.ai_current[channel] = b.ReadVantaAnalogIn(channel, cells.ai_fault[channel]);
-  sync(cells.net[1], 20, 0, exec_can_io.NmtCanMessageBufferB);
-  *cells.fpga_adc_flt = b.GetFpgaAdcFault();
+    *ai_current[channel] = b.ReadVantaAnalogIn(channel, ai_fault[channel].get());
+  sync(1, 20, 0, exec_can_io.NmtCanMessageBufferB);
+  *fpga_adc_flt = b.GetFpgaAdcFault();
 }
 
-void R80_iogather() { *cells.estop = exec_board_io.ReadVantaEstop(); }
+void R80_iogather() { *estop = exec_board_io.ReadVantaEstop(); }

@@ -26,4 +26,3 @@
 void R10_iogather();
 void R20_iogather();
 void R80_iogather();
-void bind_gather_pins();

@@ -313,12 +313,12 @@ void Linker::check_runtime() {
       continue;
     }
     if (const BlockDecl* owner = existing_block(key)) {
-      error("no such pin: " + who + (r.writes ? " writes " : " reads ") + r.pin + ", but block " +
-            owner->sheet->path() + "." + owner->name + " (" + owner->type_name + ") has no such pin");
+      error("no such pin: " + r.who + (r.writes ? " writes " : " reads ") + r.pin + ", but block " +
+            owner->sheet->path() + "." + owner->name + " (" + owner->type_name + ") has no such pin" + at(r.at));
       continue;
     }
     if (!opt_.allow_stubs && !opt_.allow_runtime_stubs) {
-      error("unresolved: " + who + (r.writes ? " writes " : " reads ") + r.pin);
+      error("unresolved: " + r.who + (r.writes ? " writes " : " reads ") + r.pin + at(r.at));
       continue;
     }
     const std::string full = key.empty() ? r.pin : key;

@@ -3,9 +3,9 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "executive/exec_pins.h"
 #include "executive/exec_seams.h"
 #include "executive/io_gather.h"
+#include "executive/runtime_pins.h"
 #include "executive/task_times.h"
 #include "executive/transfers.h"
 #include "platform/can_controller.h"
@@ -51,53 +51,39 @@ constexpr int k160 = kRateGroups - 1;
 constexpr std::int32_t kDebtPerMiss = 64;
 constexpr std::int32_t kDebtLimit = 128;
 
-// Status pins. Those the module reads are skipped while the loaded application
-// lacks them, so that an application without them keeps the module's words
-// (the stop permissive stays 1); those it writes fall back to own cells.
-struct StatusPins {
-  std::int32_t* SYS_FLT;
-  std::int32_t* S_PWD;
-  std::int32_t* C_PWD;
-  std::int32_t* EE_BUSY;
-  std::int32_t* RG_SLIP;
-  std::int32_t* SYS_ALM;
-  const std::int32_t* CALPERM;     // CALMODE.CALPERM.B_NAME
-  const std::int32_t* EE_UPDATE;   // MASTER.EE_UPDATE.B_NAME
-  const std::int32_t* IOLOCK_CMD;  // MASTER.IOLOCK_CMD.B_NAME
-  const std::int32_t* ALM_RST;
-  const TimerValue* TOD;           // VANTAT92_IO.RTC.TOD
-};
-
-struct OwnStatusCells {
-  std::int32_t flt, s_pwd, c_pwd, ee_busy, rg_slip, alm;
-  TimerValue tod;
-} own;
-
-StatusPins pins = {&own.flt, &own.s_pwd, &own.c_pwd, &own.ee_busy, &own.rg_slip, &own.alm,
-                   nullptr,  nullptr,    nullptr,    nullptr,      &own.tod};
-
-std::int32_t* out_pin(const char* name, std::int32_t* fallback) {
-  return static_cast<std::int32_t*>(bind_app_cell(name, VarType::Bool, fallback));
-}
-const std::int32_t* in_pin(const char* name) {
-  return static_cast<const std::int32_t*>(bind_app_cell(name, VarType::Bool, nullptr));
-}
+// Status words of the module exchanged with the application every 5 ms. The
+// words the module reads are left alone while the application does not build
+// their pin (a stub): a stub's zero would clear the stop permissive every pass
+// and the module could never be stopped.
+constexpr const char* kWho = "scheduler status words";
+const AppWriter<VarType::Bool> sys_flt{"_MASTER._SYS_INFO.SYS_FLT", kWho};
+const AppWriter<VarType::Bool> s_pwd{"_MASTER._SYS_INFO.S_PWD", kWho};
+const AppWriter<VarType::Bool> c_pwd{"_MASTER._SYS_INFO.C_PWD", kWho};
+const AppWriter<VarType::Bool> ee_busy{"_MASTER._SYS_INFO.EE_BUSY", kWho};
+const AppWriter<VarType::Bool> rg_slip{"_MASTER._SYS_INFO.RG_SLIP", kWho};
+const AppWriter<VarType::Bool> sys_alm{"_MASTER._SYS_INFO.SYS_ALM", kWho};
+const AppReader<VarType::Bool> calperm{"CALMODE.CALPERM.B_NAME", kWho};
+const AppReader<VarType::Bool> ee_update{"MASTER.EE_UPDATE.B_NAME", kWho};
+const AppReader<VarType::Bool> iolock_cmd{"MASTER.IOLOCK_CMD.B_NAME", kWho};
+const AppReader<VarType::Bool> alm_rst{"_MASTER._SYS_INFO.ALM_RST", kWho};
+// The application's clock, stamped every 160 ms.
+const AppReader<VarType::Timer> tod{"VANTAT92_IO.RTC.TOD", "scheduler time stamp"};
 
 void exchange_status_words() {
-  *pins.SYS_FLT = SYS_INFO_FAULT;
-  *pins.S_PWD = SYS_INFO_S_PWD;
-  *pins.C_PWD = SYS_INFO_C_PWD;
-  *pins.EE_BUSY = SYS_INFO_EE_BUSY;
-  *pins.RG_SLIP = SYS_INFO_RG_SLIP;
-  if (pins.CALPERM) SYS_INFO_STOP_PER = SYS_INFO_LOCK_PER = *pins.CALPERM;
-  if (pins.EE_UPDATE) SYS_INFO_UPDATE_EE = *pins.EE_UPDATE;
-  if (pins.IOLOCK_CMD) SYS_INFO_LOCK_IO = *pins.IOLOCK_CMD;
-  *pins.SYS_ALM = SYS_INFO_ALARM;
-  if (pins.ALM_RST) SYS_INFO_ALM_RST = *pins.ALM_RST;
+  *sys_flt = SYS_INFO_FAULT;
+  *s_pwd = SYS_INFO_S_PWD;
+  *c_pwd = SYS_INFO_C_PWD;
+  *ee_busy = SYS_INFO_EE_BUSY;
+  *rg_slip = SYS_INFO_RG_SLIP;
+  if (!calperm.stubbed()) SYS_INFO_STOP_PER = SYS_INFO_LOCK_PER = *calperm;
+  if (!ee_update.stubbed()) SYS_INFO_UPDATE_EE = *ee_update;
+  if (!iolock_cmd.stubbed()) SYS_INFO_LOCK_IO = *iolock_cmd;
+  *sys_alm = SYS_INFO_ALARM;
+  if (!alm_rst.stubbed()) SYS_INFO_ALM_RST = *alm_rst;
 }
 
 void time_stamp_clock() {
-  SYS_INFO_TS_CLOCK = *pins.TOD;
+  SYS_INFO_TS_CLOCK = *tod;
   std::int32_t lock = 0;
   disableTMR(&lock);
   *exec_board_io.TimeStampClockVanta = SYS_INFO_TS_CLOCK;
@@ -122,7 +108,7 @@ void release_group(const RateGroupRow& g) {
       std::int32_t lock = 0;
       disableTMR(&lock);
       Slip_Error(g.period_ms);
-      *pins.RG_SLIP = 1;
+      *rg_slip = 1;
       restoreTMR(lock);
     } else {
       *g.release_count = *g.pass_count;
@@ -163,20 +149,6 @@ void group_count_down(int index) {
 }
 
 }  // namespace
-
-void bind_master_clock_pins() {
-  pins = {out_pin("_MASTER._SYS_INFO.SYS_FLT", &own.flt),
-          out_pin("_MASTER._SYS_INFO.S_PWD", &own.s_pwd),
-          out_pin("_MASTER._SYS_INFO.C_PWD", &own.c_pwd),
-          out_pin("_MASTER._SYS_INFO.EE_BUSY", &own.ee_busy),
-          out_pin("_MASTER._SYS_INFO.RG_SLIP", &own.rg_slip),
-          out_pin("_MASTER._SYS_INFO.SYS_ALM", &own.alm),
-          in_pin("CALMODE.CALPERM.B_NAME"),
-          in_pin("MASTER.EE_UPDATE.B_NAME"),
-          in_pin("MASTER.IOLOCK_CMD.B_NAME"),
-          in_pin("_MASTER._SYS_INFO.ALM_RST"),
-          static_cast<const TimerValue*>(bind_app_cell("VANTAT92_IO.RTC.TOD", VarType::Timer, &own.tod))};
-}
 
 void MasterClockSched() {
   OldKey = key;

@@ -79,6 +79,3 @@ std::int32_t DeleteRateGroups();
 std::int32_t SuspendRateGroups();
 void DisconnectMsCanInt();
 void broadcast_io();
-
-// Binds the status pins of _SYS_INFO and the application's clock RTC.TOD.
-void bind_master_clock_pins();

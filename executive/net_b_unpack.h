@@ -32,4 +32,3 @@
 #pragma once
 
 void net_b_unpack();
-void bind_unpack_pins();

@@ -7,10 +7,10 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "executive/exec_pins.h"
 #include "executive/exec_seams.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
+#include "executive/runtime_pin_array.h"
 #include "executive/send_evt.h"
 #include "executive/task_times.h"
 #include "platform/console.h"
@@ -44,30 +44,13 @@ void start_process(ZTOS_ProcessEntry entry, std::int32_t priority, const char* n
   ZTOS_ResumeProcess(id);
 }
 
-// Writes a number into a pin of the loaded application (of whatever numeric
-// type it has); a pin the application lacks is left alone.
-void set_pin(const std::string& name, std::int32_t value) {
-  CellRef c{};
-  if (!find_cell(name, c) || !c.address) return;
-  switch (c.type) {
-    case VarType::Bool:
-    case VarType::Int:
-    case VarType::Unsigned: *static_cast<std::int32_t*>(c.address) = value; break;
-    case VarType::Real: *static_cast<float*>(c.address) = static_cast<float>(value); break;
-    default: break;
-  }
-}
-
-Text40* text_pin(const std::string& name) {
-  return static_cast<Text40*>(bind_app_cell(name, VarType::Text, nullptr));
-}
+constexpr const char* kWho = "start-up list";
 
 // Copies a text into a text pin with the 40-byte limit.
-void set_text_pin(const std::string& name, const char* text) {
-  if (Text40* t = text_pin(name)) {
-    std::strncpy(t->c, text, TEXT_LEN - 1);
-    t->c[TEXT_LEN - 1] = '\0';
-  }
+void set_text_pin(const AppWriter<VarType::Text>& pin, const char* text) {
+  Text40& t = *pin;
+  std::strncpy(t.c, text, TEXT_LEN - 1);
+  t.c[TEXT_LEN - 1] = '\0';
 }
 
 void take_fast_data_log_memory() {
@@ -83,48 +66,65 @@ void take_fast_data_log_memory() {
   DATALOG_FAST_DLOG_17894_Aptr = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
 }
 
+const AppWriter<VarType::Text> app_id_pin{"IFACE_MODE.TARNWICK.APP_ID", kWho};
+const AppWriter<VarType::Text> product_id_pin{"IFACE_MODE.TARNWICK.PRODUCT_ID", kWho};
+const AppWriter<VarType::Text> protocol_id_pin{"IFACE_MODE.TARNWICK.PROTOCOL_ID", kWho};
+const AppWriter<VarType::Text> system_id_pin{"IFACE_MODE.TARNWICK.SYSTEM_ID", kWho};
+
 void identification_texts() {
   char app_id[80];
   std::snprintf(app_id, sizeof app_id, "%s %s", kAppName, CdrDate);
-  set_text_pin("IFACE_MODE.TARNWICK.APP_ID", app_id);
-  set_text_pin("IFACE_MODE.TARNWICK.PRODUCT_ID", sys_control_name);
-  set_text_pin("IFACE_MODE.TARNWICK.PROTOCOL_ID", kProtocolId);
-  set_text_pin("IFACE_MODE.TARNWICK.SYSTEM_ID", OSVersionNumber);
+  set_text_pin(app_id_pin, app_id);
+  set_text_pin(product_id_pin, sys_control_name);
+  set_text_pin(protocol_id_pin, kProtocolId);
+  set_text_pin(system_id_pin, OSVersionNumber);
   exec_datalog.copy_ControlID();
 }
 
+const AppWriter<VarType::Text> product_model{"VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL", kWho};
+
 void chassis_model() {
-  Text40* model = text_pin("VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL");
-  if (!model) return;
+  Text40* model = product_model.get();
   model->c[0] = '\0';
   ZTGetModel(model->c);
   model->c[TEXT_LEN - 1] = '\0';
 }
 
+// The device-number variables of the Modbus ports, and the status words set
+// to 1 with some of them.
 struct PortPin {
-  const char* pin;
+  AppWriter<VarType::Int> pin;
   std::int32_t device;
-  const char* status;  // set to 1 as well, or null
+  const AppWriter<VarType::Int>* status;  // set to 1 as well, or null
 };
 
-constexpr PortPin kPortPins[] = {
-    {"CNFG_ETHER.NETADDR_1.TCP_P", 2, nullptr},
-    {"CNFG_ETHER.NETADDR_2.TCP_P", 5, nullptr},
-    {"CNFG_ETHER.PORT_5001.UDP_P", 4, "CNFG_ETHER.PORT_5001.P_STATUS"},
-    {"CNFG_ETHER.PORT_5002.UDP_P", 6, "CNFG_ETHER.PORT_5002.P_STATUS"},
-    {"CNFG_SIO.COMM1_PORT.SIO_PORT", 1, "CNFG_SIO.COMM1_PORT.P_STATUS"},
-    {"IFACE_TRAX2.TCP_P.TCP_P", 8, nullptr},
-    {"IFACE_VELMO.TCP_P.TCP_P", 9, nullptr},
-    {"SIM.PORT5005_TO_SIM.UDP_P", 7, "SIM.PORT5005_TO_SIM.P_STATUS"},
+const AppWriter<VarType::Int> port_5001_status{"CNFG_ETHER.PORT_5001.P_STATUS", kWho};
+const AppWriter<VarType::Int> port_5002_status{"CNFG_ETHER.PORT_5002.P_STATUS", kWho};
+const AppWriter<VarType::Int> comm1_status{"CNFG_SIO.COMM1_PORT.P_STATUS", kWho};
+const AppWriter<VarType::Int> sim_status{"SIM.PORT5005_TO_SIM.P_STATUS", kWho};
+
+const PortPin kPortPins[] = {
+    {{"CNFG_ETHER.NETADDR_1.TCP_P", kWho}, 2, nullptr},
+    {{"CNFG_ETHER.NETADDR_2.TCP_P", kWho}, 5, nullptr},
+    {{"CNFG_ETHER.PORT_5001.UDP_P", kWho}, 4, &port_5001_status},
+    {{"CNFG_ETHER.PORT_5002.UDP_P", kWho}, 6, &port_5002_status},
+    {{"CNFG_SIO.COMM1_PORT.SIO_PORT", kWho}, 1, &comm1_status},
+    {{"IFACE_TRAX2.TCP_P.TCP_P", kWho}, 8, nullptr},
+    {{"IFACE_VELMO.TCP_P.TCP_P", kWho}, 9, nullptr},
+    {{"SIM.PORT5005_TO_SIM.UDP_P", kWho}, 7, &sim_status},
 };
 
 void port_pins() {
   for (const PortPin& p : kPortPins) {
-    set_pin(p.pin, p.device);
-    if (p.status) set_pin(p.status, 1);
+    *p.pin = p.device;
+    if (p.status) **p.status = 1;
     if (p.device == 1) exec_start_list.sio_control(1);
   }
 }
+
+// The CAN stack's version in the three port blocks.
+const RuntimePins<AppWriter<VarType::Int>, 3> can_version{
+    [](int n) { return "CNFG_CAN" + std::to_string(n + 1) + ".CAN" + std::to_string(n + 1) + "_PORT.VERSION"; }, kWho};
 
 }  // namespace
 
@@ -137,7 +137,6 @@ void RTinit_blks() {
 }
 
 void init_blks() {
-  bind_executive_pins();
   RTinit_blks();
 
   has_expansion = 0;
@@ -163,8 +162,8 @@ void init_blks() {
   start_process(exec_datalog.LogEventMonitor, 40, "LogEventMonitor", LogEventMonitorPID);
   start_process(exec_can_io.CANOPEN_QKTSlowMsg0, 39, "_CANOPEN_QKTSlowMsg", CANOPEN_QKTSlowMsgPid0);
   start_process(exec_can_io.QKT_Tx_Rcv_Identity0, 39, "_QKT_Tx_Rcv_Identity", QKT_Tx_Rcv_IdentityPid0);
-  set_pin("CNFG_CAN1.CAN1_PORT.VERSION", exec_can_io.CanVersion());
-  set_pin("CNFG_CAN3.CAN3_PORT.VERSION", exec_can_io.CanVersion());
+  *can_version[0] = exec_can_io.CanVersion();
+  *can_version[2] = exec_can_io.CanVersion();
   DATALOG_FAST_DLOG_17894_NumLines = kFastDataLogLines;
   DATALOG_FAST_DLOG_17894_LineLength = kFastDataLogLineWords;
   using_data_log = 1;
@@ -172,7 +171,7 @@ void init_blks() {
   TaskCounter_R10Z = TaskCounter_R10;
 
   // 20 ms group.
-  set_pin("CNFG_CAN2.CAN2_PORT.VERSION", exec_can_io.CanVersion());
+  *can_version[1] = exec_can_io.CanVersion();
   VANTAT92_IO_CHASS_STATUS_4460PSMonInit = exec_board_io.InitVantaPSMon();
   chassis_model();
   start_process(exec_board_io.VANTAT92_IO_CHASS_STATUS_4460Temp, 40, "VANTAT92_IO_CHASS_STATUS_4460",

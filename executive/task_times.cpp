@@ -4,7 +4,7 @@
 #include <string>
 
 #include "executive/appmain.h"
-#include "executive/exec_pins.h"
+#include "executive/runtime_pins.h"
 #include "platform/console.h"
 #include "platform/platform_services.h"
 #include "platform/ztosleep.h"
@@ -27,10 +27,6 @@ namespace {
 constexpr std::uint32_t kTickMicros = 5000;
 constexpr std::uint32_t kTimerMask = 0xFFFFFF;  // the platform timer's bits in use
 
-struct LoadCells {
-  std::int32_t rg10, rg20, rg40, rg80, rg160, rg5, rg1, sys, total, total_c2, idle;
-} own_loads;
-
 bool valid(std::int32_t index) { return TaskTimesRG && index >= 0 && index < numRGInApplication; }
 
 // Takes the charge of the faster records on the processor of record i.
@@ -51,21 +47,7 @@ void store_percent(std::int32_t* pin, std::int32_t value) {
 
 }  // namespace
 
-SysInfoLoads sys_info_loads = {&own_loads.rg10,  &own_loads.rg20, &own_loads.rg40, &own_loads.rg80,
-                               &own_loads.rg160, &own_loads.rg5,  &own_loads.rg1,  &own_loads.sys,
-                               &own_loads.total, &own_loads.total_c2, &own_loads.idle};
-
-void bind_load_pins() {
-  auto bind = [](const char* pin, std::int32_t* own) {
-    return static_cast<std::int32_t*>(bind_app_cell(std::string("_MASTER._SYS_INFO.") + pin, VarType::Int, own));
-  };
-  sys_info_loads = {bind("RG10_LOAD", &own_loads.rg10),   bind("RG20_LOAD", &own_loads.rg20),
-                    bind("RG40_LOAD", &own_loads.rg40),   bind("RG80_LOAD", &own_loads.rg80),
-                    bind("RG160_LOAD", &own_loads.rg160), bind("RG5_LOAD", &own_loads.rg5),
-                    bind("RG1_LOAD", &own_loads.rg1),     bind("SYS_LOAD", &own_loads.sys),
-                    bind("M_TOT_LOAD", &own_loads.total), bind("M_TOT_LOAD_C2", &own_loads.total_c2),
-                    bind("IDLE_TIME", &own_loads.idle)};
-}
+const SysInfoLoads sys_info_loads;
 
 std::uint32_t UpdateClockTime() {
   SystemClockTime += kTickMicros;
@@ -146,7 +128,7 @@ std::int32_t GetLoadPercentageForRG(std::int32_t index) {
 
 void task_load_step() {
   UpdateTaskTimes();
-  SysInfoLoads& s = sys_info_loads;
+  const SysInfoLoads& s = sys_info_loads;
   if (TimeOutTimer++ > kLoadIntervalPasses - 2) {
     const std::int32_t idle = static_cast<std::int32_t>(static_cast<std::uint32_t>(FR_LooperCount) * 100u) / kLoadIntervalPasses;
     FR_LooperCount = 0;
@@ -161,14 +143,14 @@ void task_load_step() {
     *s.M_TOT_LOAD_C2 = 0;
     *s.RG1_LOAD = 0;
     const std::uint32_t spare = 100u - static_cast<std::uint32_t>(*s.M_TOT_LOAD) - static_cast<std::uint32_t>(*s.SYS_LOAD);
-    store_percent(s.IDLE_TIME, static_cast<std::int32_t>(spare * static_cast<std::uint32_t>(idle)) / 100);
+    store_percent(s.IDLE_TIME.get(), static_cast<std::int32_t>(spare * static_cast<std::uint32_t>(idle)) / 100);
     *s.SYS_LOAD = 0;
   }
   const std::uint32_t sum = static_cast<std::uint32_t>(*s.RG10_LOAD) + static_cast<std::uint32_t>(*s.RG5_LOAD) +
                             static_cast<std::uint32_t>(*s.RG20_LOAD) + static_cast<std::uint32_t>(*s.RG40_LOAD) +
                             static_cast<std::uint32_t>(*s.RG80_LOAD) + static_cast<std::uint32_t>(*s.RG160_LOAD) +
                             static_cast<std::uint32_t>(*s.SYS_LOAD);
-  store_percent(s.M_TOT_LOAD, static_cast<std::int32_t>(sum));
+  store_percent(s.M_TOT_LOAD.get(), static_cast<std::int32_t>(sum));
   *s.M_TOT_LOAD_C2 = 0;
 }
 

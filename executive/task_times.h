@@ -12,6 +12,7 @@
 // refined between ticks with the low 24 bits of the platform's free-running
 // microsecond timer.
 #pragma once
+#include "executive/runtime_pins.h"
 #include <cstdint>
 
 struct TaskTimeRecord {
@@ -60,21 +61,18 @@ void FRTimeTask2(std::intptr_t arg);
 // load figures every 402nd pass, the total every pass.
 void task_load_step();
 
-// The load pins of _SYS_INFO (percent). Bound to the loaded application's pins
-// by bind_load_pins; without them the figures are kept in the executive's own
-// cells, where these pointers show them.
+// The load pins of _SYS_INFO (percent) that the load step writes.
 struct SysInfoLoads {
-  std::int32_t* RG10_LOAD;
-  std::int32_t* RG20_LOAD;
-  std::int32_t* RG40_LOAD;
-  std::int32_t* RG80_LOAD;
-  std::int32_t* RG160_LOAD;
-  std::int32_t* RG5_LOAD;
-  std::int32_t* RG1_LOAD;
-  std::int32_t* SYS_LOAD;
-  std::int32_t* M_TOT_LOAD;
-  std::int32_t* M_TOT_LOAD_C2;
-  std::int32_t* IDLE_TIME;
+  AppWriter<VarType::Int> RG10_LOAD{"_MASTER._SYS_INFO.RG10_LOAD", "task load figures"};
+  AppWriter<VarType::Int> RG20_LOAD{"_MASTER._SYS_INFO.RG20_LOAD", "task load figures"};
+  AppWriter<VarType::Int> RG40_LOAD{"_MASTER._SYS_INFO.RG40_LOAD", "task load figures"};
+  AppWriter<VarType::Int> RG80_LOAD{"_MASTER._SYS_INFO.RG80_LOAD", "task load figures"};
+  AppWriter<VarType::Int> RG160_LOAD{"_MASTER._SYS_INFO.RG160_LOAD", "task load figures"};
+  AppWriter<VarType::Int> RG5_LOAD{"_MASTER._SYS_INFO.RG5_LOAD", "task load figures"};
+  AppWriter<VarType::Int> RG1_LOAD{"_MASTER._SYS_INFO.RG1_LOAD", "task load figures"};
+  AppWriter<VarType::Int> SYS_LOAD{"_MASTER._SYS_INFO.SYS_LOAD", "task load figures"};
+  AppWriter<VarType::Int> M_TOT_LOAD{"_MASTER._SYS_INFO.M_TOT_LOAD", "task load figures"};
+  AppWriter<VarType::Int> M_TOT_LOAD_C2{"_MASTER._SYS_INFO.M_TOT_LOAD_C2", "task load figures"};
+  AppWriter<VarType::Int> IDLE_TIME{"_MASTER._SYS_INFO.IDLE_TIME", "task load figures"};
 };
-extern SysInfoLoads sys_info_loads;
-void bind_load_pins();
+extern const SysInfoLoads sys_info_loads;

@@ -2,9 +2,10 @@
 // the data logger reads and writes: its sixteen internal words, which have no
 // symbol-table entry, and the pins it shares with the sheet.
 //
-// Until the sheet is built, every pin points at a cell of the data logger's
-// own holding the pin's initial value; bind_trend_dlog_pins re-points each pin
-// the name lookup finds at the application's cell.
+// The pins are runtime pins of the application (executive/runtime_pins.h):
+// while the sheet is not built the link gives them stub cells, and the inputs
+// with a start value of their own read that value instead (the trend_dlog_*
+// functions below).
 #pragma once
 #include <cstdint>
 
@@ -64,8 +65,15 @@ extern TrendDlogPins trend_dlog_pins;
 // a 160 ms frame.
 extern const std::int32_t* datalog_R160_frame_count;
 
-// Points every pin the name lookup finds at the application's cell.
+// Points the pins at the cells the last link gave them.
 void bind_trend_dlog_pins();
-// Points every pin back at the data logger's own cells, set to their initial
-// values, and clears the internal words.
+// As bind_trend_dlog_pins, and clears the internal words.
 void reset_trend_dlog_block();
+
+// The inputs with a start value: the pin's value, or the start value while the
+// application does not build the pin (B_ENABLE 1, REQ_SEC 100000, MININTVL
+// 1000, CNTATOI 1).
+std::int32_t trend_dlog_enable();
+std::int32_t trend_dlog_req_sec();
+std::int32_t trend_dlog_min_interval();
+std::int32_t trend_dlog_file_number();

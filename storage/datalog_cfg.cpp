@@ -1,9 +1,12 @@
 #include "storage/datalog_cfg.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "executive/appmain.h"
+#include "executive/runtime_pins.h"
 #include "executive/symbol_table.h"
 #include "platform/console.h"
 #include "platform/CLOCK.h"
@@ -129,12 +132,23 @@ bool take_memory() {
   return true;
 }
 
-void* resolve_static(const StaticDataLogRow& row) {
-  static constexpr char letters[DL_NUM_TYPES] = {'A', 'I', 'B'};
-  char type = letters[row.type];
-  void* address = nullptr;
-  const char* rate_group = nullptr;
-  if (get_dbug_address(row.name, &type, 0, &address, &rate_group) == 1 && address) return address;
+// The static list's rows: pins the data log samples by name, resolved by the
+// link. A row whose pin the application does not build reads the zero word.
+struct StaticRowPin : RuntimePinBase {
+  explicit StaticRowPin(const StaticDataLogRow& row, SrcLoc loc = SrcLoc::current())
+      : RuntimePinBase(row.name, kRowTypes[row.type], false, "data log static list", Where::of(loc)) {}
+  void* address() const { return stubbed() ? nullptr : raw_; }
+  static constexpr VarType kRowTypes[DL_NUM_TYPES] = {VarType::Real, VarType::Int, VarType::Bool};
+};
+template <std::size_t... I>
+std::array<StaticRowPin, NUM_STATIC_DATALOG_VALUES> static_row_pins(std::index_sequence<I...>) {
+  return {{StaticRowPin(staticDataLogRows[I])...}};
+}
+const std::array<StaticRowPin, NUM_STATIC_DATALOG_VALUES> static_rows =
+    static_row_pins(std::make_index_sequence<NUM_STATIC_DATALOG_VALUES>{});
+
+void* resolve_static(std::int32_t i) {
+  if (void* address = static_rows[static_cast<std::size_t>(i)].address()) return address;
   return const_cast<std::int32_t*>(&datalog_zero_word);
 }
 
@@ -199,8 +213,8 @@ void datalog_time_text(char* out, std::size_t size) {
 }
 
 void LoadStaticDATA_LOG_M_Configuration() {
-  // Both data logs find the application's pins once the start-up has linked
-  // them, before any rate group runs.
+  // Both data logs take the cells the start-up's link gave their pins, before
+  // any rate group runs.
   bind_trend_dlog_pins();
   bind_fast_dlog_pins();
   // A new memory: nothing of an earlier load is laid out or loaded in it.
@@ -220,7 +234,7 @@ void LoadStaticDATA_LOG_M_Configuration() {
     LogConfigRecord* record = config_record(at);
     if (in_group == 0) group.pStatic = record;
     record->address = slot_of(at);
-    datalog_value_address[record->address] = resolve_static(row);
+    datalog_value_address[record->address] = resolve_static(i);
     copy_text(record->name, row.name, DL_NAME_LEN - 1);
     copy_text(record->label, row.label, sizeof record->label - 1);
     at += kConfigRecord;

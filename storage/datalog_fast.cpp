@@ -1,9 +1,11 @@
 #include "storage/datalog_fast.h"
 
+#include <array>
 #include <string>
+#include <utility>
 
 #include "executive/appmain.h"
-#include "executive/symbol_table.h"
+#include "executive/runtime_pins.h"
 #include "platform/console.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
@@ -25,26 +27,53 @@ constexpr std::uint32_t kFailAnalog = 0x12343333;
 constexpr std::uint32_t kFailBoolean = 0x12344444;
 constexpr std::uint32_t kCompleted = 0x66660000;
 
-struct OwnPins {
-  std::int32_t B_ENABLE = 1;
-  std::int32_t COLLECTING = 0, BUF_FULL = 0, PRINTING = 0, P_ERROR = 0, MAX_SEC = 0;
-  std::int32_t EVENT_STRT = 0, EVENT_STP = 0, PRINT = 0, STOP_PRT = 0, CNTATOI = 1;
-  TimerValue TOD{};
+constexpr const char* kWho = "fast data log";
+
+// The pins of the fast data-log block that the fast log reads and writes,
+// resolved by the link.
+const AppReader<VarType::Bool> b_enable{"DATALOG_FAST.DLOG.B_ENABLE", kWho};
+const AppWriter<VarType::Bool> collecting{"DATALOG_FAST.DLOG.COLLECTING", kWho};
+const AppWriter<VarType::Bool> buf_full{"DATALOG_FAST.DLOG.BUF_FULL", kWho};
+const AppWriter<VarType::Bool> printing{"DATALOG_FAST.DLOG.PRINTING", kWho};
+const AppWriter<VarType::Bool> p_error{"DATALOG_FAST.DLOG.P_ERROR", kWho};
+const AppWriter<VarType::Int> max_sec{"DATALOG_FAST.DLOG.MAX_SEC", kWho};
+const AppReader<VarType::Bool> event_strt{"DATALOG_FAST.EVENT_STRT.OR", kWho};
+const AppReader<VarType::Bool> event_stp{"DATALOG_FAST.EVENT_STP.OR", kWho};
+const AppReader<VarType::Bool> print_req{"DATALOG_FAST.PRINT.OR", kWho};
+const AppReader<VarType::Bool> stop_prt{"DATALOG_FAST.STOP_PRT.OR", kWho};
+const AppReader<VarType::Int> cntatoi{"DATALOG_FAST.CNTATOI.OUT_1", kWho};
+const AppReader<VarType::Timer> tod{"VANTAT92_IO.RTC.TOD", kWho};
+
+// The sampled columns: analog columns are reals, the rest booleans.
+struct ColumnPin : RuntimePinBase {
+  ColumnPin(int column, SrcLoc loc = SrcLoc::current())
+      : RuntimePinBase(fastDlogColumns[column].source,
+                       column < FAST_DLOG_FIRST_BOOLEAN ? VarType::Real : VarType::Bool, false, kWho,
+                       Where::of(loc)) {}
+  const void* address() const { return raw_; }
 };
-OwnPins own;
+template <std::size_t... I> std::array<ColumnPin, FAST_DLOG_COLUMNS> column_pins(std::index_sequence<I...>) {
+  return {{ColumnPin(static_cast<int>(I))...}};
+}
+const std::array<ColumnPin, FAST_DLOG_COLUMNS> columns = column_pins(std::make_index_sequence<FAST_DLOG_COLUMNS>{});
 
-FastDlogPins own_pins() {
-  return {&own.B_ENABLE,   &own.COLLECTING, &own.BUF_FULL, &own.PRINTING, &own.P_ERROR,  &own.MAX_SEC,
-          &own.EVENT_STRT, &own.EVENT_STP,  &own.PRINT,    &own.STOP_PRT, &own.CNTATOI, &own.TOD};
+FastDlogPins linked_pins() {
+  return {b_enable.get(),   collecting.get(), buf_full.get(), printing.get(), p_error.get(),  max_sec.get(),
+          event_strt.get(), event_stp.get(),  print_req.get(), stop_prt.get(), cntatoi.get(), tod.get()};
 }
 
-template <typename T>
-void bind(T*& pin, const char* name) {
-  char type = 0;
-  void* address = nullptr;
-  const char* rate_group = nullptr;
-  if (get_dbug_address(name, &type, 0, &address, &rate_group) == 1 && address) pin = static_cast<T*>(address);
+// A column whose pin the application does not build reads the zero word.
+void bind_sources() {
+  for (int column = 0; column < FAST_DLOG_COLUMNS; ++column) {
+    const ColumnPin& c = columns[static_cast<std::size_t>(column)];
+    fast_dlog_sources[column] = c.stubbed() || c.address() == nullptr
+                                    ? reinterpret_cast<const std::uint32_t*>(&datalog_zero_word)
+                                    : static_cast<const std::uint32_t*>(c.address());
+  }
 }
+
+// The file number, 1 while the application does not build the pin.
+std::int32_t file_number() { return cntatoi.stubbed() ? 1 : *fast_dlog_pins.CNTATOI; }
 
 std::uint32_t* ring() { return static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr); }
 
@@ -64,7 +93,7 @@ void print() {
   DLogLocationVal1 = kPrintStarted;
   DATALOG_FAST_DLOG.PRINT_LATCH = 1;
   *p.P_ERROR = 0;
-  std::int32_t n = *p.CNTATOI;
+  std::int32_t n = file_number();
   n = n < 1 ? 1 : n > 5 ? 5 : n;
   char base[32];
   ZTIO_sprintf(base, sizeof base, "DATALOG_FAST_DLOG%d", n);
@@ -136,54 +165,25 @@ void print() {
 
 }  // namespace
 
-FastDlogPins fast_dlog_pins = own_pins();
+FastDlogPins fast_dlog_pins{};
 FastDlogHidden DATALOG_FAST_DLOG{0, 1, 0, {0, 0}, 0};
 const std::uint32_t* fast_dlog_sources[FAST_DLOG_COLUMNS] = {};
 
-namespace {
-// Until they are bound, the sources read the zero word.
-const bool sources_set = [] {
-  for (const std::uint32_t*& s : fast_dlog_sources) s = reinterpret_cast<const std::uint32_t*>(&datalog_zero_word);
-  return true;
-}();
-}  // namespace
-
 void reset_fast_dlog_block() {
-  own = OwnPins{};
-  fast_dlog_pins = own_pins();
+  bind_fast_dlog_pins();
   DATALOG_FAST_DLOG = FastDlogHidden{0, 1, 0, {0, 0}, 0};
-  for (const std::uint32_t*& s : fast_dlog_sources) s = reinterpret_cast<const std::uint32_t*>(&datalog_zero_word);
-  (void)sources_set;
 }
 
 void bind_fast_dlog_pins() {
-  FastDlogPins& p = fast_dlog_pins;
-  bind(p.B_ENABLE, "DATALOG_FAST.DLOG.B_ENABLE");
-  bind(p.COLLECTING, "DATALOG_FAST.DLOG.COLLECTING");
-  bind(p.BUF_FULL, "DATALOG_FAST.DLOG.BUF_FULL");
-  bind(p.PRINTING, "DATALOG_FAST.DLOG.PRINTING");
-  bind(p.P_ERROR, "DATALOG_FAST.DLOG.P_ERROR");
-  bind(p.MAX_SEC, "DATALOG_FAST.DLOG.MAX_SEC");
-  bind(p.EVENT_STRT, "DATALOG_FAST.EVENT_STRT.OR");
-  bind(p.EVENT_STP, "DATALOG_FAST.EVENT_STP.OR");
-  bind(p.PRINT, "DATALOG_FAST.PRINT.OR");
-  bind(p.STOP_PRT, "DATALOG_FAST.STOP_PRT.OR");
-  bind(p.CNTATOI, "DATALOG_FAST.CNTATOI.OUT_1");
-  bind(p.TOD, "VANTAT92_IO.RTC.TOD");
-  for (int column = 0; column < FAST_DLOG_COLUMNS; ++column) {
-    fast_dlog_sources[column] = reinterpret_cast<const std::uint32_t*>(&datalog_zero_word);
-    char type = column < FAST_DLOG_FIRST_BOOLEAN ? 'A' : 'B';
-    void* address = nullptr;
-    const char* rate_group = nullptr;
-    if (get_dbug_address(fastDlogColumns[column].source, &type, 0, &address, &rate_group) == 1 && address)
-      fast_dlog_sources[column] = static_cast<const std::uint32_t*>(address);
-  }
+  fast_dlog_pins = linked_pins();
+  bind_sources();
 }
 
 void DATALOG_FAST_DLOG_17894_Collect() {
   FastDlogPins& p = fast_dlog_pins;
   FastDlogHidden& h = DATALOG_FAST_DLOG;
-  if (*p.B_ENABLE != 1) return;
+  // B_ENABLE is 1 while the application does not build the pin.
+  if (!b_enable.stubbed() && *p.B_ENABLE != 1) return;
   if (*p.EVENT_STP == 1) {
     if (h.ARMED == 1) {
       if (DATALOG_FAST_DLOG_17894_LineOn) *DATALOG_FAST_DLOG_17894_LineOn = DATALOG_FAST_DLOG_17894_Line;

@@ -33,8 +33,9 @@ extern const FastDlogColumn fastDlogColumns[FAST_DLOG_COLUMNS];
 extern std::int32_t DATALOG_FAST_DLOG_17894_Line;
 
 // The pins and hidden words of the block DLOG (sheet DATALOG_FAST) and the
-// sheet's requests. Every pin points at a cell of the fast log's own until
-// bind_fast_dlog_pins finds the application's.
+// sheet's requests: runtime pins of the application (executive/runtime_pins.h),
+// stub cells while the sheet is not built. B_ENABLE and CNTATOI read 1 while
+// the application does not build them.
 struct FastDlogPins {
   std::int32_t* B_ENABLE;    // DATALOG_FAST.DLOG.B_ENABLE (initial 1)
   std::int32_t* COLLECTING;  // DATALOG_FAST.DLOG.COLLECTING
@@ -60,14 +61,13 @@ struct FastDlogHidden {
 };
 extern FastDlogHidden DATALOG_FAST_DLOG;
 
-// The 32-bit word copied into each column; a source the application lacks
-// reads as zero.
+// The 32-bit word copied into each column; a source the application does not
+// build reads as zero.
 extern const std::uint32_t* fast_dlog_sources[FAST_DLOG_COLUMNS];
 
-// Points the pins and the sources the name lookup finds at the application's
-// cells.
+// Points the pins and the sources at the cells the last link gave them.
 void bind_fast_dlog_pins();
-// Back to the fast log's own cells and zero sources; hidden words cleared.
+// As bind_fast_dlog_pins, and the hidden words cleared.
 void reset_fast_dlog_block();
 
 // The collecting step, once per pass of the 10 ms group.

@@ -115,7 +115,7 @@ bool at_frame_boundary() {
 }
 
 void populate(int rate) {
-  if (*trend_dlog_pins.B_ENABLE != 1) return;
+  if (trend_dlog_enable() != 1) return;
   if (rate == DL_R10 && at_frame_boundary()) frame_boundary();
   if (TREND_DLOG.COLLECT_ACT != 1 || DataLogLayoutValid != 1) return;
   ++DataLogCycle[rate];
@@ -160,7 +160,7 @@ std::int32_t ActualSampleRate(std::int32_t period_ms) {
 
 void configure_Log_Dataspace() {
   TrendDlogWords& w = TREND_DLOG;
-  w.SAMPLE_MS = datalog_sample_ms(*trend_dlog_pins.MININTVL);
+  w.SAMPLE_MS = datalog_sample_ms(trend_dlog_min_interval());
   UpdateStaticDATA_LOG_M_Names();
   readDynamicConfiguration();
   *trend_dlog_pins.CONTINUING = *trend_dlog_pins.CONTIN;
@@ -193,7 +193,7 @@ void configure_Log_Dataspace() {
     refuse_layout();
     return;
   }
-  const std::int32_t req_sec = *trend_dlog_pins.REQ_SEC;
+  const std::int32_t req_sec = trend_dlog_req_sec();
   if (req_sec > 0 && req_sec < n * cycle_ms / 1000) n = (cycle_ms + 500 * static_cast<std::int64_t>(req_sec)) * 2 / cycle_ms;
   DataLogNumCycles = static_cast<std::int32_t>(n);
   DataLogMDataSpace = static_cast<std::uint32_t>((n + 1) * numBytesPerCycle);

@@ -146,7 +146,7 @@ void DataLogMPrint() {
   if (p.continuous) {
     ZTIO_sprintf(base, sizeof base, "RamLog/%s_%d", "TREND_DLOG", ContinuousDatalogPrintSection == 2 ? 2 : 1);
   } else {
-    std::int32_t n = *trend_dlog_pins.CNTATOI;
+    std::int32_t n = trend_dlog_file_number();
     n = n < 1 ? 1 : n > 5 ? 5 : n;
     ZTIO_sprintf(base, sizeof base, "%s%d", "TREND_DLOG", n);
   }
@@ -205,7 +205,7 @@ void DataLogMPrint() {
 void DataLogMPoll() {
   TrendDlogWords& w = TREND_DLOG;
   const TrendDlogPins& pins = trend_dlog_pins;
-  if (*pins.B_ENABLE != 1) return;
+  if (trend_dlog_enable() != 1) return;
   if (*pins.EVENT_STP == 1) {
     if (w.EVENT_RUN == 1) w.EVENT_RUN = w.START_REQ = w.COLLECT_REQ = 0;
   } else if (*pins.EVENT_STRT == 1 && w.COLLECT_ACT == 0 && w.PRINT_BUSY == 0 && w.EVENT_RUN == 0) {

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "board/VantaSeams.h"
 #include "board/VantaTss.h"
 #include "board/VantaTssProcess.h"
+#include "executive/link.h"
 #include "host/board_chips.h"
 #include "host/board_model.h"
 #include "host/console.h"
@@ -41,6 +43,8 @@ class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::reset_all();
+    // The board's runtime pins are stubs of an empty linked application.
+    ASSERT_TRUE(link_application(std::make_unique<AppDecl>(), {.allow_stubs = true}).ok());
     root_ = std::filesystem::temp_directory_path() /
             ("board_test_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());

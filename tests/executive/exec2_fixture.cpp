@@ -27,24 +27,26 @@ struct SysInfo {
   PinI RG10_LOAD, RG20_LOAD, RG40_LOAD, RG80_LOAD, RG160_LOAD, RG5_LOAD, RG1_LOAD, SYS_LOAD, M_TOT_LOAD,
       M_TOT_LOAD_C2, IDLE_TIME;
   void pins(PinList& p) {
-    p.out(SYS_FLT, "SYS_FLT");
-    p.out(S_PWD, "S_PWD");
-    p.out(C_PWD, "C_PWD");
-    p.out(EE_BUSY, "EE_BUSY");
-    p.out(RG_SLIP, "RG_SLIP");
-    p.out(SYS_ALM, "SYS_ALM");
+    // The words the scheduler writes are inputs that code outside the block
+    // writes (named by the sheet); ALM_RST is the application's output.
+    p.in(SYS_FLT, "SYS_FLT");
+    p.in(S_PWD, "S_PWD");
+    p.in(C_PWD, "C_PWD");
+    p.in(EE_BUSY, "EE_BUSY");
+    p.in(RG_SLIP, "RG_SLIP");
+    p.in(SYS_ALM, "SYS_ALM");
     p.out(ALM_RST, "ALM_RST");
-    p.out(RG10_LOAD, "RG10_LOAD");
-    p.out(RG20_LOAD, "RG20_LOAD");
-    p.out(RG40_LOAD, "RG40_LOAD");
-    p.out(RG80_LOAD, "RG80_LOAD");
-    p.out(RG160_LOAD, "RG160_LOAD");
-    p.out(RG5_LOAD, "RG5_LOAD");
-    p.out(RG1_LOAD, "RG1_LOAD");
-    p.out(SYS_LOAD, "SYS_LOAD");
-    p.out(M_TOT_LOAD, "M_TOT_LOAD");
-    p.out(M_TOT_LOAD_C2, "M_TOT_LOAD_C2");
-    p.out(IDLE_TIME, "IDLE_TIME");
+    p.in(RG10_LOAD, "RG10_LOAD");
+    p.in(RG20_LOAD, "RG20_LOAD");
+    p.in(RG40_LOAD, "RG40_LOAD");
+    p.in(RG80_LOAD, "RG80_LOAD");
+    p.in(RG160_LOAD, "RG160_LOAD");
+    p.in(RG5_LOAD, "RG5_LOAD");
+    p.in(RG1_LOAD, "RG1_LOAD");
+    p.in(SYS_LOAD, "SYS_LOAD");
+    p.in(M_TOT_LOAD, "M_TOT_LOAD");
+    p.in(M_TOT_LOAD_C2, "M_TOT_LOAD_C2");
+    p.in(IDLE_TIME, "IDLE_TIME");
   }
 };
 
@@ -82,7 +84,18 @@ template <int G> void stall_block(SheetDecl& s, const char* name) {
 }  // namespace
 
 void declare_test_app(AppDecl& app) {
-  app.sheet("_MASTER").block<SysInfo>("_SYS_INFO", RateGroup::None);
+  SheetDecl& master = app.sheet("_MASTER");
+  auto& info = master.block<SysInfo>("_SYS_INFO", RateGroup::None);
+  for (PinBase* p : {static_cast<PinBase*>(&info.SYS_FLT), static_cast<PinBase*>(&info.S_PWD),
+                     static_cast<PinBase*>(&info.C_PWD), static_cast<PinBase*>(&info.EE_BUSY),
+                     static_cast<PinBase*>(&info.RG_SLIP), static_cast<PinBase*>(&info.SYS_ALM),
+                     static_cast<PinBase*>(&info.RG10_LOAD), static_cast<PinBase*>(&info.RG20_LOAD),
+                     static_cast<PinBase*>(&info.RG40_LOAD), static_cast<PinBase*>(&info.RG80_LOAD),
+                     static_cast<PinBase*>(&info.RG160_LOAD), static_cast<PinBase*>(&info.RG5_LOAD),
+                     static_cast<PinBase*>(&info.RG1_LOAD), static_cast<PinBase*>(&info.SYS_LOAD),
+                     static_cast<PinBase*>(&info.M_TOT_LOAD), static_cast<PinBase*>(&info.M_TOT_LOAD_C2),
+                     static_cast<PinBase*>(&info.IDLE_TIME)})
+    master.named(*p);
   app.sheet("CALMODE").block<Flag>("CALPERM", RateGroup::None);
   app.sheet("VANTAT92_IO").block<Rtc>("RTC", RateGroup::None);
   SheetDecl& s = app.sheet("LOAD");
@@ -124,6 +137,7 @@ void Exec2Schedule::SetUp() {
   auto decl = std::make_unique<AppDecl>();
   declare_test_app(*decl);
   const LinkReport r = link_application(std::move(decl), {.allow_stubs = true});
+  for (const std::string& e : r.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(r.ok());
   init_blk_ram();
   init_saved_values();

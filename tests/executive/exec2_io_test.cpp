@@ -8,7 +8,6 @@
 
 #include "executive/app_memory.h"
 #include "executive/declare.h"
-#include "executive/exec_pins.h"
 #include "executive/exec_seams.h"
 #include "executive/io_gather.h"
 #include "executive/link.h"
@@ -116,7 +115,6 @@ class Exec2Io : public ::testing::Test {
     declare_io_app(*decl);
     ASSERT_TRUE(link_application(std::move(decl), {.allow_stubs = true}).ok());
     init_blk_ram();
-    bind_executive_pins();
     // The frames of the 40 and 80 ms groups begin in this 20 ms pass.
     R20_frame_count = 4;
     R40_frame_count = 8;

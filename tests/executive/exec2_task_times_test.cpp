@@ -1,6 +1,7 @@
 // Task timing records, the module clock and the load figures.
 #include <gtest/gtest.h>
 
+#include "executive/link.h"
 #include "executive/task_times.h"
 #include "host/console.h"
 #include "host/kernel.h"
@@ -12,13 +13,15 @@ class TaskTimes : public ::testing::Test {
  protected:
   void SetUp() override {
     host::reset_all();
+    // The load figures are runtime pins: an empty application gives them stubs.
+    ASSERT_TRUE(link_application(std::make_unique<AppDecl>(), {.allow_stubs = true}).ok());
     ASSERT_EQ(InitTaskTimes(kTaskTimeRecords, CPUAffinity), 1);
     TimeOutTimer = 0;
     FR_LooperCount = 0;
-    for (std::int32_t* pin : {sys_info_loads.RG10_LOAD, sys_info_loads.RG20_LOAD, sys_info_loads.RG40_LOAD,
-                              sys_info_loads.RG80_LOAD, sys_info_loads.RG160_LOAD, sys_info_loads.RG5_LOAD,
-                              sys_info_loads.RG1_LOAD, sys_info_loads.SYS_LOAD, sys_info_loads.M_TOT_LOAD,
-                              sys_info_loads.M_TOT_LOAD_C2, sys_info_loads.IDLE_TIME})
+    for (std::int32_t* pin : {sys_info_loads.RG10_LOAD.get(), sys_info_loads.RG20_LOAD.get(), sys_info_loads.RG40_LOAD.get(),
+                              sys_info_loads.RG80_LOAD.get(), sys_info_loads.RG160_LOAD.get(), sys_info_loads.RG5_LOAD.get(),
+                              sys_info_loads.RG1_LOAD.get(), sys_info_loads.SYS_LOAD.get(), sys_info_loads.M_TOT_LOAD.get(),
+                              sys_info_loads.M_TOT_LOAD_C2.get(), sys_info_loads.IDLE_TIME.get()})
       *pin = 0;
   }
   void TearDown() override {

@@ -110,6 +110,7 @@ TEST(Link, BenchThrowsWithEveryError) {
 }
 
 TEST(Link, StubsAreSharedReportedAndDrivable) {
+  const RuntimePinsLeftOut sheets_only;  // the stubs of these sheets' inputs alone
   AppBench bench({toy::declare_ACCEL, toy::declare_SELF_PWR});
   const auto& stubs = bench.report().stubs;
   ASSERT_EQ(stubs.size(), 2u);

@@ -500,7 +500,8 @@ TEST(ControllerApp, StrictStartRefusesStubs) {
   ASSERT_TRUE(f.found) << out;
   EXPECT_EQ(out.find("Application is running"), std::string::npos) << out;
   // Every reader of a stub is an error that quotes where it was declared.
-  static const std::regex unresolved(R"(link error: unresolved: (\S+) reads \S+ (\([^)\n]+:\d+\))\n)");
+  // A block input is named by its pin, a runtime reader or writer by what it is.
+  static const std::regex unresolved(R"(link error: unresolved: ([^\n]+?) (?:reads|writes) \S+ (\([^)\n]+:\d+\))\n)");
   std::multiset<std::string> listed;
   for (auto it = std::sregex_iterator(out.begin(), out.end(), unresolved); it != std::sregex_iterator(); ++it)
     listed.insert((*it)[1].str() + " " + (*it)[2].str());

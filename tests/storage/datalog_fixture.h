@@ -4,10 +4,14 @@
 #include <sys/time.h>
 
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "executive/app_memory.h"
 #include "executive/appmain.h"
+#include "executive/link.h"
 #include "executive/symbol_table.h"
 #include "host/console.h"
 #include "host/mempart.h"
@@ -27,6 +31,117 @@ inline std::string cfg_file(const std::string& lines) {
   file += lines;
   return file;
 }
+
+// The application the data-log tests link: the pins of both logs' blocks that
+// the tests drive, a sampled speed and a controller output. Every other pin of
+// the data logs is a stub.
+namespace datalog_app {
+
+// The pins the data logger writes are inputs written from outside, named.
+struct TrendBlock {
+  static constexpr const char* type_name = "TREND_DLOG";
+  PinB B_ENABLE, COLLECTING, CONTINUING, BUF_FULL, PRINTING, P_ERROR, CFG_ERROR;
+  PinI REQ_SEC, ACTUAL_MEM, MAX_SEC, BOOL_CNT, ANALOG_CNT, INT_CNT;
+  PinC CFG_ID;
+  void pins(PinList& p) {
+    p.in(B_ENABLE, "B_ENABLE");
+    p.in(REQ_SEC, "REQ_SEC");
+    p.in(COLLECTING, "COLLECTING");
+    p.in(CONTINUING, "CONTINUING");
+    p.in(BUF_FULL, "BUF_FULL");
+    p.in(ACTUAL_MEM, "ACTUAL_MEM");
+    p.in(MAX_SEC, "MAX_SEC");
+    p.in(PRINTING, "PRINTING");
+    p.in(P_ERROR, "P_ERROR");
+    p.in(CFG_ERROR, "CFG_ERROR");
+    p.in(CFG_ID, "CFG_ID");
+    p.in(BOOL_CNT, "BOOL_CNT");
+    p.in(ANALOG_CNT, "ANALOG_CNT");
+    p.in(INT_CNT, "INT_CNT");
+    p.preset(B_ENABLE, 1);
+    p.preset(REQ_SEC, 100000);
+  }
+  std::vector<PinBase*> written() {
+    return {&COLLECTING, &CONTINUING, &BUF_FULL, &ACTUAL_MEM, &MAX_SEC, &PRINTING, &P_ERROR,
+            &CFG_ERROR,  &CFG_ID,     &BOOL_CNT, &ANALOG_CNT, &INT_CNT};
+  }
+};
+struct FastBlock {
+  static constexpr const char* type_name = "DLOG";
+  PinB B_ENABLE, COLLECTING, BUF_FULL, PRINTING, P_ERROR;
+  PinI MAX_SEC;
+  void pins(PinList& p) {
+    p.in(B_ENABLE, "B_ENABLE");
+    p.in(COLLECTING, "COLLECTING");
+    p.in(BUF_FULL, "BUF_FULL");
+    p.in(PRINTING, "PRINTING");
+    p.in(P_ERROR, "P_ERROR");
+    p.in(MAX_SEC, "MAX_SEC");
+    p.preset(B_ENABLE, 1);
+  }
+  std::vector<PinBase*> written() { return {&COLLECTING, &BUF_FULL, &PRINTING, &P_ERROR, &MAX_SEC}; }
+};
+struct FileNumber {
+  static constexpr const char* type_name = "CNTATOI";
+  PinI OUT_1;
+  void pins(PinList& p) {
+    p.out(OUT_1, "OUT_1");
+    p.preset(OUT_1, 1);
+  }
+};
+struct IntSwitch {
+  static constexpr const char* type_name = "I_SW";
+  PinI I_SW;
+  void pins(PinList& p) { p.out(I_SW, "I_SW"); }
+};
+template <const char* Pin> struct RealOut {
+  static constexpr const char* type_name = Pin;
+  PinR OUT;
+  void pins(PinList& p) { p.out(OUT, Pin); }
+};
+inline constexpr char kAName[] = "A_NAME";
+// The controller's output and the words the static list logs with it.
+struct Pid {
+  static constexpr const char* type_name = "PID_OPTI";
+  PinR PID_OPTI;
+  PinI OPTI_STATUS, OPTI_FAULT, OPTI_ALARM;
+  void pins(PinList& p) {
+    p.out(PID_OPTI, "PID_OPTI");
+    p.out(OPTI_STATUS, "OPTI_STATUS");
+    p.out(OPTI_FAULT, "OPTI_FAULT");
+    p.out(OPTI_ALARM, "OPTI_ALARM");
+  }
+};
+
+inline bool link() {
+  auto app = std::make_unique<AppDecl>();
+  SheetDecl& slow = app->sheet("DATALOG_SLOW");
+  auto& trend = slow.block<TrendBlock>("TREND_DLOG", RateGroup::None);
+  for (PinBase* p : trend.written()) slow.named(*p);
+  slow.block<FileNumber>("CNTATOI", RateGroup::None);
+  slow.block<IntSwitch>("MININTVL", RateGroup::None);
+  slow.block<RealOut<kAName>>("SPEED", RateGroup::None);
+  SheetDecl& fast = app->sheet("DATALOG_FAST");
+  auto& dlog = fast.block<FastBlock>("DLOG", RateGroup::None);
+  for (PinBase* p : dlog.written()) fast.named(*p);
+  fast.block<FileNumber>("CNTATOI", RateGroup::None);
+  app->sheet("SPD_CTRL").block<Pid>("SPD_PID", RateGroup::None);
+  const LinkReport r = link_application(std::move(app), {.allow_stubs = true});
+  for (const std::string& e : r.errors) ADD_FAILURE() << e;
+  if (!r.ok()) throw std::runtime_error("data-log test application does not link");
+  init_blk_ram();
+  init_saved_values();
+  init_block_values();
+  return true;
+}
+
+template <typename T> T& cell(const char* name) {
+  CellRef c{};
+  if (!find_cell(name, c) || c.address == nullptr) throw std::out_of_range(name);
+  return *static_cast<T*>(c.address);
+}
+
+}  // namespace datalog_app
 
 class DataLogTest : public StorageTest {
  protected:
@@ -174,9 +289,13 @@ class DataLogTest : public StorageTest {
 
   std::int32_t frame_count = 0;
   int frame = 0;
-  float slow_speed = 0;
-  std::int32_t slow_minintvl = 0, slow_collecting = 0;
-  float pid_opti = 0, r10_real = 0, r160_real = 0, odd_real = 0;
+  // The linked application's cells (linked afresh for each test).
+  bool linked = datalog_app::link();
+  float& slow_speed = datalog_app::cell<float>("DATALOG_SLOW.SPEED.A_NAME");
+  std::int32_t& slow_minintvl = datalog_app::cell<std::int32_t>("DATALOG_SLOW.MININTVL.I_SW");
+  std::int32_t& slow_collecting = datalog_app::cell<std::int32_t>("DATALOG_SLOW.TREND_DLOG.COLLECTING");
+  float& pid_opti = datalog_app::cell<float>("SPD_CTRL.SPD_PID.PID_OPTI");
+  float r10_real = 0, r160_real = 0, odd_real = 0;
   std::int32_t r10_bool = 0, r40_int = 0, tune_int = 0;
   Text40 text{};
   TimerValue timer{};
