@@ -53,6 +53,8 @@ std::uint32_t DATA_LOG_M_MEMORY_SIZE = 0;
 namespace {
 
 constexpr const char* kNotRunning = "Application is NOT running";
+// init_application's answer when the application did not link.
+constexpr std::int32_t kNotLinked = -2;
 constexpr const char* kStopRefused = "Can not stop. SYS_INFO->STOP_PER field is FALSE.";
 
 // Set by the stop once it has written the stopped heartbeat: from then on
@@ -149,6 +151,13 @@ std::uint32_t tRGStart() {
 
   // 9.
   ApplicationInitedOK = init_application();
+  // Without a linked application nothing may run, not even the master clock's
+  // first pass: the start ends here, refused.
+  if (ApplicationInitedOK == kNotLinked) {
+    SendAppState(9, kNotRunning);
+    SendAppState(18, kNotRunning);
+    return kAppRefused;
+  }
 
   // 10. Platform compatibility check.
   char part_number[40] = {};
@@ -198,7 +207,7 @@ std::uint32_t tRGStart() {
 
 std::int32_t init_application() {
   // The application's memory and tables exist from the link on.
-  if (exec_app.link() != 0) return -1;
+  if (exec_app.link() != 0) return kNotLinked;
   *exec_can.VmeMasterController = 1;
   init_blk_ram();
   exec_saved.init_eeram();
