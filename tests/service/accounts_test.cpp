@@ -97,13 +97,13 @@ TEST_F(AccountsTest, UnknownUserTakesAsLongAsAWrongPassword) {
     return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
   };
   std::vector<double> wrong, unknown;
-  for (int k = 0; k < 5; ++k) {  // interleaved, so that a busy machine slows both alike
+  for (int k = 0; k < 7; ++k) {  // interleaved, so that a busy machine slows both alike
     wrong.push_back(timed("eng"));
     unknown.push_back(timed("nobody"));
   }
-  std::sort(wrong.begin(), wrong.end());
-  std::sort(unknown.begin(), unknown.end());
-  const double w = wrong[2], u = unknown[2];
+  // The fastest of each: the work itself, with the least of what the machine added.
+  const double w = *std::min_element(wrong.begin(), wrong.end());
+  const double u = *std::min_element(unknown.begin(), unknown.end());
   EXPECT_GT(w, 0.001) << "a real key derivation";
   EXPECT_LT(std::max(w, u) / std::min(w, u), 1.2) << "wrong password " << w << " s, unknown user " << u << " s";
 }
