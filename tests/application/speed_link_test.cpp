@@ -30,7 +30,7 @@ struct PinRow {
 constexpr VarType A = VarType::Real, B = VarType::Bool, I = VarType::Int;
 constexpr RateGroup R10 = RateGroup::R10, R40 = RateGroup::R40, R80 = RateGroup::R80, R160 = RateGroup::R160;
 
-// Tunables, fixed inputs and published outputs, as the Parts list them.
+// Tunables, fixed inputs and published outputs, as the sheets publish them.
 const PinRow kPins[] = {
     // Speed signal selection and monitoring: tunables.
     {"MPU.PWR_UP_DLY.DLY_TIME", A, R10, true, 2, 0, 5},
