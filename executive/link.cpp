@@ -864,13 +864,14 @@ void write_init(VarType type, void* address, double init, const std::string& tex
 
 LinkReport link_application(std::unique_ptr<AppDecl> decl, const LinkOptions& options) {
   LinkReport report;
-  declare_runtime_pins(*decl);
+  if (options.runtime_pins) declare_runtime_pins(*decl);
   auto app = std::make_unique<LoadedApp>();
   Linker linker(*decl, options, report, *app);
   linker.check_and_resolve();
   if (!report.ok()) return report;
 
   linker.install();
+  if (!options.runtime_pins) unbind_runtime_pins();
   app->decl = std::move(decl);
   report.stubs = app->stubs;
   loaded = std::move(app);

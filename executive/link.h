@@ -57,6 +57,10 @@ struct LinkOptions {
   // a stub cell even when inputs may not have one (tests of a few sheets that
   // refuse stubs); the strict start of the whole application refuses them.
   bool allow_runtime_stubs = true;
+  // Resolve the runtime's pins at all; a bench of a few sheets that runs no
+  // runtime code and lists only its own sheets' stubs leaves them out (and
+  // unbound).
+  bool runtime_pins = true;
 };
 
 // An input whose source is not declared: it reads a zero cell of its own.

@@ -10,8 +10,6 @@ std::vector<RuntimePinBase*>& registered() {
   return pins;
 }
 
-int left_out = 0;  // live RuntimePinsLeftOut objects
-
 }  // namespace
 
 RuntimePinBase::RuntimePinBase(std::string name, VarType type, bool writes, const char* who, Where at)
@@ -25,15 +23,13 @@ RuntimePinBase::~RuntimePinBase() {
 }
 
 void declare_runtime_pins(AppDecl& app) {
-  for (RuntimePinBase* p : registered()) {
-    if (left_out > 0) {
-      p->raw_ = nullptr;
-      p->stubbed_ = false;
-      continue;
-    }
+  for (RuntimePinBase* p : registered())
     app.access({p->name_, p->type_, p->writes_, p->who_, &p->raw_, p->at_, &p->stubbed_});
-  }
 }
 
-RuntimePinsLeftOut::RuntimePinsLeftOut() { ++left_out; }
-RuntimePinsLeftOut::~RuntimePinsLeftOut() { --left_out; }
+void unbind_runtime_pins() {
+  for (RuntimePinBase* p : registered()) {
+    p->raw_ = nullptr;
+    p->stubbed_ = false;
+  }
+}

@@ -39,6 +39,7 @@ class RuntimePinBase {
 
  private:
   friend void declare_runtime_pins(AppDecl& app);
+  friend void unbind_runtime_pins();
   std::string name_;
   VarType type_;
   bool writes_;
@@ -67,14 +68,6 @@ template <VarType K> struct AppWriter : RuntimePin<K> {
 // Adds every runtime pin declared in this program to the application's
 // declaration (the link calls it).
 void declare_runtime_pins(AppDecl& app);
-
-// While an object of this type lives, links leave the runtime pins out and
-// unbind them: a bench of a few sheets that runs no runtime code and lists only
-// its own sheets' stubs.
-class RuntimePinsLeftOut {
- public:
-  RuntimePinsLeftOut();
-  ~RuntimePinsLeftOut();
-  RuntimePinsLeftOut(const RuntimePinsLeftOut&) = delete;
-  RuntimePinsLeftOut& operator=(const RuntimePinsLeftOut&) = delete;
-};
+// Points every runtime pin nowhere (a link that leaves them out, for a bench of
+// a few sheets that runs no runtime code).
+void unbind_runtime_pins();

@@ -218,17 +218,6 @@ void sock_swap_close(SockParams* p) {
   if (fd >= 0) close_socket(fd);
 }
 
-int sock_accept_wait(int listener, sockaddr* peer, socklen_t* length) {
-  host::NetAddr from;
-  const int c = host::net_accept_wait(listener, &from);
-  if (c < 0) return -1;
-  if (peer && length) {
-    std::memcpy(peer, &from, std::min<std::size_t>(*length, sizeof from));
-    *length = sizeof from;
-  }
-  return c;
-}
-
 // ---- TCP operations -------------------------------------------------------------
 
 std::uint32_t vxtcpinit_WSock(const DeviceEntry* dev) {

@@ -53,12 +53,6 @@ using ZTFirewallRuleFn = int (*)(int port);
 // number that the system has handed to another connection.
 void sock_swap_close(SockParams* p);
 
-// Accepts a connection on a listening socket, waiting for one without holding
-// the CPU as a blocking accept does: the new descriptor, or -1 on failure,
-// including a listener shut down or closed meanwhile (which ends the wait at
-// once). Takes the peer address as accept does (either pointer may be null).
-int sock_accept_wait(int listener, sockaddr* peer, socklen_t* length);
-
 // TCP operations.
 std::uint32_t vxtcpinit_WSock(const DeviceEntry* dev);
 std::uint32_t vxtcpopen_WSock(const DeviceEntry* dev);

@@ -110,8 +110,8 @@ TEST(Link, BenchThrowsWithEveryError) {
 }
 
 TEST(Link, StubsAreSharedReportedAndDrivable) {
-  const RuntimePinsLeftOut sheets_only;  // the stubs of these sheets' inputs alone
-  AppBench bench({toy::declare_ACCEL, toy::declare_SELF_PWR});
+  // The stubs of these sheets' inputs alone.
+  AppBench bench({toy::declare_ACCEL, toy::declare_SELF_PWR}, {.allow_stubs = true, .runtime_pins = false});
   const auto& stubs = bench.report().stubs;
   ASSERT_EQ(stubs.size(), 2u);
   EXPECT_EQ(stubs[0].source, "MPU.SPD_OK.B_NAME");

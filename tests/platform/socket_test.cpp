@@ -25,6 +25,7 @@
 #include "host/net.h"
 #include "host/platform_services.h"
 #include "platform/app_running.h"
+#include "platform/net.h"
 #include "platform/vxwsock2.h"
 #include "platform/ztiodev.h"
 
@@ -497,10 +498,10 @@ TEST(AcceptWait, WaitsOffTheCpuAndEndsAtShutdownOrDeletion) {
   listener = loopback_listener(&port);
   host::task_spawn("listener", 10, 0, 0, [] {
     for (;;) {
-      sockaddr_in peer{};
-      socklen_t length = sizeof peer;
-      const int c = sock_accept_wait(listener, reinterpret_cast<sockaddr*>(&peer), &length);
-      accepted = c >= 0 && peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK) ? 1 : c;
+      platform::NetAddr peer{};
+      int c = platform::net_accept_wait(listener, &peer);
+      if (c < 0) c = -1;
+      accepted = c >= 0 && peer.addr == htonl(INADDR_LOOPBACK) ? 1 : c;
       ++rounds;
       if (c < 0) return;
       ::close(c);
@@ -533,7 +534,7 @@ TEST(AcceptWait, WaitsOffTheCpuAndEndsAtShutdownOrDeletion) {
     struct End {
       ~End() { ended = true; }
     } end;
-    sock_accept_wait(listener, nullptr, nullptr);
+    platform::net_accept_wait(listener, nullptr);
   });
   host::run_until_idle();
   EXPECT_FALSE(ended);
