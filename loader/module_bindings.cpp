@@ -144,7 +144,6 @@ void bind_module(const Settings& settings) {
   host::set_address_map(settings.address_map);
   TwTcpPortOffset = settings.port_offset;
   host::set_listen_address(settings.listen_address);
-  TwTcpListenAddress = settings.listen_address;
 
   // The board's registers behave like the board's.
   host::board_model_reset();

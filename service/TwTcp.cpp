@@ -14,7 +14,6 @@
 TwTcpBuffers TheTcpBuffers = {};
 TwTcpBuffers* pTcpBuffers = &TheTcpBuffers;
 std::int32_t listenerSocket = -1;
-std::uint32_t TwTcpListenAddress = platform::kLoopback;
 std::uint32_t TWRun = 1;
 
 namespace {
@@ -143,7 +142,7 @@ std::int32_t runTcpListener() {
   platform::net_set_reuse(s);
   // Loopback unless the loader was told to serve the network.
   const platform::NetAddr address =
-      platform::net_ipv4(TwTcpListenAddress, static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
+      platform::net_ipv4(platform::listen_address(), static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
   if (platform::net_bind(s, address) != 0 || platform::net_listen(s, 8) != 0) {
     platform::net_close(s);
     return kListenerFailed;

@@ -34,9 +34,6 @@ extern TwTcpBuffers TheTcpBuffers;
 extern TwTcpBuffers* pTcpBuffers;
 
 extern std::int32_t listenerSocket;
-// Local address the listener binds, host order: loopback unless the loader is
-// told to serve the network (0 binds every address).
-extern std::uint32_t TwTcpListenAddress;
 extern std::uint32_t TWRun;
 
 // The accept loop: answers 0x80000000 when the listening socket cannot be set
