@@ -24,9 +24,15 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+int sessions_in_use();
+
 class Client {
  public:
-  explicit Client(int port) {
+  // Connects; unless the connection is to be refused, waits (real time) until
+  // the listener has taken it into a session record: the accept runs on its
+  // own when the connection arrives, not within the ticks a test runs.
+  explicit Client(int port, bool expect_session = true) {
+    const int before = sessions_in_use();
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -35,6 +41,10 @@ class Client {
     a.sin_port = htons(static_cast<std::uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    if (!expect_session) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sessions_in_use() == before && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~Client() { close(fd_); }
   void send_bytes(const Bytes& b) { ASSERT_EQ(try_send(b), static_cast<ssize_t>(b.size())); }
@@ -63,6 +73,12 @@ bool in_use(int k) {
   const bool u = TWTcpPorts[k].in_use != 0;
   host::int_unlock(key);
   return u;
+}
+
+int sessions_in_use() {
+  int n = 0;
+  for (int k = 0; k < TW_TCP_PORTS; ++k) n += in_use(k) ? 1 : 0;
+  return n;
 }
 
 std::uint8_t token(int k) {
@@ -163,7 +179,7 @@ TEST_F(TransportTest, ClosedPeerIsFreedAtOnce) {
 TEST_F(TransportTest, NinthConnectionIsReset) {
   std::vector<std::unique_ptr<Client>> clients;
   for (int k = 0; k < 9; ++k) {
-    clients.push_back(std::make_unique<Client>(port()));
+    clients.push_back(std::make_unique<Client>(port(), k < 8));
     run_ms(30);
   }
   for (int k = 0; k < 8; ++k) EXPECT_TRUE(in_use(k));
