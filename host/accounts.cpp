@@ -23,9 +23,6 @@ struct Account {
 
 std::mutex accounts_mutex;
 std::vector<Account> accounts;
-// A hash of the first account's method, cost and salt for a password nobody
-// knows: an unknown user is checked against it, so that it costs the same.
-std::string dummy_hash;
 
 const char* const kHowToMake =
     "make the account with: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE";
@@ -114,18 +111,15 @@ bool accounts_load(const std::string& path, std::string* error) {
     }
     loaded.push_back(std::move(a));
   }
-  std::string dummy;
-  if (!loaded.empty()) {
-    dummy = hash_password("\x01no account\x01", loaded.front().hash);
-    if (dummy.empty()) {
-      *error = "account file '" + path + "': the system cannot hash with the method of the first account";
+  for (const Account& a : loaded) {
+    if (hash_password("\x01no account\x01", a.hash).empty()) {
+      *error = "account file '" + path + "': the system cannot hash with the method of account '" + a.user + "'";
       return false;
     }
   }
   {
     std::lock_guard<std::mutex> lk(accounts_mutex);
     accounts = std::move(loaded);
-    dummy_hash = std::move(dummy);
   }
   sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&ZTPMGetAccountLevel));
   return true;
@@ -135,30 +129,34 @@ void accounts_clear() {
   sym_unregister("ZTPMGetAccountLevel");
   std::lock_guard<std::mutex> lk(accounts_mutex);
   accounts.clear();
-  dummy_hash.clear();
 }
 
 }  // namespace host
 
 const char* ZTPMGetAccountLevel(const char* user, const char* password, std::int32_t* level) {
   if (!user || !password || !level) return nullptr;
-  Account found;
-  bool known = false;
+  std::vector<Account> all;
   {
     std::lock_guard<std::mutex> lk(accounts_mutex);
-    for (const Account& a : accounts) {
-      if (a.user == user) {
-        found = a;
-        known = true;
-        break;
-      }
-    }
-    if (!known) found.hash = dummy_hash;
+    all = accounts;
   }
-  const bool match = !found.hash.empty() && same_text(hash_password(password, found.hash), found.hash);
+  // Every attempt derives the key with every account's method, cost and salt
+  // and compares only the named account's: the time a login takes tells
+  // neither whether the user exists nor which account it is.
+  bool known = false;
+  bool match = false;
+  std::int32_t found_level = 0;
+  for (const Account& a : all) {
+    const bool same = same_text(hash_password(password, a.hash), a.hash);
+    if (a.user == user) {
+      known = true;
+      match = same;
+      found_level = a.level;
+    }
+  }
   if (!known) return "8";
   if (!match) return "7";
-  *level = found.level;
+  *level = found_level;
   return "0";
 }
 

@@ -197,6 +197,19 @@ void advance_ticks(std::uint64_t n);
 // From a non-task thread: wait until no task is ready and the token is free.
 void run_until_idle();
 
+// Preemption watchdog. The kernel measures how long a task of higher priority
+// (or an interrupt) that became ready waits for the running task to reach a
+// hand-over point. Waits over kPreemptLimitUs are counted and reported in one
+// line naming the task that held the CPU (at most one line a second).
+inline constexpr std::uint64_t kPreemptLimitUs = 1000;
+struct PreemptWatch {
+  std::uint64_t fired = 0;       // waits over the limit
+  std::uint64_t longest_us = 0;  // the longest wait seen
+  std::string holder;            // the task that held the CPU in the last one over the limit
+};
+PreemptWatch preempt_watch();
+void preempt_watch_reset();
+
 // Recorder of the tick counts that tasks ask task_delay for (off by default).
 void record_delays(bool on);
 std::vector<std::uint32_t> recorded_delays();

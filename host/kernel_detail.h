@@ -29,6 +29,7 @@ struct Ctx {
   // Interrupt-lock depth of this context. A task's depth is touched by the task
   // alone, while it holds the token, so it reads and writes it without the mutex.
   int int_depth = 0;
+  bool is_task = false;
 };
 
 // Task state bits; a task with none of them is ready (or running).
@@ -38,6 +39,7 @@ inline constexpr unsigned kPending = 4;
 inline constexpr unsigned kOffCpu = 8;  // in a blocking host call
 
 struct Task : Ctx {
+  Task() { is_task = true; }
   TaskId id = 0;
   std::string name;
   int priority = 0;
@@ -120,6 +122,14 @@ struct Kernel {
   std::uint64_t timer_next_tick = UINT64_MAX;  // the tick the timer thread waits for
   std::condition_variable timer_cv;
 
+  // Preemption watchdog: since when a task of higher priority than the running
+  // task (or an interrupt) has been waiting for the CPU (0: none), and the
+  // running task it waits behind.
+  std::int64_t waiting_since_ns = 0;
+  const Task* waiting_behind = nullptr;
+  PreemptWatch watch;
+  std::int64_t watch_printed_ns = 0;
+
   bool recording_delays = false;
   std::vector<std::uint32_t> delays;
 };
@@ -137,6 +147,9 @@ void ready_insert(Task* t, bool at_head);
 void ready_remove(Task* t);
 void irq_push(ExtCtx* c);
 ExtCtx* irq_pop();
+// Starts the preemption watchdog's clock when a task of priority `priority`
+// (an interrupt: below 0) starts waiting behind a running task of lower priority.
+void note_waiting(int priority);
 void make_ready_if_free(Task* t);     // no state bits left: into the ready list
 void dispatch_next();                 // the holder gives the token up
 void wait_token(Lock& lk, Ctx* c);

@@ -1,6 +1,8 @@
 // The run token: who executes on the emulated CPU, and when it changes hands.
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdio>
 
 #include "host/kernel_detail.h"
 
@@ -29,8 +31,41 @@ static void publish_ready_top() {
   kernel().ready_top.store(r.empty() ? INT_MAX : eff_priority(r.front()), std::memory_order_release);
 }
 
+static std::int64_t steady_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void note_waiting(int priority) {
+  Kernel& k = kernel();
+  if (k.waiting_since_ns != 0 || !k.holder || !k.holder->is_task) return;
+  const auto* running = static_cast<const Task*>(k.holder);
+  // A task that keeps the task lock holds other tasks off by design.
+  if (priority >= 0 && (priority >= eff_priority(running) || running->lock_count > 0)) return;
+  k.waiting_since_ns = steady_ns();
+  k.waiting_behind = running;
+}
+
+// The running task gives the CPU up: the end of any wait it caused.
+static void end_waiting() {
+  Kernel& k = kernel();
+  if (k.waiting_since_ns == 0) return;
+  const std::int64_t now = steady_ns();
+  const auto us = static_cast<std::uint64_t>(now - k.waiting_since_ns) / 1000;
+  k.waiting_since_ns = 0;
+  k.watch.longest_us = std::max(k.watch.longest_us, us);
+  if (us <= kPreemptLimitUs) return;
+  ++k.watch.fired;
+  k.watch.holder = k.waiting_behind->name;
+  if (k.watch_printed_ns != 0 && now - k.watch_printed_ns < 1'000'000'000) return;
+  k.watch_printed_ns = now;
+  std::fprintf(stderr, "kernel: task \"%s\" held the CPU %llu us past a higher-priority task or interrupt\n",
+               k.waiting_behind->name.c_str(), static_cast<unsigned long long>(us));
+}
+
 void ready_insert(Task* t, bool at_head) {
   auto& r = kernel().ready;
+  if (!at_head) note_waiting(eff_priority(t));
   const int p = eff_priority(t);
   auto it = at_head ? std::find_if(r.begin(), r.end(), [p](Task* o) { return eff_priority(o) >= p; })
                     : std::find_if(r.begin(), r.end(), [p](Task* o) { return eff_priority(o) > p; });
@@ -50,6 +85,7 @@ void ready_remove(Task* t) {
 void irq_push(ExtCtx* c) {
   Kernel& k = kernel();
   k.irq_queue.push_back(c);
+  note_waiting(-1);
   k.irq_waiting.store(static_cast<int>(k.irq_queue.size()), std::memory_order_release);
 }
 
@@ -72,6 +108,7 @@ static void give(Ctx* c) {
 
 void dispatch_next() {
   Kernel& k = kernel();
+  end_waiting();
   if (!k.irq_queue.empty()) {
     give(irq_pop());
     return;
@@ -170,8 +207,27 @@ using namespace detail;
 void preempt_point() {
   Task* t = self_task();
   if (!t) return;
-  Lock lk(kernel().m);
+  // A flag test when nothing is due: the running task cannot be deleted while
+  // it holds the CPU, and the holder's priority and task lock change only
+  // while it holds it.
+  Kernel& k = kernel();
+  if (k.irq_waiting.load(std::memory_order_acquire) == 0) {
+    const int top = k.ready_top.load(std::memory_order_acquire);
+    if (top >= eff_priority(t) || (t->lock_count > 0 && top >= 0)) return;
+  }
+  Lock lk(k.m);
   handover(lk, t, true);
+}
+
+PreemptWatch preempt_watch() {
+  Lock lk(kernel().m);
+  return kernel().watch;
+}
+
+void preempt_watch_reset() {
+  Lock lk(kernel().m);
+  kernel().watch = {};
+  kernel().waiting_since_ns = 0;
 }
 
 int int_lock() {

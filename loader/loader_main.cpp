@@ -1,7 +1,7 @@
 // The loader program: plays the platform's part on a Linux host. It prepares the
 // root folder, starts the kernel with the real clock, offers the platform's
 // event list and logs every event and state message, starts the module with
-// tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM.
+// tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM/SIGHUP.
 // Exit status: 0 after a stop, 1 when the start failed, 2 for bad arguments.
 #include <pthread.h>
 #include <sys/stat.h>
@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
   sigemptyset(&stop_signals);
   sigaddset(&stop_signals, SIGINT);
   sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGHUP);  // a closed terminal stops in order too
   sigaddset(&stop_signals, loader::kResetSignal);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
@@ -217,7 +218,7 @@ int main(int argc, char** argv) {
       reset_application();
       continue;
     }
-    state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
+    state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"));
     const std::uint32_t stopped = call_in_platform_process("tPlatformStop", tRGEnd);
     if (stopped == kAppStartOK) break;
     state_line("stop refused (" + hex(stopped) + "); signal again to retry");

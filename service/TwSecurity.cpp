@@ -11,6 +11,8 @@ ZTPMGetAccountLevelFn account_level = nullptr;
 
 }  // namespace
 
+std::uint32_t TwAccountQueries = 0;
+
 void TwForgetAccountFunction() { account_level = nullptr; }
 
 void Connect() { TwSetSessionAccessLevel(0); }
@@ -24,6 +26,7 @@ std::uint8_t QueryAccountSecurityLevel(const char* user, const char* password, s
   }
   if (!account_level) return 255;
   std::int32_t word = 0;
+  ++TwAccountQueries;
   const char* result = account_level(user, password, &word);
   if (!result) return 1;
   switch (result[0]) {

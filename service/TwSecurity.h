@@ -11,6 +11,9 @@ std::uint8_t GetSessionSecurityLevel();
 // Level of an account: 0 and *level, 254 refused (wrong password or no such
 // account), 1 failed, 255 when the platform has no account manager.
 std::uint8_t QueryAccountSecurityLevel(const char* user, const char* password, std::uint8_t* level);
+// Account queries made so far (each costs a key derivation): the session
+// task serves no more of a session's requests in the poll that made one.
+extern std::uint32_t TwAccountQueries;
 // The same query; on 0 the session takes the account's level.
 std::uint8_t AccountSecurityLogin(const char* user, const char* password, std::uint8_t* level);
 // Saves the tunables: 254 without the level or the change right, else 0.

@@ -9,6 +9,7 @@
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
 #include "service/TwApiClassic.h"
+#include "service/TwSecurity.h"
 #include "service/TwTrnspt.h"
 
 TwTcpBuffers TheTcpBuffers = {};
@@ -20,6 +21,15 @@ namespace {
 
 constexpr std::int32_t kListenerFailed = static_cast<std::int32_t>(0x80000000u);
 constexpr int kWriteAttempts = 200;
+// Frames served for one session in one poll: a client that pipelines requests
+// cannot starve the other sessions; what it sent more waits for the next poll.
+constexpr int kFramesPerPoll = 4;
+
+// Set by TWtcpRead when it took a frame's header off the socket (served,
+// refused or still waiting for its body), by TWtcpWrite when a reply could not
+// be sent.
+bool frame_taken = false;
+bool write_failed = false;
 
 // Milliseconds of kernel time, as the session time stamps count them.
 std::uint32_t now_ms() { return static_cast<std::uint32_t>(platform::kernel_time_us() / 1000); }
@@ -188,6 +198,7 @@ std::int32_t TWtcpRead() {
       return 0;
     }
     std::uint8_t header[3];
+    frame_taken = true;
     if (platform::net_recvfrom(p.socket, header, sizeof header, nullptr) != static_cast<int>(sizeof header)) {
       tcpClearCurrentSocket();
       return 0;
@@ -257,7 +268,10 @@ void TWtcpWrite() {
     const int r = platform::net_send(pCurTWTcpPort->socket, b.reply + done, total - done);
     if (r > 0) done += static_cast<std::size_t>(r);
     // A connection that failed takes no more bytes: drop the reply at once.
-    if (r == platform::kNetFailed) break;
+    if (r == platform::kNetFailed) {
+      write_failed = true;
+      break;
+    }
     if (done < total) ZTOS_SleepMillisec(10);
   }
   b.insert_position = 0;
@@ -294,10 +308,23 @@ void tcpTwSlave() {
   for (TWTcpPort& port : TWTcpPorts) {
     if (!port.in_use) continue;
     pCurTWTcpPort = &port;
-    for (;;) {
+    // A peer that has closed gets what it left served now (a peer that closed
+    // only its sending side still reads the replies) and its session ends in
+    // this poll; a reply that cannot be sent ends it at once.
+    const bool closed = peer_closed(port.socket);
+    write_failed = false;
+    for (int frames = 0; closed || frames < kFramesPerPoll; ++frames) {
+      if (closed && write_failed) {
+        FreeCurTcpSocket();
+        break;
+      }
+      frame_taken = false;
+      const std::uint32_t queries = TwAccountQueries;
       const std::int32_t n = TWtcpRead();
+      if (!port.in_use) break;
       if (n < 1) {
-        if (CurTcpPortExpired()) FreeCurTcpSocket();
+        if (frame_taken && port.pending_length == 0) continue;  // a refused frame: the next one
+        if (closed || CurTcpPortExpired()) FreeCurTcpSocket();
         break;
       }
       ProcessRequest();
@@ -305,6 +332,10 @@ void tcpTwSlave() {
       TWtcpWrite();
       clear_request();
       if (!port.in_use) break;
+      // Higher-priority work that became ready meanwhile runs first.
+      platform::preempt_point();
+      // A login costs a key derivation: one per session and poll.
+      if (TwAccountQueries != queries && !closed) break;
     }
   }
   pCurTWTcpPort = nullptr;

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -392,4 +393,40 @@ TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
   release = true;
   kernel_reset();  // returns once the doomed task has unwound
   EXPECT_FALSE(after_delete);
+}
+
+// The preemption watchdog: a task that computes past the limit without a
+// hand-over point, while an interrupt waits, is counted and named; the same work
+// with preemption points lets it in within the limit (a few tries each: a busy
+// machine may take a host thread off its core for longer than the limit).
+TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
+  const auto run_once = [](bool points) {
+    preempt_watch_reset();
+    std::atomic<bool> computing{false};
+    std::atomic<bool> interrupt_coming{false};
+    const TaskId id = spawn("cruncher", 50, [&, points] {
+      computing = true;
+      while (!interrupt_coming) std::this_thread::yield();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+      while (std::chrono::steady_clock::now() < end)
+        if (points) preempt_point();
+    });
+    while (!computing) std::this_thread::yield();
+    interrupt_coming = true;
+    const int key = int_lock();  // takes the CPU at interrupt level, at the cruncher's next point
+    int_unlock(key);
+    run_until_idle();
+    EXPECT_FALSE(task_exists(id));
+    return preempt_watch();
+  };
+  PreemptWatch held;
+  for (int attempt = 0; attempt < 5; ++attempt)
+    if ((held = run_once(false)).fired > 0) break;
+  EXPECT_GE(held.fired, 1u);
+  EXPECT_EQ(held.holder, "cruncher");
+  EXPECT_GT(held.longest_us, kPreemptLimitUs);
+  PreemptWatch yielded;
+  for (int attempt = 0; attempt < 5; ++attempt)
+    if ((yielded = run_once(true)).fired == 0) break;
+  EXPECT_EQ(yielded.fired, 0u) << "longest wait " << yielded.longest_us << " us";
 }

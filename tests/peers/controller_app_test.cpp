@@ -68,23 +68,7 @@ std::vector<std::string> split(const std::string& text, char sep) {
   return parts;
 }
 
-// The service port of a controller started with the returned offset: a port
-// nobody listens on now (the service listens on 666 + offset).
-int free_port_offset() {
-  for (;;) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    close(s);
-    if (port > 666 && port - 666 <= 60000) return port - 666;
-  }
-}
+using test_support::free_port_offset;
 
 // The loader program as a child process; its standard output is collected.
 // The loader on a root folder and a port offset; stop() signals it and

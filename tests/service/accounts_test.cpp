@@ -79,13 +79,14 @@ TEST_F(AccountsTest, AccountsMadeWithMkpasswdLogInAtTheirLevel) {
   EXPECT_EQ(level, 0) << "a refused login grants nothing";
 }
 
-// An unknown user is checked against a hash of the same method and cost, so
-// the answer's time does not tell whether the user exists. The work is measured
-// as the calling thread's processor time, which other load on the machine does
-// not stretch the way it stretches elapsed time.
-TEST_F(AccountsTest, UnknownUserTakesAsLongAsAWrongPassword) {
+// Every login costs the same work whichever user it names (a slow and a fast
+// account, and no account at all), so the answer's time tells nothing about the
+// accounts. The work is measured as the calling thread's processor time, which
+// other load on the machine does not stretch the way it stretches elapsed time.
+TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\nop:3:" + mkpasswd("sha-512", "valve") +
+                         "\n");
   std::string error;
   ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
   auto timed = [](const char* user) {
@@ -96,22 +97,22 @@ TEST_F(AccountsTest, UnknownUserTakesAsLongAsAWrongPassword) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
     return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
   };
-  std::vector<double> wrong, unknown;
-  for (int k = 0; k < 7; ++k) {  // interleaved, so that a busy machine slows both alike
-    wrong.push_back(timed("eng"));
-    unknown.push_back(timed("nobody"));
-  }
+  const char* const users[] = {"eng", "op", "nobody"};
+  std::vector<double> times[3];
+  for (int k = 0; k < 7; ++k)  // interleaved, so that a busy machine slows all alike
+    for (int u = 0; u < 3; ++u) times[u].push_back(timed(users[u]));
   // The fastest of each: the work itself, with the least of what the machine added.
-  const double w = *std::min_element(wrong.begin(), wrong.end());
-  const double u = *std::min_element(unknown.begin(), unknown.end());
-  EXPECT_GT(w, 0.001) << "a real key derivation";
-#if defined(__SANITIZE_THREAD__)
+  double fastest[3];
+  for (int u = 0; u < 3; ++u) fastest[u] = *std::min_element(times[u].begin(), times[u].end());
+  const double lo = *std::min_element(fastest, fastest + 3);
+  const double hi = *std::max_element(fastest, fastest + 3);
+  EXPECT_GT(lo, 0.001) << "a real key derivation for every user";
+#if !defined(__SANITIZE_THREAD__)
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
-  // dominates these times and does not cost the same in both calls; the
-  // comparison holds for the builds that run as the controller does.
-  EXPECT_GT(u, 0.001) << "the unknown user costs a real key derivation too";
-#else
-  EXPECT_LT(std::max(w, u) / std::min(w, u), 1.2) << "wrong password " << w << " s, unknown user " << u << " s";
+  // dominates these times; the comparison holds for the builds that run as the
+  // controller does.
+  EXPECT_LT(hi / lo, 1.2) << "slow account " << fastest[0] << " s, fast account " << fastest[1]
+                          << " s, unknown user " << fastest[2] << " s";
 #endif
 }
 

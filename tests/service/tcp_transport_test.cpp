@@ -190,3 +190,47 @@ TEST_F(TransportTest, NinthConnectionIsReset) {
   run_ms(30);
   EXPECT_EQ(clients[7]->received().size(), 7u);
 }
+
+// One session's pipelined requests take at most a few per poll; the other
+// sessions are served in the same poll. (Replies after the first may wait for
+// the client's delayed acknowledgement: the test waits real time before it reads.)
+TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
+  Client a(port());
+  Client b(port());
+  for (Client* c : {&a, &b}) c->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  a.received();
+  b.received();
+  Bytes pings;
+  for (int k = 0; k < 20; ++k) pings.insert(pings.end(), {0x01, 0x00, 0x01, 0x00});
+  a.send_bytes(pings);
+  b.send_bytes({0x01, 0x00, 0x01, 0x00});
+  run_ms(10);  // one poll
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const std::size_t first = a.received().size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, pings.size()) << "not every pipelined request in one poll";
+  EXPECT_EQ(b.received(), (Bytes{0x01, 0x00, 0x01, 0x00})) << "the other session is served in the same poll";
+  run_ms(100);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(first + a.received().size(), pings.size()) << "the rest in the next polls";
+}
+
+// Peers that filled their sessions with refused frames and closed are freed in
+// the next poll, not one frame per poll: a newcomer gets a session at once.
+TEST_F(TransportTest, ClosedPeersWithUnreadFramesAreFreedInOnePoll) {
+  Bytes junk;
+  for (int k = 0; k < 10000; ++k) junk.insert(junk.end(), {0x05, 0x00, 0x01});
+  {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int k = 0; k < 8; ++k) clients.push_back(std::make_unique<Client>(port()));
+    for (auto& c : clients) c->send_bytes(junk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // delivered before the close
+  }
+  run_ms(10);  // one poll
+  EXPECT_EQ(sessions_in_use(), 0);
+  Client c(port());
+  c.send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(10);
+  EXPECT_EQ(c.received().size(), 7u) << "connect answered";
+}

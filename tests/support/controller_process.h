@@ -1,7 +1,10 @@
 // The loader program started as a real process of the test: its output read
 // until a text shows, its exit status, and a fresh root folder for each run.
 #pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,24 @@ inline std::string controller_path() {
   path.resize(path.rfind('/'));
   path.resize(path.rfind('/'));
   return path + "/loader/controller";
+}
+
+// The service port of a controller started with the returned offset: a port
+// nobody listens on now (the service listens on 666 + offset).
+inline int free_port_offset() {
+  for (;;) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+      port = ntohs(a.sin_port);
+    close(s);
+    if (port > 666 && port - 666 <= 60000) return port - 666;
+  }
 }
 
 class Controller {
