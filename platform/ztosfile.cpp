@@ -251,6 +251,7 @@ std::int32_t ZTOS_CopyFile(const char* source, const char* destination) {
       break;
     }
     ok = write_all(out, chunk, static_cast<std::uint32_t>(n)) == n;
+    host::preempt_point();  // a long copy leaves higher-priority tasks their time
   }
   ::close(in);
   if (out != 0 && ::close(out) != 0) ok = false;

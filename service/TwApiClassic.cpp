@@ -1,5 +1,7 @@
 #include "service/TwApiClassic.h"
 
+#include "platform/kernel.h"
+
 #include <cstring>
 
 #include "platform/byte_order.h"
@@ -243,8 +245,10 @@ void batch(bool served, bool (*item)()) {
     return;
   }
   reply(0);
-  while (available(4))
+  while (available(4)) {
     if (!item()) break;
+    platform::preempt_point();  // between items: higher-priority work first
+  }
 }
 
 // A request of user name and password for an account operation; the reply is
@@ -557,7 +561,10 @@ void ReadBytes() {
     return;
   }
   reply(0);
-  while (offset < size && !overflows(1)) TwInsertUint8(data[offset++]);
+  while (offset < size && !overflows(1)) {
+    TwInsertUint8(data[offset++]);
+    if ((offset & 0x3FF) == 0) platform::preempt_point();
+  }
 }
 
 void BeginProgrammingMode() {

@@ -303,6 +303,7 @@ std::string TwInterfaceDefinitionXml() {
       const VarInfo& v = app->vars[static_cast<std::size_t>(i) + 1];
       index_of_name[v.full_name] = i;
       add_item(published_name(v, path_of_cat), v, i);
+      platform::preempt_point();
     }
     // Interface pins of the user blocks name their inner values once more, in
     // the order of the instances.
