@@ -1,10 +1,9 @@
 #include "service/TwApiClassic.h"
 
-#include "platform/kernel.h"
-
 #include <cstring>
 
 #include "platform/byte_order.h"
+#include "platform/kernel.h"
 #include "service/TarnwickSupport.h"
 #include "service/TarnwickVersion.h"
 #include "service/TwControl.h"
