@@ -276,9 +276,7 @@ void kernel_reset() {
   k.hook_arg = 0;
   k.recording_delays = false;
   k.delays.clear();
-  k.watch = {};
-  k.waiting_since_ns = 0;
-  k.watch_printed_ns = 0;
+  k.waiting_since_ns = 0;  // the watchdog's counts outlive a reset
 }
 
 }  // namespace host

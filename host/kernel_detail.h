@@ -57,6 +57,8 @@ struct Task : Ctx {
   bool deleted = false;    // stop flag: unwind at the next kernel call
   bool unwinding = false;  // the stop exception is on its way up
   int wake_fd = -1;        // eventfd that ends a wait_readable of this task (its own)
+  clockid_t cpu_clock{};   // the processor-time clock of the task's thread
+  bool cpu_clock_set = false;
 };
 
 // A non-task thread while it holds the token at interrupt level.
@@ -126,6 +128,7 @@ struct Kernel {
   // task (or an interrupt) has been waiting for the CPU (0: none), and the
   // running task it waits behind.
   std::int64_t waiting_since_ns = 0;
+  std::int64_t waiting_cpu_ns = -1;  // the running task's processor time then (-1: unknown)
   const Task* waiting_behind = nullptr;
   PreemptWatch watch;
   std::int64_t watch_printed_ns = 0;
@@ -150,6 +153,9 @@ ExtCtx* irq_pop();
 // Starts the preemption watchdog's clock when a task of priority `priority`
 // (an interrupt: below 0) starts waiting behind a running task of lower priority.
 void note_waiting(int priority);
+// The running task gives the CPU up (dispatch_next calls it; a task that ends
+// calls it before its record goes).
+void end_waiting();
 void make_ready_if_free(Task* t);     // no state bits left: into the ready list
 void dispatch_next();                 // the holder gives the token up
 void wait_token(Lock& lk, Ctx* c);

@@ -36,6 +36,13 @@ static std::int64_t steady_ns() {
       .count();
 }
 
+// The processor time the task's thread has used; -1 when unknown.
+static std::int64_t cpu_ns(const Task* t) {
+  timespec ts{};
+  if (!t->cpu_clock_set || clock_gettime(t->cpu_clock, &ts) != 0) return -1;
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
 void note_waiting(int priority) {
   Kernel& k = kernel();
   if (k.waiting_since_ns != 0 || !k.holder || !k.holder->is_task) return;
@@ -43,15 +50,20 @@ void note_waiting(int priority) {
   // A task that keeps the task lock holds other tasks off by design.
   if (priority >= 0 && (priority >= eff_priority(running) || running->lock_count > 0)) return;
   k.waiting_since_ns = steady_ns();
+  k.waiting_cpu_ns = cpu_ns(running);
   k.waiting_behind = running;
 }
 
-// The running task gives the CPU up: the end of any wait it caused.
-static void end_waiting() {
+// The running task gives the CPU up: the end of any wait it caused. The wait
+// counts the running task's own processor time where the host gives it, so
+// that a busy machine taking the thread off its core is not blamed on the task.
+void end_waiting() {
   Kernel& k = kernel();
   if (k.waiting_since_ns == 0) return;
   const std::int64_t now = steady_ns();
-  const auto us = static_cast<std::uint64_t>(now - k.waiting_since_ns) / 1000;
+  const std::int64_t cpu_now = k.waiting_cpu_ns < 0 ? -1 : cpu_ns(k.waiting_behind);
+  const std::int64_t waited = cpu_now >= 0 ? cpu_now - k.waiting_cpu_ns : now - k.waiting_since_ns;
+  const auto us = static_cast<std::uint64_t>(std::max<std::int64_t>(waited, 0)) / 1000;
   k.waiting_since_ns = 0;
   k.watch.longest_us = std::max(k.watch.longest_us, us);
   if (us <= kPreemptLimitUs) return;
@@ -59,8 +71,9 @@ static void end_waiting() {
   k.watch.holder = k.waiting_behind->name;
   if (k.watch_printed_ns != 0 && now - k.watch_printed_ns < 1'000'000'000) return;
   k.watch_printed_ns = now;
-  std::fprintf(stderr, "kernel: task \"%s\" held the CPU %llu us past a higher-priority task or interrupt\n",
+  std::fprintf(stdout, "kernel: task \"%s\" computed %llu us past a higher-priority task or interrupt\n",
                k.waiting_behind->name.c_str(), static_cast<unsigned long long>(us));
+  std::fflush(stdout);
 }
 
 void ready_insert(Task* t, bool at_head) {

@@ -20,6 +20,7 @@ void* task_main(void* arg) {
   bool run;
   {
     Lock lk(k.m);
+    t->cpu_clock_set = pthread_getcpuclockid(pthread_self(), &t->cpu_clock) == 0;
     wait_token(lk, t);
     run = !t->deleted;
   }
@@ -44,6 +45,7 @@ void* task_main(void* arg) {
   }
   k.ended.push_back(t->thread);
   if (k.interrupted == t) k.interrupted = nullptr;
+  end_waiting();
   auto it = std::find_if(k.all.begin(), k.all.end(), [t](const auto& p) { return p.get() == t; });
   k.all.erase(it);  // t is gone from here on
   dispatch_next();

@@ -429,4 +429,5 @@ TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
   for (int attempt = 0; attempt < 5; ++attempt)
     if ((yielded = run_once(true)).fired == 0) break;
   EXPECT_EQ(yielded.fired, 0u) << "longest wait " << yielded.longest_us << " us";
+  preempt_watch_reset();  // fired on purpose
 }

@@ -99,8 +99,8 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
   };
   const char* const users[] = {"eng", "op", "nobody"};
   std::vector<double> times[3];
-  for (int k = 0; k < 7; ++k)  // interleaved, so that a busy machine slows all alike
-    for (int u = 0; u < 3; ++u) times[u].push_back(timed(users[u]));
+  for (int k = 0; k < 9; ++k)  // interleaved in turns, so that a busy machine slows all alike
+    for (int u = 0; u < 3; ++u) times[(u + k) % 3].push_back(timed(users[(u + k) % 3]));
   // The fastest of each: the work itself, with the least of what the machine added.
   double fastest[3];
   for (int u = 0; u < 3; ++u) fastest[u] = *std::min_element(times[u].begin(), times[u].end());
