@@ -88,8 +88,6 @@ void declare_HP_DRIVER(AppDecl& app) {
                                 "IFACE_IN_VLV.LD_REJECT.A_NAME", "TRIP.A_SW", "HP_MAX_S_LIM.A_MIN", 0});
   hp_lss.low_after_high = true;
   out.add<AName>("HP_LSS_OUT", q, {"HP_DRIVER.HP_LSS.LSS_BUS"});
-  out.add<BName>("HP_LSS_SEL_1", q, {"HP_DRIVER.HP_LSS.SEL_1"});
-  out.add<BName>("HP_LSS_SEL_2", q, {"HP_DRIVER.HP_LSS.SEL_2"});
   out.add<BName>("HP_LSS_SEL_3", q, {"HP_DRIVER.HP_LSS_SEL_3_Z.ZMINUS1_B"});
   out.add<BName>("HP_LSS_SEL_4", q, {"HP_DRIVER.HP_LSS.SEL_4"});
   out.add<BName>("HP_LSS_HI_LIM_I", q, {"HP_DRIVER.HP_LSS.HI_LIM_I"});
@@ -104,6 +102,13 @@ void declare_HP_DRIVER(AppDecl& app) {
     s.wire(lin.Y[k], "ACT1ADJUST.S" + std::to_string(2 * k + 2) + ".A_NAME");
   }
   s.add<AName>("HP_ACT", q, {"LINEARIZE.CURVES_2"});
+  // _R10_TASK_22 and _R10_TASK_24: the HP select's winner flags for the
+  // valve-limiter and speed-in-control logic.
+  q = {RateGroup::R10, 22, 50};
+  out.add<BName>("HP_LSS_SEL_2", q, {"HP_DRIVER.HP_LSS.SEL_2"});
+  q = {RateGroup::R10, 24, 50};
+  out.add<BName>("HP_LSS_SEL_1", q, {"HP_DRIVER.HP_LSS.SEL_1"});
+
   // Ends of the 10 ms pass.
   struct Delayed {
     const char* name;

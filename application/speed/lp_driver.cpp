@@ -63,7 +63,6 @@ void declare_LP_DRIVER(AppDecl& app) {
                               {"ADM_TURB_A_SW.A_SW", "SD_RATE.RATE_LIMIT", "IFACE_OUT_MAN.LP_MAN_OUT.A_NAME",
                                "LD_RJCT.RATE_LIMIT", "IFACE_IN_VLV.LP_LIM_MAX.A_NAME", -100});
   lp_sd.low_after_high = true;
-  out.add<AName>("LP_SD_LSS", q, {"LP_DRIVER.LP_SD.LSS_BUS"});
   out.add<BName>("MAX_LP", q, {"LP_DRIVER.LP_SD.HI_LIM_I"});
   out.add<BName>("LP_LIM_SD", q, {"LP_DRIVER.LP_SD.SEL_2"});
   s.add<ASw>("LIM_MIN", q, {ANY_SD, 0, "IFACE_IN_VLV.LP_LIM_MIN.A_NAME"});
@@ -94,6 +93,11 @@ void declare_LP_DRIVER(AppDecl& app) {
                            Delayed{"ADM_LP_LIM_Z", "LP_LSS.SEL_2"}, Delayed{"EXT_RL_CNTL_Z", "LP_HSS.SEL_1"},
                            Delayed{"ADM_RL_CNTL_Z", "LP_LSS.SEL_1"}})
     s.wire(s.block<ZMinus1B>(d.name, RateGroup::R10).IN, d.source);
+
+  // _R10_TASK_20: the LP demand after the shutdown select, for the
+  // extraction feedback.
+  q = {RateGroup::R10, 20, 100};
+  out.add<AName>("LP_SD_LSS", q, {"LP_DRIVER.LP_SD.LSS_BUS"});
 
   // _R10_TASK_22: the LP limiter in control, from the selects of the
   // previous pass.

@@ -21,7 +21,7 @@ bool own_file(const std::string& f) {
                                       "speed/hp_driver.cpp", "speed/hp2_driver.cpp", "speed/lp_driver.cpp",
                                       "speed/drvr_scale.cpp", "speed/act1adjust.cpp", "speed/act2adjust.cpp",
                                       "speed/actlpadjust.cpp", "speed/adjust_points.h", "speed/c_driver.cpp",
-                                      "analog_out/act_mux.cpp"};
+                                      "analog_out/act_mux.cpp", "relay_out/bo_mux.cpp"};
   for (const char* own : files)
     if (f.size() >= std::string(own).size() && f.compare(f.size() - std::string(own).size(), std::string::npos, own) == 0)
       return true;
@@ -197,11 +197,15 @@ TEST_F(Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                         "IFACE_OUT_VLV.HP2_DMD", "IFACE_IN_VLV.LP_DMD", "LP_DRIVER.XT_LP_BIAS"}},
       {"_R10_TASK_16", {"LP_DRIVER.LP_DMD", "LP_DRIVER.LP_SD", "LP_DRIVER.A_LIMITER", "LP_DRIVER.OR_USED:LP",
                         "IFACE_OUT_VLV.LP_DMD"}},
-      {"_R10_TASK_22", {"LP_DRIVER.TURB_TYPE", "LP_DRIVER.RATIO_LIM_CNTRL", "LP_DRIVER.FULL_DCPL_P_CNTL"}},
+      {"_R10_TASK_20", {"IFACE_OUT_VLV.LP_SD_LSS"}},
+      {"_R10_TASK_22", {"IFACE_OUT_VLV.HP_LSS_SEL_2", "LP_DRIVER.TURB_TYPE", "LP_DRIVER.RATIO_LIM_CNTRL", "LP_DRIVER.FULL_DCPL_P_CNTL"}},
+      {"_R10_TASK_23", {"BO_MUX.ISOCH_CTRL"}},
+      {"_R10_TASK_24", {"IFACE_OUT_VLV.HP_LSS_SEL_1"}},
       {"_R20_TASK_12", {"HP_DRIVER.DISABLE_P_COMP"}},
       {"_R40_TASK_16", {"SPD_CTRL.OTHER_EN", "SPD_CTRL.SPD_REF", "SPD_CTRL.NEAR_MAXGV"}},
       {"_R40_TASK_20", {"HP_DRIVER.P_COMP_CRV", "HP_DRIVER.P_COMP_MULT", "HP_DRIVER.P_COMP_ALM_AND"}},
       {"_R80_TASK_12", {"FREQ.CONTACT", "FREQ.OR_ENABLE", "FREQ.ARM_CF:ENABLED", "FREQ.FREQ_ARMD", "FREQ.FREQ_DISARMED"}},
+      {"_R80_TASK_14", {"BO_MUX.FREQ_ARMD"}},
       {"_R80_TASK_26", {"HP_DRIVER.NOT_RST_SEQ", "HP_DRIVER.RESET_MAX_LIM", "IFACE_IN_VLV.HP_STRK_ENBL",
                         "HP_DRIVER.YES_PLS"}},
       {"_R160_TASK_2", {"ACT_MUX.HP2_AO"}},
