@@ -201,6 +201,51 @@ TEST_F(Drivers, LinearisationRepairsPointsAndExtrapolatesPastTheLast) {
   }
 }
 
+TEST_F(Drivers, MaximumSProtectionRampsTheHpClampAndJumpsAtLeavingRatio) {
+  b.set("RATIO_LIM.HP_MAX_S_LIM_Z.ZMINUS1", 60);
+  b.run_ms(400);
+  EXPECT_EQ(b.get("HP_DRIVER.HP_MAX_S_LIM.A_MIN"), 100);  // not permitted: follows 100 at once
+  for (const char* on : {"SHUTDOWNS.NOT_SD.NOT", "IFACE_OUT_SPEED.MIN_SPD_REACHED.B_NAME",
+                         "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT", "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME"})
+    b.set(on, 1);
+  b.run_ms(200);  // the 80 ms permissive has reached the 10 ms group
+  ASSERT_EQ(b.get("HP_DRIVER.USE_MAX_S_PROT.AND"), 1);
+  const double start = b.get("HP_DRIVER.MAX_HP_RATE_LIM.RATE_LIMIT");
+  b.run_passes(R10, 100);  // 1 %/s down
+  EXPECT_NEAR(start - b.get("HP_DRIVER.MAX_HP_RATE_LIM.RATE_LIMIT"), 1, 1e-3);
+  EXPECT_EQ(b.get("HP_DRIVER.HP_MAX_S_LIM.A_MIN"), b.get("HP_DRIVER.MAX_HP_RATE_LIM.RATE_LIMIT"));
+  // Leaving ratio control: one pass of the one-shot sets the limit at once.
+  b.set("IFACE_OUT_RATIO.OFF_RATIO.B_NAME", 1);
+  b.run_passes(R10);
+  EXPECT_EQ(b.get("HP_DRIVER.OFF_RATIO_ONE_SHOT.ONE_SHOT"), 1);
+  EXPECT_EQ(b.get("HP_DRIVER.MAX_HP_RATE_LIM.RATE_LIMIT"), 60);
+  b.run_passes(R10);
+  EXPECT_EQ(b.get("HP_DRIVER.OFF_RATIO_ONE_SHOT.ONE_SHOT"), 0);
+}
+
+TEST_F(Drivers, StrokingOnlyWhileShutDownForTheEnablePulse) {
+  hp_demand(30);
+  b.set("ACT_MUX.FRC_SEL.OUT_2", 42);
+  b.set("IFACE_IN_VLV.ANY_SD.B_NAME", 1);
+  b.set("IFACE_IN_VLV.HP_STRK_ENBL.IN", 1);
+  int pulse = 0;
+  for (int k = 0; k < 40; ++k) {
+    b.run_passes(RateGroup::R80);
+    pulse += b.get("HP_DRIVER.YES_PLS.ONE_SHOT") == 1;
+  }
+  EXPECT_EQ(pulse, 19);  // 1.5 s in steps of 0.08 s
+  EXPECT_EQ(b.get("IFACE_IN_VLV.HP_STRK_ENBL.B_NAME"), 1);
+  EXPECT_EQ(b.get("HP_DRIVER.STRK_LTCH.LATCH_R"), 1);
+  EXPECT_EQ(b.get("HP_DRIVER.HP_ACT.A_NAME"), 42);
+  EXPECT_EQ(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), 42);
+  // The shutdown clears: stroking ends and the demand path returns.
+  b.set("IFACE_IN_VLV.ANY_SD.B_NAME", 0);
+  b.set("SHUTDOWNS.NOT_SD.NOT", 1);
+  b.run_ms(400);
+  EXPECT_EQ(b.get("HP_DRIVER.STRK_LTCH.LATCH_R"), 0);
+  EXPECT_NEAR(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), 30, 1e-3);
+}
+
 TEST_F(Drivers, AnalogOutputOneServesHp2AsChannel3) {
   EXPECT_EQ(b.get("ACT_MUX.HP2_AO.I_SW"), 1);
   b.set("CNFG_DRIVER.USE_AO1_HP2.AND", 1);
