@@ -17,6 +17,9 @@ inline std::vector<SheetFn> tc1_sheets() {
 class Tc1Bench {
  public:
   Tc1Bench() : bench_(tc1_sheets()) { bench_.start(); }
+  // With stand-ins for neighbour pins that must come from their own rate
+  // group (a stub is read at once by every group).
+  explicit Tc1Bench(std::initializer_list<SheetFn> stand_ins) : bench_(with(stand_ins)) { bench_.start(); }
 
   void set(std::string_view name, double v) { bench_.set(name, v); }
   double get(std::string_view name) const { return bench_.get(name); }
@@ -43,5 +46,10 @@ class Tc1Bench {
   }
 
  private:
+  static std::vector<SheetFn> with(std::initializer_list<SheetFn> more) {
+    std::vector<SheetFn> s = tc1_sheets();
+    s.insert(s.end(), more);
+    return s;
+  }
   AppBench bench_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
 #include "executive/link.h"
 #include "tests/application/tc1_bench.h"
@@ -15,8 +16,15 @@ namespace {
 
 constexpr RateGroup R10 = RateGroup::R10, R80 = RateGroup::R80, R160 = RateGroup::R160;
 
+// The frequency-test command as the speed interface sheet gives it: a 160 ms
+// copy of its stored input.
+void freq_test_command(AppDecl& app) {
+  PassSeq q{RateGroup::R160, 1, 100};
+  app.sheet("IFACE_IN_SPEED").add<BName>("FREQ_DELTA_TEST", q);
+}
+
 struct SpeedPid : ::testing::Test {
-  Tc1Bench b;
+  Tc1Bench b{freq_test_command};
   void SetUp() override {
     b.neutral();
     b.set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 4000);
@@ -156,6 +164,42 @@ TEST_F(SpeedPid, SpeedErrorReachesTheHpDemandInTheSamePass) {
   EXPECT_NEAR(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), pid, 1e-4);
   EXPECT_GT(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), before);
   EXPECT_FLOAT_EQ(b.get("SPD_CTRL.SPD_PID.PROC_ERR"), 0.25f);  // 10 rpm of 4000
+}
+
+TEST_F(SpeedPid, FrequencyTestOnlyInDroopAndUpToRatedPlusTheWindow) {
+  b.set("CNFG_SETPT.RATED.A_NAME", 3000);  // window 30 rpm
+  b.set("IFACE_IN_SPEED.FREQ_DELTA_TEST.IN", 1);
+  b.run_ms(400);
+  EXPECT_EQ(b.get("SPD_CTRL.RATED_UP_WND.ADD"), 3030);
+  EXPECT_EQ(b.get("SPD_CTRL.RATED_DW_WND.ADD"), 2970);
+  EXPECT_EQ(b.get("SPD_CTRL.ENA_FREQ_TEST.ONE_SHOT"), 0);  // not in droop
+  b.set("BRKR_LOGIC.BOTH_BRKRS.AND", 1);
+  b.run_ms(400);
+  EXPECT_EQ(b.get("FREQ.DROOP.OR"), 1);
+  EXPECT_EQ(b.get("SPD_CTRL.ENA_FREQ_TEST.ONE_SHOT"), 0);  // the request came before droop
+
+  // A new request in droop starts the test with the bias at 0 and the test
+  // speed at rated.
+  b.set("IFACE_IN_SPEED.FREQ_DELTA_TEST.IN", 0);
+  b.run_ms(400);
+  b.set("IFACE_IN_SPEED.FREQ_DELTA_TEST.IN", 1);
+  b.set("SPD_CTRL.FREQ_BIAS.TUNE", 7);
+  b.set("SPD_CTRL.TEST_FREQ.TUNE", 50);
+  b.run_ms(400);
+  EXPECT_EQ(b.get("SPD_CTRL.ENA_FREQ_TEST.ONE_SHOT"), 1);
+  EXPECT_EQ(b.get("SPD_CTRL.FREQ_BIAS.SAMP_TUNE"), 0);
+  EXPECT_EQ(b.get("SPD_CTRL.TEST_FREQ.SAMP_TUNE"), 3000);
+  b.set("SPD_CTRL.FREQ_BIAS.TUNE", 12);
+  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3030);  // at the upper window: the test goes on
+  b.run_ms(400);
+  EXPECT_EQ(b.get("SPD_CTRL.ENA_FREQ_TEST.ONE_SHOT"), 1);
+  EXPECT_EQ(b.get("SPD_CTRL.FREQ_TEST.A_SW"), 3042);  // speed + bias
+  EXPECT_FLOAT_EQ(b.get("SPD_CTRL.PROC_OPTI.A_NAME"), 3042 * (100.0f / 4000));  // no deadband
+  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3030.5);  // above it: ended
+  b.run_passes(R10);
+  EXPECT_EQ(b.get("SPD_CTRL.ABORT.NOT"), 1);
+  EXPECT_EQ(b.get("SPD_CTRL.ENA_FREQ_TEST.ONE_SHOT"), 0);
+  EXPECT_EQ(b.get("SPD_CTRL.FREQ_TEST.A_SW"), 3030.5f);
 }
 
 TEST_F(SpeedPid, RecordTakesTheInputsWithinTheirLimits) {
