@@ -23,9 +23,11 @@ void freq_test_command(AppDecl& app) {
   app.sheet("IFACE_IN_SPEED").add<BName>("FREQ_DELTA_TEST", q);
 }
 
-struct SpeedPid : ::testing::Test {
+// Speed 3000 rpm at a reference of 3000 rpm, test limit 4000 rpm, gains set;
+// nothing else takes part in the selects.
+struct PidBench {
   Tc1Bench b{freq_test_command};
-  void SetUp() override {
+  PidBench() {
     b.neutral();
     b.set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 4000);
     b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3000);
@@ -57,7 +59,13 @@ struct SpeedPid : ::testing::Test {
   }
 };
 
-TEST_F(SpeedPid, ResetPulsesAndSetpointTransfer) {
+struct SpeedPid : ::testing::Test {
+  PidBench p;
+  Tc1Bench& b = p.b;
+};
+
+void ResetPulsesAndSetpointTransfer(PidBench& p) {
+  Tc1Bench& b = p.b;
   // Both breakers closing: one pulse, not repeated while they stay closed;
   // during it the PID's setpoint is its process value plus droop.
   b.set("IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", 1);
@@ -65,14 +73,14 @@ TEST_F(SpeedPid, ResetPulsesAndSetpointTransfer) {
   EXPECT_EQ(b.get("SPD_CTRL.RST_OS.ONE_SHOT"), 1);
   EXPECT_EQ(b.get("SPD_CTRL.ERR_ZERO.A_SW"), b.get("SPD_CTRL.PROC_OPTI_ADD.ADD"));
   EXPECT_EQ(b.get("SPD_CTRL.RST_OS_OR.OR"), 1);
-  EXPECT_EQ(pulses("SPD_CTRL.RST_OS.ONE_SHOT", 100), 0);
+  EXPECT_EQ(p.pulses("SPD_CTRL.RST_OS.ONE_SHOT", 100), 0);
   b.set("IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", 0);
   b.run_ms(200);
 
   // A load rejection that keeps forcing: one pulse, 0.04 s after it starts.
   b.set("LOAD_REJECT.FORCE.LATCH_R", 1);
-  EXPECT_EQ(rises_after("SPD_CTRL.RST_OS.ONE_SHOT", 20), 4);
-  EXPECT_EQ(pulses("SPD_CTRL.RST_OS.ONE_SHOT", 100), 0);
+  EXPECT_EQ(p.rises_after("SPD_CTRL.RST_OS.ONE_SHOT", 20), 4);
+  EXPECT_EQ(p.pulses("SPD_CTRL.RST_OS.ONE_SHOT", 100), 0);
 
   // Generator breaker opening wins over a tie one-shot in the same pass.
   b.set("SPD_SETPT.MIN_REF.A_MIN", 2900);
@@ -89,7 +97,8 @@ TEST_F(SpeedPid, ResetPulsesAndSetpointTransfer) {
   EXPECT_EQ(b.get("SPD_CTRL.SP_MODE_TRANSFER.A_MUX_HSS"), 3000);
 }
 
-TEST_F(SpeedPid, ArmingWithArmDisarmConfigured) {
+void ArmingWithArmDisarmConfigured(PidBench& p) {
+  Tc1Bench& b = p.b;
   EXPECT_EQ(b.get("IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"), 1);  // not configured: always armed
   b.set("CNFG_CHECK.ARM_DISARM.AND", 1);
   b.run_ms(400);
@@ -121,7 +130,8 @@ TEST_F(SpeedPid, ArmingWithArmDisarmConfigured) {
   EXPECT_EQ(b.get("IFACE_OUT_LOAD.ISOCH_CTRL.B_NAME"), 1);
 }
 
-TEST_F(SpeedPid, ZeroTestLimitGivesHugeValuesButNoFault) {
+void ZeroTestLimitGivesHugeValuesButNoFault(PidBench& p) {
+  Tc1Bench& b = p.b;
   b.set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 0);
   b.run_ms(1000);
   EXPECT_EQ(b.get("SPD_CTRL.INV_MX_SPD.DIVIDE"), 1e34f);
@@ -133,7 +143,8 @@ TEST_F(SpeedPid, ZeroTestLimitGivesHugeValuesButNoFault) {
   EXPECT_LE(out, 101);
 }
 
-TEST_F(SpeedPid, WithdrawnWhileAnotherControllerIsEnabledBelowMaximumGovernor) {
+void WithdrawnWhileAnotherControllerIsEnabledBelowMaximumGovernor(PidBench& p) {
+  Tc1Bench& b = p.b;
   b.set("IFACE_IN_SPEED.MAX_GOV.A_NAME", 3100);
   b.set("IFACE_OUT_SPEED.SPD_REF.A_NAME", 3095);
   b.run_ms(400);
@@ -142,7 +153,7 @@ TEST_F(SpeedPid, WithdrawnWhileAnotherControllerIsEnabledBelowMaximumGovernor) {
   // The on-delay counts 0.01 s per pass in single precision up to 0.5 s.
   int expected = 1;
   for (float t = 0.0f; t < 0.5f; t = t + 0.01f) ++expected;
-  EXPECT_EQ(rises_after("SPD_CTRL.DIS_AUX_TRIG.AND", 100) + 1, expected);
+  EXPECT_EQ(p.rises_after("SPD_CTRL.DIS_AUX_TRIG.AND", 100) + 1, expected);
   EXPECT_EQ(b.get("SPD_CTRL.SPD_PID_SW.A_SW"), 101);
   EXPECT_EQ(b.get("IFACE_IN_VLV.SPD_PID.A_NAME"), 101);
   EXPECT_EQ(b.get("IFACE_OUT_SPEED.SPD_PID_LSS.A_NAME"), 101);
@@ -153,20 +164,8 @@ TEST_F(SpeedPid, WithdrawnWhileAnotherControllerIsEnabledBelowMaximumGovernor) {
   EXPECT_NE(b.get("SPD_CTRL.SPD_PID_SW.A_SW"), 101);
 }
 
-TEST_F(SpeedPid, SpeedErrorReachesTheHpDemandInTheSamePass) {
-  b.run_ms(2000);
-  const double before = b.get("IFACE_OUT_VLV.HP_DMD.A_NAME");
-  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 2990);  // 10 rpm slow: open
-  b.run_passes(R10);
-  const double pid = b.get("SPD_CTRL.SPD_PID.PID_OPTI");
-  EXPECT_EQ(b.get("HP_DRIVER.S_LSS.SEL_1"), 1);
-  EXPECT_EQ(b.get("HP_DRIVER.S_LSS.LSS_BUS"), pid);
-  EXPECT_NEAR(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), pid, 1e-4);
-  EXPECT_GT(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), before);
-  EXPECT_FLOAT_EQ(b.get("SPD_CTRL.SPD_PID.PROC_ERR"), 0.25f);  // 10 rpm of 4000
-}
-
-TEST_F(SpeedPid, FrequencyTestOnlyInDroopAndUpToRatedPlusTheWindow) {
+void FrequencyTestOnlyInDroopAndUpToRatedPlusTheWindow(PidBench& p) {
+  Tc1Bench& b = p.b;
   b.set("CNFG_SETPT.RATED.A_NAME", 3000);  // window 30 rpm
   b.set("IFACE_IN_SPEED.FREQ_DELTA_TEST.IN", 1);
   b.run_ms(400);
@@ -200,6 +199,39 @@ TEST_F(SpeedPid, FrequencyTestOnlyInDroopAndUpToRatedPlusTheWindow) {
   EXPECT_EQ(b.get("SPD_CTRL.ABORT.NOT"), 1);
   EXPECT_EQ(b.get("SPD_CTRL.ENA_FREQ_TEST.ONE_SHOT"), 0);
   EXPECT_EQ(b.get("SPD_CTRL.FREQ_TEST.A_SW"), 3030.5f);
+}
+
+// The edge cases of the speed controller, each on a fresh bench.
+const struct {
+  const char* name;
+  void (*run)(PidBench&);
+} kEdgeCases[] = {
+    {"ResetPulsesAndSetpointTransfer", ResetPulsesAndSetpointTransfer},
+    {"ArmingWithArmDisarmConfigured", ArmingWithArmDisarmConfigured},
+    {"ZeroTestLimitGivesHugeValuesButNoFault", ZeroTestLimitGivesHugeValuesButNoFault},
+    {"WithdrawnWhileAnotherControllerIsEnabledBelowMaximumGovernor", WithdrawnWhileAnotherControllerIsEnabledBelowMaximumGovernor},
+    {"FrequencyTestOnlyInDroopAndUpToRatedPlusTheWindow", FrequencyTestOnlyInDroopAndUpToRatedPlusTheWindow},
+};
+
+TEST(SpeedPidEdgeCases, Table) {
+  for (const auto& c : kEdgeCases) {
+    SCOPED_TRACE(c.name);
+    PidBench p;
+    c.run(p);
+  }
+}
+
+TEST_F(SpeedPid, SpeedErrorReachesTheHpDemandInTheSamePass) {
+  b.run_ms(2000);
+  const double before = b.get("IFACE_OUT_VLV.HP_DMD.A_NAME");
+  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 2990);  // 10 rpm slow: open
+  b.run_passes(R10);
+  const double pid = b.get("SPD_CTRL.SPD_PID.PID_OPTI");
+  EXPECT_EQ(b.get("HP_DRIVER.S_LSS.SEL_1"), 1);
+  EXPECT_EQ(b.get("HP_DRIVER.S_LSS.LSS_BUS"), pid);
+  EXPECT_NEAR(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), pid, 1e-4);
+  EXPECT_GT(b.get("IFACE_OUT_VLV.HP_DMD.A_NAME"), before);
+  EXPECT_FLOAT_EQ(b.get("SPD_CTRL.SPD_PID.PROC_ERR"), 0.25f);  // 10 rpm of 4000
 }
 
 TEST_F(SpeedPid, RecordTakesTheInputsWithinTheirLimits) {
