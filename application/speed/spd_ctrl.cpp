@@ -1,10 +1,205 @@
-// Speed controller sheet: the auto-tune supervision beside the speed PID.
+// Speed controller sheet. Every 10 ms: the ratio-transfer reset, the
+// withdrawal of the PID while another controller is enabled below maximum
+// governor, the frequency test, the speed deadband and the normalised process
+// value; then the PID reset pulse, the breaker one-shots that swap the setpoint
+// for a bumpless target, the droop term, the self-tuning speed PID and its
+// demand into the valve driver's select. Every 40 ms the speed setpoint and the
+// maximum-governor margin; every 160 ms the normalisation factor and the
+// frequency-test windows and values. Beside the PID, its auto-tune supervision.
+#include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
+#include "blocks/compare.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/pid_opti_block.h"
+#include "blocks/select.h"
+#include "blocks/timers.h"
+#include "blocks/tunables.h"
+#include "blocks/unit_delay.h"
+#include "application/speed/speed_pieces.h"
 #include "executive/registry.h"
 
 namespace {
 
+constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
+
 void declare_SPD_CTRL(AppDecl& app) {
+  SheetDecl& s = app.sheet("SPD_CTRL");
+
+  // _R10_TASK_10, steps up to the frequency-control droop (FREQ follows).
+  PassSeq q{RateGroup::R10, 10, 300};
+  auto& act = s.add<OneShot>("SPD_CNTL_ACT", q, {"RATIO_MODE_REQ.SPD_MODE_REQ.AND"});
+  s.tunable(act.DLY_TIME, 0.06, 0, 1);
+  s.add<Or<2>>("XFER", q, {"XFER_OS_AND_Z.ZMINUS1_B", "SPD_CNTL_ACT.ONE_SHOT"});
+  auto& other = s.add<Or<3>>("OTHER_EN_CTL", q, {"AUX_ACTIVE.AUX_EN_N_FLD.AND"});
+  s.constant(other.IN[1], 0);
+  s.wire(other.IN[2], "IFACE_OUT_MAN.ENABLED.B_NAME");
+  auto& frc = s.add<BSw>("USE_FRC", q);
+  s.constant(frc.CTRL, 1);
+  s.wire(frc.NO, 1);
+  s.constant(frc.NC, 1);
+  s.add<And<3>>("OTHER_AT_MAX", q, {"NEAR_MAXGV.A_COMPARE", "OTHER_EN_CTL.OR", "USE_FRC.B_SW"});
+  auto& sw_dly = s.add<Delay>("SPD_SW_DLY", q, {"OTHER_AT_MAX.AND"});
+  s.tunable(sw_dly.DLY_TIME, 0.5, 0, 10);
+  s.tunable(sw_dly.NEG_DTIME, 0, 0, 10);
+  auto& dis = s.add<And<2>>("DIS_AUX_TRIG", q);
+  s.constant(dis.IN[0], 1);
+  s.wire(dis.IN[1], "SPD_SW_DLY.DELAY");
+  s.add<ACompare>("SPD_CHK", q, {"RATED_UP_WND.ADD", SPEED, 0});
+  s.add<Not>("ABORT", q, {"SPD_CHK.A_COMPARE"});
+
+  // _R10_TASK_10, after FREQ's droop flags: frequency test, deadband,
+  // process value, reset pulse and the first breaker one-shot.
+  q = {RateGroup::R10, 10, 500};
+  s.add<Or<4>>("NO_TEST", q, {"ENA_OFF.NOT", "ABORT.NOT", "RESET.PWR_UP_RST.ONE_SHOT", "FREQ.NOT_DROOP.NOT"});
+  auto& test = s.add<OneShot>("ENA_FREQ_TEST", q, {"IFACE_IN_SPEED.FREQ_DELTA_TEST.B_NAME"});
+  s.tunable(test.DLY_TIME, 300, 30, 1200);
+  s.wire(test.RST, "NO_TEST.OR");
+  s.add<And<3>>("USE_TESTSPD", q,
+                {"ENA_FREQ_TEST.ONE_SHOT", "IFACE_IN_SPEED.FREQ_TEST_SPD.B_NAME", "SPD_CHK.A_COMPARE"});
+  s.add<ASw>("ACT_TEST_SW", q, {"USE_TESTSPD.AND", "TEST_FREQ.SAMP_TUNE", SPEED});
+  s.add<Add<2>>("FREQ_DELTA", q, {"ACT_TEST_SW.A_SW", "FREQ_BIAS.SAMP_TUNE"});
+  s.add<ASw>("FREQ_TEST", q, {"ENA_FREQ_TEST.ONE_SHOT", "FREQ_DELTA.ADD", SPEED});
+  s.add<ASw>("SW_DB", q, {"SPD_DYN.HI_GAINS.OR", "DROOP.SPD_DB2.A_SW", 0});
+  s.add<ADeadband>("SPD_DB", q, {"FREQ_TEST.A_SW", "SW_DB.A_SW", "DROOP.SW_REF.A_SW"});
+  s.add<ASw>("SPD_TO_PID", q, {"ENA_OPTI_TEST.B_NAME", SPEED, "SPD_DB.A_DEADBAND"});
+  s.add<Multiply<2>>("NORM_SPD", q, {"SPD_TO_PID.A_SW", "INV_MX_SPD.DIVIDE"});
+  s.add<AName>("PROC_OPTI", q, {"NORM_SPD.MULTIPLY"});
+  s.add<Delay>("F_DELAY", q, {"LOAD_REJECT.FORCE.LATCH_R", 0.04, 0});
+  auto& util = s.add<And<3>>("UTIL_OPEN", q, {"IFACE_OUT_LOAD.TIE_OP_OS.B_NAME"});
+  s.constant(util.IN[1], 1);
+  s.wire(util.IN[2], "HPLIM_CTRL.ZMINUS1_B");
+  s.add<Or<3>>("RST_OPID", q, {"F_DELAY.DELAY", "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", "UTIL_OPEN.AND"});
+  auto& rst = s.add<OneShot>("RST_OS", q, {"RST_OPID.OR"});
+  s.tunable(rst.DLY_TIME, 0.04, 0, 1);
+  auto& iso = s.add<OneShot>("ISO_TO_DROOP", q, {"BRKR_LOGIC.ISO_TO_DROOP.AND"});
+  s.tunable(iso.DLY_TIME, 0.09, 0.04, 0.12);
+
+  // _R10_TASK_11: the tie-breaker copies, the other breaker one-shots,
+  // setpoint transfer, droop, PID and its demand.
+  q = {RateGroup::R10, 11, 100};
+  SheetDecl& in_speed = app.sheet("IFACE_IN_SPEED");
+  in_speed.add<BName>("UTIL_TIE", q, {"BI_MUX.UTL_BRKR_CONT.B_NAME"});
+  in_speed.add<Not>("TIE_OPN", q, {"UTIL_TIE.B_NAME"});
+  q = {RateGroup::R10, 11, 200};
+  auto& dis_os = s.add<OneShot>("FREQ_DIS_OS", q, {"IFACE_OUT_LOAD.FREQ_DISARMED.B_NAME"});
+  s.tunable(dis_os.DLY_TIME, 0.09, 0.04, 0.12);
+  s.add<And<3>>("FREQ_DIS_AND", q,
+                {"FREQ_DIS_OS.ONE_SHOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "IFACE_IN_SPEED.TIE_OPN.NOT"});
+  s.add<Or<2>>("TIE_CL_FREQ_DIS", q, {"ISO_TO_DROOP.ONE_SHOT", "FREQ_DIS_AND.AND"});
+  auto& tie_os = s.add<OneShot>("TIE_OP_OS", q, {"IFACE_OUT_LOAD.TIE_OP_OS.B_NAME"});
+  s.tunable(tie_os.DLY_TIME, 0.09, 0.04, 0.12);
+  s.add<And<2>>("TIE_OP_OS_AND", q, {"TIE_OP_OS.ONE_SHOT", "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"});
+  auto& arm_os = s.add<OneShot>("FREQ_ARM_OS", q, {"IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"});
+  s.tunable(arm_os.DLY_TIME, 0.09, 0.04, 0.12);
+  s.add<And<3>>("FREQ_ARM_AND", q,
+                {"FREQ_ARM_OS.ONE_SHOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "IFACE_IN_SPEED.TIE_OPN.NOT"});
+  s.add<Or<2>>("TIE_OP_OS_AND_OR", q, {"TIE_OP_OS_AND.AND", "FREQ_ARM_AND.AND"});
+  auto& gen_os = s.add<OneShot>("GEN_OP_OS", q, {"IFACE_OUT_LOAD.GEN_OP_OS.B_NAME"});
+  s.tunable(gen_os.DLY_TIME, 0.09, 0.04, 0.3);
+  // Later conditions win: the generator-breaker opening over the tie events.
+  s.add<AMuxHss<3>>("SP_MODE_TRANSFER", q,
+                    {"SPD_SETPT.A_NAME", "TIE_CL_FREQ_DIS.OR", "TIE_OP_OS_AND_OR.OR", "GEN_OP_OS.ONE_SHOT",
+                     "SPD_SETPT.LIM_RSTTR.A_LIMITER", "SPD_SETPT.SPD_LAG.LAG_2", "SPD_SETPT.MIN_REF.A_MIN"});
+  s.add<Multiply<2>>("NORM_SETPT", q, {"SP_MODE_TRANSFER.A_MUX_HSS", "INV_MX_SPD.DIVIDE"});
+  s.add<AName>("SP_OPTI", q, {"NORM_SETPT.MULTIPLY"});
+  app.sheet("IFACE_OUT_LOAD").add<BName>("DROOP_CTRL", q, {"FREQ.DROOP.OR"});
+  in_speed.add<BName>("DROOP_CTRL", q, {"FREQ.DROOP.OR"});
+  s.add<ASw>("DROOP_VAL", q, {"IFACE_IN_SPEED.DROOP_CTRL.B_NAME", "DROOP.DROOP.MULTIPLY", 0});
+  s.add<Multiply<2>>("NORM_DROOP", q, {"INV_MX_SPD.DIVIDE", "DROOP_VAL.A_SW"});
+  s.add<AName>("DROOP_OPTI", q, {"NORM_DROOP.MULTIPLY"});
+  s.add<Add<2>>("PROC_OPTI_ADD", q, {"DROOP_OPTI.A_NAME", "PROC_OPTI.A_NAME"});
+  // During the reset pulse the PID sees zero error.
+  s.add<ASw>("ERR_ZERO", q, {"RST_OS.ONE_SHOT", "PROC_OPTI_ADD.ADD", "SP_OPTI.A_NAME"});
+  s.add<Or<2>>("RST_OS_OR", q, {"RST_OS.ONE_SHOT", "XFER.OR"});
+  auto& pid = s.add<PidOptiBlock>("SPD_PID", q);
+  s.wire(pid.PV, "PROC_OPTI.A_NAME");
+  s.wire(pid.SP, "ERR_ZERO.A_SW");
+  s.wire(pid.DROOP, "DROOP_OPTI.A_NAME");
+  s.wire(pid.I, "I_SW.A_SW");
+  s.wire(pid.P, "P_COMP.MULTIPLY");
+  s.wire(pid.SDR, "D_SW.A_SW");
+  s.wire(pid.RESTART, "OPTI_RATIO.VAR1_S_Z.ZMINUS1");
+  s.tunable(pid.THRESH, 100, 0, 110);
+  s.wire(pid.FDBK, "IFACE_IN_SPEED.S_FDBK.A_NAME");
+  s.wire(pid.FEEDBACK1, "IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME");
+  s.wire(pid.CLR_STATE, "RST_OS_OR.OR");
+  s.wire(pid.ENA_OPTI, "ENA_OPTI_DELAY.DELAY");
+  s.wire(pid.PRC_MV_LMT, "PRC_MVLMT.A_NAME");
+  s.wire(pid.OUT_MV_LMT, "OPTI_RATIO.ACT_S_Z.ZMINUS1");
+  s.wire(pid.DRP_MV_LMT, "DRP_MVLMT.A_NAME");
+  s.wire(pid.DRP_REF, "DRP_REF.A_SW");
+  s.wire(pid.RESP_TM_LMT, "OPTI_RATIO.RESP_TM_S_Z.ZMINUS1");
+  s.tunable(pid.P_PI_PID, 3, 1, 3);
+  s.wire(pid.FAST_SLOW, "FAST_SLOW.A_NAME");
+  s.wire(pid.PROC_TYPE, "PROCTYP_SW.I_SW");
+  s.tunable(pid.LSS_HSS, 1, 0, 2);
+  // 101 takes the PID out of the valve driver's select.
+  s.add<ASw>("SPD_PID_SW", q, {"DIS_AUX_TRIG.AND", 101, "SPD_PID.PID_OPTI"});
+  app.sheet("IFACE_OUT_SPEED").add<AName>("SPD_PID_LSS", q, {"SPD_CTRL.SPD_PID_SW.A_SW"});
+  app.sheet("IFACE_IN_VLV").add<AName>("SPD_PID", q, {"SPD_CTRL.SPD_PID_SW.A_SW"});
+
+  // _R10_TASK_11, after FREQ's isochronous flags: the ratio-transfer one-shots.
+  q = {RateGroup::R10, 11, 600};
+  auto& off_os = s.add<OneShot>("OFF_RATIO_OS", q, {"IFACE_OUT_RATIO.OFF_RATIO.B_NAME"});
+  s.tunable(off_os.DLY_TIME, 0.06, 0, 1);
+  auto& on_os = s.add<OneShot>("ON_RATIO_OS", q, {"IFACE_OUT_RATIO.ON_RATIO.B_NAME"});
+  s.tunable(on_os.DLY_TIME, 0.06, 0, 1);
+  s.add<Or<2>>("XFER_OS", q, {"OFF_RATIO_OS.ONE_SHOT", "ON_RATIO_OS.ONE_SHOT"});
+  s.add<And<2>>("XFER_OS_AND", q, {"IFACE_IN_VLV.USE_INST_XFER.B_NAME", "XFER_OS.OR"});
+  s.wire(s.block<ZMinus1B>("XFER_OS_AND_Z", RateGroup::R10).IN, "XFER_OS_AND.AND");
+  s.wire(s.block<ZMinus1B>("HPLIM_CTRL", RateGroup::R10).IN, "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME");
+
+  // _R40_TASK_16: other controller delayed for the reference logic, speed
+  // setpoint and the maximum-governor margin.
+  q = {RateGroup::R40, 16, 100};
+  s.add<And<2>>("OTHER_EN", q, {"OTHER_EN_CTL.OR", "USE_FRC.B_SW"});
+  auto& sp_dly = s.add<Delay>("SP_DLY", q, {"OTHER_EN.AND"});
+  s.tunable(sp_dly.DLY_TIME, 0.5, 0, 10);
+  s.tunable(sp_dly.NEG_DTIME, 0, 0, 10);
+  s.add<Add<3>>("SPD_REF", q,
+                {"IFACE_OUT_LOAD.LD_SHR_BIAS.A_NAME", "FORWARD.SW_DPC_FW.A_SW", "IFACE_OUT_SPEED.SPD_REF.A_NAME"});
+  s.add<AName>("SPD_SETPT", q, {"SPD_REF.ADD"});
+  s.add<Subtract>("DROOPED_SP", q, {"SPD_SETPT.A_NAME", "DROOP_VAL.A_SW"});
+  s.add<Subtract>("MAX_SETPT", q, {"IFACE_IN_SPEED.MAX_GOV.A_NAME", "IFACE_OUT_SPEED.SPD_REF.A_NAME"});
+  auto& near = s.add<ACompare>("NEAR_MAXGV", q, {"SPD_CLTR.Z_REFBACK.ZMINUS1"});
+  s.tunable(near.IN_2, 0.1, 0, 10);
+  s.tunable(near.HYSTER, 2, -10, 10);
+  s.wire(s.block<ZMinus1>("SETPT_FB", RateGroup::R40).IN, "SPD_REF.ADD");
+
+  // _R160_TASK_57: frequency-test command, windows, normalisation factor and
+  // the sampled test values.
+  q = {RateGroup::R160, 57, 500};
+  s.add<Not>("ENA_OFF", q, {"IFACE_IN_SPEED.FREQ_DELTA_TEST.B_NAME"});
+  auto& wnd = s.add<Multiply<2>>("RATED_WND", q, {"CNFG_SETPT.RATED.A_NAME"});
+  s.tunable(wnd.IN[1], 0.01, 0.01, 0.03);
+  s.add<Negate>("RATED_NEG_WND", q, {"RATED_WND.MULTIPLY"});
+  s.add<Add<2>>("RATED_DW_WND", q, {"CNFG_SETPT.RATED.A_NAME", "RATED_NEG_WND.NEGATE"});
+  s.add<Add<2>>("RATED_UP_WND", q, {"CNFG_SETPT.RATED.A_NAME", "RATED_WND.MULTIPLY"});
+  // Each test start reloads the bias with 0 and the test speed with rated;
+  // both are pulled back into their windows once every group has run.
+  auto& bias = s.add<SampledTune>("FREQ_BIAS", q);
+  s.tunable(bias.TUNE, 0, -100, 100);
+  s.constant(bias.ENBL_ENTER, 1);
+  s.wire(bias.LO_LIM, "RATED_NEG_WND.NEGATE");
+  s.wire(bias.HI_LIM, "RATED_WND.MULTIPLY");
+  s.wire(bias.LOAD, "ENA_FREQ_TEST.ONE_SHOT");
+  s.add<Divide>("INV_MX_SPD", q, {100, "IFACE_IN_SPEED.OST_LIMIT.A_NAME"});
+  auto& tf = s.add<SampledTune>("TEST_FREQ", q);
+  s.tunable(tf.TUNE, 100, 1, 20000);
+  s.constant(tf.ENBL_ENTER, 1);
+  s.wire(tf.LO_LIM, "RATED_DW_WND.ADD");
+  s.wire(tf.HI_LIM, "RATED_UP_WND.ADD");
+  s.wire(tf.LOAD, "ENA_FREQ_TEST.ONE_SHOT");
+  s.wire(tf.LOAD_VAL, "CNFG_SETPT.RATED.A_NAME");
+
+  declare_SPD_CTRL_autotune(app);
+}
+
+}  // namespace
+
+// Beside the PID, its auto-tune supervision.
+void declare_SPD_CTRL_autotune(AppDecl& app) {
   SheetDecl& s = app.sheet("SPD_CTRL");
   OPTI_STATUS(s.instance("OPTI_STATUS"),
               {.status = "SPD_CTRL.SPD_PID.OPTI_STATUS",
@@ -19,7 +214,5 @@ void declare_SPD_CTRL(AppDecl& app) {
                .droop_in_use = "IFACE_IN_SPEED.DROOP_CTRL.B_NAME"},
               {.fast = {RateGroup::R10, 36, 100}, .r40 = {RateGroup::R40, 18, 100}, .r160 = {RateGroup::R160, 174, 250}});
 }
-
-}  // namespace
 
 TC_REGISTER_SHEET(SPD_CTRL, "speed", declare_SPD_CTRL);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "application/speed/speed_pieces.h"
 #include "executive/app_bench.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
@@ -16,13 +17,17 @@ class TuningBench {
 
   // The sheets whose pieces run in the tuning task functions.
   static std::vector<SheetFn> tuning_sheets() {
-    return sheets_named({"AI_EVENT",     "AUX_CTRL",     "CNFG_AO",      "CNFG_CAN1",      "DATALOG_FAST",
+    // The speed controller and the HP driver only with their tuning pieces.
+    std::vector<SheetFn> sheets = sheets_named({"AI_EVENT",     "AUX_CTRL",     "CNFG_AO",      "CNFG_CAN1",      "DATALOG_FAST",
                          "DATALOG_SLOW", "ENTR_LOAD_SP", "ENTR_SETPT",   "EXH_CTRL",       "EXT_CTRL",
-                         "FORWARD",      "FORWARD_EN",   "HP_DRIVER",    "HP_LIMTER",      "IFACE_IN_AUX",
+                         "FORWARD",      "FORWARD_EN",   "HP_LIMTER",      "IFACE_IN_AUX",
                          "IFACE_IN_EXH", "IFACE_IN_EXT", "IFACE_IN_INL", "IFACE_IN_RATIO", "IFACE_IN_SPEED",
                          "IFACE_KB7",    "IFACE_OUT_AUX", "IFACE_VQR",   "INL_CTRL",       "KO3_RTD",
                          "KO5_BO",       "LOAD_SHARE",   "LP_LIMTER",    "OPTI_RATIO",     "OSPD",
-                         "SPD_CTRL",     "SPDC",         "SPEED_SIM"});
+                         "SPDC",         "SPEED_SIM"});
+    sheets.push_back(declare_SPD_CTRL_autotune);
+    sheets.push_back(declare_HP_DRIVER_comp_ramp);
+    return sheets;
   }
 
   void set(std::string_view name, double v) { bench_.set(name, v); }

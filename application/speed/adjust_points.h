@@ -1,0 +1,15 @@
+// The linearisation points of one valve output: 11 input/output pairs
+// S1 ... S22 (odd: input, even: output of point k), each a copy of its
+// tunable, initially the identity curve 0, 0, 10, 10, ..., 100, 100.
+#pragma once
+#include <string>
+
+#include "blocks/names.h"
+#include "executive/declare.h"
+
+inline void declare_adjust_points(SheetDecl& s, PassSeq& q) {
+  for (int n = 1; n <= 22; ++n) {
+    auto& pt = s.add<AName>("S" + std::to_string(n), q);
+    s.tunable(pt.IN, 10.0 * ((n - 1) / 2), -5, 110);
+  }
+}

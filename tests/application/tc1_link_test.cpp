@@ -1,0 +1,331 @@
+// The speed-PID, valve-driver and driver-configuration sheets in the whole
+// application: the stubs they still read, the task functions and order of
+// their pieces, and their tunables and fixed inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "executive/link.h"
+#include "executive/registry.h"
+
+namespace {
+
+// The files that declare these sheets' blocks.
+bool own_file(const std::string& f) {
+  static const char* const files[] = {"speed/spd_ctrl.cpp", "speed/spd_cltr.cpp",  "speed/freq.cpp",
+                                      "speed/hp_driver.cpp", "speed/hp2_driver.cpp", "speed/lp_driver.cpp",
+                                      "speed/drvr_scale.cpp", "speed/act1adjust.cpp", "speed/act2adjust.cpp",
+                                      "speed/actlpadjust.cpp", "speed/adjust_points.h", "speed/c_driver.cpp",
+                                      "analog_out/act_mux.cpp", "relay_out/bo_mux.cpp"};
+  for (const char* own : files)
+    if (f.size() >= std::string(own).size() && f.compare(f.size() - std::string(own).size(), std::string::npos, own) == 0)
+      return true;
+  return false;
+}
+
+struct Whole : ::testing::Test {
+  LinkReport report;
+  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+};
+
+TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
+  for (const auto& c : loaded_app()->decl->categories())
+    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
+  std::set<std::string> read;
+  for (const StubCell& s : report.stubs)
+    for (const std::string& reader : s.readers) {
+      const std::string pin = reader.substr(0, reader.find(' '));
+      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
+      if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
+    }
+  // Pins of sheets not built yet (the neighbours' Parts), each one that these
+  // sheets read.
+  const std::set<std::string> expected = {
+      "ACT_MUX.FRC_SEL.OUT_2",
+      "ACT_MUX.FRC_SEL.OUT_3",
+      "ACT_MUX.FRC_SEL.OUT_5",
+      "AI_MUX.INLET_PRES.A_NAME",
+      "AI_MUX.SIM_INL_FLT_SW.B_SW",
+      "AUX_ACTIVE.AUX_EN_N_FLD.AND",
+      "BI_MUX.FREQ_ARM_CONT.B_NAME",
+      "BI_MUX.UTL_BRKR_CONT.B_NAME",
+      "BRKR_LOGIC.BOTH_BRKRS.AND",
+      "BRKR_LOGIC.ISO_TO_DROOP.AND",
+      "BRKR_LOGIC.TIE_OPEN.NOT",
+      "CALMODE.NOTCALMODE.B_NAME",
+      "CNFG_CHECK.ARM_DISARM.AND",
+      "CNFG_CHECK.GEN_SET.B_NAME",
+      "CNFG_CHECK.NO_INL_PRES_AI.NOT",
+      "CNFG_DRIVER.HP2_OFFSET.A_NAME",
+      "CNFG_DRIVER.HP2_USED.B_NAME",
+      "CNFG_DRIVER.USE_AO1_HP2.AND",
+      "CNFG_OPERATE.USE_PRESS_COMP.B_NAME",
+      "CNFG_SETPT.RATED.A_NAME",
+      "DROOP.DROOP.MULTIPLY",
+      "DROOP.SPD_DB2.A_SW",
+      "DROOP.SW_REF.A_SW",
+      "DRVR_SCALE.SELF_PWR_R.RAMP",
+      "DRVR_SCALE.TRIP_SWITCH.B_SW",
+      "IFACE_IN_LOAD.FREQ_DIS.B_NAME",
+      "IFACE_IN_LOAD.FREQ_EN.B_NAME",
+      "IFACE_IN_LOAD.GEN_BRKR.B_NAME",
+      "IFACE_IN_RATIO.LP_MAX_LIFT.A_NAME",
+      "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME",
+      "IFACE_IN_SPEED.FREQ_DELTA_TEST.B_NAME",
+      "IFACE_IN_SPEED.FREQ_TEST_SPD.B_NAME",
+      "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
+      "IFACE_IN_SPEED.MAX_GOV.A_NAME",
+      "IFACE_IN_SPEED.OST_LIMIT.A_NAME",
+      "IFACE_IN_SPEED.SPEED.A_NAME",
+      "IFACE_IN_SPEED.S_FDBK.A_NAME",
+      "IFACE_IN_VLV.ADMISS_EXTRACT.B_NAME",
+      "IFACE_IN_VLV.ADM_EA_TURB.B_NAME",
+      "IFACE_IN_VLV.ANY_SD.B_NAME",
+      "IFACE_IN_VLV.AUX_USE.A_NAME",
+      "IFACE_IN_VLV.EXH_USE.A_NAME",
+      "IFACE_IN_VLV.FULL_DECUP.B_NAME",
+      "IFACE_IN_VLV.F_DCLP_EXH.AND",
+      "IFACE_IN_VLV.HP_MAX_LIFT.A_NAME",
+      "IFACE_IN_VLV.INL_USE.A_NAME",
+      "IFACE_IN_VLV.INVERT_HP_DMD.B_NAME",
+      "IFACE_IN_VLV.INVERT_LP_DMD.B_NAME",
+      "IFACE_IN_VLV.LP_FST_RATE.A_NAME",
+      "IFACE_IN_VLV.LP_LIM_MAX.A_NAME",
+      "IFACE_IN_VLV.LP_LIM_MIN.A_NAME",
+      "IFACE_IN_VLV.LP_SLOW_RATE.A_NAME",
+      "IFACE_IN_VLV.LP_USED.B_NAME",
+      "IFACE_IN_VLV.USE_INST_XFER.B_NAME",
+      "IFACE_IN_VLV.USE_PRESS_COMP.B_NAME",
+      "IFACE_OUT_EXH.EXH_PID.A_NAME",
+      "IFACE_OUT_EXT_DMD.DMD_SP.A_NAME",
+      "IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME",
+      "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT",
+      "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
+      "IFACE_OUT_LOAD.TIE_OP_OS.B_NAME",
+      "IFACE_OUT_MAN.ENABLED.B_NAME",
+      "IFACE_OUT_MAN.HP_MAN_OUT.A_NAME",
+      "IFACE_OUT_MAN.LP_MAN_OUT.A_NAME",
+      "IFACE_OUT_RATIO.HP_DMD.A_NAME",
+      "IFACE_OUT_RATIO.LP_DMD.A_NAME",
+      "IFACE_OUT_RATIO.LP_LMTR_CTRL.B_NAME",
+      "IFACE_OUT_RATIO.OFF_RATIO.B_NAME",
+      "IFACE_OUT_RATIO.ON_RATIO.B_NAME",
+      "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME",
+      "IFACE_OUT_SPEED.LD_REJCT_LSS.A_NAME",
+      "IFACE_OUT_SPEED.MIN_SPD_REACHED.B_NAME",
+      "K_VALS.LP_EA_0.CALCULATE",
+      "LOAD_REJECT.FORCE.LATCH_R",
+      "LOAD_REJECT.LD_REJECT_LP.A_SW",
+      "MASTER.IO_LOCK.B_NAME",
+      "MOD_BW.BW_CMD.SEL_19",
+      "MOD_BW.BW_CMD.SEL_20",
+      "OPTI_RATIO.ACT_S_Z.ZMINUS1",
+      "OPTI_RATIO.RESP_TM_S_Z.ZMINUS1",
+      "OPTI_RATIO.VAR1_S_Z.ZMINUS1",
+      "RATIO_CALC.HP_MAX_S_LIM_EA.CALCULATE",
+      "RATIO_LIM.HP_MAX_S_LIM_Z.ZMINUS1",
+      "RATIO_MODE_REQ.SPD_MODE_REQ.AND",
+      "RATIO_XFER.RATIO_XFER.RAMP",
+      "RATIO_XFER.RATIO_XFER_SW.A_SW",
+      "REMOTE.REMOTE.B_NAME",
+      "RESET.PWR_UP_RST.ONE_SHOT",
+      "SHUTDOWNS.CONFIG_ERROR.B_NAME",
+      "SHUTDOWNS.NOT_SD.NOT",
+      "SPDC.A00_STEP.SFC_STEP",
+      "SPD_CTRL.DRP_MVLMT.A_NAME",
+      "SPD_CTRL.DRP_REF.A_SW",
+      "SPD_CTRL.D_SW.A_SW",
+      "SPD_CTRL.ENA_OPTI_DELAY.DELAY",
+      "SPD_CTRL.ENA_OPTI_TEST.B_NAME",
+      "SPD_CTRL.FAST_SLOW.A_NAME",
+      "SPD_CTRL.I_SW.A_SW",
+      "SPD_CTRL.PRC_MVLMT.A_NAME",
+      "SPD_CTRL.PROCTYP_SW.I_SW",
+      "SPD_CTRL.P_COMP.MULTIPLY",
+      "SPD_DYN.HI_GAINS.OR",
+      "SPD_SETPT.LIM_RSTTR.A_LIMITER",
+      "SPD_SETPT.MIN_REF.A_MIN",
+      "SPD_SETPT.SPD_LAG.LAG_2",
+      "STRK_DRVR2.ENBL_STRK2.AND",
+      "STRK_DRVR_LP.ENBL_STRK_LP.AND",
+      "SYNC_SEL.SYNC_CTRL.AND",
+      "VANTAT92_IO.KEYPAD_T92.ESTOP",
+  };
+  std::ostringstream listed;
+  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
+  EXPECT_EQ(read, expected) << listed.str();
+}
+
+// Each piece runs in its task function, in the order of the pass: the speed
+// PID before the S select, the select before the ratio limiter, the HP and
+// HP2 paths and the LP bias, then the LP path and the in-control flags.
+TEST_F(Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::pair<std::string, int>> at;  // step -> task function, index
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string task, index, what;
+    std::getline(f, task, '\t');
+    std::getline(f, index, '\t');
+    std::getline(f, what, '\t');
+    at[what] = {task, std::stoi(index)};
+  }
+  const struct {
+    const char* task;
+    std::vector<const char*> steps;  // in this order
+  } order[] = {
+      {"_R10_TASK_10", {"SPD_CTRL.SPD_CNTL_ACT", "SPD_CTRL.ABORT", "FREQ.ISO_BUS_DROOP", "FREQ.DROOP",
+                        "IFACE_IN_SPEED.NOT_DROOP_CTRL", "SPD_CTRL.NO_TEST", "SPD_CTRL.PROC_OPTI",
+                        "SPD_CTRL.ISO_TO_DROOP"}},
+      {"_R10_TASK_11", {"IFACE_IN_SPEED.UTIL_TIE", "IFACE_IN_SPEED.TIE_OPN", "SPD_CTRL.FREQ_DIS_OS",
+                        "SPD_CTRL.SP_MODE_TRANSFER", "IFACE_IN_SPEED.DROOP_CTRL", "SPD_CTRL.DROOP_VAL",
+                        "SPD_CTRL.SPD_PID", "IFACE_IN_VLV.SPD_PID", "FREQ.ISOCH", "IFACE_OUT_LOAD.ISOCH_CTRL",
+                        "FREQ.SPD_CTRL", "SPD_CTRL.XFER_OS_AND"}},
+      {"_R10_TASK_13", {"HP_DRIVER.USE_MAX_S_PROT", "HP_DRIVER.MAX_HP_RATE_LIM", "HP_DRIVER.HP_MAX_S_LIM",
+                        "HP_DRIVER.S_LSS", "IFACE_OUT_VLV.ACT_LSS_SEL_1"}},
+      {"_R10_TASK_15", {"IFACE_IN_VLV.HP_DMD", "HP_DRIVER.HP_LSS", "HP_DRIVER.LINEARIZE", "HP_DRIVER.HP_ACT",
+                        "DRVR_SCALE.SELF_PWR", "DRVR_SCALE.DUAL_COIL", "IFACE_OUT_VLV.HP_DMD",
+                        "HP2_DRIVER.HP2_USED:V1B", "HP2_DRIVER.V1B_MAX", "HP2_DRIVER.OR_USED:HP2",
+                        "IFACE_OUT_VLV.HP2_DMD", "IFACE_IN_VLV.LP_DMD", "LP_DRIVER.XT_LP_BIAS"}},
+      {"_R10_TASK_16", {"LP_DRIVER.LP_DMD", "LP_DRIVER.LP_SD", "LP_DRIVER.A_LIMITER", "LP_DRIVER.OR_USED:LP",
+                        "IFACE_OUT_VLV.LP_DMD"}},
+      {"_R10_TASK_20", {"IFACE_OUT_VLV.LP_SD_LSS"}},
+      {"_R10_TASK_22", {"IFACE_OUT_VLV.HP_LSS_SEL_2", "LP_DRIVER.TURB_TYPE", "LP_DRIVER.RATIO_LIM_CNTRL", "LP_DRIVER.FULL_DCPL_P_CNTL"}},
+      {"_R10_TASK_23", {"BO_MUX.ISOCH_CTRL"}},
+      {"_R10_TASK_24", {"IFACE_OUT_VLV.HP_LSS_SEL_1"}},
+      {"_R20_TASK_12", {"HP_DRIVER.DISABLE_P_COMP"}},
+      {"_R40_TASK_16", {"SPD_CTRL.OTHER_EN", "SPD_CTRL.SPD_REF", "SPD_CTRL.NEAR_MAXGV"}},
+      {"_R40_TASK_20", {"HP_DRIVER.P_COMP_CRV", "HP_DRIVER.P_COMP_MULT", "HP_DRIVER.P_COMP_ALM_AND"}},
+      {"_R80_TASK_12", {"FREQ.CONTACT", "FREQ.OR_ENABLE", "FREQ.ARM_CF:ENABLED", "FREQ.FREQ_ARMD", "FREQ.FREQ_DISARMED"}},
+      {"_R80_TASK_14", {"BO_MUX.FREQ_ARMD"}},
+      {"_R80_TASK_26", {"HP_DRIVER.NOT_RST_SEQ", "HP_DRIVER.RESET_MAX_LIM", "IFACE_IN_VLV.HP_STRK_ENBL",
+                        "HP_DRIVER.YES_PLS"}},
+      {"_R160_TASK_2", {"ACT_MUX.HP2_AO"}},
+      {"_R160_TASK_57", {"SPD_CTRL.ENA_OFF", "SPD_CTRL.RATED_UP_WND", "SPD_CTRL.FREQ_BIAS", "SPD_CTRL.INV_MX_SPD",
+                         "SPD_CTRL.TEST_FREQ"}},
+      {"_R160_TASK_77", {"C_DRIVER.C4B"}},
+      {"_R160_TASK_80", {"HP_DRIVER.P_1", "HP_DRIVER.REV_GAIN", "HP_DRIVER.STRK_LTCH", "LP_DRIVER.REV_ACTING",
+                         "LP_DRIVER.MAX_VLV"}},
+      {"_R160_TASK_89", {"FREQ.ARM_CF", "FREQ.INHIB", "HP2_DRIVER.NO_HP2", "HP2_DRIVER.GAIN",
+                         "IFACE_IN_VLV.HP2_USED", "HP2_DRIVER.HP2_USED:OFF_CALC", "HP2_DRIVER.OR_USED",
+                         "HP2_DRIVER.REV_SP"}},
+      {"_R160_TASK_126", {"ACT1ADJUST.S1", "ACT1ADJUST.S22", "ACT2ADJUST.S1", "ACT2ADJUST.S24", "ACTLPADJUST.S24"}},
+  };
+  for (const auto& o : order) {
+    int last = -1;
+    for (const char* step : o.steps) {
+      const auto it = at.find(step);
+      ASSERT_NE(it, at.end()) << step;
+      EXPECT_EQ(it->second.first, o.task) << step;
+      EXPECT_GT(it->second.second, last) << step;
+      last = it->second.second;
+    }
+  }
+}
+
+struct PinRow {
+  const char* name;
+  VarType type;
+  bool tunable;  // else a saved constant
+  double init, min, max;
+};
+constexpr VarType A = VarType::Real, B = VarType::Bool, I = VarType::Int;
+
+const PinRow kPins[] = {
+    {"SPD_CTRL.ENA_FREQ_TEST.DLY_TIME", A, true, 300, 30, 1200},
+    {"SPD_CTRL.TEST_FREQ.TUNE", A, true, 100, 1, 20000},
+    {"SPD_CTRL.FREQ_BIAS.TUNE", A, true, 0, -100, 100},
+    {"SPD_CTRL.RATED_WND.IN_2", A, true, 0.01, 0.01, 0.03},
+    {"SPD_CTRL.RST_OS.DLY_TIME", A, true, 0.04, 0, 1},
+    {"SPD_CTRL.ISO_TO_DROOP.DLY_TIME", A, true, 0.09, 0.04, 0.12},
+    {"SPD_CTRL.FREQ_DIS_OS.DLY_TIME", A, true, 0.09, 0.04, 0.12},
+    {"SPD_CTRL.TIE_OP_OS.DLY_TIME", A, true, 0.09, 0.04, 0.12},
+    {"SPD_CTRL.FREQ_ARM_OS.DLY_TIME", A, true, 0.09, 0.04, 0.12},
+    {"SPD_CTRL.GEN_OP_OS.DLY_TIME", A, true, 0.09, 0.04, 0.3},
+    {"SPD_CTRL.ON_RATIO_OS.DLY_TIME", A, true, 0.06, 0, 1},
+    {"SPD_CTRL.OFF_RATIO_OS.DLY_TIME", A, true, 0.06, 0, 1},
+    {"SPD_CTRL.SPD_CNTL_ACT.DLY_TIME", A, true, 0.06, 0, 1},
+    {"SPD_CTRL.SPD_SW_DLY.DLY_TIME", A, true, 0.5, 0, 10},
+    {"SPD_CTRL.SPD_SW_DLY.NEG_DTIME", A, true, 0, 0, 10},
+    {"SPD_CTRL.SP_DLY.DLY_TIME", A, true, 0.5, 0, 10},
+    {"SPD_CTRL.SP_DLY.NEG_DTIME", A, true, 0, 0, 10},
+    {"SPD_CTRL.NEAR_MAXGV.IN_2", A, true, 0.1, 0, 10},
+    {"SPD_CTRL.NEAR_MAXGV.HYSTER", A, true, 2, -10, 10},
+    {"SPD_CTRL.SPD_PID.THRESH", A, true, 100, 0, 110},
+    {"SPD_CTRL.SPD_PID.LSS_HSS", I, true, 1, 0, 2},
+    {"SPD_CTRL.SPD_PID.P_PI_PID", I, true, 3, 1, 3},
+    {"SPD_CTRL.DIS_AUX_TRIG.IN_1", B, false, 1, 0, 0},
+    {"SPD_CTRL.OTHER_EN_CTL.IN_2", B, false, 0, 0, 0},
+    {"SPD_CTRL.UTIL_OPEN.IN_2", B, false, 1, 0, 0},
+    {"SPD_CTRL.USE_FRC.CTRL", B, false, 1, 0, 0},
+    {"SPD_CTRL.USE_FRC.NC", B, false, 1, 0, 0},
+    {"SPD_CTRL.FREQ_BIAS.ENBL_ENTER", B, false, 1, 0, 0},
+    {"SPD_CTRL.TEST_FREQ.ENBL_ENTER", B, false, 1, 0, 0},
+    {"FREQ.OR_ENABLE.IN_3", B, false, 0, 0, 0},
+    {"FREQ.OR_DISABLE.IN_3", B, false, 0, 0, 0},
+    {"HP_DRIVER.MAX_HP_RATE_LIM.RATE_UP", A, true, 1, 0.1, 5},
+    {"HP_DRIVER.MAX_HP_RATE_LIM.RATE_DN", A, true, 1, 0.1, 5},
+    {"HP_DRIVER.OFF_RATIO_ONE_SHOT.DLY_TIME", A, true, 0.01, 0, 0.1},
+    {"HP_DRIVER.P_1.IN", A, true, 1, 0, 20000},
+    {"HP_DRIVER.P_5.IN", A, true, 5, 0, 20000},
+    {"HP_DRIVER.P_1_ADD.IN_2", A, true, 0.0001, 0, 0.1},
+    {"HP_DRIVER.P_5_ADD.IN_2", A, true, 0.0001, 0, 0.1},
+    {"HP_DRIVER.MULT_1.IN", A, true, 1, 0.5, 1.5},
+    {"HP_DRIVER.MULT_5.IN", A, true, 1, 0.5, 1.5},
+    {"HP_DRIVER.P_COMP_MULT.R_SP_1", A, true, 0.001, 0.001, 1},
+    {"HP_DRIVER.MIN_XY.IN", A, true, -10, -110, 110},
+    {"HP_DRIVER.USE_MAX_S_PROT.IN_6", B, true, 1, 0, 0},
+    {"HP_DRIVER.RST_STRK.IN_5", B, true, 0, 0, 0},
+    {"LP_DRIVER.SD_RATE.ENBL", B, true, 1, 0, 0},
+    {"LP_DRIVER.LD_RJCT.ENBL", B, true, 1, 0, 0},
+    {"LP_DRIVER.LIM_MIN_RATE.ENBL", B, true, 1, 0, 0},
+    {"DRVR_SCALE.DUAL_COIL.CTRL", B, true, 0, 0, 0},
+    {"IFACE_IN_VLV.HP_STRK_ENBL.IN", B, true, 0, 0, 0},
+    {"IFACE_IN_VLV.HP_STRK_DISBL.IN", B, true, 0, 0, 0},
+    {"ACT1ADJUST.S1.IN", A, true, 0, -5, 110},
+    {"ACT1ADJUST.S2.IN", A, true, 0, -5, 110},
+    {"ACT2ADJUST.S11.IN", A, true, 50, -5, 110},
+    {"ACTLPADJUST.S22.IN", A, true, 100, -5, 110},
+    {"C_DRIVER.C4B.IN", I, true, 5, 1, 5},
+};
+
+TEST_F(Whole, TunablesAndFixedInputsAreSavedWithTheirLimits) {
+  ASSERT_TRUE(report.ok());
+  const LoadedApp* app = loaded_app();
+  for (const PinRow& r : kPins) {
+    SCOPED_TRACE(r.name);
+    const auto it = app->pins.find(r.name);
+    ASSERT_NE(it, app->pins.end());
+    const PinDecl* p = it->second.second;
+    EXPECT_TRUE(p->named);
+    EXPECT_TRUE(p->saved);
+    EXPECT_EQ(p->type, r.type);
+    EXPECT_EQ(p->tunable, r.tunable);
+    EXPECT_EQ(static_cast<float>(p->init), static_cast<float>(r.init));
+    if (r.tunable && r.type != VarType::Bool) {
+      ASSERT_NE(p->extra, nullptr);
+      EXPECT_EQ(p->extra->min, r.min);
+      EXPECT_EQ(p->extra->max, r.max);
+    }
+  }
+  // 66 adjustment points, each S(2k-1) = S(2k) = 10 (k - 1).
+  int points = 0;
+  for (const char* sheet : {"ACT1ADJUST", "ACT2ADJUST", "ACTLPADJUST"})
+    for (int n = 1; n <= 22; ++n) {
+      const auto it = app->pins.find(std::string(sheet) + ".S" + std::to_string(n) + ".IN");
+      ASSERT_NE(it, app->pins.end());
+      EXPECT_EQ(it->second.second->init, 10.0 * ((n - 1) / 2));
+      ++points;
+    }
+  EXPECT_EQ(points, 66);
+}
+
+}  // namespace

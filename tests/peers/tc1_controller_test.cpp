@@ -1,0 +1,133 @@
+// The running controller serves the speed-PID, valve-driver and adjustment
+// sheets: their values read over TCP by the service tool's client, their
+// tunables listed with the initial values of the sheets.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+
+namespace {
+
+std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+int run(const std::string& command, std::string* out) {
+  const test_support::CommandOutput r = test_support::run_command(command + " 2>&1");
+  *out = r.out;
+  return r.status;
+}
+
+// A port offset whose service port (666 + offset) nobody listens on now.
+int free_port_offset() {
+  for (;;) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+      port = ntohs(a.sin_port);
+    close(s);
+    if (port > 666 && port - 666 <= 60000) return port - 666;
+  }
+}
+
+std::string attribute(const std::string& line, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + key.size();
+  return line.substr(start, line.find('"', start) - start);
+}
+
+struct Item {
+  std::uint32_t handle = 0;
+  std::string initial;
+};
+
+// The items of the interface definition by full name (one element per line).
+std::map<std::string, Item> definition_items(const std::string& xml_file) {
+  std::ifstream in(xml_file);
+  std::map<std::string, Item> items;
+  std::vector<std::string> stack;
+  std::string name;
+  Item item;
+  for (std::string raw; std::getline(in, raw);) {
+    const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
+    if (line.rfind("<Namespace ", 0) == 0) {
+      stack.push_back(attribute(line, "Name"));
+    } else if (line.rfind("</Namespace>", 0) == 0) {
+      if (!stack.empty()) stack.pop_back();
+    } else if (line.rfind("<DataItem ", 0) == 0) {
+      name.clear();
+      for (const std::string& s : stack) name += s + ".";
+      name += attribute(line, "Name");
+      item = {};
+    } else if (line.rfind("<CommunicationProperties>", 0) == 0) {
+      item.handle = static_cast<std::uint32_t>(std::stoul(attribute(line, "Handle")));
+    } else if (line.rfind("<InitialValue>", 0) == 0) {
+      item.initial = line.substr(14, line.find('<', 14) - 14);
+    } else if (line.rfind("</DataItem>", 0) == 0) {
+      items.emplace(name, item);
+    }
+  }
+  return items;
+}
+
+TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  const std::map<std::string, Item> items = definition_items(xml);
+
+  // Tunables with the sheets' initial values.
+  const std::pair<const char*, double> initial[] = {
+      {"ACT1ADJUST.S21.IN", 100},           {"HP_DRIVER.MAX_HP_RATE_LIM.RATE_UP", 1},
+      {"SPD_CTRL.ENA_FREQ_TEST.DLY_TIME", 300}, {"SPD_CTRL.SPD_PID.THRESH", 100},
+  };
+  for (const auto& [name, value] : initial) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    EXPECT_DOUBLE_EQ(std::stod(it->second.initial), value) << name;
+  }
+
+  // Values the running sheets compute with nothing configured: no split
+  // valve (gain 1), no shutdown (trip and LP limit at 101), identity points,
+  // and the normalisation factor of a zero test limit.
+  const std::pair<const char*, double> values[] = {
+      {"HP2_DRIVER.GAIN.DIVIDE", 1},   {"HP_DRIVER.TRIP.A_SW", 101}, {"LP_DRIVER.SD.A_SW", 101},
+      {"ACT1ADJUST.S21.A_NAME", 100},  {"ACTLPADJUST.S8.A_NAME", 30}, {"SPD_CTRL.INV_MX_SPD.DIVIDE", 1e34},
+  };
+  for (const auto& [name, value] : values) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << out;
+    const std::size_t at = out.rfind("value ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
+  }
+}
+
+}  // namespace
