@@ -3,7 +3,8 @@
 // per-mode priorities, steam-map configuration) with their configuration
 // latches, and the tags of signals from other sheets that the ratio sheets
 // read: the terms S, P, Q and R, the shutdown flags, speed, on-line and the
-// controllers' in-control flags.
+// controllers' in-control flags. The inlet and exhaust PID outputs are
+// published to their controllers' interface sheets as they are taken.
 #include <string>
 
 #include "blocks/hmi.h"
@@ -110,10 +111,12 @@ void declare_IFACE_IN_RATIO(AppDecl& app) {
   s.add<AName>("S_TERM", s_term, {"HP_DRIVER.S_LSS.LSS_BUS"});
   PassSeq q_term{RateGroup::R10, 14, 130};
   s.add<AName>("INLET_PID", q_term, {"INL_CTRL.INL_MINLIM.A_MAX"});
+  app.sheet("IFACE_OUT_INL").add<AName>("INL_PID", q_term, {"INL_CTRL.INL_MINLIM.A_MAX"});
   PassSeq p_term{RateGroup::R10, 14, 150};
   s.add<AName>("P_TERM", p_term, {"IFACE_OUT_EXT_DMD.DMD_SP.A_NAME"});
   PassSeq r_term{RateGroup::R10, 14, 170};
   s.add<AName>("EXHAUST_PID", r_term, {"EXH_CTRL.EXH_MINLIM.A_MAX"});
+  app.sheet("IFACE_OUT_EXH").add<AName>("EXH_PID", r_term, {"EXH_CTRL.EXH_MINLIM.A_MAX"});
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // demands, terms, limit flags and mode to the valve drivers, the process
 // controllers, the display and the links, the limiter-in-control flags, the
 // turbine-type flags derived from the configured type, and the display values
-// of the steam map's exhaust limit.
+// of the steam map's exhaust limit; with the copies of the LP demand and the
+// mode-0 flag that the valve sheets take.
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
@@ -43,6 +44,7 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   s.add<Not>("LP_LIM_NOT_CNTL", lp_ctrl, {"RATIO_LIM.LP_LIM_CTRL.B_SW"});
   PassSeq mode0{RateGroup::R10, 14, 1500};
   s.add<BName>("MODE_0_ENABLED", mode0, {"RATIO_LIM.MODE_0_ACTIVE.NOT"});
+  app.sheet("IFACE_IN_VLV").add<BName>("MODE_0_ENABLED", mode0, {"RATIO_LIM.MODE_0_ACTIVE.NOT"});
   PassSeq hp_ctrl{RateGroup::R10, 14, 1700};
   s.add<BName>("HP_LMTR_CTRL", hp_ctrl, {"RATIO_LIM.HP_LMTR_CTRL.AND"});
   s.add<BName>("K_ILLEGAL", hp_ctrl, {lim("K_ILLEGAL")});
@@ -53,6 +55,7 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   // _R10_TASK_15: the LP demand after the auto-tuner.
   PassSeq lp{RateGroup::R10, 15, 100};
   s.add<AName>("LP_DMD", lp, {"OPTI_RATIO.RUN_OPTI_RATIO.LP_OUT"});
+  app.sheet("IFACE_IN_VLV").add<AName>("LP_DMD", lp, {"OPTI_RATIO.RUN_OPTI_RATIO.LP_OUT"});
 
   // _R10_TASK_27, after the mode shown: the active mode and the HP maximum flag.
   PassSeq shown{RateGroup::R10, 27, 110};

@@ -54,6 +54,8 @@ TEST_F(RatioSheets, TermsFollowTheirSourcesUnlessATestSwitchIsSet) {
   EXPECT_FLOAT_EQ(get("IFACE_OUT_RATIO.P_TERM.A_NAME"), 12);
   EXPECT_FLOAT_EQ(get("IFACE_OUT_RATIO.INL_TERM.A_NAME"), 55);
   EXPECT_FLOAT_EQ(get("IFACE_OUT_RATIO.EXH_TERM.A_NAME"), 66);
+  EXPECT_FLOAT_EQ(get("IFACE_OUT_INL.INL_PID.A_NAME"), 55);
+  EXPECT_FLOAT_EQ(get("IFACE_OUT_EXH.EXH_PID.A_NAME"), 66);
   for (const char* sw : {"SPD_SW", "EXTRACT_SW", "INLET_SW", "EXH_SW"}) b.set(std::string("RATIO_LIM.") + sw + ".CTRL", 1);
   b.run_passes(R10);
   // The default test values.
@@ -88,6 +90,7 @@ TEST_F(RatioSheets, TransferAndForcedReturnToMode0) {
   ASSERT_EQ(mode(), 1);
   EXPECT_EQ(get("IFACE_OUT_RATIO.ALT_MODE_ENABLED.B_NAME"), 1);
   EXPECT_EQ(get("IFACE_OUT_RATIO.MODE_0_ENABLED.B_NAME"), 0);
+  EXPECT_EQ(get("IFACE_IN_VLV.MODE_0_ENABLED.B_NAME"), 0);
   EXPECT_EQ(get("IFACE_OUT_RATIO.MODE.I_NAME"), 1);
   b.run_passes(R10);
   EXPECT_EQ(get("RATIO_LIM.MODE_Z.ZMINUS1_I"), 1);
