@@ -92,7 +92,9 @@ void declare_RATIO_LIM(AppDecl& app) {
   s.wire(rl.HP_MIN_PRIO, "RATIO_LIM_PRIORITY.HP_MIN_PRIO.B_NAME");
   s.wire(rl.P_MAX_PRIO, "RATIO_LIM_PRIORITY.P_MAX_PRIO.B_NAME");
   s.wire(rl.P_MIN_PRIO, "RATIO_LIM_PRIORITY.P_MIN_PRIO.B_NAME");
-  s.wire(rl.S_MAX_PRIO, "RATIO_LIM_PRIORITY.S_MAX_PRIO.B_NAME");
+  // The S maximum priority is taken from its force switch itself, which
+  // holds the same value as the published flag.
+  s.wire(rl.S_MAX_PRIO, "RATIO_LIM_PRIORITY.S_MAX_PRIO_FRC.B_SW");
 
   PassSeq map{RateGroup::R10, 14, 1000};
   s.add<Not>("NOT_MAP_LIMITD", map, {"RATIO_LIM2.MAP_LIMITD"});

@@ -3,7 +3,9 @@
 // tunables carry the initial values and limits the operators know.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "tests/application/tc2_ratio_bench.h"
@@ -60,7 +62,7 @@ const std::set<std::string> kStubs = {
     "RATIO_LIM_PRIORITY.LP_MIN_PRIO.B_NAME",
     "RATIO_LIM_PRIORITY.P_MAX_PRIO.B_NAME",
     "RATIO_LIM_PRIORITY.P_MIN_PRIO.B_NAME",
-    "RATIO_LIM_PRIORITY.S_MAX_PRIO.B_NAME",
+    "RATIO_LIM_PRIORITY.S_MAX_PRIO_FRC.B_SW",
     "RATIO_MODE_REQ.FORCE_MODE_0.B_NAME",
     "RATIO_MODE_REQ.INH_MODE_XFER.B_NAME",
     "RATIO_MODE_REQ.MODE_SEL.I_NAME",
@@ -148,6 +150,69 @@ TEST(RatioSheetsLink, TunablesCarryTheirValuesAndLimits) {
     EXPECT_TRUE(it->second.second->saved) << list;
     EXPECT_FALSE(it->second.second->tunable) << list;
   }
+}
+
+// The limiter's 35 inputs in the order of its arguments and the pin (or
+// constant) each is wired to.
+TEST(RatioSheetsLink, LimiterCallWiredArgumentByArgument) {
+  AppBench bench(ratio_sheets());
+  bench.start();
+  const LoadedApp* app = loaded_app();
+  ASSERT_NE(app, nullptr);
+  const char* const wiring[][2] = {
+      {"MODE_SEL", "RATIO_MODE_REQ.MODE_SEL.I_NAME"},
+      {"MODE_XFER_REQ", "RATIO_MODE_REQ.MODE_XFER_REQ.B_NAME"},
+      {"INH_MODE_XFER", "RATIO_MODE_REQ.INH_MODE_XFER.B_NAME"},
+      {"FORCE_MODE_0", "RATIO_MODE_REQ.FORCE_MODE_0.B_NAME"},
+      {"MINFLOW_ENBLED", "IFACE_IN_RATIO.MINFLOW_ENBLED.AND"},
+      {"LP_MAX_PRIO", "RATIO_LIM_PRIORITY.LP_MAX_PRIO.B_NAME"},
+      {"LP_MIN_PRIO", "RATIO_LIM_PRIORITY.LP_MIN_PRIO.B_NAME"},
+      {"HP_MAX_PRIO", "RATIO_LIM_PRIORITY.HP_MAX_PRIO.B_NAME"},
+      {"K1", "IFACE_OUT_RATIO.K1_SEL.A_NAME"},
+      {"K2", "IFACE_OUT_RATIO.K2_SEL.A_NAME"},
+      {"K3", "IFACE_OUT_RATIO.K3_SEL.A_NAME"},
+      {"K4", "IFACE_OUT_RATIO.K4_SEL.A_NAME"},
+      {"K5", "IFACE_OUT_RATIO.K5_SEL.A_NAME"},
+      {"K6", "IFACE_OUT_RATIO.K6_SEL.A_NAME"},
+      {"S", "SPD_SW.A_SW"},
+      {"P", "EXTRACT_SW.A_SW"},
+      {"Q", "INLET_SW.A_SW"},
+      {"R", "EXH_SW.A_SW"},
+      {"S_MAX", "IFACE_IN_RATIO.S_MAX.A_NAME"},
+      {"MODE_XFER_THRESH", nullptr},  // its tunable
+      {"HP_MAX", "HP_MAX.LSS_BUS"},
+      {"LP_MAX", "LP_MAX.A_LIMITER"},
+      {"HP_MIN_LIFT", "HP_MIN_LIFT.A_SW"},
+      {"LP_MIN", "LP_MIN.A_LIMITER"},
+      {"S0", "IFACE_IN_RATIO.S0.A_NAME"},
+      {"S100", "IFACE_IN_RATIO.S100.A_NAME"},
+      {"HP_FDBK_IN", "HP_DRIVER.FDBK_TO_RLIM.ZMINUS1"},
+      {"LP_FDBK_IN", "LP_DRIVER.FDBK_TO_RLIM.ZMINUS1"},
+      {"SPARE_1", nullptr},
+      {"SPARE_2", nullptr},
+      {"SPARE_3", nullptr},
+      {"HP_MIN_PRIO", "RATIO_LIM_PRIORITY.HP_MIN_PRIO.B_NAME"},
+      {"P_MAX_PRIO", "RATIO_LIM_PRIORITY.P_MAX_PRIO.B_NAME"},
+      {"P_MIN_PRIO", "RATIO_LIM_PRIORITY.P_MIN_PRIO.B_NAME"},
+      {"S_MAX_PRIO", "RATIO_LIM_PRIORITY.S_MAX_PRIO_FRC.B_SW"},
+  };
+  const BlockDecl* block = nullptr;
+  std::vector<const PinDecl*> inputs;
+  for (const auto& [name, entry] : app->pins)
+    if (name.rfind("RATIO_LIM.RATIO_LIM2.", 0) == 0) block = entry.first;
+  ASSERT_NE(block, nullptr);
+  for (const PinDecl& p : block->pins)
+    if (p.role == PinRole::Input) inputs.push_back(&p);
+  ASSERT_EQ(inputs.size(), std::size(wiring));
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_STREQ(inputs[k]->name, wiring[k][0]);
+    if (wiring[k][1]) {
+      EXPECT_EQ(inputs[k]->source, wiring[k][1]);
+    }
+  }
+  for (const char* spare : {"SPARE_1", "SPARE_2", "SPARE_3"})
+    EXPECT_EQ(bench.get(std::string("RATIO_LIM.RATIO_LIM2.") + spare), 100) << spare;
 }
 
 }  // namespace
