@@ -336,4 +336,38 @@ TEST_F(StartChart, HoldTimerClampsAndResets) {
   EXPECT_EQ(get("A04_TMR.E_TIME"), 0);
 }
 
+// Reaching idle 1 while halted makes both A01 conditions true: TRAN_2 wins,
+// and the halt takes the chart from A02_STEP to A02ASTEP one pass later. In
+// the controlled stop, limiters closed and stop disabled together: A00_STEP.
+TEST_F(StartChart, HigherPriorityTransitionWins) {
+  set("IFACE_OUT_START.LO_DLY_SEC.A_NAME", 10);
+  set("SPDC.SPEED_REF.RAMP", 1000);  // reference at idle 1: the halted chart stays in A02ASTEP
+  ready();
+  start_pulse(0);
+  set("AUTO_SEQ.HALT.AND", 1);
+  reached("SR__GE_L1");
+  pass();
+  EXPECT_EQ(get("A01_C2.B_ACTION"), 1);
+  EXPECT_EQ(get("A01_C3.B_ACTION"), 1);
+  EXPECT_EQ(get("A01_STEP.TRAN_2"), 1);
+  EXPECT_EQ(get("A01_STEP.TRAN_3"), 0);
+  EXPECT_EQ(step(), "A02_STEP");
+  pass();
+  EXPECT_EQ(get("A02_STEP.TRAN_5"), 1);
+  EXPECT_EQ(step(), "A02ASTEP");
+
+  set("IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME", 1);
+  pass();
+  ASSERT_EQ(step(), "Z01_STEP");
+  set("IFACE_OUT_START.CSD_DISABLED.B_NAME", 1);
+  pass(3);
+  ASSERT_EQ(step(), "Z01_STEP");
+  set("CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B", 1);
+  pass();  // the stop-disabled delay (0.2 s) runs out as the limiters close
+  EXPECT_EQ(get("Z01_C3.B_ACTION"), 1);
+  EXPECT_EQ(get("Z01_STEP.TRAN_2"), 1);
+  EXPECT_EQ(get("Z01_STEP.TRAN_3"), 0);
+  EXPECT_EQ(step(), "A00_STEP");
+}
+
 }  // namespace
