@@ -154,7 +154,7 @@ TEST(TuningSheets, TaskFunctionsRunTheirStepsInOrder) {
     std::getline(fields, what, '\t');
     listed[task].push_back(what);
   }
-  std::set<std::string> expected_tasks;
+  std::set<std::string> expected_tasks, tuning_steps;
   for (const TaskOrder& t : kOrder) {
     expected_tasks.insert(t.task);
     std::vector<std::string> want;
@@ -162,9 +162,14 @@ TEST(TuningSheets, TaskFunctionsRunTheirStepsInOrder) {
       if (st.domain.empty()) want.push_back(st.what);
       for (const char* inner : st.domain) want.push_back(std::string(st.what) + "." + inner);
     }
+    tuning_steps.insert(want.begin(), want.end());
     EXPECT_EQ(listed[t.task], want) << t.task;
   }
-  for (const auto& [task, steps] : listed) EXPECT_TRUE(expected_tasks.count(task)) << task << " is no tuning task";
+  // The other pieces of these sheets run elsewhere; no tuning piece does.
+  for (const auto& [task, steps] : listed) {
+    if (expected_tasks.count(task)) continue;
+    for (const std::string& step : steps) EXPECT_FALSE(tuning_steps.count(step)) << step << " runs in " << task;
+  }
 }
 
 // Every same-pass read of these sheets follows its writer, or is marked as a

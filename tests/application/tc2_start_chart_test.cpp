@@ -1,0 +1,373 @@
+// The start-sequence chart on the bench, pass by pass in the 80 ms group: a
+// full automatic start over three idles, the priorities of the transitions,
+// the shutdown step's delay, the restart threshold, the gate that freezes the
+// conditions at rated speed, and the idle hold timers. The chart's steps and
+// transitions are those of the application's published chart listing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "executive/app_bench.h"
+#include "executive/registry.h"
+#include "tests/executive/app_listings.cpp"  // the published listings (not linked into this program otherwise)
+
+namespace {
+
+constexpr RateGroup R80 = RateGroup::R80;
+
+const char* const kSteps[] = {"Z00_STEP", "A00_STEP", "A00ASTEP", "A01_STEP", "A02_STEP", "A02ASTEP",
+                              "A03_STEP", "A04_STEP", "A05_STEP", "A06_STEP", "A07_STEP", "A08_STEP",
+                              "A09_STEP", "A10_STEP", "A11_STEP", "A12_STEP", "Z01_STEP"};
+
+struct StartChart : ::testing::Test {
+  AppBench b{sheets_named({"SPDC"})};
+  void SetUp() override {
+    b.start();
+    set("MPU_OVRD.MIN_LVL_1.ADD", 200);  // restart threshold, rpm
+    set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
+    set("IFACE_IN_SPEED.IDLE_2.A_NAME", 2000);
+    set("IFACE_IN_SPEED.IDLE_3.A_NAME", 3000);
+    set("IFACE_IN_SPEED.MIN_GOV.A_NAME", 3400);
+    set("IFACE_IN_SPEED.MAX_GOV.A_NAME", 3800);
+    for (const char* ready : {"IDLE1", "IDLE2", "IDLE3"})
+      set(std::string("START_TEMP.") + ready + "_READY_USED.B_SW", 1);
+  }
+  void set(const std::string& n, double v) { b.set(n, v); }
+  double get(const std::string& n) const { return b.get("SPDC." + n); }
+  // The one active step; fails when not exactly one is.
+  std::string step() const {
+    std::string active;
+    int n = 0;
+    for (const char* st : kSteps)
+      if (get(std::string(st) + ".SFC_STEP") != 0) {
+        active = st;
+        ++n;
+      }
+    EXPECT_EQ(n, 1) << "active steps";
+    return active;
+  }
+  void pass(int n = 1) { b.run_passes(R80, n); }
+  // From power-up to the ready step (no shutdown: one pass).
+  void ready() {
+    pass();
+    ASSERT_EQ(step(), "A00_STEP");
+  }
+  void start_pulse(double speed) {
+    set("IFACE_IN_SPEED.SPEED.A_NAME", speed);
+    set("START.PULSE.ONE_SHOT", 1);
+    pass();
+    set("START.PULSE.ONE_SHOT", 0);
+  }
+  // "X reached": the lower of reference and lagged speed at the level.
+  void reached(const char* compare, bool on = true) { set(std::string("SPDC.") + compare + ".A_COMPARE", on); }
+};
+
+// Pins of sheets not built yet that the SPDC sheet reads, among them the
+// compares and flags of its control-mode part.
+const std::set<std::string> kSpdcStubs = {
+    "AUTO_SEQ.CONTINUE.LATCH_R",
+    "AUTO_SEQ.HALT.AND",
+    "CASC_RATE.N_MATCHED.LATCH",
+    "CASC_RATE.N_MTCHD.SAMP_TUNE",
+    "CNFG_CASC.SPD_MAX_RATE.A_NAME",
+    "CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B",
+    "CRIT_SPD.CRIT_BAND.OR",
+    "CRIT_SPD.FRC_TOMIN.B_ACTION",
+    "ENTR_SETPT.IN_OVRSPD.B_SW",
+    "IDLE_RATE.IDLE.AND",
+    "IDLE_RATE.IDLE_PLS.OR",
+    "IDLE_RATE.NO_PRIOR.NOT",
+    "IDLE_RATE.NO_RBACK.B_NAME",
+    "IDLE_RATE.RATED.LATCH_R",
+    "IDLE_RATE.RATED_PLS.OR",
+    "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
+    "IFACE_IN_SPEED.IDLE_1.A_NAME",
+    "IFACE_IN_SPEED.IDLE_2.A_NAME",
+    "IFACE_IN_SPEED.IDLE_3.A_NAME",
+    "IFACE_IN_SPEED.MAX_GOV.A_NAME",
+    "IFACE_IN_SPEED.MIN_GOV.A_NAME",
+    "IFACE_IN_SPEED.SPEED.A_NAME",
+    "IFACE_IN_SPEED.USE_IDLE_2.B_NAME",
+    "IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME",
+    "IFACE_IN_START.AUTO_SEQ_NOT.NOT",
+    "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME",
+    "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
+    "IFACE_OUT_MAN.ENABLED.B_NAME",
+    "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME",
+    "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
+    "IFACE_OUT_START.CSD_DISABLED.B_NAME",
+    "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
+    "IFACE_OUT_START.HH_DLY_SEC.A_NAME",
+    "IFACE_OUT_START.HI_DLY_SEC.A_NAME",
+    "IFACE_OUT_START.LO_DLY_SEC.A_NAME",
+    "IFACE_OUT_START.STRT_INH.B_NAME",
+    "MPU_OVRD.MIN_LVL_1.ADD",
+    "OSPD.DISABLED.NOT",
+    "OSPD.OR_DISABLE.OR",
+    "OSPD.OSPD_PLS.B_ACTION",
+    "OSPD.REF_CHK.AND",
+    "REMOTE.N_MTCH_RTE.LATCH",
+    "REMOTE.REM_SEL_SW.B_SW",
+    "REMOTE.RMT_N_MTCH_RATE.A_SW",
+    "REMOTE.RMT_RATE_SW.A_SW",
+    "SHUTDOWNS.ANY_SD.B_NAME",
+    "SPDC.AND_NORB.AND",
+    "SPDC.AND_NO_IDL.AND",
+    "SPDC.AND_RATED.AND",
+    "SPDC.B00_STEP.SFC_STEP",
+    "SPDC.DLY_ON.DELAY",
+    "SPDC.DLY_OUT.DELAY",
+    "SPDC.ENTR_RESET.ONE_SHOT",
+    "SPDC.MIN_REF.A_MIN",
+    "SPDC.NO_IDLE.AND",
+    "SPDC.NO_L2.NOT",
+    "SPDC.NO_L2_W.NOT",
+    "SPDC.NO_L3.NOT",
+    "SPDC.NO_L3_W.NOT",
+    "SPDC.REM_ACT.NOT",
+    "SPDC.SPD_LT_L1.NOT",
+    "SPDC.SPD_LT_L2.NOT",
+    "SPDC.SPD_LT_L3.NOT",
+    "SPDC.SPEED_REF.RAMP",
+    "SPDC.SR__GE_L1.A_COMPARE",
+    "SPDC.SR__GE_L1.A_EQUAL",
+    "SPDC.SR__GE_L2.A_COMPARE",
+    "SPDC.SR__GE_L2.A_EQUAL",
+    "SPDC.SR__GE_L3.A_COMPARE",
+    "SPDC.SR__GE_L3.A_EQUAL",
+    "SPDC.SR__GE_MNG.A_COMPARE",
+    "SPDC.SR__GE_MNG.A_EQUAL",
+    "SPDC.SR__GE_RAT.A_COMPARE",
+    "SPDC.SR__GE_RAT.A_EQUAL",
+    "SPDC.SR__LT_MNG.NOT",
+    "SPDC.SW_ENTRD_O.A_SW",
+    "SPDC.Z_HPRP.ZMINUS1_B",
+    "SPD_R_L.RSE_LWR.OR",
+    "START.PULSE.ONE_SHOT",
+    "START_TEMP.IDLE1_READY_USED.B_SW",
+    "START_TEMP.IDLE2_READY_USED.B_SW",
+    "START_TEMP.IDLE3_READY_USED.B_SW",
+    "TURB_TIME.SD_OR_RST.OR",
+};
+
+TEST_F(StartChart, StubsAreExactlyTheMissingNeighbours) {
+  ASSERT_TRUE(b.report().ok());
+  std::set<std::string> stubs;
+  for (const StubCell& s : b.report().stubs)
+    for (const std::string& r : s.readers)
+      if (r.rfind("SPDC.", 0) == 0) stubs.insert(s.source);
+  EXPECT_EQ(stubs, kSpdcStubs);
+}
+
+TEST_F(StartChart, StepsAndTransitionsAsPublished) {
+  ConformanceReport r;
+  std::vector<ChartStepRow> rows;
+  for (int k = 0; k < num_app_chart_steps; ++k)
+    if (std::string(app_chart_steps[k].category) == "SPDC" && app_chart_steps[k].group == R80)
+      rows.push_back(app_chart_steps[k]);
+  ASSERT_EQ(rows.size(), 17u);
+  check_chart_steps(rows.data(), static_cast<int>(rows.size()), r);
+  EXPECT_EQ(r.as_listed, 17);
+  for (const std::string& w : r.wrong) ADD_FAILURE() << w;
+  for (const std::string& m : r.missing) ADD_FAILURE() << m;
+}
+
+// The automatic start with three idles, each hold 0.24 s (three 80 ms
+// counts): the active step of each pass, the reference and speed reaching
+// each level in the second pass of its ramp step.
+TEST_F(StartChart, FullAutomaticStartOverThreeIdles) {
+  set("IFACE_IN_SPEED.USE_IDLE_2.B_NAME", 1);
+  set("IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME", 1);
+  for (const char* hold : {"LO", "HI", "HH"}) set(std::string("IFACE_OUT_START.") + hold + "_DLY_SEC.A_NAME", 0.24);
+  ready();
+  start_pulse(0);
+  std::vector<std::string> seen;
+  const char* ramp_level[][2] = {{"A01_STEP", "SR__GE_L1"}, {"A03_STEP", "SR__GE_L2"},
+                                 {"A05_STEP", "SR__GE_L3"}, {"A07_STEP", "SR__GE_RAT"}};
+  int in_step = 0;
+  std::string last;
+  for (int k = 0; k < 40 && last != "A08_STEP"; ++k) {
+    const std::string now = step();
+    in_step = now == last ? in_step + 1 : 1;
+    last = now;
+    seen.push_back(now);
+    for (const auto& [ramp, level] : ramp_level)
+      if (now == ramp && in_step == 2) reached(level);
+    pass();
+  }
+  // A ramp step lasts until its level is reached (2 passes); a hold step
+  // until its timer, started in the pass the level was reached, has counted
+  // the hold time (3 passes).
+  const std::vector<std::string> want = {
+      "A01_STEP", "A01_STEP", "A02_STEP", "A02_STEP", "A02_STEP", "A03_STEP", "A03_STEP", "A04_STEP", "A04_STEP",
+      "A04_STEP", "A05_STEP", "A05_STEP", "A06_STEP", "A06_STEP", "A06_STEP", "A07_STEP", "A07_STEP", "A08_STEP"};
+  EXPECT_EQ(seen, want);
+  EXPECT_EQ(get("A02_TMR.B_ACTION"), 1);
+  EXPECT_FLOAT_EQ(get("A02_TMR.E_TIME"), 0.24f);
+  EXPECT_EQ(get("A02_TMR.ACT_OUT"), 6);
+}
+
+TEST_F(StartChart, ShutdownBeatsAControlledStop) {
+  ready();
+  start_pulse(0);
+  ASSERT_EQ(step(), "A01_STEP");
+  set("SHUTDOWNS.ANY_SD.B_NAME", 1);
+  set("IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME", 1);
+  pass();
+  EXPECT_EQ(get("A01_STEP.TRAN_1"), 1);
+  EXPECT_EQ(get("A01_STEP.TRAN_4"), 0);
+  EXPECT_EQ(step(), "Z00_STEP");
+}
+
+// Z00_C1 turns true in the 8th pass that sees the shutdown flag false, so the
+// ready step is active from the 9th; a shutdown within them restarts the count.
+TEST_F(StartChart, ShutdownStepIsLeftHalfASecondAfterTheShutdownClears) {
+  set("SHUTDOWNS.ANY_SD.B_NAME", 1);
+  pass(3);
+  ASSERT_EQ(step(), "Z00_STEP");
+  set("SHUTDOWNS.ANY_SD.B_NAME", 0);
+  pass(5);
+  set("SHUTDOWNS.ANY_SD.B_NAME", 1);  // back within the count
+  pass();
+  set("SHUTDOWNS.ANY_SD.B_NAME", 0);
+  for (int k = 1; k <= 8; ++k) {
+    EXPECT_EQ(step(), "Z00_STEP") << k;
+    pass();
+    EXPECT_EQ(get("Z00_C1.B_ACTION"), k == 8) << k;
+  }
+  EXPECT_EQ(step(), "A00_STEP");
+}
+
+// A start pulse with the speed exactly at the restart threshold restarts the
+// turning turbine; a speed one step of the real below it starts from rest.
+TEST_F(StartChart, RestartThresholdTieGoesToTheRestartStep) {
+  struct Case {
+    float speed;
+    const char* next;
+  } cases[] = {{200.0f, "A00ASTEP"}, {std::nextafter(200.0f, 0.0f), "A01_STEP"}};
+  for (const Case& c : cases) {
+    SetUp();
+    ready();
+    start_pulse(c.speed);
+    EXPECT_EQ(step(), c.next) << c.speed;
+  }
+  // The blocking input keeps the step ready.
+  SetUp();
+  ready();
+  set("SPDC.A00_C2.RST_2", 1);
+  start_pulse(0);
+  EXPECT_EQ(step(), "A00_STEP");
+}
+
+// Gated conditions freeze from the fourth pass of A08_STEP on and are
+// evaluated afresh in the first pass of another step.
+TEST_F(StartChart, ConditionsFreezeFromTheFourthPassAtRated) {
+  for (int set_in_pass : {3, 4}) {
+    SetUp();
+    set("SPDC.NO_IDLE.AND", 1);  // no idle configured: A01 leads straight to A07
+    ready();
+    start_pulse(0);
+    pass();  // A01 -> A07
+    ASSERT_EQ(step(), "A07_STEP");
+    set("SPDC.NO_IDLE.AND", 0);
+    reached("SR__GE_RAT");
+    pass();
+    ASSERT_EQ(step(), "A08_STEP");
+    // A11_C7 (gated): no idle and not in a critical band; it has no A08 term.
+    for (int k = 1; k <= 5; ++k) {
+      if (k == set_in_pass) set("SPDC.NO_IDLE.AND", 1);
+      pass();
+      EXPECT_EQ(get("ST_ENABLE.NOT"), k < 4) << k;
+    }
+    EXPECT_EQ(get("A11_C7.B_ACTION"), set_in_pass < 4) << set_in_pass;
+    // Leaving A08 (a controlled stop) opens the gate in the first pass of Z01.
+    set("IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME", 1);
+    pass();
+    ASSERT_EQ(step(), "Z01_STEP");
+    pass();
+    EXPECT_EQ(get("ST_ENABLE.NOT"), 1);
+    EXPECT_EQ(get("A11_C7.B_ACTION"), 1);
+  }
+}
+
+// In A02_STEP with the sequence halted and the idle-1 hold complete, the halt
+// blocks the moves to idles 2 and 3, but the move to rated wins over the halt.
+TEST_F(StartChart, HoldCompleteWithHaltGoesToRated) {
+  ready();
+  start_pulse(0);
+  reached("SR__GE_L1");
+  set("AUTO_SEQ.HALT.AND", 1);
+  set("IFACE_IN_SPEED.USE_IDLE_2.B_NAME", 1);
+  pass();  // A01 -> A02; the 0 s hold completes at once
+  ASSERT_EQ(step(), "A02_STEP");
+  pass();
+  EXPECT_EQ(get("A02_C4.B_ACTION"), 1);
+  EXPECT_EQ(get("A02_C5.B_ACTION"), 1);
+  EXPECT_EQ(get("A02_C2.B_ACTION"), 0);
+  EXPECT_EQ(step(), "A07_STEP");
+}
+
+// The hold timer's elapsed time never exceeds the hold time and its remaining
+// time never goes below 0, also when the hold time is lowered while it runs;
+// a reset with the speed below the level clears it.
+TEST_F(StartChart, HoldTimerClampsAndResets) {
+  set("IFACE_OUT_START.HI_DLY_SEC.A_NAME", 1.0);
+  reached("SR__GE_L2");
+  pass(4);  // counting from the first pass at the level
+  EXPECT_NEAR(get("A04_TMR.E_TIME"), 0.32, 1e-5);
+  EXPECT_NEAR(get("A04_TMR.R_TIME"), 0.68, 1e-5);
+  EXPECT_EQ(get("A04_TMR.B_ACTION"), 0);
+  set("IFACE_OUT_START.HI_DLY_SEC.A_NAME", 0.1);
+  pass();
+  EXPECT_FLOAT_EQ(get("A04_TMR.E_TIME"), 0.1f);
+  EXPECT_EQ(get("A04_TMR.R_TIME"), 0);
+  EXPECT_EQ(get("A04_TMR.B_ACTION"), 1);
+  // A reset with the speed still at the level keeps the timer complete.
+  reached("SR__GE_L2", false);
+  set("TURB_TIME.SD_OR_RST.OR", 1);
+  pass();
+  EXPECT_EQ(get("A04_TMR.B_ACTION"), 1);
+  set("SPDC.SPD_LT_L2.NOT", 1);
+  pass();
+  EXPECT_EQ(get("A04_TMR.B_ACTION"), 0);
+  EXPECT_EQ(get("A04_TMR.E_TIME"), 0);
+}
+
+// Reaching idle 1 while halted makes both A01 conditions true: TRAN_2 wins,
+// and the halt takes the chart from A02_STEP to A02ASTEP one pass later. In
+// the controlled stop, limiters closed and stop disabled together: A00_STEP.
+TEST_F(StartChart, HigherPriorityTransitionWins) {
+  set("IFACE_OUT_START.LO_DLY_SEC.A_NAME", 10);
+  set("SPDC.SPEED_REF.RAMP", 1000);  // reference at idle 1: the halted chart stays in A02ASTEP
+  ready();
+  start_pulse(0);
+  set("AUTO_SEQ.HALT.AND", 1);
+  reached("SR__GE_L1");
+  pass();
+  EXPECT_EQ(get("A01_C2.B_ACTION"), 1);
+  EXPECT_EQ(get("A01_C3.B_ACTION"), 1);
+  EXPECT_EQ(get("A01_STEP.TRAN_2"), 1);
+  EXPECT_EQ(get("A01_STEP.TRAN_3"), 0);
+  EXPECT_EQ(step(), "A02_STEP");
+  pass();
+  EXPECT_EQ(get("A02_STEP.TRAN_5"), 1);
+  EXPECT_EQ(step(), "A02ASTEP");
+
+  set("IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME", 1);
+  pass();
+  ASSERT_EQ(step(), "Z01_STEP");
+  set("IFACE_OUT_START.CSD_DISABLED.B_NAME", 1);
+  pass(3);
+  ASSERT_EQ(step(), "Z01_STEP");
+  set("CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B", 1);
+  pass();  // the stop-disabled delay (0.2 s) runs out as the limiters close
+  EXPECT_EQ(get("Z01_C3.B_ACTION"), 1);
+  EXPECT_EQ(get("Z01_STEP.TRAN_2"), 1);
+  EXPECT_EQ(get("Z01_STEP.TRAN_3"), 0);
+  EXPECT_EQ(step(), "A00_STEP");
+}
+
+}  // namespace
