@@ -25,6 +25,7 @@
 #include "executive/send_evt.h"
 #include "host/board_model.h"
 #include "host/net.h"
+#include "loader/modbus_link1.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modbus_support.h"
 #include "modbus/scan_tcp.h"
@@ -180,6 +181,7 @@ void bind_module(const Settings& settings) {
   exec_modbus = {_modSPid, _modMPid};
   exec_start_list.InitializeTarnwick = InitializeTarnwick;
   exec_start_list.scan_tcp = scan_tcp;
+  exec_start_list.modbus_slave = start_modbus_slave;
   bind_rate_group_io();
   bind_board_inputs();
   bind_logs();
