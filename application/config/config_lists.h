@@ -24,8 +24,8 @@
 
 namespace cfg {
 
-// The unlimited range of the tunable table: the largest finite single-precision value.
-inline constexpr double kAny = 3.4028234663852886e38;
+// The unlimited range of the tunable table: plus and minus 1e38.
+inline constexpr double kAny = 1e38;
 // The enable of every configuration list: outputs locked, the power-up pulse or
 // the simulation configuration enable.
 inline constexpr const char* kConfigMode = "MASTER.IO_LOCK_OR_PWR.B_NAME";
