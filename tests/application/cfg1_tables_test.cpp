@@ -384,6 +384,86 @@ TEST_F(CfgTables, TheSheetsLeaveExactlyTheseStubs) {
   EXPECT_EQ(std::set<std::string>(bench.stubs().begin(), bench.stubs().end()), expected);
 }
 
+// Lists of the same block type that stand in other subsystems' sheets follow
+// the same settings table; each is checked once its sheet declares it (an
+// init or level of -1 is left to the implementer or not given).
+TEST(CfgOtherLists, ListsInOtherSheetsFollowTheTable) {
+  constexpr double kFree = -1;
+  const std::vector<EntryRun> runs = {
+      {"CNFG_SPEED.CONFIG_B", 1, {"="}, {0}, 0, 0, 0},
+      {"IFACE_IN_ISOL.CONFIG_A", 1, {"QT_SP_INIT"}, {100}, -100000, 100000, 3},
+      {"IFACE_IN_ISOL.CONFIG_A", 2, {"QT_SP_MIN"}, {0}, -10000, 100000, 3},
+      {"IFACE_IN_ISOL.CONFIG_A", 3, {"QT_SP_MAX"}, {100}, -100000, 100000, 3},
+      {"IFACE_IN_ISOL.CONFIG_B", 1, {"QT_USE_ISO", "QT_PVFLT_ACT1", "QT_PVFLT_ACT2", "QT_PVFLT_ACT3", "QT_USE_MANUL",
+                                     "QT_USE_RMT_ISO", "QT_PID_REV"}, {0, 1, 0, 0, 1, 0, 0}, 0, 0, 3},
+      {"IFACE_IN_RATIO.CONFIG_A", 1, {"QT_SA", "QT_HA"}, {15062, 36000}, 0, kAny, 3},
+      {"IFACE_IN_RATIO.CONFIG_A", 3, {"QT_SB"}, {3623}, -kAny, kAny, 3},
+      {"IFACE_IN_RATIO.CONFIG_A", 4, {"QT_HB"}, {86000}, 0, kAny, 3},
+      {"IFACE_IN_RATIO.CONFIG_A", 5, {"QT_SC", "QT_HC"}, {-3000, 6000}, -kAny, kAny, 3},
+      {"IFACE_IN_RATIO.CONFIG_A", 7, {"QT_S_MAX", "QT_HP_MAX_FLOW", "QT_P_MAX", "QT_R_MAX", "QT_PA_MAX_ADM"},
+       {20000, 108000, 79999.99, 40413, 20000}, 0, kAny, 3},
+      {"IFACE_IN_RATIO.CONFIG_B", 1, {"QT_ENABLE_MINFLOW", "QT_USE_DIRECT_MAP", "LPMAX_EXT_PRIO"}, {0}, 0, 0, 3},
+      {"IFACE_IN_RATIO.CONFIG_I", 1, {"QT_TURBINE_TYPE"}, {0}, 0, 3, 3},
+      {"CNFG_CAN1.CAN1_USED", 1, {"QT_CAN1"}, {0}, 0, 0, -1},
+      {"CNFG_CAN1.CNFG_B_QKT1", 1, {"QT_QKT1", "QT_QKT1_A_BKUP", "QT_QKT1_A_PRIM"}, {0}, 0, 0, -1},
+      {"CNFG_CAN1.CNFG_B_QKT2", 1, {"QT_QKT2", "QT_QKT2_A_BKUP", "QT_QKT2_A_PRIM"}, {0, 1, 1}, 0, 0, -1},
+      {"CNFG_CAN1.CNFG_I_QKT1", 1, {"QT_QKT1_ID"}, {1}, 1, 31, 2},
+      {"CNFG_CAN1.CNFG_I_QKT1", 2, {"QT_FUNCT_QKT1"}, {1}, 1, 4, -1},
+      {"CNFG_CAN1.CNFG_I_QKT2", 1, {"QT_QKT2_ID"}, {2}, 1, 31, -1},
+      {"CNFG_CAN1.CNFG_I_QKT2", 2, {"QT_FUNCT_QKT2"}, {1}, 1, 4, -1},
+      {"CNFG_CAN3.CNFG_B_TOLM", 1, {"QT_TOLM", "QT_TOLM_WRT_ENBL"}, {0}, 0, 0, -1},
+      {"CNFG_CAN3.CNFG_B_TOLM", 3, {"QT_TOLM_USE_SYNC", "QT_TOLM_USE_LDS"}, {0}, 0, 0, 2},
+      {"CNFG_CAN3.CNFG_B_TOLM", 5, {"-"}, {0}, 0, 0, 0},
+      {"CNFG_CAN3.CNFG_I_TOLM", 1, {"QT_TOLM_ID", "-"}, {0}, 0, 127, 2},
+      {"CNFG_CAN3.CNFG_B_KB7", 1, {"QT_KB7", "QT_KB7_WRT_ENBL", "IN_3"}, {0}, 0, 0, -1},
+      {"CNFG_CAN3.CNFG_I_KB7", 1, {"QT_KB7_ID", "-"}, {1}, 0, 127, 2},
+      {"CNFG_CAN3.CNFG_B_VQR", 1, {"QT_VQR", "QT_VQR_WRT_ENBL", "IN_3"}, {0}, 0, 0, -1},
+      {"CNFG_CAN3.CNFG_I_VQR", 1, {"QT_VQR_ID", "-"}, {1}, 0, 127, 2},
+      {"CNFG_COM_TRAX.CONFIG_B", 1, {"QT_TRAX2", "QT_WRT_ENBL"}, {0}, 0, 0, -1},
+      {"CNFG_COM_TRAX.CONFIG_B", 3, {"QT_USE_SYNC", "QT_USE_LDS"}, {0, 1}, 0, 0, 2},
+      {"CNFG_COM_TRAX.CONFIG_B", 5, {"QT_USE_KW_ONLY"}, {0}, 0, 0, 3},
+      {"CNFG_COM_TRAX.CONFIG_I", 1, {"QT_NET_ADDR"}, {247}, 1, 255, 2},
+      {"CNFG_COM_TRAX.CONFIG_I", 2, {"QT_IP_ADDR1", "QT_IP_ADDR2", "QT_IP_ADDR3", "QT_IP_ADDR4"}, {kFree}, 0, 255, 2},
+      {"CNFG_COM_VLMO.CNFG_B_VLMO", 1, {"QT_VLMO"}, {0}, 0, 0, -1},
+      {"CNFG_ENET1.CONFIG_IP", 1, {"QT_IP_ADDR1", "QT_IP_ADDR2", "QT_IP_ADDR3", "QT_IP_ADDR4", "QT_IP_ADDR5",
+                                   "QT_IP_ADDR6", "QT_IP_ADDR7", "QT_IP_ADDR8", "QT_GW_IP_1", "QT_GW_IP_2",
+                                   "QT_GW_IP_3", "QT_GW_IP_4"}, {kFree}, 0, 255, 3},
+      {"CNFG_ENET2.CONFIG_IP", 1, {"QT_IP_ADDR1", "QT_IP_ADDR2", "QT_IP_ADDR3", "QT_IP_ADDR4", "QT_IP_ADDR5",
+                                   "QT_IP_ADDR6", "QT_IP_ADDR7", "QT_IP_ADDR8"}, {kFree}, 0, 255, 3},
+      {"CNFG_ENET2.CONFIG_IP", 9, {"IN_9", "IN_10", "IN_11", "IN_12"}, {kFree}, 0, 255, -1},
+      {"CNFG_ENET3.CONFIG_IP", 1, {"=", "=", "=", "=", "=", "=", "=", "=", "=", "=", "=", "="}, {0}, 0, 0, 0},
+  };
+  ASSERT_TRUE(link_application(declare_sheets(all_sheets()), {.allow_stubs = true}).ok());
+  for (const EntryRun& r : runs) {
+    const std::string list = r.list;
+    if (loaded_app()->pins.count(list + ".IN_1") == 0) continue;  // not built yet
+    const auto dot = list.find('.');
+    const std::string block = list.substr(dot + 1);
+    const char type = block.find("_B") != std::string::npos || block == "CAN1_USED"  ? 'B'
+                      : block.find("_I") != std::string::npos                         ? 'I'
+                                                                                       : 'A';
+    for (std::size_t k = 0; k < r.items.size(); ++k) {
+      const std::string pin = list + ".IN_" + std::to_string(r.first + static_cast<int>(k));
+      SCOPED_TRACE(pin);
+      const Seen s = seen(pin);
+      EXPECT_EQ(s.item, r.items[k]);
+      EXPECT_EQ(s.type, type);
+      if (s.item == "=" || s.item == "-") continue;
+      const double init = r.inits.size() == 1 ? r.inits[0] : r.inits[k];
+      if (init != kFree) {
+        EXPECT_FLOAT_EQ(s.init, init);
+      }
+      if (type != 'B') {
+        EXPECT_FLOAT_EQ(s.min, r.min);
+        EXPECT_FLOAT_EQ(s.max, r.max);
+      }
+      if (r.level >= 0) {
+        EXPECT_EQ(s.level, r.level);
+      }
+    }
+  }
+}
+
 // Where each piece runs: the task function of a block, from the pass order.
 std::map<std::string, std::string> task_of_blocks() {
   std::map<std::string, std::string> at;
