@@ -310,9 +310,24 @@ SaveLayout save_layout(const FirstStart& s, const std::string& name) {
   SaveLayout l;
   std::size_t at = 28;
   std::set<std::uint32_t> seen;
+  // A tunable published under a service name stands in its block's namespace
+  // under that name: such pins take the block's other items in order.
+  std::map<std::string, std::vector<const Item*>> renamed;  // "SHEET.BLOCK" -> items not named after a pin
+  std::set<std::string> listed;
+  for (const ListedPin& p : s.pins) listed.insert(p.name);
+  for (const Item& i : s.definition.items)
+    if (i.has_initial && !listed.count(i.full())) renamed[i.full().substr(0, i.full().rfind('.'))].push_back(&i);
   for (const ListedPin& p : s.pins) {
     const auto it = by_name.find(p.name);
-    if (it == by_name.end() || !it->second->has_initial || !seen.insert(it->second->handle).second) continue;
+    const Item* item = it == by_name.end() ? nullptr : it->second;
+    if (!item) {
+      auto& rest = renamed[p.name.substr(0, p.name.rfind('.'))];
+      if (!rest.empty()) {
+        item = rest.front();
+        rest.erase(rest.begin());
+      }
+    }
+    if (!item || !item->has_initial || !seen.insert(item->handle).second) continue;
     if (p.name == name) l.offset = at;
     at += p.type == 'C' ? 40 : 4;
     ++l.saved;
