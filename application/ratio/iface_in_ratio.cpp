@@ -7,6 +7,7 @@
 // published to their controllers' interface sheets as they are taken.
 #include <string>
 
+#include "application/config/config_lists.h"
 #include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -34,19 +35,20 @@ void declare_IFACE_IN_RATIO(AppDecl& app) {
   // three configuration switches are taken only in configuration mode (or at
   // power-up), the steam-map values also while on-line adjustment is allowed.
   PassSeq lists{RateGroup::R160, 25, 10};
-  auto& cfg_i = s.add<ConfigList<VarType::Int, 1>>("CONFIG_I", lists);
-  s.tunable(cfg_i.IN[0], 0, 0, 3);
-  s.wire(cfg_i.LOCK, "MASTER.IO_LOCK_OR_PWR.B_NAME");
-  auto& cfg_b = s.add<ConfigList<VarType::Bool, 3>>("CONFIG_B", lists);
-  for (auto& in : cfg_b.IN) s.tunable(in, false);
-  s.wire(cfg_b.LOCK, "MASTER.IO_LOCK_OR_PWR.B_NAME");
-  auto& cfg_a = s.add<ConfigList<VarType::Real, 11>>("CONFIG_A", lists);
-  const double map_init[11] = {15062, 36000, 3623, 86000, -3000, 6000, 20000, 108000, 79999.99, 40413, 20000};
-  for (int k = 0; k < 11; ++k) {
-    const bool signed_point = k == 2 || k == 4 || k == 5;  // SB, SC, HC may lie below 0
-    s.tunable(cfg_a.IN[static_cast<std::size_t>(k)], map_init[k], signed_point ? -1e38 : 0, 1e38);
-  }
-  s.wire(cfg_a.LOCK, "IFACE_IN_RATIO.ONL_ADJUST.OR");
+  static const cfg::Entry type_rows[] = {{"QT_TURBINE_TYPE", 0, 0, 3, 3}};
+  auto& cfg_i = cfg::list<VarType::Int>(s, "CONFIG_I", lists, type_rows);
+  static const cfg::Entry switch_rows[] = {
+      {"QT_ENABLE_MINFLOW", 0, 0, 0, 3}, {"QT_USE_DIRECT_MAP", 0, 0, 0, 3}, {"LPMAX_EXT_PRIO", 0, 0, 0, 3}};
+  auto& cfg_b = cfg::list<VarType::Bool>(s, "CONFIG_B", lists, switch_rows);
+  // SB, SC and HC may lie below 0.
+  static const cfg::Entry map_rows[] = {
+      {"QT_SA", 15062, 0, cfg::kAny, 3},           {"QT_HA", 36000, 0, cfg::kAny, 3},
+      {"QT_SB", 3623, -cfg::kAny, cfg::kAny, 3},   {"QT_HB", 86000, 0, cfg::kAny, 3},
+      {"QT_SC", -3000, -cfg::kAny, cfg::kAny, 3},  {"QT_HC", 6000, -cfg::kAny, cfg::kAny, 3},
+      {"QT_S_MAX", 20000, 0, cfg::kAny, 3},        {"QT_HP_MAX_FLOW", 108000, 0, cfg::kAny, 3},
+      {"QT_P_MAX", 79999.99, 0, cfg::kAny, 3},     {"QT_R_MAX", 40413, 0, cfg::kAny, 3},
+      {"QT_PA_MAX_ADM", 20000, 0, cfg::kAny, 3}};
+  auto& cfg_a = cfg::list<VarType::Real>(s, "CONFIG_A", lists, map_rows, "IFACE_IN_RATIO.ONL_ADJUST.OR");
   // The lists keep their copies in the save file until the next time they are taken.
   for (auto& l : cfg_i.LIST) s.saved(l);
   for (auto& l : cfg_b.LIST) s.saved(l);

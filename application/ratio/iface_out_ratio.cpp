@@ -55,7 +55,6 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   // _R10_TASK_15: the LP demand after the auto-tuner.
   PassSeq lp{RateGroup::R10, 15, 100};
   s.add<AName>("LP_DMD", lp, {"OPTI_RATIO.RUN_OPTI_RATIO.LP_OUT"});
-  app.sheet("IFACE_IN_VLV").add<AName>("LP_DMD", lp, {"OPTI_RATIO.RUN_OPTI_RATIO.LP_OUT"});
 
   // _R10_TASK_27, after the mode shown: the active mode and the HP maximum flag.
   PassSeq shown{RateGroup::R10, 27, 110};
