@@ -327,7 +327,17 @@ SaveLayout save_layout(const FirstStart& s, const std::string& name) {
   std::size_t at = 28;
   std::set<std::uint32_t> seen;
   for (const ListedPin& p : s.pins) {
-    const auto it = by_name.find(p.name);
+    auto it = by_name.find(p.name);
+    if (it == by_name.end()) {
+      // A tunable with a service name stands under that name in its block:
+      // the first saved item of the block not counted yet.
+      const std::string block = p.name.substr(0, p.name.rfind('.') + 1);
+      it = std::find_if(by_name.lower_bound(block), by_name.end(), [&](const auto& e) {
+        return e.first.rfind(block, 0) != 0 || (e.second->has_initial && !seen.count(e.second->handle) &&
+                                                e.first.find('.', block.size()) == std::string::npos);
+      });
+      if (it != by_name.end() && it->first.rfind(block, 0) != 0) it = by_name.end();
+    }
     if (it == by_name.end() || !it->second->has_initial || !seen.insert(it->second->handle).second) continue;
     if (p.name == name) l.offset = at;
     at += p.type == 'C' ? 40 : 4;
