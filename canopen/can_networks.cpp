@@ -1,7 +1,5 @@
 #include "canopen/can_networks.h"
 
-#include <cctype>
-
 #include "executive/app_memory.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/platform_services.h"
@@ -467,16 +465,6 @@ void CanNetworksChassisLoop(std::intptr_t) {
   }
 }
 
-// The platform gives its part number as text ("7300-2185"); the identity object
-// carries its digits as a number. The host platform has no revision or serial
-// number service: both read 0.
-std::uint32_t ZTGetCanOpenPartNumber() {
-  char text[64] = {};
-  ZTGetFootprintPartNumber(text);
-  std::uint32_t value = 0;
-  for (const char* c = text; *c; ++c)
-    if (std::isdigit(static_cast<unsigned char>(*c))) value = value * 10u + static_cast<std::uint32_t>(*c - '0');
-  return value;
-}
-std::uint32_t ZTGetCanOpenRevision() { return 0; }
-std::uint32_t ZTGetCanOpenSerialNumber() { return 0; }
+std::uint32_t ZTGetCanOpenPartNumber() { return ZTGetIdentityPartNumber(); }
+std::uint32_t ZTGetCanOpenRevision() { return ZTGetIdentityRevision(); }
+std::uint32_t ZTGetCanOpenSerialNumber() { return ZTGetIdentitySerialNumber(); }

@@ -143,7 +143,9 @@ TEST_F(CanNetworks, SetUpBindsNoPortAndPortsOpenOnceAllGroupsRan) {
   EXPECT_EQ(ProducerHeartbeatTimeB, 0);
   EXPECT_EQ(ProducerHeartbeatTimeC, 500);
   EXPECT_EQ(IdentityB.VendorId, CANOPEN_VENDOR_ID);
-  EXPECT_EQ(IdentityB.ProductCode, 73002185u);  // the platform's part number "7300-2185"
+  EXPECT_EQ(IdentityB.ProductCode, host::platform_config().identity_part_number);
+  EXPECT_EQ(IdentityC.RevisionNumber, host::platform_config().identity_revision);
+  EXPECT_EQ(IdentityA.SerialNumber, host::platform_config().identity_serial_number);
 }
 
 TEST_F(CanNetworks, NetworkADisabledAtStartIsNeverOpened) {
