@@ -155,6 +155,10 @@ int ZTGetFootprintPartNumber(char* text) {
   return 0;
 }
 
+std::uint32_t ZTGetIdentityPartNumber() { return platform_config().identity_part_number; }
+std::uint32_t ZTGetIdentityRevision() { return platform_config().identity_revision; }
+std::uint32_t ZTGetIdentitySerialNumber() { return platform_config().identity_serial_number; }
+
 int ZTGetAccountManagement() { return platform_config().account_management; }
 
 int ZTGetModel(char* text) {

@@ -25,6 +25,10 @@ int ZTCpuRqstInit();
 std::uint32_t ZTGetTimer();
 // Writes the platform's part number (at most 39 characters and a NUL); 0.
 int ZTGetFootprintPartNumber(char* text);
+// The board's identity as numbers: part number, revision and serial number.
+std::uint32_t ZTGetIdentityPartNumber();
+std::uint32_t ZTGetIdentityRevision();
+std::uint32_t ZTGetIdentitySerialNumber();
 // Nonzero while the platform's account management is on.
 int ZTGetAccountManagement();
 // Writes the board's model text into a 40-byte text; 0.
@@ -57,6 +61,9 @@ struct PlatformConfig {
   std::string os_version = "VxWorks 6.9";
   std::string part_number = "7300-2185";
   std::string model = "Host controller";
+  std::uint32_t identity_part_number = 73002185;  // the part number's digits
+  std::uint32_t identity_revision = 1;
+  std::uint32_t identity_serial_number = 1;
   int account_management = 0;
   std::vector<std::string> ip_addresses = {"127.0.0.1", "127.0.0.1"};  // by interface number
   std::string root = "./run";          // the loader's root folder

@@ -38,6 +38,7 @@
 #include "service/TwControl.h"
 #include "service/TwDataTypeIO.h"
 #include "service/TwTcp.h"
+#include "loader/can_network_bindings.h"
 #include "host/accounts.h"
 #include "host/platform_services.h"
 #include "storage/NVLOG.h"
@@ -183,6 +184,7 @@ void bind_module(const Settings& settings) {
   exec_start_list.scan_tcp = scan_tcp;
   exec_start_list.modbus_slave = start_modbus_slave;
   bind_rate_group_io();
+  bind_can_networks();
   bind_board_inputs();
   bind_logs();
 }

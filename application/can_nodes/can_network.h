@@ -1,0 +1,234 @@
+// The CAN network block: the application's handle on one CAN port of the
+// CANopen stack, and the port-status block that supervises the frames a port
+// receives. Both reach the stack through CanNetworkStack, which the loader
+// points at the stack (the application does not include the stack itself).
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "blocks/block_support.h"
+
+// What the network block reads of a port's image.
+struct CanPortView {
+  std::uint16_t BaudRate = 0;  // kbit/s
+  std::uint8_t NmtState = 0;
+  std::uint16_t Errors = 0;
+  std::uint8_t BusOff = 0;
+  std::uint16_t RxOverFlowCounter = 0;
+  std::uint16_t TxOverFlowCounter = 0;
+  std::uint8_t RxStatusFlags = 0;
+  std::uint8_t TxStatusFlags = 0;
+};
+
+// The stack calls of the network blocks. A port's image is the first whose
+// controller is the port, else the first image. The stand-ins do nothing and
+// read zeros.
+struct CanNetworkStack {
+  void (*GoOperational)(int port);
+  void (*NodeGoOperational)(int port, std::uint8_t node_id);
+  void (*ProcessTimers)(int port);
+  void (*ReadImage)(int port, CanPortView* view);
+  // Frame and data-byte counters (NumIrq, NumBytes), read together under the
+  // interrupt lock.
+  void (*ReadTraffic)(int port, std::uint16_t* frames, std::uint16_t* bytes);
+  // Frames received from the bus (RxMsgCount).
+  std::uint16_t (*RxMsgCount)(int port);
+};
+extern CanNetworkStack can_network_stack;
+// Back to the stand-ins.
+void can_network_stack_reset();
+
+// One instance per network. Settings are inputs; STATE, NMT_STATUS and RCV_MASK
+// are written by the network check and reset of the stack as well as by the
+// block (closed branch); NTW_USED, NTW_OPEN, NTW_RST_DONE and the previous
+// traffic counters are the check's working state (unnamed), SYNC_ACC the SYNC
+// producer's accumulator (written by the I/O gather).
+struct CanNetwork {
+  static constexpr const char* type_name = "CAN_NETWORK";
+  PinI CAN_BAUD, NODE_ID, HB_PDCR_RT, NMT_MSTR, SYNC_RATE;
+  PinB CAN_NTW_EN, AUTOGO2OP, NODE_OP;
+  PinI STATE, NMT_STATUS, RCV_MASK, SYNC_ACC;
+  PinB NTW_USED, NTW_OPEN, NTW_RST_DONE;
+  PinI PREV_IRQ, PREV_BYTES;
+  PinI RXTXERRS, RXOVRFLOW, TXOVRFLOW;
+  PinB BUS_OFF, TX_WARN, TX_ERR, RX_WARN, RX_ERR, GRN_LED, RED_LED;
+  PinR CAN_LOAD;
+  PinB NODE_OP_MEM;
+  PinI GO_COUNT, LED_COUNT;
+
+  // Per instance: the port and the go-operational interval in passes.
+  int port = 0;
+  int go_interval = 100;
+  float period = 0.01f;   // s
+  std::int32_t period_ms = 10;
+
+  void pins(PinList& p) {
+    p.in(CAN_BAUD, "CAN_BAUD");
+    p.in(NODE_ID, "NODE_ID");
+    p.in(HB_PDCR_RT, "HB_PDCR_RT");
+    p.in(NMT_MSTR, "NMT_MSTR");
+    p.in(SYNC_RATE, "SYNC_RATE");
+    p.in(CAN_NTW_EN, "CAN_NTW_EN");
+    p.in(AUTOGO2OP, "AUTOGO2OP");
+    p.in(NODE_OP, "NODE_OP");
+    p.in(STATE, "STATE");
+    p.in(NMT_STATUS, "NMT_STATUS");
+    p.in(RCV_MASK, "RCV_MASK");
+    p.in(SYNC_ACC, "SYNC_ACC");
+    p.in(NTW_USED, "NTW_USED");
+    p.in(NTW_OPEN, "NTW_OPEN");
+    p.in(NTW_RST_DONE, "NTW_RST_DONE");
+    p.in(PREV_IRQ, "PREV_IRQ");
+    p.in(PREV_BYTES, "PREV_BYTES");
+    p.out(RXTXERRS, "RXTXERRS");
+    p.out(RXOVRFLOW, "RXOVRFLOW");
+    p.out(TXOVRFLOW, "TXOVRFLOW");
+    p.out(BUS_OFF, "BUS_OFF");
+    p.out(TX_WARN, "TX_WARN");
+    p.out(TX_ERR, "TX_ERR");
+    p.out(RX_WARN, "RX_WARN");
+    p.out(RX_ERR, "RX_ERR");
+    p.out(GRN_LED, "GRN_LED");
+    p.out(RED_LED, "RED_LED");
+    p.out(CAN_LOAD, "CAN_LOAD");
+    p.preset(BUS_OFF, 1);
+    p.hidden(NODE_OP_MEM, "NODE_OP_MEM");
+    p.hidden(GO_COUNT, "GO_COUNT");
+    p.hidden(LED_COUNT, "LED_COUNT");
+  }
+
+  void init() {
+    period = block_period(this);
+    period_ms = static_cast<std::int32_t>(std::lround(period * 1000.0f));
+  }
+
+  void closed() {
+    *RXTXERRS = 0;
+    *RXOVRFLOW = 0;
+    *TXOVRFLOW = 0;
+    *BUS_OFF = 1;
+    *TX_WARN = 0;
+    *RX_WARN = 0;
+    *TX_ERR = 0;
+    *RX_ERR = 0;
+    *STATE = -1;
+    *NMT_STATUS = -1;
+    *GRN_LED = 0;
+    *RED_LED = 0;
+  }
+
+  // Two-bit controller state: bit 1 warning and error, bit 0 warning only.
+  static void flags(std::uint8_t status, std::int32_t& warn, std::int32_t& err) {
+    warn = bit((status & 3u) != 0);
+    err = bit((status & 2u) != 0);
+  }
+
+  void pass() {
+    const CanNetworkStack& stack = can_network_stack;
+    if (!on(*NTW_USED) || !on(*NTW_OPEN)) {
+      closed();
+      return;
+    }
+    if (on(*AUTOGO2OP)) {
+      *GO_COUNT = wrap_add(*GO_COUNT, 1);
+      if (*GO_COUNT > go_interval - 1) {
+        stack.GoOperational(port);
+        *GO_COUNT = 0;
+      }
+    }
+    if (on(*NODE_OP)) {
+      if (!on(*NODE_OP_MEM)) {
+        stack.NodeGoOperational(port, static_cast<std::uint8_t>(*NODE_ID));
+        *NODE_OP_MEM = 1;
+      }
+    } else {
+      *NODE_OP_MEM = 0;
+    }
+    CanPortView v;
+    stack.ReadImage(port, &v);
+    *NMT_STATUS = v.NmtState;
+    stack.ProcessTimers(port);
+
+    std::uint16_t frames = 0, bytes = 0;
+    stack.ReadTraffic(port, &frames, &bytes);
+    const auto d_frames = static_cast<std::uint16_t>(frames - static_cast<std::uint16_t>(*PREV_IRQ));
+    const auto d_bytes = static_cast<std::uint16_t>(bytes - static_cast<std::uint16_t>(*PREV_BYTES));
+    *PREV_IRQ = frames;
+    *PREV_BYTES = bytes;
+    stack.ReadImage(port, &v);
+    const float bits = 51.0f * static_cast<float>(d_frames) + 8.0f * static_cast<float>(d_bytes);
+    const float load = bits / (static_cast<float>(v.BaudRate) * 1000.0f) / period * 100.0f;
+    *CAN_LOAD = finite_or_zero(0.1f * load + 0.9f * *CAN_LOAD);
+
+    *RXTXERRS = v.Errors;
+    *RXOVRFLOW = v.RxOverFlowCounter;
+    *TXOVRFLOW = v.TxOverFlowCounter;
+    *BUS_OFF = bit(v.BusOff != 0);
+    flags(v.TxStatusFlags, *TX_WARN, *TX_ERR);
+    flags(v.RxStatusFlags, *RX_WARN, *RX_ERR);
+
+    const std::int32_t t = *LED_COUNT * period_ms;
+    if (on(*BUS_OFF)) {
+      *RED_LED = 1;
+      *GRN_LED = 0;
+    } else if (v.NmtState == 4 || v.NmtState == 127 || v.NmtState == 5) {
+      if (v.NmtState == 4) {
+        if (*LED_COUNT == 0)
+          *GRN_LED = 1;
+        else if (t > 199)
+          *GRN_LED = 0;
+      } else if (v.NmtState == 127) {
+        *GRN_LED = bit(((t / 100) & 2) == 0);
+      } else {
+        *GRN_LED = 1;
+      }
+      *RED_LED = bit((on(*TX_WARN) || on(*RX_WARN)) && t > 999);
+    }
+    *LED_COUNT = *LED_COUNT + 1;
+    if (*LED_COUNT * period_ms > 1199) *LED_COUNT = 0;
+  }
+};
+
+// Link supervision of a port: alarm and error latch when no frame has been
+// received for A_TIMEOUT and E_TIMEOUT ms; RST clears them.
+struct PortStatus {
+  static constexpr const char* type_name = "P_STAT";
+  PinB LNK_ERR, LNK_ALM, BKUP_ERR;
+  PinB RST;
+  PinI E_TIMEOUT, A_TIMEOUT;
+  PinI PREV_COUNT, ALM_TIME, ERR_TIME;
+  int port = 0;
+  std::int32_t period_ms = 10;
+
+  void pins(PinList& p) {
+    p.out(LNK_ERR, "LNK_ERR");
+    p.out(LNK_ALM, "LNK_ALM");
+    p.out(BKUP_ERR, "BKUP_ERR");
+    p.in(RST, "RST");
+    p.in(E_TIMEOUT, "E_TIMEOUT");
+    p.in(A_TIMEOUT, "A_TIMEOUT");
+    p.hidden(PREV_COUNT, "PREV_COUNT");
+    p.hidden(ALM_TIME, "ALM_TIME");
+    p.hidden(ERR_TIME, "ERR_TIME");
+  }
+  void init() { period_ms = static_cast<std::int32_t>(std::lround(block_period(this) * 1000.0f)); }
+  void pass() {
+    if (on(*RST)) {
+      *LNK_ERR = 0;
+      *LNK_ALM = 0;
+      *BKUP_ERR = 0;
+    }
+    const std::int32_t count = can_network_stack.RxMsgCount(port);
+    if (count == *PREV_COUNT) {
+      *ALM_TIME = wrap_add(*ALM_TIME, period_ms);
+      *ERR_TIME = wrap_add(*ERR_TIME, period_ms);
+      if (*ALM_TIME >= *A_TIMEOUT) *LNK_ALM = 1;
+      if (*ERR_TIME >= *E_TIMEOUT) *LNK_ERR = 1;
+    } else {
+      *ALM_TIME = period_ms;
+      *ERR_TIME = period_ms;
+    }
+    *BKUP_ERR = 1;
+    *PREV_COUNT = count;
+  }
+};
