@@ -38,6 +38,7 @@
 #include "service/TwDataTypeIO.h"
 #include "service/TwTcp.h"
 #include "host/accounts.h"
+#include "loader/device_links.h"
 #include "host/platform_services.h"
 #include "storage/NVLOG.h"
 #include "storage/datalog_block.h"
@@ -183,6 +184,7 @@ void bind_module(const Settings& settings) {
   bind_rate_group_io();
   bind_board_inputs();
   bind_logs();
+  bind_device_links();
 }
 
 }  // namespace loader
