@@ -76,6 +76,11 @@ void init(const View& v, ModbusMasterTables& t, int instance, std::int32_t min_c
   if (instance >= 0 && instance < kMasterBlockInstances) g_tables[static_cast<std::size_t>(instance)] = &t;
 }
 
+void forget(const ModbusMasterTables& t) {
+  for (ModbusMasterTables*& p : g_tables)
+    if (p == &t) p = nullptr;
+}
+
 void pass(const View& v) {
   v.bw[0] = static_cast<std::uint32_t>(on(**v.bw_in) ? 1 : 0);
   **v.cycle_clock = wrap_add(**v.cycle_clock, v.period_ms);

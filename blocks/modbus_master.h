@@ -100,6 +100,8 @@ struct View {
 void list_pins(PinList& p, PinI& ascii_rtu, Group* groups, int n_groups, PinR* ar_v, PinR* mult, PinR* loss);
 void init(const View& v, ModbusMasterTables& t, int instance, std::int32_t min_cycle_ms);
 void pass(const View& v);
+// Forgets the tables of a block that goes away.
+void forget(const ModbusMasterTables& t);
 
 }  // namespace modbus_master_detail
 
@@ -129,6 +131,10 @@ template <int... Regs> struct ModbusMasterBlock {
   std::array<std::uint32_t, 2 * kGroups> status{};
   ModbusMasterTables tables;
   std::int32_t period_ms = 0;
+
+  ~ModbusMasterBlock() { modbus_master_detail::forget(tables); }
+  ModbusMasterBlock(const ModbusMasterBlock&) = delete;
+  ModbusMasterBlock& operator=(const ModbusMasterBlock&) = delete;
 
   ModbusMasterBlock() {
     int first = 0, g = 0;
