@@ -125,9 +125,11 @@ template <int... Regs> struct ModbusMasterBlock {
   std::int32_t min_cycle_ms = 0;
   std::vector<MasterRecord> records;
 
-  // The port's tables.
+  // The port's tables (one bit and one written register are unused: the
+  // devices send no bits and take no registers).
   std::array<std::uint16_t, kRegs> ar{};
-  std::array<std::uint32_t, 1> bw{};
+  std::array<std::uint32_t, 1> bw{}, br{};
+  std::array<std::uint16_t, 1> aw{};
   std::array<std::uint32_t, 2 * kGroups> status{};
   ModbusMasterTables tables;
   std::int32_t period_ms = 0;
@@ -170,9 +172,9 @@ template <int... Regs> struct ModbusMasterBlock {
     tables.device = DEVICE.get();
     tables.protocol = ASCII_RTU.get();
     tables.bw = bw.data();
-    tables.br = nullptr;
+    tables.br = br.data();
     tables.ar = ar.data();
-    tables.aw = nullptr;
+    tables.aw = aw.data();
     tables.status = status.data();
     tables.cycle_clock_ms = CYCLE_CLOCK.get();
     tables.min_cycle_ms = MIN_CYCLE.get();
