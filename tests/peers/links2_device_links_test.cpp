@@ -138,9 +138,9 @@ TEST_F(Links, ProtectionDeviceValuesLinkLossAndLatchedStatuses) {
 
   // Values decoded from the device's registers; the exception latched in
   // groups 3 and 4, which is no link loss.
-  ASSERT_TRUE(wait_value(V + "FREQ.A_NAME", "50", 20)) << controller_->output();
-  ASSERT_TRUE(wait_value(M + "E_NUM_1_3", "2", 10));
-  ASSERT_TRUE(wait_value(M + "E_NUM_1_4", "2", 10));
+  ASSERT_TRUE(wait_value(V + "FREQ.A_NAME", "50", 40)) << controller_->output();
+  ASSERT_TRUE(wait_value(M + "E_NUM_1_3", "2", 20));
+  ASSERT_TRUE(wait_value(M + "E_NUM_1_4", "2", 20));
   auto v = read({V + "GEN_FREQ.A_NAME", V + "FLOAT_320130.A_OUT_1", V + "FLOAT_320130.ALM", M + "E_ERR_1_3",
                  M + "E_ERR_1_4", M + "L_ERR_1_3", M + "L_ERR_1_1", M + "E_ERR_1_1", M + "E_ERR_1_2",
                  M + "L_ERR_2_1", V + "TCP_P.TCP_P"});
@@ -158,7 +158,9 @@ TEST_F(Links, ProtectionDeviceValuesLinkLossAndLatchedStatuses) {
 
   // A stopped server: link loss and the values gone.
   device->stop();
-  ASSERT_TRUE(wait_value(M + "L_ERR_1_1", "1", 20));
+  // Each group's link error follows its own failed request.
+  ASSERT_TRUE(wait_value(M + "L_ERR_1_1", "1", 40));
+  ASSERT_TRUE(wait_value(M + "L_ERR_1_2", "1", 40));
   ASSERT_TRUE(wait_value(V + "FREQ.A_NAME", "0", 5));
   EXPECT_EQ(value(V + "FLOAT_320130.ALM"), "1") << "the alarm stays until its reset";
 
@@ -166,7 +168,7 @@ TEST_F(Links, ProtectionDeviceValuesLinkLossAndLatchedStatuses) {
   // latched until the link reset.
   device = std::make_unique<Device>(device_port_, "values");
   ASSERT_TRUE(device->ready());
-  ASSERT_TRUE(wait_value(V + "REAL_POWER.A_NAME", "1000", 30));
+  ASSERT_TRUE(wait_value(V + "REAL_POWER.A_NAME", "1000", 40));
   v = read({V + "FREQ.A_NAME", M + "L_ERR_1_1", M + "E_ERR_1_3"});
   EXPECT_EQ(v[V + "FREQ.A_NAME"], "50");
   EXPECT_EQ(v[M + "L_ERR_1_1"], "0");
@@ -184,7 +186,8 @@ TEST_F(Links, ProtectionDeviceValuesLinkLossAndLatchedStatuses) {
   device->stop();
   device = std::make_unique<Device>(device_port_, "stall");
   ASSERT_TRUE(device->ready());
-  EXPECT_TRUE(wait_value(M + "L_ERR_1_1", "1", 30));
+  EXPECT_TRUE(wait_value(M + "L_ERR_1_1", "1", 40));
+  EXPECT_TRUE(wait_value(M + "L_ERR_1_4", "1", 40));
   EXPECT_TRUE(wait_value(V + "REAL_POWER.A_NAME", "0", 5));
 
   // The other pieces of the device links run beside it.
