@@ -1,5 +1,5 @@
 """The protection device for the device-link tests of the running controller,
-serving one connection at a time on 127.0.0.1 for SECONDS or until it is
+serving its connections on 127.0.0.1 for SECONDS or until it is
 terminated.
 
 Usage: links2_device.py PORT MODE SECONDS
@@ -54,13 +54,11 @@ def serve_libmodbus(port, last_input):
     lib.modbus_new_tcp.restype = ctypes.c_void_p
     lib.modbus_new_tcp.argtypes = [ctypes.c_char_p, ctypes.c_int]
     lib.modbus_tcp_listen.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    lib.modbus_tcp_accept.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
     lib.modbus_mapping_new_start_address.restype = ctypes.POINTER(Mapping)
     lib.modbus_mapping_new_start_address.argtypes = [ctypes.c_uint] * 8
     lib.modbus_receive.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_uint8)]
     lib.modbus_reply.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_uint8), ctypes.c_int,
                                  ctypes.POINTER(Mapping)]
-    lib.modbus_close.argtypes = [ctypes.c_void_p]
 
     ctx = lib.modbus_new_tcp(b"127.0.0.1", port)
     count = last_input - FIRST_INPUT + 1
@@ -69,30 +67,33 @@ def serve_libmodbus(port, last_input):
     for address, value in VALUES.items():
         if address <= last_input:
             mapping.contents.tab_input_registers[address - FIRST_INPUT] = value
-    server = lib.modbus_tcp_listen(ctx, 1)
+    lib.modbus_set_socket.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    server = lib.modbus_tcp_listen(ctx, 4)
     if server < 0:
         print("no listen", flush=True)
         return 1
     ready()
+    # Several masters may connect at once (both device links of a controller
+    # whose addresses are not set reach the same address): each connection is
+    # served in turn on the one context.
     query = (ctypes.c_uint8 * 260)()
-    client = -1
+    listener = socket.socket(fileno=server)
+    clients = []
     while not over():
-        if client < 0:
-            if select.select([server], [], [], 0.05)[0]:
-                s = ctypes.c_int(server)
-                client = lib.modbus_tcp_accept(ctx, ctypes.byref(s))
-            continue
-        if not select.select([client], [], [], 0.05)[0]:
-            continue
-        rc = lib.modbus_receive(ctx, query)
-        if rc > 0:
-            lib.modbus_reply(ctx, query, rc, mapping)
-        elif rc == -1:
-            lib.modbus_close(ctx)
-            client = -1
-    if client >= 0:
-        lib.modbus_close(ctx)
-    socket.socket(fileno=server).close()
+        for r in select.select([listener] + clients, [], [], 0.05)[0]:
+            if r is listener:
+                clients.append(listener.accept()[0])
+                continue
+            lib.modbus_set_socket(ctx, r.fileno())
+            rc = lib.modbus_receive(ctx, query)
+            if rc > 0:
+                lib.modbus_reply(ctx, query, rc, mapping)
+            elif rc == -1:
+                clients.remove(r)
+                r.close()
+    for c in clients:
+        c.close()
+    listener.close()
     return 0
 
 
