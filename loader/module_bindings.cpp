@@ -40,6 +40,7 @@
 #include "service/TwTcp.h"
 #include "loader/can_network_bindings.h"
 #include "host/accounts.h"
+#include "loader/device_links.h"
 #include "host/platform_services.h"
 #include "storage/NVLOG.h"
 #include "storage/datalog_block.h"
@@ -187,6 +188,7 @@ void bind_module(const Settings& settings) {
   bind_can_networks();
   bind_board_inputs();
   bind_logs();
+  bind_device_links();
 }
 
 }  // namespace loader

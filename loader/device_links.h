@@ -1,0 +1,20 @@
+// The device links' meeting points with the runtime: the application's Modbus
+// master blocks handed to their master ports, and the board temperature the
+// chassis status block copies.
+#pragma once
+#include <cstdint>
+
+namespace loader {
+
+// Starts the master port of the application's master block of `instance`
+// (the start-up list's call for instances 3 and 4): builds the port's
+// transaction records from the block's list, points the block at the port's
+// progress counter and starts the port. Nothing when the application has no
+// master block of that instance.
+void start_modbus_master(std::int32_t instance);
+
+// Binds the start call above into the start-up list and the board temperature
+// into the chassis status block.
+void bind_device_links();
+
+}  // namespace loader
