@@ -30,8 +30,11 @@ namespace {
 void declare_DATALOG_FAST(AppDecl& app) {
   SheetDecl& s = app.sheet("DATALOG_FAST");
 
-  // 10 ms: the line is written after the trip and speed copies, the first-out
-  // number, the tuner codes and the ratio-limiter mode of this pass.
+  // 10 ms: the line is written after every piece of this task function that
+  // computes one of its values (keys below 700: the lost-speed-control
+  // detection, the trip and speed copies, the first-out number, the tuner
+  // codes, the ratio-limiter mode, the redundancy delay, the actuator supply
+  // and the exhaust feedback).
   PassSeq q10{RateGroup::R10, 27, 700};
   auto& dlog = s.add<FastDlog>("DLOG", q10);
   s.tunable(dlog.B_ENABLE, true);
@@ -48,8 +51,9 @@ void declare_DATALOG_FAST(AppDecl& app) {
   s.tunable(prt_os.DLY_TIME, 3, 1, 10);
   s.add<BName>("PRT_DISPLY_FB", q10, {"PRT_OS.ONE_SHOT"});
 
-  // 20 ms: the file number.
-  PassSeq q20{RateGroup::R20, 11, 100};
+  // 20 ms: the file number, after the network-B pieces and the auxiliary
+  // controller's, before the droop's kW path.
+  PassSeq q20{RateGroup::R20, 11, 400};
   s.add<AToInt>("CNTATOI", q20, {"COUNTER.COUNTER"});
 
   // 40 ms: restart 3.5 s into the 4 s print pulse.

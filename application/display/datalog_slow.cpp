@@ -61,7 +61,7 @@ void declare_DATALOG_SLOW(AppDecl& app) {
   s.add<Delay>("AUTO", q10, {"PRINTED.ONE_SHOT", 3.5});
 
   // 20 ms: the file number.
-  PassSeq q20{RateGroup::R20, 11, 110};
+  PassSeq q20{RateGroup::R20, 11, 401};
   s.add<AToInt>("CNTATOI", q20, {"COUNTER.COUNTER"});
 
   // 40 ms, _R40_TASK_10: stop trigger from the breaker, the trip delay or by hand.
