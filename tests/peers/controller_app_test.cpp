@@ -326,9 +326,20 @@ SaveLayout save_layout(const FirstStart& s, const std::string& name) {
   SaveLayout l;
   std::size_t at = 28;
   std::set<std::uint32_t> seen;
+  // A pin the definition publishes under a service name of its own (block,
+  // dot, name) is the first such item of its block not taken yet.
+  std::set<std::string> listed;
+  for (const ListedPin& p : s.pins) listed.insert(p.name);
+  const auto renamed = [&](const std::string& pin) -> const Item* {
+    const std::string block = pin.substr(0, pin.rfind('.') + 1);
+    for (const Item& i : s.definition.items)
+      if (i.full().rfind(block, 0) == 0 && i.has_initial && !listed.count(i.full()) && !seen.count(i.handle)) return &i;
+    return nullptr;
+  };
   for (const ListedPin& p : s.pins) {
     const auto it = by_name.find(p.name);
-    if (it == by_name.end() || !it->second->has_initial || !seen.insert(it->second->handle).second) continue;
+    const Item* item = it != by_name.end() ? it->second : renamed(p.name);
+    if (!item || !item->has_initial || !seen.insert(item->handle).second) continue;
     if (p.name == name) l.offset = at;
     at += p.type == 'C' ? 40 : 4;
     ++l.saved;
