@@ -8,7 +8,7 @@
 #include "executive/exec_seams.h"
 
 // Counter that starts over by itself: a CMP_OUT seen at 1 for the first time
-// brings COUNTER back to RESTART and CMP_OUT to 0; a rising edge of TRIGGER
+// brings COUNTER back to 1 and CMP_OUT to 0; a rising edge of TRIGGER
 // adds 1; CMP_OUT becomes 1 once COUNTER >= IN_1. So the counter shows the
 // value IN_1 for one pass and then starts over.
 struct CycleCounter {
@@ -18,7 +18,6 @@ struct CycleCounter {
   PinR IN_1;
   PinB TRIGGER;
   PinB SEEN_CMP, PREV_IN;  // edge memories
-  float restart = 1.0f;    // value after a wrap, and at start
   void pins(PinList& p) {
     p.out(COUNTER, "COUNTER");
     p.out(CMP_OUT, "CMP_OUT");
@@ -31,7 +30,7 @@ struct CycleCounter {
   void pass() {
     const bool cmp = on(*CMP_OUT);
     if (cmp && !on(*SEEN_CMP)) {
-      *COUNTER = restart;
+      *COUNTER = 1.0f;
       *CMP_OUT = 0;
     }
     *SEEN_CMP = bit(cmp);
