@@ -176,6 +176,7 @@ DataLogSeam default_datalog() {
       [](std::intptr_t) { idle_process(); },
       [](std::intptr_t) { idle_process(); },
       [] { record("copy_ControlID"); },
+      [] { count("DATALOG_FAST_DLOG_17894_Collect"); },
   };
 }
 

@@ -153,6 +153,7 @@ struct DataLogSeam {
   ZTOS_ProcessEntry LogEventMonitor;
   ZTOS_ProcessEntry COND_MON_NV_MEM_LOG_17753;
   void (*copy_ControlID)();  // ram_ControlID := ee_ControlID (31 characters at most)
+  void (*DATALOG_FAST_DLOG_17894_Collect)();  // the fast log's collecting step, from its block's pass
 };
 
 // The rest of the start-up list: block records, serial settings, Modbus

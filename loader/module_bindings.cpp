@@ -125,6 +125,7 @@ void bind_logs() {
   exec_datalog.DATALOG_FAST_DLOG_17894 = DATALOG_FAST_DLOG_17894;
   exec_datalog.LogEventMonitor = LogEventMonitor;
   exec_datalog.COND_MON_NV_MEM_LOG_17753 = COND_MON_NV_MEM_LOG_17753;
+  exec_datalog.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
   exec_datalog.copy_ControlID = [] {
     std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);
     ram_ControlID[TW_ID_BYTES - 1] = 0;

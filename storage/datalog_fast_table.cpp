@@ -1,5 +1,7 @@
 // The 118 values of the fast data log, in column order: label and name of the
-// variable record, type code, sample interval (ms) and the source pin.
+// variable record, type code, sample interval (ms) and the source pin. Record
+// names carry the user-block numbers of the complete application; sources of
+// instances are their paths, so a column never reads another instance.
 #include "storage/datalog_fast.h"
 
 const FastDlogColumn fastDlogColumns[FAST_DLOG_COLUMNS] = {
@@ -10,18 +12,18 @@ const FastDlogColumn fastDlogColumns[FAST_DLOG_COLUMNS] = {
     {"Speed 1 Acceleration", "IFACE_IN_ACCEL.SS1_DERIV", "A4", 10, "IFACE_IN_ACCEL.SS1_DERIV.A_NAME"},
     {"Speed 2 Acceleration", "IFACE_IN_ACCEL.SS2_DERIV", "A4", 10, "IFACE_IN_ACCEL.SS2_DERIV.A_NAME"},
     {"Acceleration HSS", "ACCEL_CTRL.ACCEL_PV", "A4", 10, "ACCEL_CTRL.ACCEL_PV.A_NAME"},
-    {"AI01_Val", "_ub9.VALUE", "A4", 20, "_ub9.VALUE.A_NAME"},
-    {"AI02_Val", "_ub10.VALUE", "A4", 20, "_ub10.VALUE.A_NAME"},
-    {"AI03_Val", "_ub11.VALUE", "A4", 20, "_ub11.VALUE.A_NAME"},
-    {"AI04_Val", "_ub12.VALUE", "A4", 20, "_ub12.VALUE.A_NAME"},
-    {"AI05_Val", "_ub13.VALUE", "A4", 20, "_ub13.VALUE.A_NAME"},
-    {"AI06_Val", "_ub14.VALUE", "A4", 20, "_ub14.VALUE.A_NAME"},
-    {"AI07_Val", "_ub15.VALUE", "A4", 20, "_ub15.VALUE.A_NAME"},
-    {"AI08_Val", "_ub16.VALUE", "A4", 20, "_ub16.VALUE.A_NAME"},
-    {"ACT01_Dmd", "_ub7.DEMAND", "A4", 10, "_ub7.DEMAND.A_NAME"},
+    {"AI01_Val", "_ub9.VALUE", "A4", 20, "CNFG_AI.AI_01.VALUE.A_NAME"},
+    {"AI02_Val", "_ub10.VALUE", "A4", 20, "CNFG_AI.AI_02.VALUE.A_NAME"},
+    {"AI03_Val", "_ub11.VALUE", "A4", 20, "CNFG_AI.AI_03.VALUE.A_NAME"},
+    {"AI04_Val", "_ub12.VALUE", "A4", 20, "CNFG_AI.AI_04.VALUE.A_NAME"},
+    {"AI05_Val", "_ub13.VALUE", "A4", 20, "CNFG_AI.AI_05.VALUE.A_NAME"},
+    {"AI06_Val", "_ub14.VALUE", "A4", 20, "CNFG_AI.AI_06.VALUE.A_NAME"},
+    {"AI07_Val", "_ub15.VALUE", "A4", 20, "CNFG_AI.AI_07.VALUE.A_NAME"},
+    {"AI08_Val", "_ub16.VALUE", "A4", 20, "CNFG_AI.AI_08.VALUE.A_NAME"},
+    {"ACT01_Dmd", "_ub7.DEMAND", "A4", 10, "CNFG_ACT.ACT_01.DEMAND.A_NAME"},
     {"ACT01_ma_src", "VANTAT92_IO.ACT_01", "A4", 10, "VANTAT92_IO.ACT_01.RDBK_SRC"},
     {"ACT01_ma_ret", "VANTAT92_IO.ACT_01", "A4", 10, "VANTAT92_IO.ACT_01.RDBK_RET"},
-    {"ACT02_Dmd", "_ub8.DEMAND", "A4", 10, "_ub8.DEMAND.A_NAME"},
+    {"ACT02_Dmd", "_ub8.DEMAND", "A4", 10, "CNFG_ACT.ACT_02.DEMAND.A_NAME"},
     {"ACT02_ma_src", "VANTAT92_IO.ACT_02", "A4", 10, "VANTAT92_IO.ACT_02.RDBK_SRC"},
     {"ACT02_ma_ret", "VANTAT92_IO.ACT_02", "A4", 10, "VANTAT92_IO.ACT_02.RDBK_RET"},
     {"SPD_PID_out", "SPD_CTRL.SPD_PID", "A4", 10, "SPD_CTRL.SPD_PID.PID_OPTI"},
@@ -58,8 +60,8 @@ const FastDlogColumn fastDlogColumns[FAST_DLOG_COLUMNS] = {
     {"EXT_PID_out", "IFACE_OUT_EXT.EXT_PID", "A4", 10, "IFACE_OUT_EXT.EXT_PID.A_NAME"},
     {"EXT_PID_proc", "EXT_CTRL.PROC_MULT", "A4", 10, "EXT_CTRL.PROC_MULT.MULTIPLY"},
     {"EXT_PID_setpt", "EXT_CTRL.SP", "A4", 10, "EXT_CTRL.SP.A_SW"},
-    {"RatLim2_S_fdbk_out", "_ub149._C_FUNC", "A4", 10, "_ub149._C_FUNC.A_OUT_1"},
-    {"RatLim2_P_fdbk_out", "_ub149._C_FUNC", "A4", 10, "_ub149._C_FUNC.A_OUT_2"},
+    {"RatLim2_S_fdbk_out", "_ub149._C_FUNC", "A4", 10, "RATIO_LIM.FDBK_CALC._C_FUNC.A_OUT_1"},
+    {"RatLim2_P_fdbk_out", "_ub149._C_FUNC", "A4", 10, "RATIO_LIM.FDBK_CALC._C_FUNC.A_OUT_2"},
     {"HP_LSS_admiss", "LP_DRIVER.LP_HSS", "A4", 10, "LP_DRIVER.LP_HSS.HSS_BUS"},
     {"LP_HSS_extractonly", "LP_DRIVER.LP_LSS", "A4", 10, "LP_DRIVER.LP_LSS.LSS_BUS"},
     {"LP_DMD_out", "IFACE_OUT_VLV.LP_DMD", "A4", 10, "IFACE_OUT_VLV.LP_DMD.A_NAME"},

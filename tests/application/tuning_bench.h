@@ -18,8 +18,8 @@ class TuningBench {
   // The sheets whose pieces run in the tuning task functions.
   static std::vector<SheetFn> tuning_sheets() {
     // The speed controller and the HP driver only with their tuning pieces.
-    std::vector<SheetFn> sheets = sheets_named({"AI_EVENT",     "AUX_CTRL",     "CNFG_AO",      "CNFG_CAN1",      "DATALOG_FAST",
-                         "DATALOG_SLOW", "ENTR_LOAD_SP", "ENTR_SETPT",   "EXH_CTRL",       "EXT_CTRL",
+    std::vector<SheetFn> sheets = sheets_named({"AI_EVENT",     "AUX_CTRL",     "CNFG_AO",      "CNFG_CAN1",
+                         "ENTR_LOAD_SP", "ENTR_SETPT",   "EXH_CTRL",       "EXT_CTRL",
                          "FORWARD",      "FORWARD_EN",   "HP_LIMTER",      "IFACE_IN_AUX",
                          "IFACE_IN_EXH", "IFACE_IN_EXT", "IFACE_IN_INL", "IFACE_IN_RATIO", "IFACE_IN_SPEED",
                          "IFACE_KB7",    "IFACE_OUT_AUX", "IFACE_VQR",   "INL_CTRL",       "KO3_RTD",

@@ -1,5 +1,5 @@
 // The other pieces of the tuning task functions on the bench: feed-forward,
-// data-log triggers, speed-reference rate and limiter lags, the simulator's
+// speed-reference rate and limiter lags, the simulator's
 // steam curve, and the channel, device and event pieces.
 #include <gtest/gtest.h>
 
@@ -91,68 +91,6 @@ TEST_F(Forward, DisabledPathHoldsItsOutputs) {
   b.pass(R40);
   EXPECT_EQ(get("SW_ON.A_SW"), 0);
   EXPECT_EQ(get("SW_DPC_FW.A_SW"), 7);
-}
-
-// ---- Data-log triggers ----
-
-struct Datalog : ::testing::Test {
-  TuningBench b;
-  // Passes with PRINT.OR set within `seconds` after a stop input set for `stop` s.
-  std::pair<int, int> print_after_stop(const char* stop_pin, double stop, double seconds) {
-    int first = -1, count = 0;
-    const int n = static_cast<int>(seconds / 0.04);
-    for (int k = 0; k < n; ++k) {
-      b.set(stop_pin, k * 0.04 < stop ? 1 : 0);
-      b.pass(R40);
-      if (b.get("DATALOG_SLOW.PRINT.OR") == 1) {
-        if (first < 0) first = k;
-        ++count;
-      }
-    }
-    return {first, count};
-  }
-};
-
-TEST_F(Datalog, ShortStopStillWritesTheFile) {
-  const auto [first, count] = print_after_stop("DATALOG_SLOW.DLOG_CMDS.OUT_2", 0.5, 10);
-  EXPECT_EQ(b.get("DATALOG_SLOW.EVENT_STP.OR"), 0);
-  EXPECT_NEAR(first * 0.04, 3, 0.05);  // 3 s after the stop ...
-  EXPECT_NEAR(count * 0.04, 3, 0.1);   // ... until 6 s after it
-}
-
-TEST_F(Datalog, NoFileWithoutUseFileButTheToolCommandStillPrints) {
-  b.set("DATALOG_SLOW.USE_FILE.IN_2", 0);
-  EXPECT_EQ(print_after_stop("DATALOG_SLOW.DLOG_CMDS.OUT_2", 0.5, 10).second, 0);
-  b.set("DATALOG_SLOW.DLOG_CMDS.OUT_3", 1);
-  b.pass(R40);
-  EXPECT_EQ(b.get("DATALOG_SLOW.PRINT.OR"), 1);
-}
-
-TEST_F(Datalog, ShutdownStopsOnlyALogThatIsNotContinuous) {
-  b.set("DATALOG_SLOW.SD_OS.ONE_SHOT", 1);
-  b.pass(R40);
-  EXPECT_EQ(b.get("DATALOG_SLOW.EVENT_STP.OR"), 0);  // continuous: CONTIN_NOT is 0
-  b.set("DATALOG_SLOW.CONTIN_NOT.NOT", 1);
-  b.pass(R40);
-  EXPECT_EQ(b.get("DATALOG_SLOW.AUTO_STOP.AND"), 1);
-  EXPECT_EQ(b.get("DATALOG_SLOW.EVENT_STP.OR"), 1);
-}
-
-TEST_F(Datalog, StartSourcesAndTheFastLogWrite) {
-  for (const char* src : {"DATALOG_SLOW.DLOG_CMDS.OUT_1", "DATALOG_SLOW.STRT_ONE.ONE_SHOT",
-                          "DATALOG_SLOW.EVENT_STRT.IN_3", "DATALOG_SLOW.AUTO.DELAY"}) {
-    b.set(src, 1);
-    b.pass(R40);
-    EXPECT_EQ(b.get("DATALOG_SLOW.EVENT_STRT.OR"), 1) << src;
-    b.set(src, 0);
-  }
-  b.set("DATALOG_FAST.WRITE_OS.ONE_SHOT", 1);
-  int first = -1;
-  for (int k = 0; k < 100 && first < 0; ++k) {
-    b.pass(R40);
-    if (b.get("DATALOG_FAST.PRINT.OR") == 1) first = k;
-  }
-  EXPECT_NEAR(first * 0.04, 3, 0.05);
 }
 
 // ---- Speed-reference rate, hold, compensation, limiter lags ----

@@ -93,7 +93,7 @@ TEST_F(FastLogTest, ColumnsAndCounts) {
   EXPECT_EQ(std::count_if(std::begin(fastDlogColumns), std::end(fastDlogColumns),
                           [](const FastDlogColumn& c) { return std::string(c.type) == "A4"; }),
             70);
-  EXPECT_STREQ(fastDlogColumns[7].source, "_ub9.VALUE.A_NAME");
+  EXPECT_STREQ(fastDlogColumns[7].source, "CNFG_AI.AI_01.VALUE.A_NAME");
   EXPECT_STREQ(fastDlogColumns[55].name, "_ub149._C_FUNC");
   EXPECT_STREQ(fastDlogColumns[117].label, "Exhaust Control Enabled");
   const std::int32_t steps[] = {1, 2, 4, 8, 16};
