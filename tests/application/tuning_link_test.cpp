@@ -164,7 +164,10 @@ TEST(TuningSheets, TaskFunctionsRunTheirStepsInOrder) {
     }
     EXPECT_EQ(listed[t.task], want) << t.task;
   }
-  for (const auto& [task, steps] : listed) EXPECT_TRUE(expected_tasks.count(task)) << task << " is no tuning task";
+  // CNFG_AO also carries the board outputs' settings (_R160_TASK_63), which
+  // are no tuning steps.
+  for (const auto& [task, steps] : listed)
+    EXPECT_TRUE(expected_tasks.count(task) || task == "_R160_TASK_63") << task << " is no tuning task";
 }
 
 // Every same-pass read of these sheets follows its writer, or is marked as a
