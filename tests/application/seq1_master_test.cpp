@@ -201,6 +201,19 @@ TEST_F(Seq1Master, LockHandshakeWithTheStatusWord) {
   EXPECT_EQ(b.get("MASTER.DLY_OFFDSP.R_TIME"), 0);
 }
 
+TEST_F(Seq1Master, LockFromOutsideSetsTheLatch) {
+  b.set("_MASTER._SYS_INFO.C_PWD", 1);  // e.g. the service tool's stop command
+  b.run_passes(R160, 2);
+  EXPECT_EQ(b.get("MASTER.LOCK_IO.LATCH"), 0);  // no permissive
+  b.set("_MASTER._SYS_INFO.C_PWD", 0);
+  b.run_passes(R160, 20);
+  b.stopped_and_tripped();
+  b.set("_MASTER._SYS_INFO.C_PWD", 1);
+  b.run_passes(R160, 2);
+  EXPECT_EQ(b.get("MASTER.IO_LOCL_OS.ONE_SHOT"), 1);
+  EXPECT_EQ(b.get("MASTER.LOCK_IO.LATCH"), 1);
+}
+
 TEST_F(Seq1Master, SimulationFlagFollowsTheSettingNotTheLoad) {
   b.set("MASTER.ENBL_CNFG.IN_2", 1);
   for (int load : {0, 57}) {
