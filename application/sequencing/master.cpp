@@ -124,8 +124,12 @@ void declare_MASTER(AppDecl& app) {
   s.add<BName>("IOLOCK_CMD", q, {"FULL_CNFG.DELAY"});
   auto& logout = s.add<BName>("LOGOUT_TO_OPERATOR", q);
   s.tunable(logout.IN, true);
+  // The display's operator password: read and written at level 7 only, its
+  // initial value (a loader setting) shown nowhere.
   auto& pwd = s.add<SName>("OPERATOR_PASSWORD", q);
-  s.text_tunable(pwd.IN, operator_password_initial());
+  s.tune(pwd.IN,
+         {.saved = true, .read_level = 7, .write_level = 7, .text = operator_password_initial(), .secret = true});
+  s.service(pwd.S_NAME, {.read_level = 7, .secret = true});
   s.add<AName>("PART_NUMBER", q, {73002208.0});
   auto& qt_pn = s.add<SName>("QT_PN", q);
   s.preset_text(qt_pn.IN, "7300-2247");
