@@ -10,6 +10,8 @@ usage: seq1_password_client.py accounts PATH
            after a pass; prints "ok"
        seq1_password_client.py flag PORT HANDLE
            reads a boolean without a login; prints "value <0|1>"
+       seq1_password_client.py set PORT HANDLE 0|1
+           writes a boolean of write level 0 without a login; prints "ok"
 Exit status 0 means every step held.
 """
 import os
@@ -73,6 +75,11 @@ def main():
             pc.check(len(reply) == 2 and reply[0] == 0, "read answered %r" % reply)
             print("value %d" % reply[1])
             return 0
+        elif sys.argv[1] == "set":
+            s = session(int(sys.argv[2]))
+            status = s.write(int(sys.argv[3], 0), 1, bytes([int(sys.argv[4])]))
+            s.close()
+            pc.expect_status(status, 0, "write of a boolean")
         elif sys.argv[1] == "check":
             port, accounts = int(sys.argv[2]), sys.argv[3]
             pc.check(os.path.exists(accounts), "no account file")
