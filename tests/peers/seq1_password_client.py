@@ -12,9 +12,15 @@ usage: seq1_password_client.py accounts PATH
            reads a boolean without a login; prints "value <0|1>"
        seq1_password_client.py set PORT HANDLE 0|1
            writes a boolean of write level 0 without a login; prints "ok"
+       seq1_password_client.py permit PORT
+           overrides the tripped condition of the stop permissive
+           (CALMODE.UNIT_OFF.IN_1 := 1, its handle from the definition), for
+           a controller whose trip sheets are not built; prints "ok"
 Exit status 0 means every step held.
 """
+import gzip
 import os
+import re
 import subprocess
 import sys
 import time
@@ -42,6 +48,30 @@ def session(port, user=None):
                 reply = pc.login(s, 0x61, name, password)
                 pc.check(reply == b"\x00" + bytes([level]), "login of %s answered %r" % (name, reply))
     return s
+
+
+def handle_of(port, space, name):
+    """The handle of DataItem `name` in Namespace `space` of the definition."""
+    path = "/tmp/seq1_sid_%d_%d.gz" % (os.getpid(), port)
+    try:
+        pc.scenario_sid(port, {"out": path})
+        with open(path, "rb") as f:
+            xml = gzip.decompress(f.read()).decode()
+    finally:
+        if os.path.exists(path):
+            os.remove(path)
+    inside = False
+    lines = xml.split("\n")
+    for k, line in enumerate(lines):
+        line = line.strip()
+        if line.startswith("<Namespace "):
+            inside = ('Name="%s"' % space) in line
+        elif inside and line.startswith('<DataItem Name="%s"' % name):
+            for follow in lines[k + 1:k + 4]:
+                m = re.search(r'Handle="(\d+)"', follow)
+                if m:
+                    return int(m.group(1))
+    raise pc.Failure("no item %s.%s" % (space, name))
 
 
 def check(port, h_in, h_out, expected, new):
@@ -75,6 +105,13 @@ def main():
             pc.check(len(reply) == 2 and reply[0] == 0, "read answered %r" % reply)
             print("value %d" % reply[1])
             return 0
+        elif sys.argv[1] == "permit":
+            port = int(sys.argv[2])
+            h = handle_of(port, "CALMODE", "UNIT_OFF.IN_1")
+            s = session(port)
+            status = s.write(h, 1, b"\x01")
+            s.close()
+            pc.expect_status(status, 0, "override of the tripped condition")
         elif sys.argv[1] == "set":
             s = session(int(sys.argv[2]))
             status = s.write(int(sys.argv[3], 0), 1, bytes([int(sys.argv[4])]))
