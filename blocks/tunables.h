@@ -34,8 +34,13 @@ void sampled_pass(V& v, std::int32_t& limited, std::int32_t& prev_load, std::int
 
 // Sampled tunable of a real (SAMP_TUNE) or an integer (SAMP_ITUNE). LO_LIM and
 // HI_LIM are the running limits (unbounded unless set); LOAD/LOAD_VAL load the
-// tunable from a value, e.g. on an accept command. It registers as a sampled
-// tunable, so its initialisation runs before every other block's.
+// tunable from a value, e.g. on an accept command or a sample pulse, first
+// limited to the sample range LOAD_LO ... LOAD_HI (unbounded unless set).
+// ENABLE (1 unless wired) gates the whole pass: while it is not 1 nothing runs,
+// neither the load with its edge memory nor the limit stage, and every output
+// keeps its value; the channel blocks wire it to the configuration enable. It
+// registers as a sampled tunable, so its initialisation runs before every other
+// block's.
 template <VarType K> struct SampledTunable {
   static constexpr bool real = K == VarType::Real;
   static constexpr const char* type_name = real ? "SAMP_TUNE" : "SAMP_ITUNE";
@@ -47,6 +52,8 @@ template <VarType K> struct SampledTunable {
   Pin<K> LO_LIM, HI_LIM;
   PinB LOAD;
   Pin<K> LOAD_VAL;
+  PinB ENABLE;
+  Pin<K> LOAD_LO, LOAD_HI;
   PinB PREV_LOAD;
   void pins(PinList& p) {
     p.out(OUT, type_name);
@@ -60,6 +67,12 @@ template <VarType K> struct SampledTunable {
     p.in(HI_LIM, "HI_LIM");
     p.in(LOAD, "LOAD");
     p.in(LOAD_VAL, "LOAD_VAL");
+    p.in(ENABLE, "ENABLE");
+    p.preset(ENABLE, 1);
+    p.in(LOAD_LO, "LOAD_LO");
+    p.in(LOAD_HI, "LOAD_HI");
+    p.preset(LOAD_LO, real ? -3.4e38 : -2147483648.0);
+    p.preset(LOAD_HI, real ? 3.4e38 : 2147483647.0);
     p.preset(LO_LIM, real ? -3.4e38 : -2147483648.0);
     p.preset(HI_LIM, real ? 3.4e38 : 2147483647.0);
     p.hidden(PREV_LOAD, "PREV_LOAD");
@@ -70,7 +83,11 @@ template <VarType K> struct SampledTunable {
   }
   void init() { *OUT = *TUNE; }
   void pass() {
-    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, *LOAD_VAL, *LO_LIM, *HI_LIM);
+    if (*ENABLE != 1) return;
+    auto v = *LOAD_VAL;
+    if (v > *LOAD_HI) v = *LOAD_HI;
+    if (v < *LOAD_LO) v = *LOAD_LO;
+    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, v, *LO_LIM, *HI_LIM);
     *OUT = *TUNE;
     *EN_ENT_OUT = *ENBL_ENTER;
     *LO_LIM_OUT = *LO_LIM;

@@ -166,7 +166,8 @@ void SheetDecl::tunable(PinBase& in, double init, double min, double max, Servic
         .read_level = info.read_level,
         .write_level = info.write_level,
         .item = std::move(info.item),
-        .enumeration = std::move(info.enumeration)},
+        .enumeration = std::move(info.enumeration),
+        .secret = info.secret},
        loc);
 }
 
@@ -195,6 +196,7 @@ void SheetDecl::tune(PinBase& in, const Tune& t, SrcLoc loc) {
   x.service.enumeration = t.enumeration;
   x.service.read_level = t.read_level;
   x.service.write_level = t.write_level;
+  x.service.secret = t.secret;
 }
 
 void SheetDecl::named(PinBase& p) {

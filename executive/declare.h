@@ -132,6 +132,7 @@ struct ServiceInfo {
   std::string enumeration = {};  // enumeration of the item, if any
   std::int16_t read_level = 0;
   std::int16_t write_level = 0;
+  bool secret = false;  // a secret (a password): the interface definition gives no initial value
 };
 
 // A tunable: a named input whose working value the service tool writes within
@@ -146,6 +147,7 @@ struct Tune {
   std::string item = {};
   std::string enumeration = {};
   std::string text = {};
+  bool secret = false;  // see ServiceInfo::secret
 };
 
 // An enumeration of the service interface: the texts of an integer value's

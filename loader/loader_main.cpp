@@ -40,7 +40,8 @@ void usage() {
   std::fprintf(stderr,
                "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
                "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n"
-               "                  [--accounts FILE] [--strict] [--listing FILE] [--listen ADDRESS]\n");
+               "                  [--accounts FILE] [--strict] [--listing FILE] [--listen ADDRESS]\n"
+               "                  [--operator-password-file FILE]\n");
 }
 
 void state_line(const std::string& text) {
@@ -130,6 +131,12 @@ int main(int argc, char** argv) {
       settings.strict = true;
     } else if (!std::strcmp(argv[i], "--listing") && i + 1 < argc) {
       settings.listing_file = argv[++i];
+    } else if (!std::strcmp(argv[i], "--operator-password-file") && i + 1 < argc) {
+      if (!loader::read_operator_password(argv[++i], &settings.operator_password)) {
+        std::fprintf(stderr, "controller: cannot read an operator password of at most 39 characters from '%s'\n",
+                     argv[i]);
+        return 2;
+      }
     } else if (!std::strcmp(argv[i], "--listen") && i + 1 < argc) {
       if (!loader::parse_listen_address(argv[++i], &settings.listen_address)) {
         std::fprintf(stderr, "controller: bad listen address '%s'\n", argv[i]);

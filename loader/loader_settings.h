@@ -4,6 +4,7 @@
 // the local address the TCP listeners bind.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -28,6 +29,9 @@ struct Settings {
   std::string accounts_file;  // the platform's accounts (host/accounts.h); "": none
   bool strict = false;        // the link refuses stubs and missing task functions
   std::string listing_file;   // where each link writes its listing of pins and pass order; "": none
+  // Initial value of the display's operator password (a saved value wins);
+  // given in a file so that it shows in no process listing.
+  std::string operator_password = "rk7305";
 };
 
 namespace detail {
@@ -78,6 +82,22 @@ inline bool parse_address_route(const std::string& text, AddressRoute* route) {
   route->address = ntohl(a.s_addr);
   route->port = static_cast<std::uint16_t>(port);
   route->loopback_port = static_cast<std::uint16_t>(loop_port);
+  return true;
+}
+
+// The operator password from its file: the first line, without its line end;
+// false when the file cannot be read or the text is longer than 39 characters.
+inline bool read_operator_password(const std::string& path, std::string* text) {
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return false;
+  char line[64] = {};
+  const bool got = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  if (!got) return false;
+  std::string t(line);
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  if (t.size() > 39) return false;
+  *text = t;
   return true;
 }
 

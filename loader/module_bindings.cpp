@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "application/sequencing/operator_password.h"
+#include "application/sequencing/sim_environment.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
@@ -148,6 +150,11 @@ void bind_module(const Settings& settings) {
   host::set_address_map(settings.address_map);
   TwTcpPortOffset = settings.port_offset;
   host::set_listen_address(settings.listen_address);
+  // What the application reads of the loader's settings: the simulation
+  // environment (the configuration sheet's simulation flag) and the initial
+  // operator password of the display.
+  set_simulation_environment(settings.simulation_environment);
+  set_operator_password_initial(settings.operator_password);
 
   // The board's registers behave like the board's.
   host::board_model_reset();

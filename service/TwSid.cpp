@@ -174,7 +174,9 @@ std::string data_item(const std::string& leaf, const VarInfo& v, std::int32_t in
   x += ">\n" + in2 + type_element(v, enumeration) + "\n";
   x += in2 + "<CommunicationProperties><Tarnwick" + attr("Handle", std::to_string(handle)) +
        "/></CommunicationProperties>\n";
-  if (p && (p->tunable || p->saved)) {
+  // A secret's initial value stays out of the definition (its limits would
+  // say nothing of it either).
+  if (p && (p->tunable || p->saved) && !(p->extra && p->extra->service.secret)) {
     const std::string init = v.type == VarType::Text ? (p->extra ? p->extra->init_text : std::string())
                                                       : value_text(v.type, p->init);
     x += in2 + "<InitialValue>" + escaped(init) + "</InitialValue>\n";

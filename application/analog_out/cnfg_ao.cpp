@@ -1,7 +1,12 @@
 // Analog-output channel instances, 10 ms pieces: the function switch between
-// the wizard's and the configured function, and the selected value.
+// the wizard's and the configured function, and the selected value. 160 ms
+// settings of the six board outputs: gains and offsets, the wizard's function
+// choices and the common forcing rate.
+#include <string>
+
 #include "blocks/names.h"
 #include "blocks/select.h"
+#include "blocks/tunables.h"
 #include "executive/registry.h"
 
 namespace {
@@ -17,6 +22,25 @@ void declare_CNFG_AO(AppDecl& app) {
   for (const char* ao : {"AO_01", "AO_02", "AO_03", "AO_04"}) channel_head(s.instance(ao), q);
   PassSeq texts{RateGroup::R10, 37, 100};  // channels 5 and 6
   for (const char* ao : {"AO_05", "AO_06"}) channel_head(s.instance(ao), texts);
+
+  // _R160_TASK_63, first: the working copies, then the clamped forcing rate.
+  q = {RateGroup::R160, 63, 100};
+  for (int n = 1; n <= 6; ++n) {
+    const std::string ch = "0" + std::to_string(n);
+    auto& gain = s.add<AName>("AO_" + ch + "_GAIN", q);
+    s.tunable(gain.IN, 1.0, 0.0, 2.0, {.item = "QT_AO_" + ch + "_GAIN", .write_level = 2});
+    auto& offset = s.add<AName>("AO_" + ch + "_OFFSET", q);
+    s.tunable(offset.IN, 0.0, -20.0, 20.0, {.item = "QT_AO_" + ch + "_OFFSET", .write_level = 2});
+  }
+  for (int n = 1; n <= 6; ++n) {
+    auto& wiz = s.add<IName>("WIZFUN_AO_CH" + std::to_string(n), q);
+    s.tunable(wiz.IN, 1, 1, 55, {.write_level = 3});
+  }
+  auto& rate = s.add<SampledTune>("AO_FORCE_RATE", q);
+  s.tunable(rate.TUNE, 1.0, 0.1, 100.0, {.item = "QT_AO_FORCE_RATE"});
+  s.tunable(rate.ENBL_ENTER, true);
+  s.preset(rate.LO_LIM, 0.1);
+  s.preset(rate.HI_LIM, 100.0);
 }
 
 }  // namespace

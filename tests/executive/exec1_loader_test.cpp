@@ -1,6 +1,7 @@
 // The loader started and stopped as a real process.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,18 @@ namespace {
 using test_support::Controller;
 using test_support::TempRoot;
 
+// The application stops (and resets) only with the stop permissive: turbine
+// stopped and tripped. The trip sheets are not built yet, so the unit never
+// trips; the service tool overrides the tripped condition and the test waits
+// for the platform to see the permissive.
+void permit_stop(Controller& c, int port_offset) {
+  const std::string tool = std::string("python3 ") + TC_SOURCE_DIR + "/tests/peers/seq1_password_client.py permit " +
+                           std::to_string(666 + port_offset) + " > /dev/null";
+  ASSERT_EQ(std::system(tool.c_str()), 0);
+  ASSERT_TRUE(c.wait_for("loader: stop permissive 1")) << c.output();
+  sleep(2);  // the housekeeping task publishes it every 400 ms (an earlier line may match)
+}
+
 TEST(Exec1Loader, StartsAndStopsOnSigterm) {
   TempRoot tmp;
   Controller c({"--root", tmp.root(), "--port-offset", "23000", "--map", "10.1.2.3:502=15020"});
@@ -24,6 +37,7 @@ TEST(Exec1Loader, StartsAndStopsOnSigterm) {
   EXPECT_NE(c.output().find("state 3: Footprint 7300-2185 (VxWorks version 6.9)"), std::string::npos);
   EXPECT_NE(c.output().find("1 address map entries"), std::string::npos);
 
+  permit_stop(c, 23000);
   kill(c.pid(), SIGTERM);
   EXPECT_EQ(c.wait_exit(), 0) << c.output();
   const std::string& out = c.output();
@@ -58,10 +72,11 @@ TEST(Exec1Loader, CleanStartAndAResetOverTheServiceProtocol) {
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
   EXPECT_NE(c.output().find("event 3: Cyber Security Enabled"), std::string::npos) << c.output();
   EXPECT_NE(c.output().find("board calibration store written as from the factory"), std::string::npos);
-  ASSERT_TRUE(c.wait_for("loader: stop permissive 1")) << c.output();
+  permit_stop(c, 23100);
 
   EXPECT_EQ(std::system((peer + std::to_string(666 + 23100) + " reset").c_str()), 0);
   ASSERT_TRUE(c.wait_for("loader: reset: started")) << c.output();
+  permit_stop(c, 23100);  // again: the new start is not tripped either
   kill(c.pid(), SIGTERM);
   EXPECT_EQ(c.wait_exit(), 0) << c.output();
   const std::string& out = c.output();
@@ -87,6 +102,7 @@ TEST(Exec1Loader, CorruptCalibrationStoreStillShowsTheFault) {
   Controller c({"--root", tmp.root(), "--port-offset", "23200"});
   ASSERT_GT(c.pid(), 0);
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  permit_stop(c, 23200);
   kill(c.pid(), SIGTERM);
   EXPECT_EQ(c.wait_exit(), 0) << c.output();
   EXPECT_NE(c.output().find("event 3: Vanta Calibration Fault - Applying default calibration values."),

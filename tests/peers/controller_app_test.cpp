@@ -142,6 +142,7 @@ struct Item {
   bool has_initial = false;
   std::string initial;
   int write_level = -1;
+  int read_level = -1;
   std::string full() const { return space.empty() ? leaf : space + "." + leaf; }
 };
 
@@ -187,6 +188,8 @@ Definition parse_definition(const std::string& xml) {
     } else if (item && line.rfind("<InitialValue>", 0) == 0) {
       item->has_initial = true;
       item->initial = line.substr(14, line.find('<', 14) - 14);
+    } else if (item && line.rfind("<Security Operation=\"Read\"", 0) == 0) {
+      item->read_level = std::stoi(attribute(line, "Level"));
     } else if (item && line.rfind("<Security Operation=\"Write\"", 0) == 0) {
       item->write_level = std::stoi(attribute(line, "Level"));
     } else if (item && line.rfind("</DataItem>", 0) == 0) {
@@ -307,16 +310,20 @@ struct SaveLayout {
 SaveLayout save_layout(const FirstStart& s, const std::string& name) {
   std::map<std::string, const Item*> by_name;
   for (const Item& i : s.definition.items) by_name.emplace(i.full(), &i);
-  SaveLayout l;
-  std::size_t at = 28;
-  std::set<std::uint32_t> seen;
+  // Saved: an initial value, or a secret (level 7 to read) that shows none.
+  const auto saved = [](const Item* i) {
+    return i && (i->has_initial || (i->write_level >= 0 && i->read_level >= 7));
+  };
   // A tunable published under a service name stands in its block's namespace
   // under that name: such pins take the block's other items in order.
   std::map<std::string, std::vector<const Item*>> renamed;  // "SHEET.BLOCK" -> items not named after a pin
   std::set<std::string> listed;
   for (const ListedPin& p : s.pins) listed.insert(p.name);
   for (const Item& i : s.definition.items)
-    if (i.has_initial && !listed.count(i.full())) renamed[i.full().substr(0, i.full().rfind('.'))].push_back(&i);
+    if (saved(&i) && !listed.count(i.full())) renamed[i.full().substr(0, i.full().rfind('.'))].push_back(&i);
+  SaveLayout l;
+  std::size_t at = 28;
+  std::set<std::uint32_t> seen;
   for (const ListedPin& p : s.pins) {
     const auto it = by_name.find(p.name);
     const Item* item = it == by_name.end() ? nullptr : it->second;
@@ -327,7 +334,7 @@ SaveLayout save_layout(const FirstStart& s, const std::string& name) {
         rest.erase(rest.begin());
       }
     }
-    if (!item || !item->has_initial || !seen.insert(item->handle).second) continue;
+    if (!saved(item) || !seen.insert(item->handle).second) continue;
     if (p.name == name) l.offset = at;
     at += p.type == 'C' ? 40 : 4;
     ++l.saved;
@@ -432,6 +439,21 @@ TEST(ControllerApp, ServesTheLinkedApplication) {
             << s.pins.size() << " listed pins\n";
 }
 
+// The application stops only with the stop permissive (turbine stopped and
+// tripped); with the trip sheets not built yet the unit never trips, so the
+// test overrides the tripped condition (CALMODE.UNIT_OFF.IN_1) before a stop.
+void permit_stop(const Controller& c, const Definition& d) {
+  const Item* unit_off = find_item(d, "CALMODE.UNIT_OFF.IN_1");
+  ASSERT_NE(unit_off, nullptr);
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq1_password_client.py set " + std::to_string(c.port()) +
+                    " " + std::to_string(unit_off->handle) + " 1",
+                &out),
+            0)
+      << out;
+  usleep(1000000);  // through the 80 ms and 160 ms passes and the permissive's watch
+}
+
 TEST(ControllerApp, KeepsATunedValueAcrossARestart) {
   FirstStart& s = first_start();
   ASSERT_FALSE(s.xml_file.empty()) << s.start_output;
@@ -465,6 +487,7 @@ TEST(ControllerApp, KeepsATunedValueAcrossARestart) {
   ASSERT_TRUE(saved_real(file, layout.offset, &on_disk));
   EXPECT_FLOAT_EQ(on_disk, 0.5f);
 
+  permit_stop(*s.controller, s.definition);
   EXPECT_EQ(s.controller->stop(SIGINT), 0) << s.controller->output();
   EXPECT_NE(s.controller->output().find("state 10: Application is stopped"), std::string::npos);
 
@@ -476,6 +499,7 @@ TEST(ControllerApp, KeepsATunedValueAcrossARestart) {
   EXPECT_FLOAT_EQ(static_cast<float>(tool_value(out)), 0.5f);
   ASSERT_TRUE(saved_real(save_file(s.root), layout.offset, &on_disk));
   EXPECT_FLOAT_EQ(on_disk, 0.5f);
+  permit_stop(again, s.definition);
   EXPECT_EQ(again.stop(SIGINT), 0) << again.output();
 }
 

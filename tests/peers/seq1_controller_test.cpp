@@ -1,0 +1,222 @@
+// The configuration and reset sheets in the running controller: their values
+// served over TCP, the simulation setting reaching the configuration sheet,
+// and the operator password kept to level 7 and out of the definition, the
+// console and the logs.
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+int run(const std::string& command, std::string* out) {
+  const test_support::CommandOutput r = test_support::run_command(command + " 2>&1");
+  *out = r.out;
+  return r.status;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int free_port_offset() {
+  for (;;) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+      port = ntohs(a.sin_port);
+    close(s);
+    if (port > 666 && port - 666 <= 60000) return port - 666;
+  }
+}
+
+struct TempDir {
+  std::string dir;
+  TempDir() {
+    char tmpl[] = "/tmp/seq1_controller_XXXXXX";
+    if (mkdtemp(tmpl)) dir = tmpl;
+  }
+  ~TempDir() {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+};
+
+// One DataItem of the interface definition.
+struct Item {
+  std::uint32_t handle = 0;
+  bool has_initial = false;
+  std::string initial;
+  int read_level = -1, write_level = -1;
+};
+
+std::string attribute(const std::string& line, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + key.size();
+  return line.substr(start, line.find('"', start) - start);
+}
+
+// Items by "NAMESPACE.NAME" (one element per line, as the controller writes it).
+std::map<std::string, Item> parse_items(const std::string& xml) {
+  std::map<std::string, Item> items;
+  std::vector<std::string> stack;
+  std::string name;
+  Item item;
+  std::istringstream in(xml);
+  for (std::string raw; std::getline(in, raw);) {
+    const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
+    if (line.rfind("<Namespace ", 0) == 0) {
+      stack.push_back(attribute(line, "Name"));
+    } else if (line.rfind("</Namespace>", 0) == 0) {
+      if (!stack.empty()) stack.pop_back();
+    } else if (line.rfind("<DataItem ", 0) == 0) {
+      name.clear();
+      for (const std::string& s : stack) name += s + ".";
+      name += attribute(line, "Name");
+      item = Item{};
+    } else if (line.rfind("<CommunicationProperties>", 0) == 0) {
+      item.handle = static_cast<std::uint32_t>(std::stoul(attribute(line, "Handle")));
+    } else if (line.rfind("<InitialValue>", 0) == 0) {
+      item.has_initial = true;
+      item.initial = line.substr(14, line.find('<', 14) - 14);
+    } else if (line.rfind("<Security Operation=\"Read\"", 0) == 0) {
+      item.read_level = std::stoi(attribute(line, "Level"));
+    } else if (line.rfind("<Security Operation=\"Write\"", 0) == 0) {
+      item.write_level = std::stoi(attribute(line, "Level"));
+    } else if (line.rfind("</DataItem>", 0) == 0) {
+      items[name] = item;
+    }
+  }
+  return items;
+}
+
+struct Running {
+  TempDir tmp;
+  std::string root, accounts;
+  int port = 0;
+  std::unique_ptr<test_support::Controller> controller;
+  std::map<std::string, Item> items;
+
+  explicit Running(std::vector<std::string> extra) {
+    root = tmp.dir + "/run";
+    accounts = tmp.dir + "/accounts";
+    std::string out;
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq1_password_client.py accounts " + accounts, &out), 0)
+        << out;
+    const int offset = free_port_offset();
+    port = 666 + offset;
+    std::vector<std::string> args = {"--root", root, "--port-offset", std::to_string(offset), "--accounts", accounts};
+    args.insert(args.end(), extra.begin(), extra.end());
+    controller = std::make_unique<test_support::Controller>(args);
+    const bool running = controller->wait_for("state 9: Application is running");
+    EXPECT_TRUE(running) << controller->output();
+    if (!running) return;
+    const std::string blob = tmp.dir + "/sid.gz";
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
+                      " sid out=" + blob,
+                  &out),
+              0)
+        << out;
+    EXPECT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
+    items = parse_items(read_file(tmp.dir + "/sid.xml"));
+  }
+
+  double read_real(const std::string& name) {
+    std::string out;
+    const auto it = items.find(name);
+    if (it == items.end()) {
+      ADD_FAILURE() << "no item " << name;
+      return -1;
+    }
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << out;
+    const std::size_t at = out.rfind("value ");
+    return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 6));
+  }
+};
+
+TEST(Seq1Controller, ServesTheSheetsAndKeepsThePasswordSecret) {
+  TempDir files;
+  const std::string password_file = files.dir + "/operator_password";
+  std::ofstream(password_file) << "Op-Secret-61\n";
+  Running c({"--operator-password-file", password_file});
+  ASSERT_FALSE(c.items.empty());
+
+  EXPECT_EQ(c.read_real("MASTER.PART_NUMBER.A_NAME"), 73002208.0);
+  EXPECT_EQ(c.read_real("CNFG_AI.AI_01_GAIN.A_NAME"), 1.0);
+  EXPECT_EQ(c.read_real("CNFG_AO.AO_FORCE_RATE.SAMP_TUNE"), 1.0);
+  const Item gain = c.items["CNFG_AI.AI_01_GAIN.QT_AI_01_GAIN"];
+  EXPECT_EQ(gain.write_level, 2);
+  EXPECT_EQ(gain.initial, "1");
+  EXPECT_EQ(c.items["CNFG_AO.WIZFUN_AO_CH1.IN"].write_level, 3);
+
+  // The password: no initial value in the definition, levels 7.
+  for (const char* name : {"MASTER.OPERATOR_PASSWORD.IN", "MASTER.OPERATOR_PASSWORD.S_NAME"}) {
+    ASSERT_TRUE(c.items.count(name)) << name;
+    EXPECT_FALSE(c.items[name].has_initial) << name;
+    EXPECT_EQ(c.items[name].read_level, 7) << name;
+  }
+  EXPECT_EQ(c.items["MASTER.OPERATOR_PASSWORD.IN"].write_level, 7);
+  std::string out;
+  EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq1_password_client.py check " + std::to_string(c.port) +
+                    " " + c.accounts + " " + std::to_string(c.items["MASTER.OPERATOR_PASSWORD.IN"].handle) + " " +
+                    std::to_string(c.items["MASTER.OPERATOR_PASSWORD.S_NAME"].handle) + " Op-Secret-61 Op-Written-62",
+                &out),
+            0)
+      << out;
+  // Neither text is in the definition, the console or any log of the root
+  // folder (the save file keeps the value, in its slot).
+  c.controller->wait_for("no such line", 500);
+  EXPECT_EQ(read_file(c.tmp.dir + "/sid.xml").find("Op-Secret"), std::string::npos);
+  for (const char* text : {"Op-Secret-61", "Op-Written-62"}) {
+    EXPECT_EQ(c.controller->output().find(text), std::string::npos) << text;
+    for (const auto& f : fs::recursive_directory_iterator(c.root)) {
+      if (!f.is_regular_file() || f.path().string().find(".ee") != std::string::npos) continue;
+      EXPECT_EQ(read_file(f.path().string()).find(text), std::string::npos) << text << " in " << f.path();
+    }
+  }
+}
+
+TEST(Seq1Controller, SimulationSettingReachesTheConfigurationSheet) {
+  for (const bool sim : {false, true}) {
+    Running c(sim ? std::vector<std::string>{"--sim"} : std::vector<std::string>{});
+    ASSERT_TRUE(c.items.count("MASTER.MORLAX.EQ"));
+    std::string out;
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq1_password_client.py flag " + std::to_string(c.port) +
+                      " " + std::to_string(c.items["MASTER.MORLAX.EQ"].handle),
+                  &out),
+              0)
+        << out;
+    EXPECT_NE(out.find(sim ? "value 1" : "value 0"), std::string::npos) << "sim " << sim << ": " << out;
+  }
+}
+
+}  // namespace
