@@ -90,7 +90,9 @@ TEST(Links2Pieces, ReadExactlyTheseStubs) {
       "GENERAL_MESS.SEL_MW.B_NAME", "SYNC.SYNC_ENABLED.B_NAME",
       // The synchronizer sheet's 160 ms part (scales and the automatic link reset).
       "IFACE_TRAX2.SCAL_TO_INT.OUT_3", "IFACE_TRAX2.POWER_SCAL.A_NAME", "IFACE_TRAX2.VOLT_SCAL.A_NAME",
-      "IFACE_TRAX2.AUTORST_COMMERR.ONE_SHOT"};
+      "IFACE_TRAX2.AUTORST_COMMERR.ONE_SHOT",
+      // The I/O power-up window of the board sheet.
+      "MASTER.IO_LOCK.B_NAME"};
   EXPECT_EQ(stubs, expected);
 }
 
