@@ -105,9 +105,9 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
   double fastest[3];
   for (int u = 0; u < 3; ++u) fastest[u] = *std::min_element(times[u].begin(), times[u].end());
   const double lo = *std::min_element(fastest, fastest + 3);
-  const double hi = *std::max_element(fastest, fastest + 3);
   EXPECT_GT(lo, 0.001) << "a real key derivation for every user";
 #if !defined(__SANITIZE_THREAD__)
+  const double hi = *std::max_element(fastest, fastest + 3);
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
   // dominates these times; the comparison holds for the builds that run as the
   // controller does.
