@@ -63,6 +63,10 @@ const AppWriter<VarType::Bool> ee_busy{"_MASTER._SYS_INFO.EE_BUSY", kWho};
 const AppWriter<VarType::Bool> rg_slip{"_MASTER._SYS_INFO.RG_SLIP", kWho};
 const AppWriter<VarType::Bool> sys_alm{"_MASTER._SYS_INFO.SYS_ALM", kWho};
 const AppReader<VarType::Bool> calperm{"CALMODE.CALPERM.B_NAME", kWho};
+// The unit's trip state, on which the stop permissive rests. While the
+// application does not build it (a stub), nothing can ever trip the unit, and
+// the module stays stoppable as it is while the permissive itself is a stub.
+const AppReader<VarType::Bool> trip_state{"SHUTDOWNS.ANY_SD.B_NAME", kWho};
 const AppReader<VarType::Bool> ee_update{"MASTER.EE_UPDATE.B_NAME", kWho};
 const AppReader<VarType::Bool> iolock_cmd{"MASTER.IOLOCK_CMD.B_NAME", kWho};
 const AppReader<VarType::Bool> alm_rst{"_MASTER._SYS_INFO.ALM_RST", kWho};
@@ -75,7 +79,10 @@ void exchange_status_words() {
   *c_pwd = SYS_INFO_C_PWD;
   *ee_busy = SYS_INFO_EE_BUSY;
   *rg_slip = SYS_INFO_RG_SLIP;
-  if (!calperm.stubbed()) SYS_INFO_STOP_PER = SYS_INFO_LOCK_PER = *calperm;
+  if (!calperm.stubbed()) {
+    SYS_INFO_LOCK_PER = *calperm;
+    SYS_INFO_STOP_PER = *calperm || trip_state.stubbed();
+  }
   if (!ee_update.stubbed()) SYS_INFO_UPDATE_EE = *ee_update;
   if (!iolock_cmd.stubbed()) SYS_INFO_LOCK_IO = *iolock_cmd;
   *sys_alm = SYS_INFO_ALARM;

@@ -213,7 +213,7 @@ TEST_F(Seq1Cycle, EnterWhileTurningDoesNothing) {
   EXPECT_EQ(get("MASTER.IOLOCK_CMD.B_NAME"), 0);
   EXPECT_EQ(SYS_INFO_LOCK_IO, 0);
   EXPECT_EQ(SYS_INFO_C_PWD, 0);
-  EXPECT_EQ(SYS_INFO_STOP_PER, 0);
+  EXPECT_EQ(SYS_INFO_LOCK_PER, 0);
 }
 
 }  // namespace

@@ -244,8 +244,8 @@ TEST_F(Exec2Schedule, StatusWordsTimeStampAndBoardRegisters) {
   host::board_reg_clear_log();
   host::advance_ticks(1);
   EXPECT_EQ(int_pin("_MASTER._SYS_INFO.C_PWD"), 1);
-  EXPECT_EQ(SYS_INFO_STOP_PER, 0);
   EXPECT_EQ(SYS_INFO_LOCK_PER, 0);
+  EXPECT_EQ(SYS_INFO_STOP_PER, 1) << "no trip state built: nothing could ever permit the stop";
   EXPECT_FLOAT_EQ(GatherTime, 16384.0f);
   const std::vector<host::BoardRegAccess> log = host::board_reg_log();
   ASSERT_GE(log.size(), 4u);
