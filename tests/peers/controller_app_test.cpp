@@ -33,24 +33,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::python;
+using test_support::run;
 
-// The distribution's interpreter runs the tool; a version manager's wrapper
-// in front of it costs seconds per start on a loaded machine.
-std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+namespace fs = std::filesystem;
 
 std::string shell_quoted(const std::string& s) {
   std::string q = "'";
   for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-// Runs a command of the test machine; its output (standard error included) in
-// `out`, its exit status returned.
-int run(const std::string& command, std::string* out) {
-  const test_support::CommandOutput r = test_support::run_command(command + " 2>&1");
-  *out = r.out;
-  return r.status;
 }
 
 std::string read_file(const std::string& path) {

@@ -18,30 +18,9 @@
 
 namespace {
 
-std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
-
-int run(const std::string& command, std::string* out) {
-  const test_support::CommandOutput r = test_support::run_command(command + " 2>&1");
-  *out = r.out;
-  return r.status;
-}
-
-// A port offset whose service port (666 + offset) nobody listens on now.
-int free_port_offset() {
-  for (;;) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    close(s);
-    if (port > 666 && port - 666 <= 60000) return port - 666;
-  }
-}
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
 
 std::string attribute(const std::string& line, const std::string& name) {
   const std::string key = " " + name + "=\"";

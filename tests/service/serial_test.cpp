@@ -35,6 +35,8 @@
 
 namespace {
 
+using test_support::python;
+
 std::deque<std::uint8_t> line_in;  // bytes the tool sent
 Bytes line_out;                    // bytes the control put on the line
 int flushes = 0;
@@ -173,8 +175,6 @@ class SerialPeer : public ::testing::Test {
   static inline std::int32_t device_number_ = 1;
   static inline std::int32_t rate_groups_run_ = 1;
 };
-
-std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
 
 }  // namespace
 

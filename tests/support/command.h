@@ -2,6 +2,7 @@
 // collecting its standard output and exit status.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -42,5 +43,17 @@ inline CommandOutput run_command(const std::string& command) {
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+
+// Runs `command` through the shell with standard error joined to the output:
+// the output in `out`, the exit status returned.
+inline int run(const std::string& command, std::string* out) {
+  const CommandOutput r = run_command(command + " 2>&1");
+  *out = r.out;
+  return r.status;
+}
+
+// The distribution's interpreter runs the peers' scripts; a version manager's
+// wrapper in front of it costs seconds per start on a loaded machine.
+inline std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
 
 }  // namespace test_support
