@@ -98,21 +98,25 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
     return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
   };
   const char* const users[] = {"eng", "op", "nobody"};
-  std::vector<double> times[3];
-  for (int k = 0; k < 9; ++k)  // interleaved in turns, so that a busy machine slows all alike
-    for (int u = 0; u < 3; ++u) times[(u + k) % 3].push_back(timed(users[(u + k) % 3]));
-  // The fastest of each: the work itself, with the least of what the machine added.
-  double fastest[3];
-  for (int u = 0; u < 3; ++u) fastest[u] = *std::min_element(times[u].begin(), times[u].end());
-  const double lo = *std::min_element(fastest, fastest + 3);
-  EXPECT_GT(lo, 0.001) << "a real key derivation for every user";
+  // Rounds of the three back to back (in turns), so that what a busy machine
+  // adds is about the same within a round; the median round's spread is the
+  // measure.
+  std::vector<double> spreads;
+  double fastest = 1e9;
+  for (int k = 0; k < 9; ++k) {
+    double t[3];
+    for (int u = 0; u < 3; ++u) t[(u + k) % 3] = timed(users[(u + k) % 3]);
+    const double lo = *std::min_element(t, t + 3);
+    fastest = std::min(fastest, lo);
+    spreads.push_back(*std::max_element(t, t + 3) / lo);
+  }
+  std::sort(spreads.begin(), spreads.end());
+  EXPECT_GT(fastest, 0.001) << "a real key derivation for every user";
 #if !defined(__SANITIZE_THREAD__)
-  const double hi = *std::max_element(fastest, fastest + 3);
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
   // dominates these times; the comparison holds for the builds that run as the
   // controller does.
-  EXPECT_LT(hi / lo, 1.2) << "slow account " << fastest[0] << " s, fast account " << fastest[1]
-                          << " s, unknown user " << fastest[2] << " s";
+  EXPECT_LT(spreads[spreads.size() / 2], 1.2) << "slowest to fastest user within a round";
 #endif
 }
 
