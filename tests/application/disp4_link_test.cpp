@@ -132,7 +132,7 @@ TEST(Disp4Link, TunablesAndSavedBooleansHaveTheirValuesLimitsAndNames) {
     EXPECT_EQ(pin->extra->service.item, item) << name;
     EXPECT_EQ(b.get(name), 0) << name;
   }
-  // Start values the Parts give.
+  // Start values of the sheets.
   EXPECT_EQ(b.get("DATALOG_FAST.COUNTER.COUNTER"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.COUNTER.COUNTER"), 1);
 }

@@ -45,7 +45,7 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
       if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
     }
-  // Pins of sheets not built yet (the neighbours' Parts), each one that these
+  // Pins of sheets not built yet (the neighbours' sheets), each one that these
   // sheets read.
   const std::set<std::string> expected = {
       "ACT_MUX.FRC_SEL.OUT_2",
