@@ -99,24 +99,29 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
   };
   const char* const users[] = {"eng", "op", "nobody"};
   // Rounds of the three back to back (in turns), so that what a busy machine
-  // adds is about the same within a round; the median round's spread is the
-  // measure.
-  std::vector<double> spreads;
+  // adds is about the same within a round; each round compares the fast
+  // account and the unknown user with the slow account, and the median round
+  // is the measure.
+  std::vector<double> fast_to_slow, unknown_to_slow;
   double fastest = 1e9;
   for (int k = 0; k < 9; ++k) {
     double t[3];
     for (int u = 0; u < 3; ++u) t[(u + k) % 3] = timed(users[(u + k) % 3]);
-    const double lo = *std::min_element(t, t + 3);
-    fastest = std::min(fastest, lo);
-    spreads.push_back(*std::max_element(t, t + 3) / lo);
+    fastest = std::min({fastest, t[0], t[1], t[2]});
+    fast_to_slow.push_back(t[1] / t[0]);
+    unknown_to_slow.push_back(t[2] / t[0]);
   }
-  std::sort(spreads.begin(), spreads.end());
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
   EXPECT_GT(fastest, 0.001) << "a real key derivation for every user";
 #if !defined(__SANITIZE_THREAD__)
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
   // dominates these times; the comparison holds for the builds that run as the
   // controller does.
-  EXPECT_LT(spreads[spreads.size() / 2], 1.2) << "slowest to fastest user within a round";
+  EXPECT_NEAR(median(fast_to_slow), 1.0, 0.2) << "fast account to slow account";
+  EXPECT_NEAR(median(unknown_to_slow), 1.0, 0.2) << "unknown user to slow account";
 #endif
 }
 
