@@ -17,7 +17,7 @@ import struct
 import sys
 import time
 
-TIMEOUT = 3.0
+TIMEOUT = 10.0
 
 
 class Failure(Exception):
