@@ -244,6 +244,10 @@ void DataLogFastPoll() {
 
 void DATALOG_FAST_DLOG_17894(std::intptr_t) {
   if (storage_wait_app_inited) storage_wait_app_inited();
+  // The link has given the pins their cells by now; the start-up list binds
+  // them again when it loads the data-log configuration, which may come later
+  // than this process's first poll on a slow start.
+  bind_fast_dlog_pins();
   ZTOS_SleepMillisec(1000);
   for (;;) {
     ZTOS_SleepMillisec(100);
