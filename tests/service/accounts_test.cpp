@@ -111,12 +111,12 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
     fast_to_slow.push_back(t[1] / t[0]);
     unknown_to_slow.push_back(t[2] / t[0]);
   }
+  EXPECT_GT(fastest, 0.001) << "a real key derivation for every user";
+#if !defined(__SANITIZE_THREAD__)
   const auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  EXPECT_GT(fastest, 0.001) << "a real key derivation for every user";
-#if !defined(__SANITIZE_THREAD__)
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
   // dominates these times; the comparison holds for the builds that run as the
   // controller does.
