@@ -15,56 +15,14 @@
 
 #include "support/command.h"
 #include "support/controller_process.h"
+#include "support/interface_definition.h"
 
 namespace {
 
 using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-
-std::string attribute(const std::string& line, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + key.size();
-  return line.substr(start, line.find('"', start) - start);
-}
-
-struct Item {
-  std::uint32_t handle = 0;
-  std::string initial;
-  int write_level = -1;
-};
-
-// The data items of the interface definition by full dotted name.
-std::map<std::string, Item> items_of(const std::string& xml) {
-  std::map<std::string, Item> items;
-  std::vector<std::string> stack;
-  std::string current;
-  std::istringstream in(xml);
-  for (std::string raw; std::getline(in, raw);) {
-    const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
-    if (line.rfind("<Namespace ", 0) == 0) {
-      stack.push_back(attribute(line, "Name"));
-    } else if (line.rfind("</Namespace>", 0) == 0) {
-      if (!stack.empty()) stack.pop_back();
-    } else if (line.rfind("<DataItem ", 0) == 0) {
-      current.clear();
-      for (const std::string& s : stack) current += s + ".";
-      current += attribute(line, "Name");
-      items[current];
-    } else if (!current.empty() && line.rfind("<CommunicationProperties>", 0) == 0) {
-      items[current].handle = static_cast<std::uint32_t>(std::stoul(attribute(line, "Handle")));
-    } else if (!current.empty() && line.rfind("<InitialValue>", 0) == 0) {
-      items[current].initial = line.substr(14, line.find('<', 14) - 14);
-    } else if (!current.empty() && line.rfind("<Security Operation=\"Write\"", 0) == 0) {
-      items[current].write_level = std::stoi(attribute(line, "Level"));
-    } else if (line.rfind("</DataItem>", 0) == 0) {
-      current.clear();
-    }
-  }
-  return items;
-}
+using Item = test_support::DefinitionItem;
 
 TEST(CfgController, ServesTheConfigurationSheets) {
   test_support::TempRoot tmp;
@@ -78,7 +36,7 @@ TEST(CfgController, ServesTheConfigurationSheets) {
   ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
       << out;
   ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const std::map<std::string, Item> items = items_of(out);
+  const std::map<std::string, Item> items = test_support::definition_items(out);
 
   // Tunables under their service names, with default and write level.
   struct Tunable {

@@ -18,12 +18,14 @@
 
 #include "support/command.h"
 #include "support/controller_process.h"
+#include "support/interface_definition.h"
 
 namespace {
 
 using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
+using Item = test_support::DefinitionItem;
 
 namespace fs = std::filesystem;
 
@@ -34,69 +36,8 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-struct TempDir {
-  std::string dir;
-  TempDir() {
-    char tmpl[] = "/tmp/seq1_controller_XXXXXX";
-    if (mkdtemp(tmpl)) dir = tmpl;
-  }
-  ~TempDir() {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-};
-
-// One DataItem of the interface definition.
-struct Item {
-  std::uint32_t handle = 0;
-  bool has_initial = false;
-  std::string initial;
-  int read_level = -1, write_level = -1;
-};
-
-std::string attribute(const std::string& line, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + key.size();
-  return line.substr(start, line.find('"', start) - start);
-}
-
-// Items by "NAMESPACE.NAME" (one element per line, as the controller writes it).
-std::map<std::string, Item> parse_items(const std::string& xml) {
-  std::map<std::string, Item> items;
-  std::vector<std::string> stack;
-  std::string name;
-  Item item;
-  std::istringstream in(xml);
-  for (std::string raw; std::getline(in, raw);) {
-    const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
-    if (line.rfind("<Namespace ", 0) == 0) {
-      stack.push_back(attribute(line, "Name"));
-    } else if (line.rfind("</Namespace>", 0) == 0) {
-      if (!stack.empty()) stack.pop_back();
-    } else if (line.rfind("<DataItem ", 0) == 0) {
-      name.clear();
-      for (const std::string& s : stack) name += s + ".";
-      name += attribute(line, "Name");
-      item = Item{};
-    } else if (line.rfind("<CommunicationProperties>", 0) == 0) {
-      item.handle = static_cast<std::uint32_t>(std::stoul(attribute(line, "Handle")));
-    } else if (line.rfind("<InitialValue>", 0) == 0) {
-      item.has_initial = true;
-      item.initial = line.substr(14, line.find('<', 14) - 14);
-    } else if (line.rfind("<Security Operation=\"Read\"", 0) == 0) {
-      item.read_level = std::stoi(attribute(line, "Level"));
-    } else if (line.rfind("<Security Operation=\"Write\"", 0) == 0) {
-      item.write_level = std::stoi(attribute(line, "Level"));
-    } else if (line.rfind("</DataItem>", 0) == 0) {
-      items[name] = item;
-    }
-  }
-  return items;
-}
-
 struct Running {
-  TempDir tmp;
+  test_support::TempRoot tmp;
   std::string root, accounts;
   int port = 0;
   std::unique_ptr<test_support::Controller> controller;
@@ -123,7 +64,7 @@ struct Running {
               0)
         << out;
     EXPECT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
-    items = parse_items(read_file(tmp.dir + "/sid.xml"));
+    items = test_support::definition_items(read_file(tmp.dir + "/sid.xml"));
   }
 
   double read_real(const std::string& name) {
@@ -144,7 +85,7 @@ struct Running {
 };
 
 TEST(Seq1Controller, ServesTheSheetsAndKeepsThePasswordSecret) {
-  TempDir files;
+  test_support::TempRoot files;
   const std::string password_file = files.dir + "/operator_password";
   std::ofstream(password_file) << "Op-Secret-61\n";
   Running c({"--operator-password-file", password_file});

@@ -15,54 +15,14 @@
 
 #include "support/command.h"
 #include "support/controller_process.h"
+#include "support/interface_definition.h"
 
 namespace {
 
 using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-
-std::string attribute(const std::string& line, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + key.size();
-  return line.substr(start, line.find('"', start) - start);
-}
-
-struct Item {
-  std::uint32_t handle = 0;
-  std::string initial;
-};
-
-// The items of the interface definition by full name (one element per line).
-std::map<std::string, Item> definition_items(const std::string& xml_file) {
-  std::ifstream in(xml_file);
-  std::map<std::string, Item> items;
-  std::vector<std::string> stack;
-  std::string name;
-  Item item;
-  for (std::string raw; std::getline(in, raw);) {
-    const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
-    if (line.rfind("<Namespace ", 0) == 0) {
-      stack.push_back(attribute(line, "Name"));
-    } else if (line.rfind("</Namespace>", 0) == 0) {
-      if (!stack.empty()) stack.pop_back();
-    } else if (line.rfind("<DataItem ", 0) == 0) {
-      name.clear();
-      for (const std::string& s : stack) name += s + ".";
-      name += attribute(line, "Name");
-      item = {};
-    } else if (line.rfind("<CommunicationProperties>", 0) == 0) {
-      item.handle = static_cast<std::uint32_t>(std::stoul(attribute(line, "Handle")));
-    } else if (line.rfind("<InitialValue>", 0) == 0) {
-      item.initial = line.substr(14, line.find('<', 14) - 14);
-    } else if (line.rfind("</DataItem>", 0) == 0) {
-      items.emplace(name, item);
-    }
-  }
-  return items;
-}
+using Item = test_support::DefinitionItem;
 
 TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
   test_support::TempRoot tmp;
@@ -75,7 +35,10 @@ TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
   ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
       << out;
   ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  const std::map<std::string, Item> items = definition_items(xml);
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   // Tunables with the sheets' initial values.
   const std::pair<const char*, double> initial[] = {
