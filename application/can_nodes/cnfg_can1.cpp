@@ -1,5 +1,7 @@
-// Valve-positioner device instances of CAN network 1, 10 ms pieces run late in
-// the pass: the function text, the tag and the copies the display reads.
+// Sheet CNFG_CAN1: network A's block NETWORK1 (first in _R10_TASK_25), and the
+// valve-positioner device instances' 10 ms pieces run late in the pass: the
+// function text, the tag and the copies the display reads.
+#include "application/can_nodes/network1.h"
 #include "blocks/names.h"
 #include "blocks/texts.h"
 #include "executive/registry.h"
@@ -19,6 +21,7 @@ void positioner_texts(SheetDecl& dev, PassSeq& q, const char* tag) {
 
 void declare_CNFG_CAN1(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_CAN1");
+  declare_NETWORK1(s);
   PassSeq q{RateGroup::R10, 37, 200};
   positioner_texts(s.instance("QKT_DEVICE_1"), q, "QKT 1");
   positioner_texts(s.instance("QKT_DEVICE_2"), q, "QKT 2");

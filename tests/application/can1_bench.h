@@ -14,7 +14,7 @@
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 
-inline std::vector<SheetFn> can1_sheets() { return sheets_named({"CNFG_CAN1_NETWORK1", "CNFG_CAN2", "CNFG_CAN3"}); }
+inline std::vector<SheetFn> can1_sheets() { return sheets_named({"CNFG_CAN1", "CNFG_CAN2", "CNFG_CAN3"}); }
 
 // A stack whose port images the test writes; calls are recorded as
 // "GoOperational 0", "NodeGoOperational 2 55", "ProcessTimers 1".
