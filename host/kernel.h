@@ -191,6 +191,11 @@ std::uint64_t tick_count();
 // Microseconds of kernel time since the kernel (re)started, following the mode.
 std::uint64_t kernel_time_us();
 
+// Real mode: the time, in total, for which the clock stood still because the
+// host withheld its core from the task holding the emulated CPU (the board
+// would have been computing). kernel_reset() keeps it.
+std::uint64_t clock_paused_us();
+
 // Manual mode, from a non-task thread: advance the clock by n ticks (see above).
 // Spans in which nothing is due are crossed in one step.
 void advance_ticks(std::uint64_t n);

@@ -12,18 +12,26 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::nanoseconds;
 
 constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
+// A wake-up of the timer thread later than this is a host stall, not latency.
+constexpr std::int64_t kLateTimerNs = 1'000'000;
 
 std::int64_t steady_ns(Clock::time_point t) {
   return std::chrono::duration_cast<nanoseconds>(t.time_since_epoch()).count();
 }
 
-// Kernel time in ns; needs no lock (the mode and the time are atomics).
+// Kernel time in ns; needs no lock (the mode and the time are atomics). In real
+// mode a pause of the clock moves the start later; the time handed out before
+// it is kept as a floor so that the kernel time never runs back.
 std::uint64_t now_ns() {
   Kernel& k = kernel();
   if (k.mode.load(std::memory_order_acquire) == ClockMode::manual)
     return k.time_ns.load(std::memory_order_acquire);
   const std::int64_t d = steady_ns(Clock::now()) - k.start_ns.load(std::memory_order_relaxed);
-  return d > 0 ? static_cast<std::uint64_t>(d) : 0;
+  const std::uint64_t t = d > 0 ? static_cast<std::uint64_t>(d) : 0;
+  std::uint64_t seen = k.time_seen_ns.load(std::memory_order_relaxed);
+  while (t > seen && !k.time_seen_ns.compare_exchange_weak(seen, t, std::memory_order_relaxed)) {
+  }
+  return std::max(t, seen);
 }
 
 // Keeps the next hook time ahead of `ns` while no hook is connected, so that a hook
@@ -63,6 +71,7 @@ void timer_main() {
   ExtCtx* c = self_ext();
   Lock lk(k.m);
   while (!k.timer_stop) {
+    steal_settle();
     catch_up(Clock::now());
     const std::uint64_t ns = now_ns();
     if (!k.hook) align_hook(ns);
@@ -74,10 +83,15 @@ void timer_main() {
       Clock::time_point until = Clock::time_point::max();
       if (next != UINT64_MAX) until = tick_time(next);
       if (k.hook) until = std::min(until, k.start + nanoseconds(k.next_hook_ns));
-      if (until == Clock::time_point::max())
+      if (until == Clock::time_point::max()) {
         k.timer_cv.wait(lk);
-      else
+      } else {
         k.timer_cv.wait_until(lk, until);
+        // Woken well past its time, the timer thread was held off its core by
+        // the host: the board's clock stands still for that, as for a task.
+        const auto late = std::chrono::duration_cast<nanoseconds>(Clock::now() - until).count();
+        if (late > kLateTimerNs) clock_pause(late);
+      }
       continue;
     }
     k.timer_next_tick = UINT64_MAX;
@@ -109,7 +123,17 @@ void stop_timer(Lock& lk) {
 
 }  // namespace
 
+void clock_pause(std::int64_t ns) {
+  Kernel& k = kernel();
+  if (ns <= 0) return;
+  k.start += nanoseconds(ns);
+  k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
+  k.tick_base += nanoseconds(ns);
+  k.stolen_ns += static_cast<std::uint64_t>(ns);
+}
+
 std::uint64_t current_tick() {
+  steal_settle();
   catch_up(Clock::now());
   return kernel().ticks;
 }
@@ -146,9 +170,11 @@ void set_clock_mode(ClockMode mode) {
   Lock lk(k.m);
   if (mode == k.mode) return;
   if (mode == ClockMode::real) {
+    steal_settle();  // still manual: only a fresh count starts
     const auto now = std::chrono::steady_clock::now();
     k.start = now - std::chrono::nanoseconds(k.time_ns.load());
     k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
+    k.time_seen_ns.store(k.time_ns.load(), std::memory_order_relaxed);
     k.tick_base = now;
     k.tick_base_count = k.ticks;
     k.mode.store(ClockMode::real, std::memory_order_release);
@@ -194,6 +220,11 @@ std::uint64_t tick_count() {
 }
 
 std::uint64_t kernel_time_us() { return now_ns() / 1000; }
+
+std::uint64_t clock_paused_us() {
+  Lock lk(kernel().m);
+  return kernel().stolen_ns / 1000;
+}
 
 void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
   Kernel& k = kernel();

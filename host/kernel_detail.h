@@ -133,6 +133,17 @@ struct Kernel {
   PreemptWatch watch;
   std::int64_t watch_printed_ns = 0;
 
+  // Real mode: the task whose thread's lost time is being counted (the token's
+  // holder), the wall and processor times at the last count, and the total
+  // that the clock stood still for.
+  const Task* steal_task = nullptr;
+  std::int64_t steal_wall_ns = 0;
+  std::int64_t steal_cpu_ns = 0;
+  std::uint64_t stolen_ns = 0;
+  // Real mode: the highest kernel time handed out, so that a pause never makes
+  // the kernel time run back. Written without the mutex.
+  std::atomic<std::uint64_t> time_seen_ns{0};
+
   bool recording_delays = false;
   std::vector<std::uint32_t> delays;
 };
@@ -156,6 +167,15 @@ void note_waiting(int priority);
 // The running task gives the CPU up (dispatch_next calls it; a task that ends
 // calls it before its record goes).
 void end_waiting();
+// The token changes hands (nullptr: the CPU goes idle); counts the host time
+// the previous holder lost (see steal_settle).
+void set_holder(Ctx* c);
+// Counts the host time the holding task's thread has lost since the last count
+// and stops the real clock for it.
+void steal_settle();
+// Real mode: the board's clock stands still for `ns` (the kernel time, the
+// ticks and the clock hook move later by that much).
+void clock_pause(std::int64_t ns);
 void make_ready_if_free(Task* t);     // no state bits left: into the ready list
 void dispatch_next();                 // the holder gives the token up
 void wait_token(Lock& lk, Ctx* c);

@@ -114,8 +114,43 @@ void make_ready_if_free(Task* t) {
   if (t->state == 0 && !t->queued && kernel().holder != t) ready_insert(t, false);
 }
 
+// Real mode: the host time withheld from the emulated CPU. While a task holds
+// the token, the wall time in which its thread did not run (wall time minus its
+// processor time) is time in which the board would have gone on computing, so
+// the board's clock stands still for it: a host that takes the thread off its
+// core, or is slow to wake it, does not make the task late against its frame.
+void steal_settle() {
+  Kernel& k = kernel();
+  const Task* t = k.steal_task;
+  if (!t) return;
+  const std::int64_t wall = steady_ns();
+  const std::int64_t cpu = cpu_ns(t);
+  if (cpu < 0) {
+    k.steal_task = nullptr;
+    return;
+  }
+  const std::int64_t stolen = (wall - k.steal_wall_ns) - (cpu - k.steal_cpu_ns);
+  k.steal_wall_ns = wall;
+  k.steal_cpu_ns = cpu;
+  if (stolen > 0 && k.mode.load(std::memory_order_relaxed) == ClockMode::real) clock_pause(stolen);
+}
+
+void set_holder(Ctx* c) {
+  Kernel& k = kernel();
+  steal_settle();
+  k.holder = c;
+  k.steal_task = nullptr;
+  if (!c || !c->is_task) return;
+  const auto* t = static_cast<const Task*>(c);
+  const std::int64_t cpu = cpu_ns(t);
+  if (cpu < 0) return;
+  k.steal_task = t;
+  k.steal_wall_ns = steady_ns();
+  k.steal_cpu_ns = cpu;
+}
+
 static void give(Ctx* c) {
-  kernel().holder = c;
+  set_holder(c);
   c->cv.notify_one();
 }
 
@@ -139,7 +174,7 @@ void dispatch_next() {
     give(next);
     return;
   }
-  k.holder = nullptr;
+  set_holder(nullptr);
   k.idle_cv.notify_all();
 }
 
@@ -190,7 +225,7 @@ void ext_enter(Lock& lk, ExtCtx* c) {
   if (holding) return;
   Kernel& k = kernel();
   if (!k.holder) {
-    k.holder = c;
+    set_holder(c);
     return;
   }
   irq_push(c);

@@ -20,7 +20,6 @@ void* task_main(void* arg) {
   bool run;
   {
     Lock lk(k.m);
-    t->cpu_clock_set = pthread_getcpuclockid(pthread_self(), &t->cpu_clock) == 0;
     wait_token(lk, t);
     run = !t->deleted;
   }
@@ -46,6 +45,10 @@ void* task_main(void* arg) {
   k.ended.push_back(t->thread);
   if (k.interrupted == t) k.interrupted = nullptr;
   end_waiting();
+  if (k.steal_task == t) {
+    steal_settle();
+    k.steal_task = nullptr;
+  }
   auto it = std::find_if(k.all.begin(), k.all.end(), [t](const auto& p) { return p.get() == t; });
   k.all.erase(it);  // t is gone from here on
   dispatch_next();
@@ -136,6 +139,9 @@ TaskId task_spawn(const char* name, int priority, int options, std::size_t stack
     c.done();
     return 0;
   }
+  // Known before the thread first gets the CPU (the processor time it loses
+  // from then on is counted).
+  t->cpu_clock_set = pthread_getcpuclockid(t->thread, &t->cpu_clock) == 0;
   k.all.push_back(std::move(rec));
   k.by_id[id] = t;
   ready_insert(t, false);
@@ -228,7 +234,7 @@ void cpu_enter() {
   if (!(t->state & kOffCpu)) return;
   t->state &= ~kOffCpu;
   if (k.holder == nullptr && t->state == 0) {
-    k.holder = t;  // the CPU is idle
+    set_holder(t);  // the CPU is idle
   } else {
     make_ready_if_free(t);  // a suspended task waits here for its resume
     wait_token(lk, t);

@@ -35,11 +35,17 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   pass_ns.clear();
   pass_ns.reserve(kMaxPasses);
   exec_sched.MasterClockSched = timed_pass;
+  const std::uint64_t paused0 = host::clock_paused_us();
   start(true, true);
   std::this_thread::sleep_for(std::chrono::seconds(10));
   ZTClkConnect(RgSchedDoNotRun, 0);  // no pass after this call returns
+  // The board's clock stands still while the host keeps the emulated CPU's
+  // thread off its core: that time has no passes.
+  const double paused_ms = static_cast<double>(host::clock_paused_us() - paused0) / 1000.0;
+  std::printf("clock paused for the host: %.1f ms\n", paused_ms);
+  RecordProperty("clock_paused_ms", static_cast<int>(paused_ms));
 
-  ASSERT_GE(pass_ns.size(), 1900u);
+  ASSERT_GE(static_cast<double>(pass_ns.size()), 0.95 * (10'000.0 - paused_ms) / 5.0);
   std::vector<double> jitter_us;
   // From the third pass on: the first two straddle the open gate.
   for (std::size_t i = 3; i < pass_ns.size(); ++i)

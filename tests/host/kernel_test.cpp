@@ -255,14 +255,45 @@ TEST_F(KernelTest, RealClockTicksAndFiresTheHook) {
     ticks_seen = tick_count();
   });
   const std::uint64_t t0 = kernel_time_us();
+  const std::uint64_t paused0 = clock_paused_us();
   set_clock_mode(ClockMode::real);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   set_clock_mode(ClockMode::manual);
   run_until_idle();
   EXPECT_GE(ticks_seen, 10u);
-  EXPECT_GE(kernel_time_us() - t0, 200'000u);
+  // Kernel time follows the host clock, but for the pauses of a busy host.
+  EXPECT_GE(kernel_time_us() - t0 + (clock_paused_us() - paused0), 200'000u);
   EXPECT_GE(hooks.load(), 10);
   EXPECT_LE(hooks.load(), 60);
+}
+
+// A task whose thread the host keeps off its core (here: asleep in the host
+// while it holds the CPU) loses no board time: the clock stands still for it,
+// so neither the ticks nor the clock hook run on meanwhile.
+TEST_F(KernelTest, RealClockStandsStillWhileTheHostWithholdsTheHoldingTask) {
+  static std::atomic<int> hooks;
+  hooks = 0;
+  set_clock_hook([](std::intptr_t) { return ++hooks; }, 0);
+  std::atomic<int> hooks_during{-1};
+  std::atomic<std::uint64_t> ticks_during{0};
+  const std::uint64_t paused0 = clock_paused_us();
+  spawn("held", 10, [&] {
+    const int h0 = hooks.load();
+    const std::uint64_t t0 = tick_count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // not on the core, still holding the CPU
+    hooks_during = hooks.load() - h0;
+    ticks_during = tick_count() - t0;
+  });
+  set_clock_mode(ClockMode::real);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  set_clock_mode(ClockMode::manual);
+  run_until_idle();
+  const std::uint64_t paused = clock_paused_us() - paused0;
+  EXPECT_GE(paused, 180'000u);
+  EXPECT_LE(paused, 400'000u);
+  EXPECT_LE(hooks_during.load(), 2) << "a hook due before the task held the CPU may still come";
+  EXPECT_LE(ticks_during.load(), 4u);
+  EXPECT_GE(hooks.load(), 5) << "the clock runs on once the task has gone";
 }
 
 struct DeleteCase {

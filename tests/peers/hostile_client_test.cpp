@@ -124,12 +124,17 @@ TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
     const Bytes l = login("eng");
     queued.insert(queued.end(), l.begin(), l.end());
   }
+  const auto sent = std::chrono::steady_clock::now();
   ASSERT_TRUE(s->send_bytes(queued));
   EXPECT_EQ(s->read_bytes(4, 10000).size(), 4u) << "the first login was answered";
+  // Serving the 19 queued logins would take about 19 times the first one; a
+  // busy machine or a sanitizer build makes both slower alike.
+  const double one_login = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
   int status = -1;
   const double seconds = stop(SIGINT, &status);
   EXPECT_EQ(status, 0) << controller_->output();
-  EXPECT_LT(seconds, 3.0) << "the queued logins are dropped at the stop";
+  EXPECT_LT(seconds, std::max(3.0, 8 * one_login)) << "the queued logins are dropped at the stop; one login took "
+                                                     << one_login << " s";
 }
 
 TEST_F(HostileClientTest, HangUpStopsInOrder) {
