@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "blocks/block_support.h"
+#include "blocks/tunables.h"
 
 // Ramp to a selected position: NP position entries (P_SEL_k, P_SP_k) and NR
 // rate entries (R_SEL_k, R_SP_k) in priority order, plus DFLT_RATE. The first
@@ -90,6 +91,39 @@ template <int NP, int NR> struct FusedRamp {
     *PREV = out;
     *RAMP = out;
     *REV_RAMP = 0.0f;
+  }
+};
+
+// Sampled tunable whose running limits are applied upper first and lower
+// last, so that crossed limits give the lower one; HI_LIM_OUT is the greater
+// of the two limits. Otherwise as SampledTune: loaded from LOAD_VAL (limited
+// to LOAD_LO ... LOAD_HI) on a rising edge of LOAD, limited only once every
+// rate group has run.
+struct LowerLastSampledTune : SampledTune {
+  void pass() {
+    if (*ENABLE != 1) return;
+    float v = *LOAD_VAL;
+    if (v > *LOAD_HI) v = *LOAD_HI;
+    if (v < *LOAD_LO) v = *LOAD_LO;
+    if (on(*LOAD) && !on(*PREV_LOAD)) *TUNE = v;
+    *PREV_LOAD = bit(on(*LOAD));
+    const float lo = *LO_LIM, hi = *HI_LIM;
+    std::int32_t limited = 0;
+    if (on(AllRgExecutedwMMM)) {
+      if (*TUNE >= hi) {
+        *TUNE = hi;
+        limited = 1;
+      }
+      if (*TUNE <= lo) {
+        *TUNE = lo;
+        limited = 1;
+      }
+    }
+    *LIMITED = limited;
+    *OUT = *TUNE;
+    *EN_ENT_OUT = *ENBL_ENTER;
+    *LO_LIM_OUT = lo;
+    *HI_LIM_OUT = lo > hi ? lo : hi;
   }
 };
 

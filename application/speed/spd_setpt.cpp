@@ -77,8 +77,9 @@ void declare_SPD_SETPT(AppDecl& app) {
   s.add<ASw>("RATED_HOLD", q, {"MASTER.IO_LOCK.B_NAME", 1e38, "DROOP.RATED.A_NAME"});
   s.add<BName>("HOLD_CHG", q, {"IFACE_IN_SPEED.HOLD_CHANGES_BRKR.B_NAME"});
   s.add<BSw>("H_BL_SYNC", q, {"HOLD_CHG.B_NAME", 0, "RESET.PWR_UP_RST.ONE_SHOT"});
-  // Preset at power-up to rated minus RTD_SUB.IN_2 unless changes are kept.
-  auto& below = s.block<SampledTune>("BELOW_SYNC", q);
+  // Preset at power-up to rated minus RTD_SUB.IN_2 unless changes are kept;
+  // limited to rated, then to minimum governor, which wins when they cross.
+  auto& below = s.block<LowerLastSampledTune>("BELOW_SYNC", q);
   s.tunable(below.TUNE, 3000, 1, 20000);
   s.wire(below.LO_LIM, "MIN_GOV_HOLD.A_SW");
   s.wire(below.HI_LIM, "RATED_HOLD.A_SW");

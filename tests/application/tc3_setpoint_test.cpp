@@ -315,6 +315,13 @@ TEST_F(Setpoint, BelowSyncPresetAtPowerUp) {
   b.run_passes(R160, 1);
   EXPECT_EQ(get("SPD_SETPT.BELOW_SYNC.SAMP_TUNE"), 3600);
   EXPECT_EQ(get("SPD_SETPT.BELOW_SYNC.LIMITED"), 1);
+  // Crossed limits: minimum governor, applied last, wins.
+  set("CNFG_SETPT.MIN_GOV.A_NAME", 3700);
+  set("SPD_SETPT.BELOW_SYNC.TUNE", 3650);
+  b.run_passes(R160, 1);
+  EXPECT_EQ(get("SPD_SETPT.BELOW_SYNC.SAMP_TUNE"), 3700);
+  EXPECT_EQ(get("SPD_SETPT.BELOW_SYNC.HI_LIM_OUT"), 3700);
+  EXPECT_EQ(get("SPD_SETPT.BELOW_SYNC.LO_LIM_OUT"), 3700);
   set("SPD_SETPT.BELOW_SYNC.TUNE", 2000);
   set("MASTER.IO_LOCK.B_NAME", 1);
   b.run_passes(R160, 1);
