@@ -1,6 +1,12 @@
-// Speed-control sheet. 40 ms part: the selection of the speed-reference
-// tracking rate, the reference handed to the display, and their copies into
-// the speed interface sheet. 80 ms part: the start-sequence chart, which takes
+// Speed-control sheet. 40 ms part: the speed reference, a ramp that moves at
+// a selected rate toward one of fourteen preset targets chosen by fixed
+// priority, with the conditions, the rates and the tracking rate that select
+// them, the reference handed to the display, and their copies into the speed
+// interface sheet. 10 ms part: the one-pass-old copy of the reference, the
+// reference used at a generator-breaker opening and the minimum-speed
+// detection. 80 ms part: the sequence targets of the reference, its default
+// rate, restart value and lower limit, the emergency minimum and minimum-load
+// requests and the online flag; and the start-sequence chart, which takes
 // the turbine from shutdown through the idle levels to rated speed, holds and
 // resumes the sequence, lowers back to idle, runs the overspeed test and
 // follows a controlled stop; with its gate, idle hold timers, compares and
@@ -17,6 +23,7 @@
 #include "blocks/latches.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/reference_blocks.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/unit_delay.h"
@@ -76,6 +83,8 @@ void chart_step(SheetDecl& s, const char* name, PassSeq& q, const std::vector<st
 }
 
 void declare_start_chart(SheetDecl& s);
+void declare_reference(SheetDecl& s);
+void declare_targets(SheetDecl& s);
 
 void declare_SPDC(AppDecl& app) {
   SheetDecl& s = app.sheet("SPDC");
@@ -91,7 +100,8 @@ void declare_SPDC(AppDecl& app) {
   for (std::size_t k = 0; k < 6; ++k) s.wire(rate.SEL[k], conditions[k]);
   for (std::size_t k = 0; k < 5; ++k) s.wire(rate.IN[k], values[k]);
   s.tunable(rate.IN[5], 200, 0.0099, 500);
-  s.tunable(rate.SEL[6], false);
+  // Input 7 is switched by a saved constant (false), not by the service tool.
+  s.constant(rate.SEL[6], 0);
   s.tunable(rate.IN[6], 200, 0.0099, 500);
   s.wire(rate.SEL[7], "IFACE_OUT_MAN.ENABLED.B_NAME");
   s.tunable(rate.IN[7], 200, 0.0099, 500);
@@ -112,7 +122,240 @@ void declare_SPDC(AppDecl& app) {
   PassSeq copies{RateGroup::R40, 20, 180};
   out.add<BName>("REF_LOW_LMT", copies, {"SPDC.SPEED_REF.P_LIM_8"});
 
+  declare_reference(s);
+  declare_targets(s);
   declare_start_chart(s);
+}
+
+// The speed reference: its conditions (40 ms, before the ramp), the ramp with
+// its rate selection (40 ms), and the 10 ms part.
+void declare_reference(SheetDecl& s) {
+  constexpr const char* ANY_SD = "SHUTDOWNS.ANY_SD.B_NAME";
+  constexpr const char* ISOCH = "IFACE_IN_SPEED.ISOCH_CTRL.B_NAME";
+  constexpr const char* CRIT_BAND = "CRIT_SPD.CRIT_BAND.OR";
+  constexpr const char* FF_OFF = "FORWARD_EN.OFF_PLS.AND";
+
+  // _R40_TASK_9, after the reference-in-band tests of CRIT_SPD: the target
+  // conditions and the instant-move request.
+  PassSeq q{RateGroup::R40, 9, 400};
+  s.add<Or<3>>("ZERO_DMD", q, {ANY_SD, "Z00_STEP.SFC_STEP", "A00_STEP.SFC_STEP"});
+  s.add<OneShot>("SH_ISO", q, {"IFACE_IN_SPEED.GEN_OPN.NOT", 0.5, "SYNC.MECHANICAL.NOT"});
+  s.add<Or<2>>("OR_OVERRD", q, {ISOCH, "FORWARD_EN.ACTIVE.B_ACTION"});
+  s.add<OneShot>("SH_LDSH", q, {"OR_OVERRD.OR", 0.32, 0});
+  s.add<Or<3>>("LS_DMD", q, {"SH_LDSH.ONE_SHOT", "LOAD_SHARE.N_LS_PLS.ONE_SHOT", "LOAD_SHARE.LS_PLS.ONE_SHOT"});
+  s.add<And<2>>("LS_DMD_AND", q, {"LS_DMD.OR", "GEN_LS_SNAP.B_SW"});
+  s.add<Not>("NOT_ISO", q, {ISOCH});
+  s.add<Or<1>>("OR_RST_DR", q, {"BRKR_LOGIC.GEN_OPEN.NOT"});
+  s.add<OneShot>("SH_DROOP", q, {"NOT_ISO.NOT", 0.32, "OR_RST_DR.OR"});
+  s.add<Or<4>>("OR_AUX", q, {"SH_DROOP.ONE_SHOT", "SPD_CTRL.SP_DLY.DELAY", FF_OFF, "XT_ALT_MODE.AND"});
+  // A reference halted inside a critical band keeps going the way it last
+  // moved: up to maximum governor, or down to the lower limit.
+  s.add<Not>("NOT_UP", q, {"Z_UP.ZMINUS1_B"});
+  s.add<And<3>>("L_CRIT_FRC", q, {CRIT_BAND, "A02ASTEP.SFC_STEP", "NOT_UP.NOT"});
+  s.add<Or<2>>("ORFRC_LOW", q, {"LOWER.B_NAME", "L_CRIT_FRC.AND"});
+  s.add<And<3>>("R_CRIT_FRC", q, {CRIT_BAND, "A02ASTEP.SFC_STEP", "Z_UP.ZMINUS1_B"});
+  s.add<Or<2>>("ORFRC_RAIS", q, {"R_CRIT_FRC.AND", "RAISE.B_NAME"});
+  s.add<Or<2>>("GO_MIN_LD", q, {"LOAD.A01_STEP.SFC_STEP", "GO_MINLOAD.OR"});
+  s.add<Not>("NO_CAS_FLT", q, {"IFACE_IN_SPEED.CASC_PV_FLT.B_NAME"});
+  s.add<And<2>>("NO_FLT_CAS", q, {"IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME", "NO_CAS_FLT.NOT"});
+  s.add<And<2>>("ENA_STEP", q, {"IFACE_IN_SPEED.ENA_STEPTEST.B_ACTION", "IFACE_IN_SPEED.GO_STEP_SP.OUT_1"});
+  s.add<OneShot>("SPDSTEP_OS", q, {"ENA_STEP.AND", 0.04, 0});
+  s.add<Or<11>>("INSTANT", q,
+                {ANY_SD, "Z00_STEP.SFC_STEP", "A00_STEP.SFC_STEP", "A00ASTEP.SFC_STEP", "PLS_SPD.ONE_SHOT",
+                 "LS_DMD_AND.AND", "SH_DROOP.ONE_SHOT", FF_OFF, "SH_ISO.ONE_SHOT", "SPDSTEP_OS.ONE_SHOT",
+                 "CRIT_SPD.FRC_TOMIN.B_ACTION"});
+
+  // _R40_TASK_10: the rate selection and the ramp.
+  q = {RateGroup::R40, 10, 100};
+  s.add<Or<5>>("TRACK_REM", q,
+               {"REMOTE.REM_SEL_SW.B_SW", "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME", "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME",
+                "IH_REMOTE.B_ACTION", "IFACE_OUT_MAN.ENABLED.B_NAME"});
+  // Step rates of the start sequence; the highest-numbered active input wins.
+  // Input 10 does not exist: it stays unselected.
+  auto& rp = s.add<AMuxHss<12>>("RP_PV", q, {0});
+  const char* step_sel[12] = {"A01_STEP.SFC_STEP", "A02_STEP.SFC_STEP", "A03_STEP.SFC_STEP",
+                              "A04_STEP.SFC_STEP", "A05_STEP.SFC_STEP", "A06_STEP.SFC_STEP",
+                              "A07_STEP.SFC_STEP", "A11_STEP.SFC_STEP", "IFACE_OUT_LOAD.RTD_LTCH.B_NAME",
+                              nullptr, "A10_STEP.SFC_STEP", "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME"};
+  const Src step_rate[12] = {"RT_TO_MIN.A_NAME", 0, "S_AUTOSTRT.S2.A_NAME", 0, "S_AUTOSTRT.S4.A_NAME", 0,
+                             "CF_MINGRTE.A_SW", "CF_MINGRTE.A_SW", "IFACE_IN_SPEED.TIE_OPEN_SPD_RATE.A_NAME", 0,
+                             "FST_OPSD.A_MAX", "OSPD_RTE.SAMP_TUNE"};
+  for (std::size_t k = 0; k < 12; ++k) {
+    if (step_sel[k])
+      s.wire(rp.SEL[k], step_sel[k]);
+    else
+      s.wire(rp.SEL[k], 0);
+    s.wire(rp.IN[k], step_rate[k]);
+  }
+  s.add<ICompare>("CP_RATE", q, {"RP_PV.INT_SEL", 0});
+  s.add<Nand<2>>("ACTIV_RATE", q, {"CP_RATE.EQ", "NO_CRITACT.NOT"});
+  // The critical-band rate on a tie.
+  s.add<AMax<2>>("MX_RATE", q, {"RP_PV.A_MUX_HSS", "CNFG_SETPT.CRIT_SPD_RATE.A_NAME"});
+  s.add<ASw>("SW_RATE", q, {CRIT_BAND, "MX_RATE.A_MAX", "RP_PV.A_MUX_HSS"});
+
+  // The ramp: the first true position select gives the target, the first
+  // true rate select the rate (32500 rpm/s moves 1300 rpm per pass).
+  auto& ref = s.add<FusedRamp<14, 5>>("SPEED_REF", q);
+  s.wire(ref.DFLT_RATE, "SYNC_WINDO.A_SW");
+  const char* rate_sel[5] = {"INSTANT.OR", "TRACK_REM.OR", "ACTIV_RATE.NAND", "ONLINE.AND", "EMERG_MIN.OR"};
+  const char* rate_sp[5] = {nullptr, "ZRATETRACK.ZMINUS1", "SW_RATE.A_SW", "ONLINE_FST.A_SW",
+                            "IFACE_IN_SPEED.EM_MINLOAD.A_NAME"};
+  for (std::size_t k = 0; k < 5; ++k) {
+    s.wire(ref.R_SEL[k], rate_sel[k]);
+    if (rate_sp[k])
+      s.wire(ref.R_SP[k], rate_sp[k]);
+    else
+      s.wire(ref.R_SP[k], 32500);
+  }
+  struct Preset {
+    const char* select;
+    const char* target;
+  };
+  const Preset presets[14] = {
+      {"ZERO_DMD.OR", nullptr},
+      {nullptr, nullptr},
+      {"OR_TRCK_SP.OR", "RESTART.A_NAME"},
+      {"SH_ISO.ONE_SHOT", "MIN_REF.A_MIN"},
+      {"LS_DMD_AND.AND", "SPD_SETPT.ISOCH_LS_SETBCK_LIM.A_LIMITER"},
+      {"OR_AUX.OR", "SPD_SETPT.LIM_RSTTR.A_LIMITER"},
+      {"STRT_SEQ.OR", "SEL_SP.A_MUX_HSS"},
+      {"ORFRC_LOW.OR", "LOWER_SP.A_SW"},
+      {"ORFRC_RAIS.OR", "IFACE_IN_SPEED.MAX_GOV.A_NAME"},
+      {"GO_MIN_LD.OR", "SPD_REF.MIN_LOAD.ADD"},
+      {"REMOTE.REM_SEL_SW.B_SW", "RMT_SPD_KW_SW.A_SW"},
+      {"ENTR_SETPT.IN_OVRSPD.B_SW", "MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS"},
+      {"NO_FLT_CAS.AND", "CASC_CTRL.CAS_TO_SPD.ADD"},
+      {"SPDSTEP_OS.ONE_SHOT", "MOD_SPD_SP.STEP_SP_LMT.A_LIMITER"},
+  };
+  for (std::size_t k = 0; k < 14; ++k) {
+    if (presets[k].select)
+      s.wire(ref.P_SEL[k], presets[k].select);
+    else
+      s.wire(ref.P_SEL[k], 0);  // preset 2, the constant 0, is never selected
+    if (presets[k].target) s.wire(ref.P_SP[k], presets[k].target);
+  }
+  // While shut down or ready to start the reference stands at or below zero.
+  s.tunable(ref.P_SP[0], -1, -1, 0);
+  s.wire(ref.P_SP[1], 0);
+  s.wire(s.block<ZMinus1B>("Z_UP", RateGroup::R40).IN, "SPEED_REF.MOVING_UP");
+
+  // _R10_TASK_10, before the speed PID's setpoint selection: minimum-speed
+  // detection, the load-sharing snapshot permissive and the reference used at
+  // a generator-breaker opening.
+  q = {RateGroup::R10, 10, 250};
+  auto& gt_min = s.add<ACompare>("SPD_GT_MIN", q, {"MPU.TURB_SPD.A_NAME", "MIN_LVL.SAMP_TUNE"});
+  s.tunable(gt_min.HYSTER, -100, -500, 500);
+  auto& gt_dly = s.add<Delay>("SPD_GT_MIN_DELAY", q, {"SPD_GT_MIN.A_COMPARE"});
+  s.tunable(gt_dly.DLY_TIME, 3, 0, 10);
+  s.tunable(gt_dly.NEG_DTIME, 0, 0, 10);
+  s.add<LatchR>("MIN_SPEED_REACHED", q, {"SPD_GT_MIN_DELAY.DELAY", "A00_STEP.SFC_STEP"});
+  s.add<And<2>>("ALLOW_SP_SNAP_LS", q, {"IFACE_IN_SPEED.TIE_OPN.NOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME"});
+  s.add<BSw>("GEN_LS_SNAP", q, {"IFACE_IN_SPEED.GEN_SET.B_NAME", "ALLOW_SP_SNAP_LS.AND", 1});
+  s.add<ASw>("GENOPN_SP", q,
+             {"IFACE_OUT_LOAD.GEN_OP_OS.B_NAME", "SETBACK_SP.A_NAME", "DROOP.RATED_USED.MULTIPLY"});
+  // The generator-opening reference on a tie.
+  s.add<AMin<2>>("MIN_REF", q, {"MN_REF.ZMINUS1", "GENOPN_SP.A_SW"});
+  s.add<And<2>>("XT_ALT_MODE", q, {"RATIO_MODE.S_CTRL_MODE_NOT.NOT", "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME"});
+  // The ramp output of the last completed 40 ms frame, one 10 ms pass old.
+  s.wire(s.block<ZMinus1>("MN_REF", RateGroup::R10).IN, "SPEED_REF.RAMP");
+}
+
+// _R80_TASK_49: the sequence targets of the reference and the signals that
+// go with them.
+void declare_targets(SheetDecl& s) {
+  constexpr const char* REF = "IFACE_OUT_SPEED.SPD_REF.A_NAME";
+  constexpr const char* MIN_GOV = "CNFG_SETPT.MIN_GOV.A_NAME";
+  constexpr const char* MAX_GOV = "IFACE_IN_SPEED.MAX_GOV.A_NAME";
+  constexpr const char* IDLE_1 = "IFACE_IN_SPEED.IDLE_1.A_NAME";
+  constexpr const char* IDLE_2 = "IFACE_IN_SPEED.IDLE_2.A_NAME";
+  constexpr const char* IDLE_3 = "IFACE_IN_SPEED.IDLE_3.A_NAME";
+  constexpr const char* GEN_BRKR = "IFACE_IN_SPEED.GEN_BRKR.B_NAME";
+  constexpr const char* GENSET = "SYNC.GENSET.B_NAME";
+  constexpr const char* REV_PWR = "CNTRL_STOP.REV_PWR_PROT.B_NAME";
+  constexpr const char* OSPD_EN = "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME";
+  constexpr const char* RTD_LTCH = "IFACE_OUT_LOAD.RTD_LTCH.B_NAME";
+  constexpr const char* CRIT_BAND = "CRIT_SPD.CRIT_BAND.OR";
+
+  PassSeq q{RateGroup::R80, 49, 100};
+  s.add<ACompare>("MIN_REF_EQ", q, {"NO_LOW_IDL.A_SW", REF});
+  s.add<Or<2>>("BELOW_MIN", q, {"MIN_REF_EQ.A_COMPARE", "MIN_REF_EQ.A_EQUAL"});
+  // Emergency minimum from the instant-minimum contact once started up.
+  s.add<BName>("EXT_MIN", q, {"BI_MUX.INST_MIN_CONT.B_NAME"});
+  s.add<And<3>>("EM_MINGOV", q, {"EXT_MIN.B_NAME", "SYNC.MECHANICAL.NOT", "A08_STEP.SFC_STEP"});
+  s.add<And<4>>("EM_MINLOAD", q, {"EXT_MIN.B_NAME", GENSET, "A08_STEP.SFC_STEP", GEN_BRKR});
+  s.add<Or<2>>("EMERG_MIN", q, {"EM_MINGOV.AND", "EM_MINLOAD.AND"});
+  // Position of the reference between minimum and maximum governor.
+  s.add<Subtract>("SP_RPM", q, {"SPEED_REF.RAMP", MIN_GOV});
+  s.add<Subtract>("RANGE", q, {MAX_GOV, MIN_GOV});
+  s.add<Divide>("RATIO", q, {"SP_RPM.SUBTRACT", "RANGE.SUBTRACT"});
+  s.add<Multiply<2>>("PCT_RANGE", q, {100, "RATIO.DIVIDE"});
+  s.add<ACompare>("SR_MXGGRRE", q, {"SUB_1.SUBTRACT", REF});
+  s.add<ASw>("RMT_SPD_KW_SW", q,
+             {"IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME", "RMT_SETPT.RMT_KW_DB.A_DEADBAND", "RMT_SETPT.RMT_DEAD.A_DEADBAND"});
+  s.add<BName>("RAISE", q, {"SPD_R_L.SPD_RSE.AND"});
+  s.add<And<2>>("AND_OSPD", q, {OSPD_EN, "RAISE.B_NAME"});
+  s.add<BName>("LOWER", q, {"SPD_R_L.LWR.AND"});
+  // Minimum load.
+  s.add<And<4>>("NO_REV", q, {"Z01_STEP.SFC_STEP", GEN_BRKR, REV_PWR, GENSET});
+  s.add<Or<2>>("GO_MINLOAD", q, {"EM_MINLOAD.AND", "NO_REV.AND"});
+  s.add<BAction>("IH_REMOTE", q, {1, 0, "ENTR_SETPT.IN_OVRSPD.B_SW", CRIT_BAND});
+  auto& low_ml = s.add<And<4>>("LOW_SP_MIN_LOAD", q);
+  s.constant(low_ml.IN[0], 1);
+  s.wire(low_ml.IN[1], "IFACE_IN_SPEED.GEN_SET.B_NAME");
+  s.wire(low_ml.IN[2], REV_PWR);
+  s.wire(low_ml.IN[3], "IFACE_IN_SPEED.DROOP_CTRL.B_NAME");
+  s.add<ASw>("LOWER_LOAD", q, {"LOW_SP_MIN_LOAD.AND", "RMT_SETPT.MIN_LOAD.MULTIPLY", 0});
+  s.add<ASw>("LOWER_LOAD_PCT", q, {"LOW_SP_MIN_LOAD.AND", "MIN_LOAD_PCT.MULTIPLY", 0});
+  s.add<ASw>("MIN_GOV_MIN_LOAD", q, {"LOW_SP_MIN_LOAD.AND", "SPD_SETPT.RATED_MIN_LOAD.ADD", MIN_GOV});
+  // Lowest value of a forced lowering; the low speed for display.
+  s.add<Or<3>>("OR_MINSEL", q, {"A08_STEP.SFC_STEP", OSPD_EN, "A10_STEP.SFC_STEP"});
+  s.add<ASw>("LOWER_SP", q, {"OR_MINSEL.OR", "MIN_GOV_MIN_LOAD.A_SW", IDLE_1});
+  auto& qt_low = s.add<ASw>("QT_LOW", q, {"OR_MINSEL.OR", MIN_GOV});
+  s.tunable(qt_low.NC, 0, -1e38, 1e38);
+  // Online rates apply.
+  s.add<Not>("NOT_OSPD", q, {"OR_OSPD.OR"});
+  s.add<Not>("NO_CRITACT", q, {CRIT_BAND});
+  s.add<Not>("NO_EMERG", q, {"EMERG_MIN.OR"});
+  s.add<Not>("NO_SYNC", q, {"SPD_SETPT.SYNCH_RATE.OR"});
+  s.add<Not>("Z01_STEP_NOT", q, {"Z01_STEP.SFC_STEP"});
+  s.add<And<4>>("ONLINE", q, {"Z01_STEP_NOT.NOT", "SPD_DYN.SW_DYN.B_SW", "NO_SYNC.NOT", "NO_EMERG.NOT"});
+  // On the way back to idle the reference snaps to the tracked speed.
+  s.add<OneShot>("PLS_SPD", q, {"A11_STEP.SFC_STEP", 0.3, "N_HIGH_OR.OR"});
+  s.add<Or<2>>("OR_TRCK_SP", q, {"A00ASTEP.SFC_STEP", "PLS_SPD.ONE_SHOT"});
+  s.add<AName>("RESTART", q, {"SPD_SETPT.ADD_2RPM.ADD"});
+  // The previous setpoint on a tie.
+  s.add<AMin<2>>("SEL_MIN", q, {"NO_LOW_IDL.A_SW", "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME"});
+  s.add<ASw>("SW_NO_IDLE", q, {"NO_IDLE.AND", "IFACE_IN_START.SET_LOW1.A_NAME", IDLE_1});
+  // Sequence target: the highest-numbered active input wins.
+  auto& sel = s.add<AMuxHss<14>>("SEL_SP", q, {"IFACE_OUT_SPEED.Z_SETPOINT.A_NAME"});
+  const std::pair<const char*, const char*> targets[14] = {
+      {"A01_STEP.SFC_STEP", "NO_LOW_IDL.A_SW"},
+      {"A02_STEP.SFC_STEP", IDLE_1},
+      {"A03_STEP.SFC_STEP", IDLE_2},
+      {"A04_STEP.SFC_STEP", IDLE_2},
+      {"A05_STEP.SFC_STEP", IDLE_3},
+      {"A06_STEP.SFC_STEP", IDLE_3},
+      {"A07_STEP.SFC_STEP", "RATED_SELD.A_SW"},
+      {"A10_STEP.SFC_STEP", MAX_GOV},
+      {"A11_STEP.SFC_STEP", "SW_NO_IDLE.A_SW"},
+      {OSPD_EN, "IFACE_IN_SPEED.OST_LIMIT.A_NAME"},
+      {RTD_LTCH, "CNFG_SETPT.RATED.A_NAME"},
+      {"EM_MINGOV.AND", MIN_GOV},
+      {"Z01_STEP.SFC_STEP", "SEL_MIN.A_MIN"},
+      {"GO_MINLOAD.OR", "MOD_SPD_SP.MIN_LOAD.ADD"},
+  };
+  for (std::size_t k = 0; k < 14; ++k) {
+    s.wire(sel.SEL[k], targets[k].first);
+    s.wire(sel.IN[k], targets[k].second);
+  }
+  // During the overspeed test the sequence owns the reference only while
+  // raise is pressed.
+  s.add<Or<13>>("STRT_SEQ", q,
+                {"A01_STEP.SFC_STEP", "A02_STEP.SFC_STEP", "A03_STEP.SFC_STEP", "A04_STEP.SFC_STEP",
+                 "A05_STEP.SFC_STEP", "A06_STEP.SFC_STEP", "A07_STEP.SFC_STEP", "Z01_STEP.SFC_STEP",
+                 "AND_OSPD.AND", "A10_STEP.SFC_STEP", "A11_STEP.SFC_STEP", RTD_LTCH, "EM_MINGOV.AND"});
+  s.add<ASw>("SYNC_WINDO", q, {"SPD_SETPT.SYNCH_RATE.OR", "IFACE_IN_SPEED.SYNC_RATE.A_NAME", "OFLINE_FST.A_SW"});
+  s.wire(s.block<ZMinus1B>("Z_MN_LD", RateGroup::R80).IN, "SPEED_REF.P_LIM_10");
 }
 
 

@@ -65,73 +65,122 @@ struct StartChart : ::testing::Test {
   void reached(const char* compare, bool on = true) { set(std::string("SPDC.") + compare + ".A_COMPARE", on); }
 };
 
-// Pins of sheets not built yet that the SPDC sheet reads, among them the
-// compares and flags of its control-mode part.
+// Pins of sheets not linked on this bench that the SPDC sheet reads: the
+// compares and flags of its control-mode part, and the neighbours of its
+// speed reference.
 const std::set<std::string> kSpdcStubs = {
     "AUTO_SEQ.CONTINUE.LATCH_R",
     "AUTO_SEQ.HALT.AND",
+    "BI_MUX.INST_MIN_CONT.B_NAME",
+    "BRKR_LOGIC.GEN_OPEN.NOT",
+    "CASC_CTRL.CAS_TO_SPD.ADD",
     "CASC_RATE.N_MATCHED.LATCH",
     "CASC_RATE.N_MTCHD.SAMP_TUNE",
     "CNFG_CASC.SPD_MAX_RATE.A_NAME",
+    "CNFG_SETPT.CRIT_SPD_RATE.A_NAME",
+    "CNFG_SETPT.MIN_GOV.A_NAME",
+    "CNFG_SETPT.RATED.A_NAME",
+    "CNTRL_STOP.REV_PWR_PROT.B_NAME",
     "CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B",
     "CRIT_SPD.CRIT_BAND.OR",
     "CRIT_SPD.FRC_TOMIN.B_ACTION",
+    "DROOP.RATED_USED.MULTIPLY",
     "ENTR_SETPT.IN_OVRSPD.B_SW",
+    "FORWARD_EN.ACTIVE.B_ACTION",
+    "FORWARD_EN.OFF_PLS.AND",
     "IDLE_RATE.IDLE.AND",
     "IDLE_RATE.IDLE_PLS.OR",
     "IDLE_RATE.NO_PRIOR.NOT",
     "IDLE_RATE.NO_RBACK.B_NAME",
     "IDLE_RATE.RATED.LATCH_R",
     "IDLE_RATE.RATED_PLS.OR",
+    "IFACE_IN_SPEED.CASC_PV_FLT.B_NAME",
+    "IFACE_IN_SPEED.DROOP_CTRL.B_NAME",
+    "IFACE_IN_SPEED.EM_MINLOAD.A_NAME",
+    "IFACE_IN_SPEED.ENA_STEPTEST.B_ACTION",
     "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
+    "IFACE_IN_SPEED.GEN_OPN.NOT",
+    "IFACE_IN_SPEED.GEN_SET.B_NAME",
+    "IFACE_IN_SPEED.GO_STEP_SP.OUT_1",
     "IFACE_IN_SPEED.IDLE_1.A_NAME",
     "IFACE_IN_SPEED.IDLE_2.A_NAME",
     "IFACE_IN_SPEED.IDLE_3.A_NAME",
+    "IFACE_IN_SPEED.ISOCH_CTRL.B_NAME",
     "IFACE_IN_SPEED.MAX_GOV.A_NAME",
     "IFACE_IN_SPEED.MIN_GOV.A_NAME",
+    "IFACE_IN_SPEED.OST_LIMIT.A_NAME",
     "IFACE_IN_SPEED.SPEED.A_NAME",
+    "IFACE_IN_SPEED.SYNC_RATE.A_NAME",
+    "IFACE_IN_SPEED.TIE_OPEN_SPD_RATE.A_NAME",
+    "IFACE_IN_SPEED.TIE_OPN.NOT",
     "IFACE_IN_SPEED.USE_IDLE_2.B_NAME",
     "IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME",
+    "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME",
     "IFACE_IN_START.AUTO_SEQ_NOT.NOT",
+    "IFACE_IN_START.SET_LOW1.A_NAME",
     "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME",
     "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
+    "IFACE_OUT_LOAD.RTD_LTCH.B_NAME",
     "IFACE_OUT_MAN.ENABLED.B_NAME",
+    "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME",
     "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME",
     "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
+    "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
     "IFACE_OUT_START.CSD_DISABLED.B_NAME",
     "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
     "IFACE_OUT_START.HH_DLY_SEC.A_NAME",
     "IFACE_OUT_START.HI_DLY_SEC.A_NAME",
     "IFACE_OUT_START.LO_DLY_SEC.A_NAME",
     "IFACE_OUT_START.STRT_INH.B_NAME",
+    "LOAD.A01_STEP.SFC_STEP",
+    "LOAD_SHARE.LS_PLS.ONE_SHOT",
+    "LOAD_SHARE.N_LS_PLS.ONE_SHOT",
+    "MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS",
+    "MOD_SPD_SP.MIN_LOAD.ADD",
+    "MOD_SPD_SP.STEP_SP_LMT.A_LIMITER",
+    "MPU.TURB_SPD.A_NAME",
     "MPU_OVRD.MIN_LVL_1.ADD",
     "OSPD.DISABLED.NOT",
     "OSPD.OR_DISABLE.OR",
     "OSPD.OSPD_PLS.B_ACTION",
     "OSPD.REF_CHK.AND",
+    "RATIO_MODE.S_CTRL_MODE_NOT.NOT",
     "REMOTE.N_MTCH_RTE.LATCH",
     "REMOTE.REM_SEL_SW.B_SW",
     "REMOTE.RMT_N_MTCH_RATE.A_SW",
     "REMOTE.RMT_RATE_SW.A_SW",
+    "RMT_SETPT.MIN_LOAD.MULTIPLY",
+    "RMT_SETPT.RMT_DEAD.A_DEADBAND",
+    "RMT_SETPT.RMT_KW_DB.A_DEADBAND",
     "SHUTDOWNS.ANY_SD.B_NAME",
     "SPDC.AND_NORB.AND",
     "SPDC.AND_NO_IDL.AND",
     "SPDC.AND_RATED.AND",
     "SPDC.B00_STEP.SFC_STEP",
+    "SPDC.CF_MINGRTE.A_SW",
     "SPDC.DLY_ON.DELAY",
     "SPDC.DLY_OUT.DELAY",
     "SPDC.ENTR_RESET.ONE_SHOT",
-    "SPDC.MIN_REF.A_MIN",
+    "SPDC.FST_OPSD.A_MAX",
+    "SPDC.MIN_LOAD_PCT.MULTIPLY",
+    "SPDC.MIN_LVL.SAMP_TUNE",
     "SPDC.NO_IDLE.AND",
     "SPDC.NO_L2.NOT",
     "SPDC.NO_L2_W.NOT",
     "SPDC.NO_L3.NOT",
     "SPDC.NO_L3_W.NOT",
+    "SPDC.NO_LOW_IDL.A_SW",
+    "SPDC.N_HIGH_OR.OR",
+    "SPDC.OFLINE_FST.A_SW",
+    "SPDC.ONLINE_FST.A_SW",
+    "SPDC.OSPD_RTE.SAMP_TUNE",
+    "SPDC.RATED_SELD.A_SW",
     "SPDC.REM_ACT.NOT",
+    "SPDC.RT_TO_MIN.A_NAME",
+    "SPDC.SETBACK_SP.A_NAME",
     "SPDC.SPD_LT_L1.NOT",
     "SPDC.SPD_LT_L2.NOT",
     "SPDC.SPD_LT_L3.NOT",
-    "SPDC.SPEED_REF.RAMP",
     "SPDC.SR__GE_L1.A_COMPARE",
     "SPDC.SR__GE_L1.A_EQUAL",
     "SPDC.SR__GE_L2.A_COMPARE",
@@ -143,13 +192,28 @@ const std::set<std::string> kSpdcStubs = {
     "SPDC.SR__GE_RAT.A_COMPARE",
     "SPDC.SR__GE_RAT.A_EQUAL",
     "SPDC.SR__LT_MNG.NOT",
+    "SPDC.SUB_1.SUBTRACT",
     "SPDC.SW_ENTRD_O.A_SW",
     "SPDC.Z_HPRP.ZMINUS1_B",
+    "SPD_CTRL.SP_DLY.DELAY",
+    "SPD_DYN.SW_DYN.B_SW",
+    "SPD_REF.MIN_LOAD.ADD",
+    "SPD_R_L.LWR.AND",
     "SPD_R_L.RSE_LWR.OR",
+    "SPD_R_L.SPD_RSE.AND",
+    "SPD_SETPT.ADD_2RPM.ADD",
+    "SPD_SETPT.ISOCH_LS_SETBCK_LIM.A_LIMITER",
+    "SPD_SETPT.LIM_RSTTR.A_LIMITER",
+    "SPD_SETPT.RATED_MIN_LOAD.ADD",
+    "SPD_SETPT.SYNCH_RATE.OR",
     "START.PULSE.ONE_SHOT",
     "START_TEMP.IDLE1_READY_USED.B_SW",
     "START_TEMP.IDLE2_READY_USED.B_SW",
     "START_TEMP.IDLE3_READY_USED.B_SW",
+    "SYNC.GENSET.B_NAME",
+    "SYNC.MECHANICAL.NOT",
+    "S_AUTOSTRT.S2.A_NAME",
+    "S_AUTOSTRT.S4.A_NAME",
     "TURB_TIME.SD_OR_RST.OR",
 };
 
@@ -159,7 +223,9 @@ TEST_F(StartChart, StubsAreExactlyTheMissingNeighbours) {
   for (const StubCell& s : b.report().stubs)
     for (const std::string& r : s.readers)
       if (r.rfind("SPDC.", 0) == 0) stubs.insert(s.source);
-  EXPECT_EQ(stubs, kSpdcStubs);
+  std::string listed;
+  for (const std::string& s : stubs) listed += "    \"" + s + "\",\n";
+  EXPECT_EQ(stubs, kSpdcStubs) << listed;
 }
 
 TEST_F(StartChart, StepsAndTransitionsAsPublished) {
@@ -341,7 +407,9 @@ TEST_F(StartChart, HoldTimerClampsAndResets) {
 // the controlled stop, limiters closed and stop disabled together: A00_STEP.
 TEST_F(StartChart, HigherPriorityTransitionWins) {
   set("IFACE_OUT_START.LO_DLY_SEC.A_NAME", 10);
-  set("SPDC.SPEED_REF.RAMP", 1000);  // reference at idle 1: the halted chart stays in A02ASTEP
+  // Idle 1 below the reference (-1 rpm from the shutdown preset, held at
+  // rate 0 while the chart starts): the halted chart stays in A02ASTEP.
+  set("IFACE_IN_SPEED.IDLE_1.A_NAME", -1000);
   ready();
   start_pulse(0);
   set("AUTO_SEQ.HALT.AND", 1);

@@ -250,7 +250,7 @@ const std::pair<const char*, double> kBoolTunables[] = {
     {"EXH_CTRL.ENA_OPTI.RST_3", 1},                {"INL_CTRL.ENA_OPTI.RST_3", 1},
     {"EXT_CTRL.ENA_OPTI.RST_3", 0},                {"EXH_CTRL.LEARN.IN_1", 0},
     {"OPTI_RATIO.ENA_OPTI.RST_1", 0},              {"OPTI_RATIO.ENBL_OPTI_CMD.IN_2", 0},
-    {"SPDC.TRACK_RATE.SEL_7", 0},                  {"IFACE_KB7.GBRKR_FLT.IN", 0},
+    {"IFACE_KB7.GBRKR_FLT.IN", 0},
     {"IFACE_VQR.VQR300.DELTA_WYE_SW.CTRL", 0},
 };
 

@@ -111,12 +111,13 @@ TEST(SpeedRef, TrackingRateSelection) {
   EXPECT_EQ(b.get("SPDC.TRACK_RATE.INT_SEL"), 8);
   EXPECT_EQ(b.get("SPDC.TRACK_RATE.A_MUX_HSS"), 200);
   EXPECT_EQ(b.get("IFACE_OUT_SPEED.RMT_MAX_RATE_SEL.B_NAME"), 0);
-  // The rate and the reference reach their unit delays at the end of the pass.
-  b.set("SPDC.SPEED_REF.RAMP", 3600);
+  // The rate and the reference reach their unit delays at the end of the
+  // pass (the reference of a unit shut down: -1 rpm).
   b.pass(R40);
-  EXPECT_EQ(b.get("IFACE_OUT_SPEED.SPD_REF.A_NAME"), 3600);
+  EXPECT_EQ(b.get("SPDC.SPEED_REF.RAMP"), -1);
+  EXPECT_EQ(b.get("IFACE_OUT_SPEED.SPD_REF.A_NAME"), -1);
   EXPECT_EQ(b.get("SPDC.ZRATETRACK.ZMINUS1"), 200);
-  EXPECT_EQ(b.get("SPDC.Z_SETPOINT.ZMINUS1"), 3600);
+  EXPECT_EQ(b.get("SPDC.Z_SETPOINT.ZMINUS1"), -1);
   b.set("IFACE_OUT_LOAD.GEN_OP_OS.B_NAME", 1);
   b.set("SPDC.MIN_REF.A_MIN", 3000);
   b.pass(R40);
@@ -159,9 +160,11 @@ TEST(SpeedRef, LimiterLagsAndCopies) {
   TuningBench b;
   b.set("HP_LIMTER.HP_RAMP.RAMP", 40);
   b.set("LP_LIMTER.LP_RAMP.RAMP", std::numeric_limits<float>::quiet_NaN());
-  b.set("SPDC.SPEED_REF.P_LIM_12", 1);
+  // The reference of a unit shut down (-1 rpm) equals its entered preset
+  // and its lower limit.
+  b.set("MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS", -1);
   b.set("ENTR_SETPT.B_H_SER_OK_NOT.NOT", 1);
-  b.set("SPDC.SPEED_REF.P_LIM_8", 1);
+  b.set("SPDC.LOWER_SP.A_SW", -1);
   b.set("LOAD_SHARE.MIN_MULT.MULTIPLY", 12);
   b.pass(R40);
   const double first = b.get("IFACE_OUT_VLV.V1LMTR_VAL.A_NAME");  // the shortest lag at the default 0

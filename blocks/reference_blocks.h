@@ -1,0 +1,164 @@
+// Blocks of the speed-reference path: the ramp to a selected position whose
+// step is one fused multiply-add, the limiter that tests its upper limit
+// first, and the hold pair that freezes one of its two copies.
+#pragma once
+#include <array>
+#include <cmath>
+
+#include "blocks/block_support.h"
+#include "blocks/tunables.h"
+
+// Ramp to a selected position: NP position entries (P_SEL_k, P_SP_k) and NR
+// rate entries (R_SEL_k, R_SP_k) in priority order, plus DFLT_RATE. The first
+// true position select gives the target and POS_SEL (none: POS_SEL 0 and the
+// output holds); the first true rate select gives the rate, else DFLT_RATE.
+// The step from the previous output m is m +/- T x rate computed as one
+// single-precision fused multiply-add (rounded once); a step that reaches or
+// passes the target lands exactly on it, so a huge rate (9e20) moves at once.
+// A target that is not a number holds the output with both moving flags
+// false. A rate of 0 with a differing target leaves the output where it is and
+// reports it as moving; so does a rate that is not a number, which would
+// otherwise make the reference itself not a number for good.
+template <int NP, int NR> struct FusedRamp {
+  static constexpr const char* type_name = "RAMP";
+  PinR RAMP, REV_RAMP;
+  PinB MOVING_UP, MOVING_DN;
+  PinI POS_SEL;
+  std::array<PinB, NP> P_LIM;
+  PinR DFLT_RATE;
+  std::array<PinB, NR> R_SEL;
+  std::array<PinR, NR> R_SP;
+  std::array<PinB, NP> P_SEL;
+  std::array<PinR, NP> P_SP;
+  PinR PREV;
+  float T = 0.0f;
+
+  void pins(PinList& p) {
+    p.out(RAMP, "RAMP");
+    p.out(REV_RAMP, "REV_RAMP");
+    p.out(MOVING_UP, "MOVING_UP");
+    p.out(MOVING_DN, "MOVING_DN");
+    p.out(POS_SEL, "POS_SEL");
+    out_list(p, P_LIM, "P_LIM_");
+    p.in(DFLT_RATE, "DFLT_RATE");
+    in_list(p, R_SEL, "R_SEL_");
+    in_list(p, R_SP, "R_SP_");
+    in_list(p, P_SEL, "P_SEL_");
+    in_list(p, P_SP, "P_SP_");
+    p.hidden(PREV, "PREV");
+  }
+  void init() { T = block_period(this); }
+
+  void pass() {
+    int pos = 0;
+    for (int k = 0; k < NP && pos == 0; ++k)
+      if (on(*P_SEL[k])) pos = k + 1;
+    *POS_SEL = pos;
+    const float m = *PREV;
+    float out = m;
+    int up = 0, dn = 0;
+    if (pos != 0) {
+      const float target = *P_SP[pos - 1];
+      float rate = *DFLT_RATE;
+      for (int k = 0; k < NR; ++k)
+        if (on(*R_SEL[k])) {
+          rate = *R_SP[k];
+          break;
+        }
+      if (target < m) {
+        float next = std::fma(-T, rate, m);
+        if (std::isnan(next)) next = m;
+        if (next <= target) {
+          out = target;
+        } else {
+          out = next;
+          dn = 1;
+        }
+      } else if (target > m) {
+        float next = std::fma(T, rate, m);
+        if (std::isnan(next)) next = m;
+        if (next >= target) {
+          out = target;
+        } else {
+          out = next;
+          up = 1;
+        }
+      }
+    }
+    *MOVING_UP = up;
+    *MOVING_DN = dn;
+    for (int k = 0; k < NP; ++k) *P_LIM[k] = bit(out == *P_SP[k]);
+    *PREV = out;
+    *RAMP = out;
+    *REV_RAMP = 0.0f;
+  }
+};
+
+// Sampled tunable whose running limits are applied upper first and lower
+// last, so that crossed limits give the lower one; HI_LIM_OUT is the greater
+// of the two limits. Otherwise as SampledTune: loaded from LOAD_VAL (limited
+// to LOAD_LO ... LOAD_HI) on a rising edge of LOAD, limited only once every
+// rate group has run.
+struct LowerLastSampledTune : SampledTune {
+  void pass() {
+    if (*ENABLE != 1) return;
+    float v = *LOAD_VAL;
+    if (v > *LOAD_HI) v = *LOAD_HI;
+    if (v < *LOAD_LO) v = *LOAD_LO;
+    if (on(*LOAD) && !on(*PREV_LOAD)) *TUNE = v;
+    *PREV_LOAD = bit(on(*LOAD));
+    const float lo = *LO_LIM, hi = *HI_LIM;
+    std::int32_t limited = 0;
+    if (on(AllRgExecutedwMMM)) {
+      if (*TUNE >= hi) {
+        *TUNE = hi;
+        limited = 1;
+      }
+      if (*TUNE <= lo) {
+        *TUNE = lo;
+        limited = 1;
+      }
+    }
+    *LIMITED = limited;
+    *OUT = *TUNE;
+    *EN_ENT_OUT = *ENBL_ENTER;
+    *LO_LIM_OUT = lo;
+    *HI_LIM_OUT = lo > hi ? lo : hi;
+  }
+};
+
+// Limiter that tests the upper limit first: HI_LIM when IN is above it, else
+// LO_LIM when IN is below that, else IN. With crossed limits an input above
+// HI_LIM gives HI_LIM and any other input LO_LIM.
+struct UpperFirstLimiter {
+  static constexpr const char* type_name = "A_LIMITER";
+  PinR A_LIMITER, IN, LO_LIM, HI_LIM;
+  void pins(PinList& p) {
+    p.out(A_LIMITER, "A_LIMITER");
+    p.in(IN, "IN");
+    p.in(LO_LIM, "LO_LIM");
+    p.in(HI_LIM, "HI_LIM");
+  }
+  void pass() {
+    const float x = *IN;
+    *A_LIMITER = x > *HI_LIM ? *HI_LIM : (x < *LO_LIM ? *LO_LIM : x);
+  }
+};
+
+// Hold pair: NO always takes IN; NC takes IN while CTRL is 0 and keeps the
+// last value from before CTRL rose while it is 1.
+struct HoldPair {
+  static constexpr const char* type_name = "NC";
+  PinB CTRL;
+  PinR NC, NO, IN;
+  void pins(PinList& p) {
+    p.in(CTRL, "CTRL");
+    p.out(NC, "NC");
+    p.out(NO, "NO");
+    p.in(IN, "IN");
+  }
+  void pass() {
+    if (!on(*CTRL)) *NC = *IN;
+    *NO = *IN;
+  }
+};

@@ -1,0 +1,332 @@
+// The speed-reference sheets in the whole application: the stubs they still
+// read, the task functions and order of their pieces, and their tunables and
+// fixed inputs with the sheets' initial values and limits.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "executive/link.h"
+#include "executive/registry.h"
+
+namespace {
+
+// The files that declare these sheets' blocks.
+bool own_file(const std::string& f) {
+  static const char* const files[] = {"speed/spdc.cpp", "speed/spd_setpt.cpp", "speed/spd_ref.cpp",
+                                      "speed/spd_r_l.cpp", "speed/entr_setpt.cpp", "speed/sunch_sel.cpp"};
+  for (const std::string own : files)
+    if (f.size() >= own.size() && f.compare(f.size() - own.size(), std::string::npos, own) == 0) return true;
+  return false;
+}
+
+struct Tc3Whole : ::testing::Test {
+  LinkReport report;
+  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+};
+
+TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
+  for (const auto& c : loaded_app()->decl->categories())
+    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
+  std::set<std::string> read;
+  for (const StubCell& s : report.stubs)
+    for (const std::string& reader : s.readers) {
+      const std::string pin = reader.substr(0, reader.find(' '));
+      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
+      if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
+    }
+  // Pins of sheets not built yet, each one that these sheets read.
+  const std::set<std::string> expected = {
+      "AUTO_SEQ.CONTINUE.LATCH_R",
+      "AUTO_SEQ.HALT.AND",
+      "BI_MUX.INST_MIN_CONT.B_NAME",
+      "BI_MUX.SPD_LWR_CONT.B_NAME",
+      "BI_MUX.SPD_RAISE_CONT.B_NAME",
+      "BRKR_LOGIC.GEN_OPEN.NOT",
+      "CASC_CTRL.CAS_TO_SPD.ADD",
+      "CASC_RATE.N_MATCHED.LATCH",
+      "CASC_RATE.N_MTCHD.SAMP_TUNE",
+      "CASC_R_L.LWR_SP.NC",
+      "CASC_R_L.RSE_SP.NC",
+      "CNFG_CHECK.CRIT_BAND1.B_NAME",
+      "CNFG_CHECK.CRIT_BAND2.AND",
+      "CNFG_CHECK.CRIT_BAND3.AND",
+      "CNTRL_STOP.REV_PWR_PROT.B_NAME",
+      "CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B",
+      "DROOP.DROOP.MULTIPLY",
+      "DROOP.F_MIN_LOAD.SAMP_TUNE",
+      "DROOP.RATED.A_NAME",
+      "DROOP.RATED_USED.MULTIPLY",
+      "ENTR_LOAD_SP.DROOP_CHANGE_OS.ONE_SHOT",
+      "ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R",
+      "ENTR_LOAD_SP.LOAD_ENTRD_PULSE.B_ACTION",
+      "FORWARD.LIM_DCPL.A_LIMITER",
+      "FORWARD_EN.ACTIVE.B_ACTION",
+      "FORWARD_EN.OFF_PLS.AND",
+      "IDLE_RATE.IDLE.AND",
+      "IDLE_RATE.IDLE_PLS.OR",
+      "IDLE_RATE.NO_PRIOR.NOT",
+      "IDLE_RATE.NO_RBACK.B_NAME",
+      "IDLE_RATE.RATED.LATCH_R",
+      "IDLE_RATE.RATED_PLS.OR",
+      "IDLE_RTD.IDL_OR_RTD.OR",
+      "IFACE_IN_LOAD.FWRD_CF.B_NAME",
+      "IFACE_IN_SPEED.CASC_PV_FLT.B_NAME",
+      "IFACE_IN_SPEED.EM_MINLOAD.A_NAME",
+      "IFACE_IN_SPEED.ENA_STEPTEST.B_ACTION",
+      "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
+      "IFACE_IN_SPEED.GEN_OPN.NOT",
+      "IFACE_IN_SPEED.GEN_SET.B_NAME",
+      "IFACE_IN_SPEED.GOTO_ENTR_SP.B_NAME",
+      "IFACE_IN_SPEED.GO_STEP_SP.OUT_1",
+      "IFACE_IN_SPEED.HOLD_CHANGES_BRKR.B_NAME",
+      "IFACE_IN_SPEED.IDLE_1.A_NAME",
+      "IFACE_IN_SPEED.IDLE_2.A_NAME",
+      "IFACE_IN_SPEED.IDLE_3.A_NAME",
+      "IFACE_IN_SPEED.ISOCH_CTRL.B_NAME",
+      "IFACE_IN_SPEED.MAX_GOV.A_NAME",
+      "IFACE_IN_SPEED.MIN_GOV.A_NAME",
+      "IFACE_IN_SPEED.OST_LIMIT.A_NAME",
+      "IFACE_IN_SPEED.RSE_LWR.OUT_1",
+      "IFACE_IN_SPEED.RSE_LWR.OUT_2",
+      "IFACE_IN_SPEED.SPEED.A_NAME",
+      "IFACE_IN_SPEED.SP_FAST_RATE_DLY.A_NAME",
+      "IFACE_IN_SPEED.SYNC_RATE.A_NAME",
+      "IFACE_IN_SPEED.SYNC_WINDOW.A_NAME",
+      "IFACE_IN_SPEED.TIE_OPEN_SPD_RATE.A_NAME",
+      "IFACE_IN_SPEED.USE_IDLE_2.B_NAME",
+      "IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME",
+      "IFACE_IN_SPEED.USE_MIN_LOAD.B_NAME",
+      "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME",
+      "IFACE_IN_START.AUTO_SEQ_NOT.NOT",
+      "IFACE_IN_START.SET_LOW1.A_NAME",
+      "IFACE_IN_START.SET_LOW2.A_NAME",
+      "IFACE_IN_START.SET_LOW3.A_NAME",
+      "IFACE_OUT_AUX.AUX_EN_CTL.B_NAME",
+      "IFACE_OUT_CASC.ENABLED.B_NAME",
+      "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
+      "IFACE_OUT_LOAD.RTD_LTCH.B_NAME",
+      "IFACE_OUT_MAN.ENABLED.B_NAME",
+      "IFACE_OUT_RATIO.S_CTRL_MODE.B_NAME",
+      "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME",
+      "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
+      "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
+      "IFACE_OUT_START.CSD_DISABLED.B_NAME",
+      "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
+      "IFACE_OUT_START.HH_DLY_SEC.A_NAME",
+      "IFACE_OUT_START.HI_DLY_SEC.A_NAME",
+      "IFACE_OUT_START.LO_DLY_SEC.A_NAME",
+      "IFACE_OUT_START.STRT_INH.B_NAME",
+      "LOAD.A01_STEP.SFC_STEP",
+      "LOAD_SHARE.LD_SHR_DB.A_DEADBAND",
+      "LOAD_SHARE.LS_PLS.ONE_SHOT",
+      "LOAD_SHARE.N_LS_PLS.ONE_SHOT",
+      "MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS",
+      "MOD_SPD_SP.GOTO_M1_SP.LATCH_R",
+      "MOD_SPD_SP.M1_PLS.ONE_SHOT",
+      "MOD_SPD_SP.MIN_LOAD.ADD",
+      "MOD_SPD_SP.STEP_SP_LMT.A_LIMITER",
+      "OSPD.DISABLED.NOT",
+      "OSPD.OR_DISABLE.OR",
+      "OSPD.OSPD_PLS.B_ACTION",
+      "OSPD.REF_CHK.AND",
+      "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
+      "RATIO_MODE.S_CTRL_MODE_NOT.NOT",
+      "REMOTE.NOT_ENTR.NOT",
+      "REMOTE.N_MTCH_RTE.LATCH",
+      "REMOTE.REM_SEL_SW.B_SW",
+      "REMOTE.RMT_N_MTCH_RATE.A_SW",
+      "REMOTE.RMT_RATE_SW.A_SW",
+      "RMT_ENBL.ENBL_AUTO.AND",
+      "RMT_LOCAL.DSBL_DI.NOT",
+      "RMT_LOCAL.SEL_CONT.B_SW",
+      "RMT_SETPT.MIN_LOAD.MULTIPLY",
+      "RMT_SETPT.RMT_DEAD.A_DEADBAND",
+      "RMT_SETPT.RMT_KW_DB.A_DEADBAND",
+      "SHUTDOWNS.ANY_SD.B_NAME",
+      "SPDC.AND_NORB.AND",
+      "SPDC.AND_NO_IDL.AND",
+      "SPDC.AND_RATED.AND",
+      "SPDC.B00_STEP.SFC_STEP",
+      "SPDC.CF_MINGRTE.A_SW",
+      "SPDC.DLY_ON.DELAY",
+      "SPDC.DLY_OUT.DELAY",
+      "SPDC.ENTR_RESET.ONE_SHOT",
+      "SPDC.FST_OPSD.A_MAX",
+      "SPDC.MIN_LOAD_PCT.MULTIPLY",
+      "SPDC.MIN_LVL.SAMP_TUNE",
+      "SPDC.NO_IDLE.AND",
+      "SPDC.NO_L2.NOT",
+      "SPDC.NO_L2_W.NOT",
+      "SPDC.NO_L3.NOT",
+      "SPDC.NO_L3_W.NOT",
+      "SPDC.NO_LOW_IDL.A_SW",
+      "SPDC.N_HIGH_OR.OR",
+      "SPDC.OFLINE_FST.A_SW",
+      "SPDC.ONLINE_FST.A_SW",
+      "SPDC.OSPD_RTE.SAMP_TUNE",
+      "SPDC.RATED_SELD.A_SW",
+      "SPDC.REM_ACT.NOT",
+      "SPDC.RT_TO_MIN.A_NAME",
+      "SPDC.SETBACK_SP.A_NAME",
+      "SPDC.SPD_LT_L1.NOT",
+      "SPDC.SPD_LT_L2.NOT",
+      "SPDC.SPD_LT_L3.NOT",
+      "SPDC.SR__GE_L1.A_COMPARE",
+      "SPDC.SR__GE_L1.A_EQUAL",
+      "SPDC.SR__GE_L2.A_COMPARE",
+      "SPDC.SR__GE_L2.A_EQUAL",
+      "SPDC.SR__GE_L3.A_COMPARE",
+      "SPDC.SR__GE_L3.A_EQUAL",
+      "SPDC.SR__GE_MNG.A_COMPARE",
+      "SPDC.SR__GE_MNG.A_EQUAL",
+      "SPDC.SR__GE_RAT.A_COMPARE",
+      "SPDC.SR__GE_RAT.A_EQUAL",
+      "SPDC.SR__LT_MNG.NOT",
+      "SPDC.SUB_1.SUBTRACT",
+      "SPDC.SW_ENTRD_O.A_SW",
+      "SPDC.Z_HPRP.ZMINUS1_B",
+      "SPD_DYN.SW_DYN.B_SW",
+      "START.NOT_STRTD.NOT",
+      "START.PULSE.ONE_SHOT",
+      "START_TEMP.IDLE1_READY_USED.B_SW",
+      "START_TEMP.IDLE2_READY_USED.B_SW",
+      "START_TEMP.IDLE3_READY_USED.B_SW",
+      "SYNC.GENSET.B_NAME",
+      "SYNC.MECHANICAL.NOT",
+      "SYNC_SEL.FLT_HOLD.B_SW",
+      "S_AUTOSTRT.S2.A_NAME",
+      "S_AUTOSTRT.S4.A_NAME",
+      "TURB_TIME.SD_OR_RST.OR",
+      "UNIT_DEMO1.B_CMDS.LIST_4",
+  };
+  std::ostringstream listed;
+  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
+  EXPECT_EQ(read, expected) << listed.str();
+}
+
+TEST_F(Tc3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::pair<std::string, int>> at;  // step -> task function, index
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string task, index, what;
+    std::getline(f, task, '\t');
+    std::getline(f, index, '\t');
+    std::getline(f, what, '\t');
+    at[what] = {task, std::stoi(index)};
+  }
+  const struct {
+    const char* task;
+    std::vector<const char*> steps;  // in this order
+  } order[] = {
+      // The reference conditions after the reference-in-band test, then the
+      // speed setpoint's 40 ms holds in their order.
+      {"_R40_TASK_9", {"CRIT_SPD.CRIT_BAND", "SPDC.ZERO_DMD", "SPDC.SH_LDSH", "SPDC.LS_DMD_AND", "SPDC.L_CRIT_FRC",
+                       "SPDC.SPDSTEP_OS", "SPDC.INSTANT", "SPD_REF.NO_HOLD", "SPD_SETPT.SAMPL_SPD",
+                       "SUNCH_SEL.SH_HDL", "SPD_REF.CF_FW", "SPD_REF.SUB_DCP", "SPD_SETPT.HOLD_FRE",
+                       "SPD_SETPT.ISOCH_LS_SETBCK_LIM", "SPD_REF.MIN_LOAD"}},
+      {"_R40_TASK_10", {"SPDC.TRACK_REM", "SPDC.RP_PV", "SPDC.CP_RATE", "SPDC.ACTIV_RATE", "SPDC.MX_RATE",
+                        "SPDC.SW_RATE", "SPDC.SPEED_REF"}},
+      {"_R40_TASK_20", {"SPDC.TRACK_RATE", "SPDC.SPD_REF", "ENTR_SETPT.ENTR_MTCHD"}},
+      {"_R10_TASK_10", {"SPDC.SPD_GT_MIN", "SPDC.SPD_GT_MIN_DELAY", "SPDC.MIN_SPEED_REACHED", "SPDC.GEN_LS_SNAP",
+                        "SPDC.MIN_REF", "SPDC.XT_ALT_MODE", "SPD_REF.HOLDMINRPM", "SPD_SETPT.MIN_REF",
+                        "SPD_R_L.SPD_RAT_LIM_MODE", "SPD_R_L.SPD_CNTL_ACTIVE", "SPD_CTRL.SPD_CNTL_ACT"}},
+      // The window test and the tracking value before the lags, then the
+      // raise/lower commands, then the start chart's compares that read them.
+      {"_R80_TASK_27", {"SPD_SETPT.SYNC_DB", "SPD_SETPT.SPD_TRCK", "SPD_SETPT.SPD_TRK_LG", "SPD_SETPT.SPD_LAG",
+                        "SPD_R_L.DI_LWR_DLY", "IFACE_IN_SPEED.H_SER_LWR", "SPD_R_L.L_LTCH_DIS", "SPD_R_L.LWR_LTCH",
+                        "SPD_R_L.LWR", "SPD_R_L.LWR_PLS", "SPD_R_L.R_LTCH_DIS", "SPD_R_L.RSE_LWR",
+                        "SPD_R_L.FST_RT_ENB", "SPD_R_L.S_CTRL_MODE", "SPDC.MV_REF"}},
+      {"_R80_TASK_49", {"SPDC.MIN_REF_EQ", "SPDC.EMERG_MIN", "SPDC.RAISE", "SPDC.GO_MINLOAD", "SPDC.LOWER_SP",
+                        "SPDC.ONLINE", "SPDC.PLS_SPD", "SPDC.OR_TRCK_SP", "SPDC.SEL_SP", "SPDC.STRT_SEQ",
+                        "SPDC.SYNC_WINDO"}},
+      {"_R80_TASK_50", {"SPD_REF.USE_MIN_LD"}},
+      // The holds, the below-synchronous setpoint, then the entered setpoint,
+      // then the reference check.
+      {"_R160_TASK_91", {"SPD_SETPT.MIN_GOV_HOLD", "SPD_SETPT.H_BL_SYNC", "SPD_SETPT.BELOW_SYNC",
+                         "ENTR_SETPT.IDL_RTD_OS", "ENTR_SETPT.ENTR_SETPT", "ENTR_SETPT.INVALID_SP",
+                         "ENTR_SETPT.H_SER_LAT", "ENTR_SETPT.CRIT_BAND", "ENTR_SETPT.H_SER_DIS",
+                         "ENTR_SETPT.MOD_DIS", "SPD_REF.SUB_REF", "SPD_REF.CP_DEV", "SPD_R_L.FST_DLY_TM",
+                         "SPD_SETPT.RATED_MIN_LOAD"}},
+  };
+  for (const auto& t : order) {
+    int last = -1;
+    for (const char* step : t.steps) {
+      const auto it = at.find(step);
+      ASSERT_NE(it, at.end()) << step;
+      EXPECT_EQ(it->second.first, t.task) << step;
+      EXPECT_GT(it->second.second, last) << step;
+      last = it->second.second;
+    }
+  }
+  // Minimum load configured comes last in its task function: the load
+  // chart's conditions read it later in the pass.
+  const auto use = at.find("SPD_REF.USE_MINLD");
+  ASSERT_NE(use, at.end());
+  EXPECT_EQ(use->second.first, "_R160_TASK_115");
+  for (const auto& [step, where] : at)
+    if (where.first == "_R160_TASK_115") {
+      EXPECT_LE(where.second, use->second.second) << step;
+    }
+}
+
+TEST_F(Tc3Whole, TunablesAndFixedInputs) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, const PinDecl*> pins;
+  for (const auto& c : loaded_app()->decl->categories())
+    for (const auto& blk : c->blocks())
+      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
+  struct Tun {
+    const char* pin;
+    double init, min, max;
+  };
+  const Tun tunables[] = {
+      {"SPDC.SPEED_REF.P_SP_1", -1, -1, 0},
+      {"SPDC.TRACK_RATE.IN_6", 200, 0.0099, 500},
+      {"SPDC.TRACK_RATE.IN_7", 200, 0.0099, 500},
+      {"SPDC.TRACK_RATE.IN_8", 200, 0.0099, 500},
+      {"SPDC.SPD_GT_MIN.HYSTER", -100, -500, 500},
+      {"SPDC.SPD_GT_MIN_DELAY.DLY_TIME", 3, 0, 10},
+      {"SPDC.SPD_GT_MIN_DELAY.NEG_DTIME", 0, 0, 10},
+      {"SPDC.QT_LOW.NC", 0, -1e38, 1e38},
+      {"SPD_SETPT.SPD_TRK_LG.LAG_TAU", 2.5, 0, 20},
+      {"SPD_SETPT.SW_LAG.NC", 0.5, 0, 20},
+      {"SPD_SETPT.BELOW_SYNC.TUNE", 3000, 1, 20000},
+      {"SPD_SETPT.RTD_SUB.IN_2", 0, 0, 100},
+      {"ENTR_SETPT.ENTR_SETPT.TUNE", 0, -1, 1e38},
+      {"ENTR_SETPT.CRITPLS.DLY_TIME", 3, 0, 10},
+      {"ENTR_SETPT.CRIT_ENTRD.DLY_TIME", 1.5, 0, 10},
+      {"ENTR_SETPT.LIMITED.DLY_TIME", 3, 0.1, 10},
+  };
+  for (const Tun& t : tunables) {
+    const auto it = pins.find(t.pin);
+    ASSERT_NE(it, pins.end()) << t.pin;
+    const PinDecl& p = *it->second;
+    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
+    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
+    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
+    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
+  }
+  // Saved constants: kept with the saved values, not tunable.
+  const std::pair<const char*, double> fixed[] = {
+      {"SPDC.TRACK_RATE.SEL_7", 0},        {"SPDC.LOW_SP_MIN_LOAD.IN_1", 1},   {"SPD_SETPT.SYNC_RATE.IN_3", 1},
+      {"SPD_R_L.NONDI_LWR.IN_3", 0},       {"SPD_R_L.NONDI_RAZ.IN_2", 0},      {"SPD_R_L.L_LTCH_DIS.IN_10", 0},
+      {"SPD_R_L.R_LTCH_DIS.IN_11", 0},     {"ENTR_SETPT.MOD_DIS.IN_2", 0},     {"ENTR_SETPT.ENTR_SETPT.ENBL_ENTER", 1},
+  };
+  for (const auto& [pin, value] : fixed) {
+    const auto it = pins.find(pin);
+    ASSERT_NE(it, pins.end()) << pin;
+    EXPECT_TRUE(it->second->saved) << pin;
+    EXPECT_FALSE(it->second->tunable) << pin;
+    EXPECT_EQ(it->second->init, value) << pin;
+  }
+}
+
+}  // namespace
