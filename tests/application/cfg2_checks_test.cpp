@@ -295,6 +295,20 @@ TEST(Cfg2Checks, AFunctionOutsideTheTableKeepsTheFlag) {
   EXPECT_EQ(b.get("CNFG_CHECK_BI.DI02CFG_ER.B_NAME"), 0);
 }
 
+// Before its first sample a node input's function is 0: it is not "not used"
+// (LT, not EQ), is handed on as 0 and marks no slot.
+TEST(Cfg2Checks, AnUnsampledNodeInputCountsForNothing) {
+  Cfg2Bench b;
+  b.power_up_clean();
+  b.set(kKo4Ena, 1);
+  b.run_ms(3000);
+  EXPECT_EQ(b.get("CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED.LT"), 1);
+  EXPECT_EQ(b.get("CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED_OR.OR"), 0);
+  EXPECT_EQ(b.get("CNFG_DUP_CHK_BI.KO4_BI_1_SW.I_SW"), 0);
+  EXPECT_EQ(b.get("CNFG_DUP_CHK_BI.BI_ADD1_I_ADD.I_ADD"), 0);
+  EXPECT_EQ(b.get("CNFG_CHECK_BI.DUPLICATDI.B_NAME"), 0);
+}
+
 // Source number 0 counts as no source selected; 8 as selected, with the
 // multiplexer keeping what the previous selection gave. The lists hold out of
 // configuration mode, so an entry set there stands for a stored value outside
