@@ -3,6 +3,7 @@
 // through the configuration lists; the feed-forward rates, offsets and
 // deadbands are plain tunables.
 #include "application/config/config_lists.h"
+#include "blocks/logic.h"
 #include "executive/registry.h"
 
 namespace {
@@ -68,6 +69,11 @@ void declare_CNFG_OPERATE(AppDecl& app) {
   cfg::tuned<AName>(s, "FF_OFFSET_AT_MIN", q, {"QT_FF_OFFSET_AT_MIN", -100, -1000, 0, 2});
   cfg::tuned<AName>(s, "FF_SPD_DB", q, {"QT_FF_SPD_DB", 0.1, 0.1, 100, 2});
   cfg::tuned<BName>(s, "TIE_OPEN_ACCEL", q, {"QT_TIE_OPEN_ACCEL", 1, 0, 0, 2});
+
+  // _R160_TASK_30, among the feature flags of CNFG_CHECK: feed-forward is
+  // selected on a mechanical drive.
+  q = {RateGroup::R160, 30, 3300};
+  s.add<And<2>>("FF_AND_MECH", q, {"USE_FEED_FORWARD.B_NAME", "CNFG_CHECK.N_GEN_SET.NOT"});
 }
 
 }  // namespace

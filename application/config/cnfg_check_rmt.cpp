@@ -1,0 +1,32 @@
+// Sheet CNFG_CHECK_RMT: every remote setpoint and the speed feed-forward that
+// is configured needs its analog input; the remote speed and remote kW
+// setpoints exclude each other.
+#include "application/config/config_lists.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_CNFG_CHECK_RMT(AppDecl& app) {
+  SheetDecl& s = app.sheet("CNFG_CHECK_RMT");
+
+  // _R160_TASK_48.
+  PassSeq q{RateGroup::R160, 48, 3000};
+  s.add<Not>("NO_RMT_AUX_AI", q, {"AI_MUX.RMT_AUX1_USED.B_NAME"});
+  s.add<And<2>>("RMT_AUX_NO_AI", q, {"IFACE_IN_AUX.AUX_RMT.B_NAME", "NO_RMT_AUX_AI.NOT"});
+  s.add<Not>("RMT_AI_NOT", q, {"AI_MUX.RMT_SPD_USED.B_NAME"});
+  s.add<BSw>("RMT_SP_CNFG_ERR", q, {"CNFG_SETPT.USE_RMT_SPD_SP.B_NAME", "RMT_AI_NOT.NOT", 0});
+  s.add<BName>("REMSPD_CFG", q, {"RMT_SP_CNFG_ERR.B_SW"});
+  s.add<Not>("FFW_AI_NOT", q, {"AI_MUX.SPD_FF_USED.B_NAME"});
+  s.add<BSw>("FFW_CNFG_ERR", q, {"CNFG_CHECK.USE_FFW.AND", "FFW_AI_NOT.NOT", 0});
+  s.add<BName>("FW_CFG", q, {"FFW_CNFG_ERR.B_SW"});
+  s.add<Not>("RMT_KW_AI_NOT", q, {"AI_MUX.RMT_KW_USED.B_NAME"});
+  s.add<BSw>("RMT_KW_CNFG_ERR", q, {"CNFG_SETPT.USE_RMT_KW_SP.B_NAME", "RMT_KW_AI_NOT.NOT", 0});
+  s.add<And<2>>("RMT_SPD_AND_KW", q, {"AI_MUX.RMT_KW_USED.B_NAME", "CNFG_SETPT.USE_RMT_SPD_SP.B_NAME"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(CNFG_CHECK_RMT, "config_checks", declare_CNFG_CHECK_RMT);

@@ -1,0 +1,32 @@
+// Sheet CNFG_CHK_INL_EXH: the inlet- and exhaust-pressure controllers need
+// their process inputs and, with a remote setpoint, its analog input; a
+// pressure that the cascade controller already takes as its input cannot also
+// serve the pressure controller.
+#include "application/config/config_lists.h"
+#include "blocks/logic.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_CNFG_CHK_INL_EXH(AppDecl& app) {
+  SheetDecl& s = app.sheet("CNFG_CHK_INL_EXH");
+
+  // _R160_TASK_52.
+  PassSeq q{RateGroup::R160, 52, 3000};
+  s.add<And<3>>("INL_AI_BOTH", q,
+                {"CNFG_INLET.USE_INL.B_NAME", "AI_MUX.INLET_PRESS_USED.B_NAME", "CNFG_CHECK_CASC.CASC_INL_PRES.AND"});
+  s.add<And<3>>("EXH_AI_BOTH", q,
+                {"CNFG_EXHAUST.USE_EXH.B_NAME", "AI_MUX.EXH_PRESS_USED.B_NAME", "CNFG_CHECK_CASC.CASC_EXH_PRES.AND"});
+  s.add<Not>("INLET_PRESS_USED_NOT", q, {"AI_MUX.INLET_PRESS_USED.B_NAME"});
+  s.add<And<2>>("INL_USED_NO_AI", q, {"CNFG_INLET.USE_INL.B_NAME", "INLET_PRESS_USED_NOT.NOT"});
+  s.add<Not>("EXH_PRESS_USED_NOT", q, {"AI_MUX.EXH_PRESS_USED.B_NAME"});
+  s.add<And<2>>("EXH_USED_NO_AI", q, {"CNFG_EXHAUST.USE_EXH.B_NAME", "EXH_PRESS_USED_NOT.NOT"});
+  s.add<Not>("RMT_INL_USED_NOT", q, {"AI_MUX.RMT_INL_PRES_SP_USED.B_NAME"});
+  s.add<And<2>>("RMT_INL_NO_AI", q, {"IFACE_IN_INL.INL_RMT.B_NAME", "RMT_INL_USED_NOT.NOT"});
+  s.add<Not>("RMT_EXH_USED_NOT", q, {"AI_MUX.RMT_EXH_PRES_SP_USED.B_NAME"});
+  s.add<And<2>>("RMT_EXH_NO_AI", q, {"IFACE_IN_EXH.EXH_RMT.B_NAME", "RMT_EXH_USED_NOT.NOT"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(CNFG_CHK_INL_EXH, "config_checks", declare_CNFG_CHK_INL_EXH);

@@ -1,0 +1,19 @@
+// Sheet CONF_VAL_1: the auxiliary controller's enable contact is meaningful
+// only while the auxiliary controller is used with its enable option.
+#include "application/config/config_lists.h"
+#include "blocks/logic.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_CONF_VAL_1(AppDecl& app) {
+  SheetDecl& s = app.sheet("CONF_VAL_1");
+
+  // _R160_TASK_30, before the feature flag that reads it.
+  PassSeq q{RateGroup::R160, 30, 3160};
+  s.add<And<2>>("AUX_ENBL", q, {"CNFG_AUX.AUX_CTRL_EN.B_NAME", "CNFG_AUX.USE_AUX.B_NAME"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(CONF_VAL_1, "config_checks", declare_CONF_VAL_1);

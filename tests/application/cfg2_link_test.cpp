@@ -1,0 +1,182 @@
+// The configuration checks in the whole application: the stubs they still
+// read and where their pieces run in the 160 ms pass.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "executive/link.h"
+#include "executive/registry.h"
+
+namespace {
+
+// The files that declare these sheets' blocks.
+bool own_file(const std::string& f) {
+  static const char* const files[] = {
+      "config/cnfg_check.cpp",       "config/cnfg_check_bi.cpp",  "config/cnfg_check_casc.cpp",
+      "config/cnfg_check_aux.cpp",   "config/cnfg_check_rmt.cpp", "config/cnfg_check_xt.cpp",
+      "config/cnfg_chk_inl_exh.cpp", "config/conf_check.cpp",     "config/conf_val_1.cpp",
+      "config/cnfg_dup_chk_bi.cpp",  "config/cnfg_dup_chk_ai.cpp", "links/cnfg_com_trax.cpp"};
+  for (const std::string own : files)
+    if (f.size() >= own.size() && f.compare(f.size() - own.size(), std::string::npos, own) == 0) return true;
+  return false;
+}
+
+struct Cfg2Whole : ::testing::Test {
+  LinkReport report;
+  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+};
+
+TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
+  for (const auto& c : loaded_app()->decl->categories())
+    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
+  std::set<std::string> read;
+  for (const StubCell& s : report.stubs)
+    for (const std::string& reader : s.readers) {
+      const std::string pin = reader.substr(0, reader.find(' '));
+      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
+      if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
+    }
+  // A stub inside a user-block instance is named by the instance's number;
+  // name it by its path.
+  std::map<std::string, std::string> path_of;
+  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
+  std::set<std::string> named;
+  for (const std::string& s : read) {
+    const auto dot = s.find('.');
+    const auto it = path_of.find(s.substr(0, dot));
+    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
+  }
+  // Pins of sheets not built yet (the function multiplexers, the channel
+  // blocks, the node settings, the interface sheets of the controllers, the
+  // lists of the device links and of the speed sensors), each one these sheets
+  // read.
+  std::set<std::string> expected = {
+      "AI_MUX.AI_FUNC_USED.OUT_22",
+      "AI_MUX.AUX1_USED.B_NAME",
+      "AI_MUX.CASC_USED.B_NAME",
+      "AI_MUX.EXH_PRESS_USED.B_NAME",
+      "AI_MUX.EXT_ADM_IN_USED.B_NAME",
+      "AI_MUX.INLET_PRESS_USED.B_NAME",
+      "AI_MUX.ISO_RMT_SP_USED.B_NAME",
+      "AI_MUX.KW_LOAD_USED.B_NAME",
+      "AI_MUX.RMT_AUX1_USED.B_NAME",
+      "AI_MUX.RMT_CASC_USED.B_NAME",
+      "AI_MUX.RMT_EXH_PRES_SP_USED.B_NAME",
+      "AI_MUX.RMT_EXT_ADM_SP_USED.B_NAME",
+      "AI_MUX.RMT_INL_PRES_SP_USED.B_NAME",
+      "AI_MUX.RMT_KW_USED.B_NAME",
+      "AI_MUX.RMT_SPD_USED.B_NAME",
+      "AI_MUX.SPD_FF_USED.B_NAME",
+      "AI_MUX.SYNC_IN_USED.B_NAME",
+      "AI_MUX.SYNC_LS_USED.B_NAME",
+      "AO_MUX.AO_FUNC_USED.OUT_24",
+      "BI_MUX.GEN_BRKR_USED.B_NAME",
+      "BI_MUX.UTL_BRKR_USED.B_NAME",
+      "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME",
+      "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
+      "CNFG_CAN2.KO1_NOT_ENBL.NOT",
+      "CNFG_CAN2.KO2_NOT_ENBL.NOT",
+      "CNFG_CAN2.KO4_ENA.B_NAME",
+      "CNFG_CAN2.KO4_NOT_ENBL.NOT",
+      "CNFG_COM_TRAX.CONFIG_B.LIST_1",
+      "CNFG_COM_TRAX.CONFIG_B.LIST_3",
+      "CNFG_COM_TRAX.CONFIG_B.LIST_4",
+      "CNFG_COM_VLMO.USE_VLMO.B_NAME",
+      "CNFG_SPEED.CONFIG_B.LIST_1",
+      "CNFG_START.USE_HOTCOLD.OR",
+      "IFACE_IN_AUX.AUX_RMT.B_NAME",
+      "IFACE_IN_CASC.CAS_RMT.B_NAME",
+      "IFACE_IN_EXH.EXH_RMT.B_NAME",
+      "IFACE_IN_EXT.EXT_RMT.B_NAME",
+      "IFACE_IN_INL.INL_RMT.B_NAME",
+      "IFACE_IN_ISOL.ISO_USED.B_NAME",
+      "IFACE_IN_ISOL.USE_ISO_RMTSP.B_NAME",
+  };
+  for (int n = 1; n <= 8; ++n) {
+    expected.insert("CNFG_AI.AI_0" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW");
+    expected.insert("KO1_AIO.CNFG_AI_" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW");
+    expected.insert("KO2_AIO.CNFG_AI_" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW");
+  }
+  for (int n = 2; n <= 20; ++n)
+    expected.insert("CNFG_BI.BI_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".FUNCT_INT.I_NAME");
+  for (int n = 1; n <= 16; ++n) expected.insert("KO4_BI.BI_" + std::to_string(n) + ".FUNCT_INT.I_NAME");
+  EXPECT_EQ(named, expected);
+}
+
+
+// Each piece runs in its task function, in the order of the pass: the node
+// slices in the node channels' task functions, the duplicate tests after the
+// last slice, the start and feature flags before the contact-input checks that
+// read them, and the checks after the flags.
+TEST_F(Cfg2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::pair<std::string, int>> at;  // step -> task function, index
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string task, index, what;
+    std::getline(f, task, '\t');
+    std::getline(f, index, '\t');
+    std::getline(f, what, '\t');
+    at[what] = {task, std::stoi(index)};
+  }
+  const struct {
+    const char* task;
+    std::vector<const char*> steps;  // in this order
+  } order[] = {
+      {"_R160_TASK_25", {"CNFG_START.CONFIG_B", "CNFG_OPERATE.CONFIG_B", "CNFG_DRIVER.LP_USED",
+                         "CNFG_DUP_CHK_BI.BI_02_NOT_USED", "CNFG_DUP_CHK_BI.BI_20_SW", "CNFG_DUP_CHK_BI.BI_ADD1"}},
+      {"_R160_TASK_26", {"CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED", "CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED_OR",
+                         "CNFG_DUP_CHK_BI.KO4_BI_1_SW"}},
+      {"_R160_TASK_27", {"CNFG_DUP_CHK_BI.KO4_BI_2_SW", "CNFG_DUP_CHK_BI.KO4_BI_5_SW",
+                         "CNFG_DUP_CHK_BI.KO4_BI_6_NOT_USED"}},
+      {"_R160_TASK_28", {"CNFG_DUP_CHK_BI.KO4_BI_6_NOT_USED_OR", "CNFG_DUP_CHK_BI.KO4_BI_6_SW",
+                         "CNFG_DUP_CHK_BI.KO4_BI_7_NOT_USED", "CNFG_DUP_CHK_BI.KO4_BI_9_N_USED_OR",
+                         "CNFG_DUP_CHK_BI.KO4_BI_10_SW"}},
+      {"_R160_TASK_29", {"CNFG_DUP_CHK_BI.KO4_BI_11_NOT_USED", "CNFG_DUP_CHK_BI.KO4_BI_14_SW"}},
+      {"_R160_TASK_30", {"CNFG_DUP_CHK_BI.KO4_BI_15_SW", "CNFG_DUP_CHK_BI.KO4_BI_16_SW", "CNFG_DUP_CHK_BI.CHNL_SUM",
+                         "CNFG_DUP_CHK_BI.BI_FUNCT", "CNFG_DUP_CHK_BI.DUP_BI", "CNFG_CHECK_BI.DUPLICATDI",
+                         "CNFG_COM_TRAX.USE_TRAX2", "CNFG_CHECK.GEN_SET", "CNFG_CHECK.USE_LOCRMT",
+                         "CNFG_CHECK_BI.DI01CFG_ER", "CNFG_CHECK_CASC.CASC_KW", "CNFG_CHECK_AUX.AUX_KW",
+                         "CONF_VAL_1.AUX_ENBL", "CNFG_CHECK.N_GEN_SET", "CNFG_OPERATE.FF_AND_MECH",
+                         "CNFG_CHECK.USE_FFW", "CNFG_CHECK.USE_KW_IN", "CNFG_CHECK.PRESSURE_COMP_NO_AI"}},
+      {"_R160_TASK_31", {"CNFG_CHECK.USE_MPU2", "CNFG_CHECK.CRIT_BAND3", "CNFG_CHECK.OTHR_STRT"}},
+      {"_R160_TASK_32", {"CNFG_CHECK_BI.BI_02_FUNC_CHK", "CNFG_CHECK_BI.DI12CFG_ER"}},
+      {"_R160_TASK_33", {"CNFG_DUP_CHK_AI.AI_01_NOT_USED", "CNFG_DUP_CHK_AI.AI_07_SW",
+                         "CNFG_CHECK_BI.BI_13_FUNC_CHK", "CNFG_CHECK_BI.DI20CFG_ER"}},
+      {"_R160_TASK_34", {"CNFG_DUP_CHK_AI.AI_08_SW", "CNFG_DUP_CHK_AI.KO1_AI_1_SW", "CNFG_DUP_CHK_AI.KO1_AI_3_SW"}},
+      {"_R160_TASK_35", {"CNFG_DUP_CHK_AI.KO1_AI_4_NOT_USED", "CNFG_DUP_CHK_AI.KO1_AI_7_SW"}},
+      {"_R160_TASK_36", {"CNFG_DUP_CHK_AI.KO1_AI_8_SW", "CNFG_DUP_CHK_AI.KO2_AI_1_NOT_USED",
+                         "CNFG_DUP_CHK_AI.KO2_AI_4_NOT_USED_OR"}},
+      {"_R160_TASK_37", {"CNFG_DUP_CHK_AI.KO2_AI_4_SW", "CNFG_DUP_CHK_AI.KO2_AI_8_SW", "CNFG_DUP_CHK_AI.AI_ADD1"}},
+      {"_R160_TASK_38", {"CNFG_DUP_CHK_AI.AI_FUNCT", "CNFG_DUP_CHK_AI.DUP_AI", "CNFG_DRIVER.HP2_USED"}},
+      {"_R160_TASK_43", {"CNFG_CHECK.NO_SYNC1", "CNFG_CHECK.KW2_NOT_CNFG", "CNFG_CHECK.SYNCLS_USED_NO_SRC"}},
+      {"_R160_TASK_44", {"CNFG_CHECK.SYNC_LS", "CNFG_CHECK.ISO_ER", "CNFG_CHECK.RMT_KW_N_GEN"}},
+      {"_R160_TASK_47", {"CNFG_CHECK_AUX.NO_AUX_AI", "CNFG_CHECK_AUX.LOAD_AUX1_ERR"}},
+      {"_R160_TASK_48", {"CNFG_CHECK_RMT.NO_RMT_AUX_AI", "CNFG_CHECK_RMT.RMT_SPD_AND_KW"}},
+      {"_R160_TASK_52", {"CNFG_CHK_INL_EXH.INL_AI_BOTH", "CNFG_CHK_INL_EXH.RMT_EXH_NO_AI",
+                         "CNFG_CHECK_XT.EXT_ADM_IN_USED_NOT", "CNFG_CHECK_XT.RMT_EXT_NO_AI"}},
+      {"_R160_TASK_53", {"CNFG_CHECK_CASC.NO_CASC_AI", "CNFG_CHECK_CASC.SPD_LIM_ERR", "CNFG_CHECK_CASC.LOAD_CASC_ERR",
+                         "CONF_CHECK.RMT_CASC_NO_AI"}},
+      {"_R160_TASK_54", {"CNFG_CHECK.ENA_CAN3", "CNFG_CHECK.CAN3_SUM", "CNFG_CHECK.CAN3_GT_1",
+                         "CNFG_CHECK.CAN3_ID_CHK"}},
+  };
+  for (const auto& o : order) {
+    int last = -1;
+    for (const char* step : o.steps) {
+      const auto it = at.find(step);
+      ASSERT_NE(it, at.end()) << step;
+      EXPECT_EQ(it->second.first, o.task) << step;
+      EXPECT_GT(it->second.second, last) << step;
+      last = it->second.second;
+    }
+  }
+}
+
+}  // namespace
