@@ -33,7 +33,6 @@ TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
       "BI_MUX.EXT_TRIP_5.B_NAME",          "BI_MUX.EXT_TRIP_6.B_NAME",
       "BI_MUX.EXT_TRIP_7.B_NAME",          "BI_MUX.EXT_TRIP_8.B_NAME",
       "BI_MUX.EXT_TRIP_9.B_NAME",          "BI_MUX.RESET_CONT.B_NAME",
-      "CNFG_BI.BI01_FUNCTION.SAMP_ITUNE",  "CNFG_BI.BI_01_VANTA.BI_VANTA",
       "CNFG_SPEED.SPD1_LOW_SP.A_NAME",     "CNFG_SPEED.SPD2_LOW_SP.A_NAME",
       "IFACE_IN_START.START_KEY.B_NAME",   "IFACE_TRAX2.AUTORST_COMMERR.ONE_SHOT",
       "MOD_BW.BW_CMD.SEL_5",               "MOD_LNK_STAT.ALL_LNK_FAIL.B_NAME",
@@ -44,6 +43,9 @@ TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
       "SPEED_SIM.ENA__SIM.B_NAME",         "SYS_ID.CONVRT.MULTIPLY",
       "UNIT_DEMO1.DEMO_RESET.ONE_SHOT",    "VANTAT92_IO.KEYPAD_T92.RESET",
   };
+  // The board inputs' capture enables (the channel blocks are not built).
+  for (int n = 2; n <= 20; ++n)
+    expected.insert(std::string("CNFG_BI.BI_") + (n < 10 ? "0" : "") + std::to_string(n) + ".DI_TS_FUNC_RANGE_AND");
   // The analog-output channels' 10 ms heads (their channel block is not built).
   for (int n = 1; n <= 6; ++n)
     for (const char* pin : {".FUNCT.I_NAME", ".SEL.A_MUX_N_1", ".WIZ_ENA.B_NAME", ".WIZ_FUNCT.I_NAME"})
@@ -119,6 +121,26 @@ TEST(Seq1Link, PiecesRunInTheirOrder) {
         "CNFG_BI.BI01_INVRT", "CNFG_BI.BI01_TAG", "CNFG_BI.BI01_USAGE", "VANTAT92_IO.PWRUP_OS",
         "VANTAT92_IO.IOLOCK_PWRUP", "CNFG_BI.ENA_CNFG_NOT", "CNFG_BI.INV_NOT", "CNFG_BI.ENBL_RST", "CNFG_BI.INV_INH",
         "CNFG_BI.INVERTED", "CNFG_BI.INVRT_OR_SIM"}},
+      // The board contact inputs and input 1's function.
+      {"_R10_TASK_2", {"CNFG_BI.BI_02_VANTA", "CNFG_BI.BI_03_VANTA", "CNFG_BI.BI_04_VANTA", "CNFG_BI.BI_05_VANTA"}},
+      {"_R10_TASK_3",
+       {"CNFG_BI.BI_06_VANTA", "CNFG_BI.BI_07_VANTA", "CNFG_BI.BI_08_VANTA", "CNFG_BI.BI_09_VANTA",
+        "CNFG_BI.BI_10_VANTA", "CNFG_BI.BI_11_VANTA", "CNFG_BI.BI_12_VANTA", "CNFG_BI.BI_13_VANTA",
+        "CNFG_BI.BI_14_VANTA", "CNFG_BI.BI_15_VANTA", "CNFG_BI.BI_16_VANTA", "CNFG_BI.BI_17_VANTA"}},
+      {"_R10_TASK_4",
+       {"CNFG_BI.BI_18_VANTA", "CNFG_BI.BI_19_VANTA", "CNFG_BI.BI_20_VANTA", "CNFG_BI.BI_01_VANTA",
+        "CNFG_BI.BI01_ACTIV", "CNFG_BI.ESD_BI01"}},
+      {"_R160_TASK_15", {"CNFG_BI.WIZFUN_BI_CH02", "CNFG_BI.WIZFUN_BI_CH03"}},
+      {"_R160_TASK_16",
+       {"CNFG_BI.WIZFUN_BI_CH04", "CNFG_BI.WIZFUN_BI_CH05", "CNFG_BI.WIZFUN_BI_CH06", "CNFG_BI.WIZFUN_BI_CH07",
+        "CNFG_BI.WIZFUN_BI_CH08", "CNFG_BI.WIZFUN_BI_CH09"}},
+      {"_R160_TASK_17",
+       {"CNFG_BI.WIZFUN_BI_CH10", "CNFG_BI.WIZFUN_BI_CH11", "CNFG_BI.WIZFUN_BI_CH12", "CNFG_BI.WIZFUN_BI_CH13",
+        "CNFG_BI.WIZFUN_BI_CH14"}},
+      {"_R160_TASK_18",
+       {"CNFG_BI.WIZFUN_BI_CH15", "CNFG_BI.WIZFUN_BI_CH16", "CNFG_BI.WIZFUN_BI_CH17", "CNFG_BI.WIZFUN_BI_CH18",
+        "CNFG_BI.WIZFUN_BI_CH19", "CNFG_BI.WIZFUN_BI_CH20"}},
+      {"_R160_TASK_19", {"CNFG_BI.BI_FUNCT", "CNFG_BI.BI01_FUNCTION", "CNFG_BI.BI01_USED"}},
       {"_R160_TASK_88", {"MASTER.IH_SAVE_PB"}},
       {"_R20_TASK_12", {"VANTAT92_IO.CHASS_STATUS"}},
       {"_R160_TASK_118",
