@@ -4,6 +4,7 @@
 
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
+#include "blocks/board_discrete.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
@@ -105,6 +106,8 @@ void bind_board_inputs() {
   exec_board_io.VantaTssUsed = VantaTssUsed;
   exec_board_io.LoEventLatch = &LoEventLatch;
   exec_board_io.HiEventLatch = &HiEventLatch;
+  // The board input blocks re-arm the driver's latches and read its stamps.
+  board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
   exec_board_io.TimeStampClockVanta = &TimeStampClockVanta;
   exec_board_io.TimeStampMsCntrVanta = &TimeStampMsCntrVanta;
   exec_board_io.InitVantaTss = InitVantaTss;
