@@ -110,7 +110,15 @@ void bind_board_inputs() {
   board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
   exec_board_io.TimeStampClockVanta = &TimeStampClockVanta;
   exec_board_io.TimeStampMsCntrVanta = &TimeStampMsCntrVanta;
-  exec_board_io.InitVantaTss = InitVantaTss;
+  // The start-up gives each speed channel its two filter time constants (10 ms)
+  // right before the channel's initialisation turns them into coefficients.
+  exec_board_io.InitVantaTss = [](std::int32_t channel) {
+    if (channel >= 0 && channel < VANTA_TSS_CHANNELS) {
+      stVantaTssData[channel].SpeedTauMs = 10;
+      stVantaTssData[channel].DerivTauMs = 10;
+    }
+    InitVantaTss(channel);
+  };
   exec_board_io.InitVantaPSMon = InitVantaPSMon;
   exec_board_io.VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest;
   exec_board_io.VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest;
