@@ -67,8 +67,9 @@ inline void declare(SheetDecl& s) {
   s.add<Xor<2>>("BI01_ACTIV", q, {"BI_01_VANTA.BI_NOT", "INVRT_OR_SIM.OR"});
   s.add<BName>("ESD_BI01", q, {"BI01_ACTIV.XOR"});
 
-  // Wizard functions of the board channels, each right before its channel's
-  // wizard-function step: keys 5000 + 100 n, 50 below the step.
+  // Wizard functions of the board channels, each in the task function of its
+  // channel's wizard-function step and before it: keys 5000 + 100 n, the
+  // channel's sampling steps taking the keys after.
   for (int n = 2; n <= 20; ++n) {
     PassSeq wq{RateGroup::R160, wizard_task_fn(n), 5000 + 100 * n};
     auto& wiz = s.add<IName>("WIZFUN_BI_CH" + two_digits(n), wq);
