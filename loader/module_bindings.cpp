@@ -4,6 +4,7 @@
 
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
+#include "blocks/board_discrete.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
@@ -105,9 +106,19 @@ void bind_board_inputs() {
   exec_board_io.VantaTssUsed = VantaTssUsed;
   exec_board_io.LoEventLatch = &LoEventLatch;
   exec_board_io.HiEventLatch = &HiEventLatch;
+  // The board input blocks re-arm the driver's latches and read its stamps.
+  board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
   exec_board_io.TimeStampClockVanta = &TimeStampClockVanta;
   exec_board_io.TimeStampMsCntrVanta = &TimeStampMsCntrVanta;
-  exec_board_io.InitVantaTss = InitVantaTss;
+  // The start-up gives each speed channel its two filter time constants (10 ms)
+  // right before the channel's initialisation turns them into coefficients.
+  exec_board_io.InitVantaTss = [](std::int32_t channel) {
+    if (channel >= 0 && channel < VANTA_TSS_CHANNELS) {
+      stVantaTssData[channel].SpeedTauMs = 10;
+      stVantaTssData[channel].DerivTauMs = 10;
+    }
+    InitVantaTss(channel);
+  };
   exec_board_io.InitVantaPSMon = InitVantaPSMon;
   exec_board_io.VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest;
   exec_board_io.VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest;

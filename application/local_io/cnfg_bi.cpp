@@ -1,6 +1,7 @@
 // Sheet CNFG_BI, 160 ms settings of board discrete input 1: its function text,
 // tag and usage, and the invert latch, which takes the invert setting only in
 // the power-up window or while the outputs are locked.
+#include "application/local_io/cnfg_bi_board.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -34,6 +35,9 @@ void declare_CNFG_BI(AppDecl& app) {
   s.add<BAction>("INV_INH", q, {1, 0.0, "BI01_INVRT.B_NAME", "ENA_CNFG_NOT.NOT", 0, 0});
   s.add<Latch>("INVERTED", q, {"INV_INH.B_ACTION", "ENBL_RST.AND"});
   s.add<Or<2>>("INVRT_OR_SIM", q, {"INVERTED.LATCH", "SPEED_SIM.ENA__SIM.B_NAME"});
+
+  // The board's contact inputs, input 1's function and the wizard functions.
+  cnfg_bi_board::declare(s);
 }
 
 }  // namespace

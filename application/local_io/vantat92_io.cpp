@@ -6,8 +6,20 @@
 // - 160 ms: the I/O power-up window. PWRUP_OS is open for its DLY_TIME after
 //   start; IOLOCK_PWRUP is that window or the outputs locked, the time in which
 //   invert settings of the board channels take effect.
+// - The real-time clock RTC (10 ms, end of _R10_TASK_4, after the contact
+//   multiplexer of BI_MUX and before board input 1): the application's
+//   calendar time and its time of day TOD, the time base of the event lists and
+//   the board's edge stamps. SET_CLOCK sets date and time from the RTC's field
+//   tunables; the clock sync contact of BI_MUX (TIME_SYNC) sets hour, minute
+//   and second. The time zone (160 ms) is whole hours plus an optional
+//   fraction.
+#include "blocks/arith.h"
 #include "blocks/device_link.h"
+#include "blocks/int_to_an.h"
 #include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/rtc_block.h"
+#include "blocks/select.h"
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
@@ -29,6 +41,37 @@ void declare_VANTAT92_IO(AppDecl& app) {
   auto& window = s.add<OneShot>("PWRUP_OS", window_q, {1, 20.0, 0});
   s.tunable(window.DLY_TIME, 20.0, 1.0, 30.0);
   s.add<Or<2>>("IOLOCK_PWRUP", window_q, {"MASTER.IO_LOCK.B_NAME", "PWRUP_OS.ONE_SHOT"});
+
+  // _R10_TASK_4, keys 3000 ...: the clock. BI_MUX.TIME_SYNC (key 3005) copies
+  // the sync contact between SET_CLOCK and SET_TIME; board input 1 of CNFG_BI
+  // follows the clock at key 3100.
+  PassSeq clock_q{RateGroup::R10, 4, 3000};
+  auto& set_clock = s.add<BName>("SET_CLOCK", clock_q);
+  s.tunable(set_clock.IN, false, {.item = "QT_SET_CLOCK", .write_level = 2});
+  clock_q = {RateGroup::R10, 4, 3010};
+  s.add<Or<2>>("SET_TIME", clock_q, {"SET_CLOCK.B_NAME", "BI_MUX.TIME_SYNC.B_NAME"});
+  auto& rtc = s.add<RtcBlock>("RTC", clock_q);
+  s.tunable(rtc.RST, false);
+  s.tunable(rtc.YEAR_IN, 15, 0, 99);
+  s.tunable(rtc.MONTH_IN, 1, 1, 12);
+  s.tunable(rtc.DAY_IN, 1, 1, 31);
+  s.tunable(rtc.DOW_IN, 1, 1, 7);
+  s.tunable(rtc.HOUR_IN, 0, 0, 23);
+  s.tunable(rtc.MIN_IN, 0, 0, 59);
+  s.tunable(rtc.SEC_IN, 0, 0, 59);
+  s.wire(rtc.ZONE, "ADD_HALF.ADD");
+  s.wire(rtc.SET_DATE, "SET_CLOCK.B_NAME");
+  s.wire(rtc.SET_TIME, "SET_TIME.OR");
+
+  // The time zone in hours, _R160_TASK_63 after the invert latch of CNFG_BI.
+  PassSeq zone_q{RateGroup::R160, 63, 600};
+  auto& zone = s.add<IToAnN<1>>("TIMEZONE", zone_q);
+  s.tunable(zone.IN[0], 0, -12, 13);
+  auto& half = s.add<ASw>("USE_HALF", zone_q);
+  s.tunable(half.CTRL, false);
+  s.tunable(half.NO, 0.5, 0.01, 1);
+  s.wire(half.NC, 0);
+  s.add<Add<2>>("ADD_HALF", zone_q, {"TIMEZONE.OUT_1", "USE_HALF.A_SW"});
 }
 
 }  // namespace

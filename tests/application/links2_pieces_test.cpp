@@ -91,8 +91,8 @@ TEST(Links2Pieces, ReadExactlyTheseStubs) {
       // The synchronizer sheet's 160 ms part (scales and the automatic link reset).
       "IFACE_TRAX2.SCAL_TO_INT.OUT_3", "IFACE_TRAX2.POWER_SCAL.A_NAME", "IFACE_TRAX2.VOLT_SCAL.A_NAME",
       "IFACE_TRAX2.AUTORST_COMMERR.ONE_SHOT",
-      // The I/O power-up window of the board sheet.
-      "MASTER.IO_LOCK.B_NAME"};
+      // The I/O power-up window of the board sheet, and its clock's sync contact.
+      "MASTER.IO_LOCK.B_NAME", "BI_MUX.TIME_SYNC.B_NAME"};
   EXPECT_EQ(stubs, expected);
 }
 

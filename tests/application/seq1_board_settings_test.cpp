@@ -192,6 +192,8 @@ TEST(Seq1BoardSettings, InputOneInvertLatchedOnlyInTheWindow) {
 
 TEST(Seq1BoardSettings, InputOneTexts) {
   Seq1Bench b;
+  // Past the power-up window the sampled function keeps whatever it holds.
+  b.run_passes(R160, 16);
   const std::pair<int, const char*> rows[] = {{0, "Emergency Stop"}, {1, "Not Used"}, {2, "Emergency Stop"}};
   for (const auto& [function, text] : rows) {
     b.set("CNFG_BI.BI01_FUNCTION.SAMP_ITUNE", function);

@@ -129,7 +129,7 @@ TEST_F(Seq1Reset, EachSourceGivesOnePulse) {
 
 TEST_F(Seq1Reset, AutomaticResetOnePassAfterTheTripInputsAreHealthy) {
   const std::vector<std::string> inputs = {
-      "BI_MUX.EXT_TRIP_2.B_NAME", "BI_MUX.EXT_TRIP_3.B_NAME", "CNFG_BI.BI_01_VANTA.BI_VANTA",
+      "BI_MUX.EXT_TRIP_2.B_NAME", "BI_MUX.EXT_TRIP_3.B_NAME", "CNFG_BI.BI_01_VANTA.RAW_IN",
       "SHUTDOWNS.RELY_NOT.NOT",   "SHUTDOWNS.RST_CLRTRP.B_NAME", "BI_MUX.EXT_TRIP_4.B_NAME",
       "BI_MUX.EXT_TRIP_5.B_NAME", "BI_MUX.EXT_TRIP_6.B_NAME",    "BI_MUX.EXT_TRIP_7.B_NAME",
       "BI_MUX.EXT_TRIP_8.B_NAME", "BI_MUX.EXT_TRIP_9.B_NAME",    "BI_MUX.EXT_TRIP_10.B_NAME"};

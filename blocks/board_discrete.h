@@ -1,0 +1,58 @@
+// Board discrete-input block: the input's state as the board reports it, and
+// the first falling and the first rising edge since the captures were last
+// re-armed, with the board driver's time stamp of each.
+//
+// The board driver stamps edges in interrupt context and keeps a latch word per
+// direction (bit n for input n, set at the first edge after the bit was
+// cleared) with a stamp per input. The 10 ms I/O gather copies the input's
+// state and both latch words into RAW_IN, LO_EVT and HI_EVT before the pass, so
+// a block tests the latch state of the start of its pass. A re-arm clears the
+// input's bit in the driver's latch words under the interrupt lock; the block
+// reads a stamp only while its copy shows the bit set (the driver writes a
+// stamp only when its bit goes from 0 to 1).
+#pragma once
+#include <cstdint>
+
+#include "blocks/block_support.h"
+
+// Where the board driver keeps its edge latches and stamps; the loader binds
+// them to the driver's, tests to theirs. Until bound they point at words of
+// their own that nothing sets, so no edge is ever seen.
+struct BoardEdgeLatches {
+  std::uint32_t* lo_latch;
+  std::uint32_t* hi_latch;
+  const TimerValue* lo_stamps;  // 20 entries, one per input
+  const TimerValue* hi_stamps;
+};
+extern BoardEdgeLatches board_edge_latches;
+// Back to the unbound words (tests).
+void board_edge_latches_reset();
+
+struct BoardDiscreteIn {
+  static constexpr const char* type_name = "BI_VANTA";
+  PinB BI_VANTA, BI_NOT, LO_TSEVENT, HI_TSEVENT;
+  PinT LO_TIME, HI_TIME;
+  PinB TS_RESET;   // re-arm while 1
+  PinB TS_ENABLE;  // captures enabled while 1 (1 unless wired)
+  PinB RAW_IN;     // written by the I/O gather
+  PinI LO_EVT, HI_EVT;
+  PinI ARM;  // bit 0: a falling edge may be captured; bit 1: a rising edge
+  int input = 0;       // board input number 0 ... 19: latch bit and stamp entry
+  bool gated = true;   // false: captures always enabled, TS_ENABLE not tested
+  void pins(PinList& p) {
+    p.out(BI_VANTA, "BI_VANTA");
+    p.out(BI_NOT, "BI_NOT");
+    p.out(LO_TSEVENT, "LO_TSEVENT");
+    p.out(HI_TSEVENT, "HI_TSEVENT");
+    p.out(LO_TIME, "LO_TIME");
+    p.out(HI_TIME, "HI_TIME");
+    p.in(TS_RESET, "TS_RESET");
+    p.in(TS_ENABLE, "TS_ENABLE");
+    p.preset(TS_ENABLE, 1);
+    p.in(RAW_IN, "RAW_IN");
+    p.in(LO_EVT, "LO_EVT");
+    p.in(HI_EVT, "HI_EVT");
+    p.hidden(ARM, "ARM");
+  }
+  void pass();
+};
