@@ -270,19 +270,23 @@ TEST_F(AuxController, TunerMoveLimitsSampleOncePerEnable) {
 
 TEST_F(AuxController, StatusTextsFollowModeActivityAndSelection) {
   const struct {
-    bool controller, selected;
+    bool controller, selected, remote;
     int number;
     const char* text;
+    const char* remote_text;
   } cases[] = {
-      {false, false, 5, "Auxiliary Active / Not Limiting"},
-      {true, false, 6, "Auxiliary Active/ Not In Control"},
-      {true, true, 4, "Auxiliary is in Control"},
+      {false, false, false, 5, "Auxiliary Active / Not Limiting", "Disabled"},
+      {true, false, false, 6, "Auxiliary Active/ Not In Control", "Disabled"},
+      {true, true, false, 4, "Auxiliary is in Control", "Disabled"},
+      {true, false, true, 2, "Aux Active w/ Remote Setpoint", "Active"},
+      {true, true, true, 1, "Aux Control w/ Remote Setpoint", "In Control"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     AuxBench bench;
     bench.set("IFACE_OUT_RATIO.SINGLE_VALVE.B_NAME", 1);
     bench.set("IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME", c.selected);
+    bench.set("IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME", c.remote);
     bench.configure(c.controller);
     bench.set("AI_MUX.AUX_PV.A_NAME", 50);
     bench.run_ms(500);
@@ -290,7 +294,7 @@ TEST_F(AuxController, StatusTextsFollowModeActivityAndSelection) {
     bench.run_ms(3000);
     EXPECT_EQ(bench.get("AUX_MESS.F_AUX.MSG_SEL"), c.number);
     EXPECT_EQ(bench.text("AUX_MESS.F_AUX.B_TO_STR"), c.text);
-    EXPECT_EQ(bench.text("AUX_MESS.F_RMT_AUX.B_TO_STR"), "Disabled");
+    EXPECT_EQ(bench.text("AUX_MESS.F_RMT_AUX.B_TO_STR"), c.remote_text);
   }
 }
 
