@@ -1,7 +1,13 @@
-// Tuner texts and flags of the auxiliary controller's interface sheet (40 ms),
-// from the auxiliary PID's tuner codes: the sheet's own tables, distinct from
-// those of the supervision block.
+// IFACE_OUT_AUX: the auxiliary controller's outputs. The demand offered to
+// the valve-demand select and the PID output (20 ms), the trip-on-failure
+// flag, the tuner texts and flags (40 ms, the sheet's own tables, distinct
+// from those of the supervision block) and the display copies of the
+// limiter and use flags, rates and entered-setpoint flags (160 ms). The
+// copies of the enabled, inhibit, active and setpoint pins stand with the
+// blocks they copy.
 #include "blocks/compare.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
 #include "blocks/texts.h"
 #include "executive/registry.h"
 
@@ -9,7 +15,27 @@ namespace {
 
 void declare_IFACE_OUT_AUX(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_AUX");
-  PassSeq q{RateGroup::R40, 12, 400};
+
+  // _R20_TASK_14, after the start temperatures: the demand and the PID
+  // output, then the input-failure trip flag.
+  PassSeq q{RateGroup::R20, 14, 400};
+  s.add<AName>("AUX_PID_LSS", q, {"AUX_CTRL.AUX_USE_IT.A_SW"});
+  s.add<AName>("AUX_PID", q, {"AUX_CTRL.AUX_MINLIM.A_MAX"});
+  s.add<And<3>>("PV_FLT_SD_ENA", q,
+                {"IFACE_IN_AUX.AUX_PV_FLT.B_NAME", "CNFG_AUX.AI_FLT_SD.B_NAME", "IFACE_IN_AUX.USE_AUX.B_NAME"});
+  s.add<BName>("PV_FLT_SD", q, {"PV_FLT_SD_ENA.AND"});
+
+  // _R160_TASK_101, after the language logic: display copies.
+  q = {RateGroup::R160, 101, 300};
+  s.add<BName>("AUX_IS_LIMITER", q, {"AUX_ENBL.NO_AUX_CTR.NOT"});
+  s.add<BName>("NOT_USED", q, {"AUX_ENBL.NO_AUX.NOT"});
+  s.add<AName>("ENTRD_RATE", q, {"AUX_RATE.ENTR_RATE.SAMP_TUNE"});
+  s.add<AName>("RMT_N_MATCH_RATE", q, {"AUX_RATE.N_MTCH_RMT.SAMP_TUNE"});
+  s.add<BName>("EN_ENTR_SETPT", q, {"AUX_SETPT.ENTER_SP.OR"});
+  s.add<BName>("INVALID_SP", q, {"AUX_ENTRD.INVALID_SP.OR"});
+
+  // _R40_TASK_12: tuner texts and flags.
+  q = {RateGroup::R40, 12, 400};
   s.add<ICompare>("FLT_FLAG", q, {"AUX_CTRL.AUX_PID.OPTI_FAULT"});
   auto& alms = s.add<IToStr<6>>("OPID_ALMS", q, {"AUX_CTRL.AUX_PID.OPTI_ALARM"});
   alms.text = {"Rate group not fast enough", "Exceeded overshoot on test step",

@@ -1,0 +1,98 @@
+// AUX_R_L: raise and lower of the auxiliary setpoint from the contacts (held
+// only until another source takes over), the display and Modbus link 1, the
+// fast rate after a hold time, and the setpoint step test with its amount
+// limited to a share of the setpoint range.
+#include "blocks/arith.h"
+#include "blocks/charts.h"
+#include "blocks/compare.h"
+#include "blocks/enabled_group.h"
+#include "blocks/hmi.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/timers.h"
+#include "blocks/tunables.h"
+#include "executive/registry.h"
+
+namespace {
+
+constexpr const char* MIN_SP = "IFACE_IN_AUX.MIN_AUX_SETPT.A_NAME";
+constexpr const char* MAX_SP = "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME";
+constexpr const char* PWR_UP = "IFACE_IN_AUX.PWR_UP_RST.B_NAME";
+constexpr int kPulse = 5, kStored = 2;  // action qualifiers
+
+void declare_AUX_R_L(AppDecl& app) {
+  SheetDecl& s = app.sheet("AUX_R_L");
+
+  // _R160_TASK_59: the step limit and the select flag.
+  PassSeq q{RateGroup::R160, 59, 200};
+  s.add<Subtract>("RANGE", q, {MAX_SP, MIN_SP});
+  auto& lim = s.add<Multiply<2>>("STEP_LIMIT", q, {"RANGE.SUBTRACT"});
+  s.tunable(lim.IN[1], 0.25, 0, 1);
+  s.add<Multiply<2>>("INV_LMT", q, {"STEP_LIMIT.MULTIPLY", -1});
+  s.add<Not>("NOT_AUX_CTRL", q, {"IFACE_IN_AUX.FEEDBACK1.B_NAME"});
+
+  // _R80_TASK_46, first: contacts (debounced one pass while configured),
+  // their hold memories, the raise and lower requests and the fast-rate
+  // delays; then the step test.
+  q = {RateGroup::R80, 46, 100};
+  auto& contacts = s.add<EnabledGroup>("USE_AUX:DI_DLY", q, {"IFACE_IN_AUX.USE_AUX.B_NAME"});
+  s.add<Delay>("DI_RSE_DLY", contacts.members, {"IFACE_IN_AUX.AUX_RAISE_CONT.B_NAME", 0.01, 0.01});
+  s.add<Delay>("DI_LWR_DLY", contacts.members, {"IFACE_IN_AUX.AUX_LWR_CONT.B_NAME", 0.01, 0.01});
+  s.add<BAction>("PLS_R", q, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_L", q, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
+  // A contact acts until the display command of its own direction, the
+  // Modbus command of the other or the other contact takes over.
+  s.add<Or<2>>("RST_R_OR", q, {"IFACE_IN_AUX.AUX_RSE.B_NAME", "PLS_L.B_ACTION"});
+  s.add<Or<2>>("RST_L_OR", q, {"IFACE_IN_AUX.AUX_LWR.B_NAME", "PLS_R.B_ACTION"});
+  auto& rr = s.add<BAction>("RST_RAISE", q,
+                            {kStored, 0, "PLS_R.B_ACTION", "IFACE_IN_AUX.AUX_LWR_MOD.B_NAME", 0, "RST_R_OR.OR"});
+  s.tunable(rr.RST_2, false);
+  auto& rl = s.add<BAction>("RST_LOW", q,
+                            {kStored, 0, "PLS_L.B_ACTION", "IFACE_IN_AUX.AUX_RSE_MOD.B_NAME", 0, "RST_L_OR.OR"});
+  s.tunable(rl.RST_2, false);
+  s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", "IFACE_IN_AUX.SEL_CONT.B_NAME", "RST_RAISE.B_ACTION"});
+  s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", "IFACE_IN_AUX.SEL_CONT.B_NAME", "RST_LOW.B_ACTION"});
+  auto& raise = s.add<Or<4>>("RAISE", q, {"RMT_LCL_R.AND", "IFACE_IN_AUX.AUX_RSE.B_NAME"});
+  s.tunable(raise.IN[2], false);
+  s.wire(raise.IN[3], "IFACE_IN_AUX.AUX_RSE_MOD.B_NAME");
+  auto& lower = s.add<Or<5>>("LOWER", q, {"RMT_LCL_L.AND", "IFACE_IN_AUX.AUX_LWR.B_NAME"});
+  s.tunable(lower.IN[2], false);
+  s.wire(lower.IN[3], "IFACE_IN_AUX.AUX_LWR_MOD.B_NAME");
+  s.wire(lower.IN[4], PWR_UP);
+  s.add<Nor<2>>("AUX_PERMIS", q, {"RMT_AUX_EN.ENABLED.LATCH_R", "IFACE_IN_AUX.STEP_RMT_AUX.B_NAME"});
+  s.add<And<2>>("AND_RAISE", q, {"RAISE.OR", "AUX_PERMIS.NOR"});
+  s.add<And<2>>("AND_LOWER", q, {"LOWER.OR", "AUX_PERMIS.NOR"});
+  s.add<Or<3>>("AUX_BOTH", q, {"AND_LOWER.AND", PWR_UP, "AND_RAISE.AND"});
+  s.add<AName>("AUX_FST_DL", q, {"IFACE_IN_AUX.FAST_RATE_DLY.A_NAME"});
+  s.add<Delay>("DI_AUX_LDL", q, {"AND_LOWER.AND", "AUX_FST_DL.A_NAME", 0});
+  s.add<Delay>("PNL_MD_RDL", q, {"AND_RAISE.AND", "AUX_FST_DL.A_NAME", 0});
+
+  // The step test: enabled by its command until disabled, raise, lower,
+  // power-up or losing the select; the amount starts at 0 on each enable.
+  auto& go = s.add<HmiVal<3, 1>>("GO_STEP_SP", q);
+  const char* items[] = {"QT_STEP", "QT_ENABLE_STEP", "QT_DISABLE_STEP"};
+  for (int k = 0; k < 3; ++k) {
+    s.named(go.IN[k]);
+    s.service(go.IN[k], {.item = items[k]});
+  }
+  auto& ena = s.add<BAction>("IFENA_STEPTEST", q);
+  s.tunable(ena.ACT_Q, kStored, 1, 8);
+  s.wire(ena.D_TIME, 0.5);
+  s.wire(ena.IN_1, "GO_STEP_SP.OUT_2");
+  s.wire(ena.RST_1, "GO_STEP_SP.OUT_3");
+  s.wire(ena.RST_2, "AUX_BOTH.OR");
+  s.wire(ena.RST_3, "NOT_AUX_CTRL.NOT");
+  auto& step = s.add<SampledTune>("SP_STEP", q);
+  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
+  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
+  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
+  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
+  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
+  s.wire(step.LOAD_VAL, 0);
+  s.add<Add<2>>("ADD_STEP", q, {"AUX_SETPT.SETPT_Z.ZMINUS1", "SP_STEP.SAMP_TUNE"});
+  s.add<ALimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", MIN_SP, MAX_SP});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(AUX_R_L, "aux_control", declare_AUX_R_L);
