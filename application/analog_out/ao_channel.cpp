@@ -113,6 +113,12 @@ void ao_fast_fault(SheetDecl& ch, PassSeq& q, Src hardware_fault) {
   ch.alias("RDBK_FLT_OUT", flt.B_NAME);
 }
 
+void ao_fast_end(SheetDecl& ch, PassSeq& sw, PassSeq& val) {
+  ch.add<ISw>("AO_SW", sw, {"WIZ_ENA.B_NAME", "WIZ_FUNCT.I_NAME", "FUNCT.I_NAME"});
+  auto& v = ch.add<AName>("VAL", val, {"SEL.A_MUX_N_1"});
+  ch.alias("VALUE_OUT", v.A_NAME);
+}
+
 void ao_function(SheetDecl& ch, PassSeq& q, const AoChannelWiring& w, bool with_copy) {
   auto& f = ch.add<SampledITune>("FUNCTION", q);
   ch.tunable(f.TUNE, 1, 1, 55);
@@ -283,4 +289,36 @@ void ao_slow_half(SheetDecl& ch, PassSeq& first, PassSeq& second, const std::str
     ch.wire(wiz.IN, w.wiz_enable);
     ch.wire(wiz_f.IN, w.wiz_funct);
   }
+}
+
+void declare_node_ao_channel(AppDecl& app, int node, int output) {
+  const std::string sheet = "KO" + std::to_string(node) + "_AIO";
+  SheetDecl& ch = app.sheet(sheet).instance("CNFG_AO_" + std::to_string(output));
+  const int k = 2 * (node - 1) + (output - 1);  // 0 .. 3 in the order of the 20 ms pass
+  // 20 ms: steps 1-6 of all four channels in _R20_TASK_14; step 7 and the end
+  // of the pass in _R20_TASK_24 (node 1) or _R20_TASK_29/30 (node 2).
+  PassSeq q{RateGroup::R20, 14, 3000 + 100 * k};
+  ao_fast_select(ch, q, "AO_MUX.SEL_OUTS.LIST_");
+  ao_fast_force(ch, q, 2000.0);
+  const int fault_fn = node == 1 ? 24 : 30;
+  PassSeq tail{RateGroup::R20, fault_fn, 3000 + 100 * k};
+  ao_fast_fault(ch, tail, 0);
+  if (node == 2 && output == 1) {
+    PassSeq sw{RateGroup::R20, 29, 3000};
+    ao_fast_end(ch, sw, tail);
+  } else {
+    ao_fast_end(ch, tail, tail);
+  }
+  // 160 ms: two consecutive task functions, split as the node sheets cut them.
+  const int first_fn[4] = {178, 179, 183, 184};
+  PassSeq first{RateGroup::R160, first_fn[k], 5000 + 10 * k};
+  PassSeq second{RateGroup::R160, first_fn[k] + 1, 1000 + 300 * k};
+  const AoChannelWiring w{.cnfg_enable = "CNFG_CAN2.CNFG_KORV.B_NAME",
+                          .sample_pulse = "CNFG_CAN2.SAMPL_LIVE.AND",
+                          .force_inhibit = "CNFG_CAN2.CNFG_KORV.B_NAME",
+                          .wiz_enable = "",
+                          .wiz_funct = "",
+                          .tag = "KO" + std::to_string(node) + "_AO_" + std::to_string(output),
+                          .readback_enabled = false};
+  ao_slow_half(ch, first, second, node == 1 ? "RANGE_HIGH" : "ENBL_RDBK_FLT", w, true);
 }

@@ -46,6 +46,10 @@ void ao_fast_force(SheetDecl& ch, PassSeq& q, double release_step);
 // Fast half, step 7: the readback fault gated by enable and use.
 void ao_fast_fault(SheetDecl& ch, PassSeq& q, Src hardware_fault);
 
+// Fast half, step 8 (end of the pass): the function number offered for
+// sampling and the value copy, each at its own sequence (they may differ).
+void ao_fast_end(SheetDecl& ch, PassSeq& sw, PassSeq& val);
+
 // The FUNCTION sampled tunable and, `with_copy`, its published copy FUNCT_INT
 // right after it (board instances run both early in the 160 ms pass; node
 // instances run FUNCTION inside their half and the copy later).
@@ -75,3 +79,9 @@ struct SplitPlace {
 void forcing_commands(SheetDecl& ch, SplitPlace& at);
 void forcing_enable(SheetDecl& ch, SplitPlace& at, const std::string& inhibit, const ForcingRange& r);
 void forcing_ramp(SheetDecl& ch, SplitPlace& at, const ForcingRange& r);
+
+// A channel of a CAN analog I/O node (node 1 or 2, output 1 or 2), instance
+// CNFG_AO_<output> of sheet KO<node>_AIO: its 20 ms fast half with a constant
+// readback fault of 0 and its 160 ms half, placed as the node sheets run them.
+// The node sheet's file calls it.
+void declare_node_ao_channel(AppDecl& app, int node, int output);

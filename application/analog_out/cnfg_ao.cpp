@@ -79,12 +79,6 @@ AoChannelWiring board_wiring(int n) {
           .readback_enabled = true};
 }
 
-void channel_head(SheetDecl& ao, PassSeq& q) {
-  ao.add<ISw>("AO_SW", q, {"WIZ_ENA.B_NAME", "WIZ_FUNCT.I_NAME", "FUNCT.I_NAME"});
-  auto& val = ao.add<AName>("VAL", q, {"SEL.A_MUX_N_1"});
-  ao.alias("VALUE_OUT", val.A_NAME);
-}
-
 void declare_CNFG_AO(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_AO");
   const auto ch = [&](int n) -> SheetDecl& { return s.instance("AO_" + two(n)); };
@@ -112,9 +106,9 @@ void declare_CNFG_AO(AppDecl& app) {
   }
   // End of the pass: function switch and value copy, channels 1 to 4, then 5 and 6.
   q = {RateGroup::R10, 36, 400};
-  for (int n = 1; n <= 4; ++n) channel_head(ch(n), q);
+  for (int n = 1; n <= 4; ++n) ao_fast_end(ch(n), q, q);
   q = {RateGroup::R10, 37, 100};
-  for (int n : {5, 6}) channel_head(ch(n), q);
+  for (int n : {5, 6}) ao_fast_end(ch(n), q, q);
 
   // _R160_TASK_2, after the sample pulse and before the actuator-driver decode:
   // output 1's function number.
