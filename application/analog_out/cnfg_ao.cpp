@@ -17,7 +17,6 @@
 #include "application/analog_out/ao_channel.h"
 #include "blocks/ao_channel.h"
 #include "blocks/names.h"
-#include "blocks/select.h"
 #include "blocks/tunables.h"
 #include "executive/registry.h"
 
