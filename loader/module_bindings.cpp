@@ -3,16 +3,19 @@
 #include <cstring>
 
 #include "application/sequencing/operator_password.h"
+#include "blocks/ao_channel.h"
 #include "application/sequencing/sim_environment.h"
 #include "blocks/board_discrete.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
+#include "board/VantaCalibration.h"
 #include "board/VantaChassis.h"
 #include "board/VantaCpuIntr.h"
 #include "board/VantaDiscretes.h"
 #include "board/VantaGPIO.h"
 #include "board/VantaHwDepend.h"
+#include "board/VantaRbFaults.h"
 #include "board/VantaSeams.h"
 #include "board/VantaTss.h"
 #include "board/VantaTssProcess.h"
@@ -75,6 +78,25 @@ void bind_rate_group_io() {
   exec_board_io.WriteAnalogOut = WriteAnalogOut;
   exec_board_io.WriteBooleanOutput = WriteBooleanOutput;
   exec_board_io.ReadVantaEstop = ReadVantaEstop;
+  // The board analog-output blocks' driver calls and record fields.
+  board_ao_driver = {
+      CalcVantaSrcRetReadback,
+      CheckVantaSrcRetReadbackFaults,
+      [](std::int32_t channel, BoardAoReadbacks* out) {
+        const VantaActData& d = stVantaActData[channel];
+        *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
+      },
+      [](std::int32_t channel, float ma, std::uint32_t shutdown) {
+        VantaActData& d = stVantaActData[channel];
+        d.MaDemand = ma;
+        d.MaDemandwDither = ma;
+        d.Shutdown = shutdown;
+      },
+      [](std::int32_t pair, float* gain, float* offset) {
+        *gain = VantaCalGain(pair);
+        *offset = VantaCalOffset(pair);
+      },
+  };
   exec_can_io.CanOpen = [](std::int32_t port, std::int32_t period) {
     return static_cast<std::int32_t>(CanOpen(port, period));
   };

@@ -47,10 +47,9 @@ TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
   // The board inputs' capture enables (the channel blocks are not built).
   for (int n = 2; n <= 20; ++n)
     expected.insert(std::string("CNFG_BI.BI_") + (n < 10 ? "0" : "") + std::to_string(n) + ".DI_TS_FUNC_RANGE_AND");
-  // The analog-output channels' 10 ms heads (their channel block is not built).
-  for (int n = 1; n <= 6; ++n)
-    for (const char* pin : {".FUNCT.I_NAME", ".SEL.A_MUX_N_1", ".WIZ_ENA.B_NAME", ".WIZ_FUNCT.I_NAME"})
-      expected.insert("_ub" + std::to_string(n) + pin);
+  // The analog-output channels' function list and the wizard switch.
+  for (int n = 1; n <= 55; ++n) expected.insert("AO_MUX.SEL_OUTS.LIST_" + std::to_string(n));
+  expected.insert("CNFG_WIZ.WIZARD.B_NAME");
   EXPECT_EQ(stubs, expected);
 }
 
@@ -84,7 +83,9 @@ TEST(Seq1Link, PiecesRunInTheirOrder) {
     std::getline(fields, task, '\t');
     std::getline(fields, index, '\t');
     std::getline(fields, what, '\t');
-    if (what.rfind("CNFG_AO.AO_0", 0) == 0 && task.rfind("_R10_", 0) == 0) continue;  // channel heads
+    // The analog-output channels and output blocks (listed by their own tests).
+    const bool channel = what.rfind("CNFG_AO.AO_0", 0) == 0 && what.size() > 13 && what[13] == '.';
+    if (channel || (what.rfind("CNFG_AO.AO_0", 0) == 0 && task.rfind("_R10_", 0) == 0)) continue;
     listed[task].push_back(what);
   }
   const std::map<std::string, std::vector<std::string>> expected = {

@@ -237,7 +237,7 @@ TEST(DevicePieces, AnalogOutputFunctionSwitch) {
   TuningBench b;
   b.set("CNFG_AO.AO_05.FUNCT.I_NAME", 3);
   b.set("CNFG_AO.AO_05.WIZ_FUNCT.I_NAME", 7);
-  b.set("CNFG_AO.AO_05.SEL.A_MUX_N_1", 55);
+  b.set("AO_MUX.SEL_OUTS.LIST_1", 55);  // the entry of the function in effect (1)
   b.pass(R10);
   EXPECT_EQ(b.get("CNFG_AO.AO_05.AO_SW.I_SW"), 3);
   EXPECT_EQ(b.get("CNFG_AO.AO_05.VAL.A_NAME"), 55);

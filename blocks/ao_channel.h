@@ -1,0 +1,275 @@
+// Block types of the analog-output channel: the scaling of the selected
+// function value to 4..20 mA, the current clamp, the forcing override of the
+// fast half, the forced-position ramp of the forcing side, and the board output
+// block that hands the channel current to the board driver.
+//
+// The board output block reaches the driver through BoardAoDriver, which the
+// loader points at the board's driver functions (the application does not
+// include the board folder). The stand-ins read zero readbacks and the identity
+// calibration pair and store nothing.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "blocks/block_support.h"
+
+// Scaling: CALCULATE = (IN - MIN) / (MAX - MIN) x 16 + 4, the multiply-add
+// fused, not limited; a non-finite result (zero-width range, non-finite value)
+// gives 0. ALM is written 0 in every pass.
+struct AoScale {
+  static constexpr const char* type_name = "CALCULATE";
+  PinR CALCULATE;
+  PinB ALM;
+  PinR IN, MIN, MAX;
+  void pins(PinList& p) {
+    p.out(CALCULATE, "CALCULATE");
+    p.out(ALM, "ALM");
+    p.in(IN, "IN");
+    p.in(MIN, "MIN");
+    p.in(MAX, "MAX");
+  }
+  void pass() {
+    const float q = (*IN - *MIN) / (*MAX - *MIN);
+    const float v = std::fma(q, 16.0f, 4.0f);
+    *CALCULATE = std::isfinite(v) ? v : 0.0f;
+    *ALM = 0;
+  }
+};
+
+// Current clamp with the upper limit tested first: HI_LIM above it, else
+// LO_LIM below it, else IN. With LO_LIM above HI_LIM the values above HI_LIM
+// give HI_LIM and all others LO_LIM.
+struct AoClamp {
+  static constexpr const char* type_name = "A_LIMITER";
+  PinR A_LIMITER, IN, LO_LIM, HI_LIM;
+  void pins(PinList& p) {
+    p.out(A_LIMITER, "A_LIMITER");
+    p.in(IN, "IN");
+    p.in(LO_LIM, "LO_LIM");
+    p.in(HI_LIM, "HI_LIM");
+  }
+  void pass() {
+    const float x = *IN;
+    *A_LIMITER = x > *HI_LIM ? *HI_LIM : x < *LO_LIM ? *LO_LIM : x;
+  }
+};
+
+// Forcing override between the clamped current IN and the channel output:
+// while ENBL is 1 and INH is 0 the output is SETPT and FRC is 1; once forcing is
+// withdrawn the output steps from the last forced value towards IN by `step`
+// per pass (ending on IN when within one step or when IN has been crossed) and
+// FRC falls with the arrival; otherwise the output is IN. RAMP and DIR are the
+// working value and the release direction (0 unknown, 1 above IN, 2 below).
+struct AoForce {
+  static constexpr const char* type_name = "AO_FORCE";
+  PinR AO_FORCE;
+  PinB FRC;
+  PinR IN;
+  PinB ENBL, INH;
+  PinR SETPT;
+  PinR RAMP;
+  PinI DIR;
+  float step = 1000.0f;  // release step per pass, mA
+  void pins(PinList& p) {
+    p.out(AO_FORCE, "AO_FORCE");
+    p.out(FRC, "FRC");
+    p.in(IN, "IN");
+    p.in(ENBL, "ENBL");
+    p.in(INH, "INH");
+    p.in(SETPT, "SETPT");
+    p.hidden(RAMP, "RAMP");
+    p.hidden(DIR, "DIR");
+  }
+  void pass() {
+    const float c = *IN;
+    float r = *RAMP;
+    if (on(*ENBL) && !on(*INH)) {
+      *FRC = 1;
+      r = *SETPT;
+      *DIR = 0;
+    } else if (on(*FRC)) {
+      const float e = r - c;
+      if (*DIR == 0) *DIR = e > 0.0f ? 1 : 2;
+      if (std::fabs(e) <= step) {
+        *FRC = 0;
+        r = c;
+      } else {
+        const std::int32_t side = r > c ? 1 : 2;
+        r = r > c ? r - step : r + step;
+        if (*DIR != side) r = c;
+      }
+    } else {
+      r = c;
+    }
+    *RAMP = r;
+    *AO_FORCE = r;
+  }
+};
+
+// Forced-position ramp: the target is LOW_POS while SEL_LOW is 1, else
+// HIGH_POS while SEL_HIGH is 1, else GOTO while SEL_GOTO is 1 (POS_SEL 1, 2, 3;
+// 0 with no target). It moves at RATE per second while RATE_SEL is 1, else at
+// the unlimited rate, one fused multiply-add per pass, and stops on the target.
+// P_LIM_1..3: the output equals LOW_POS, HIGH_POS, GOTO. STATE is the working
+// value (the instance presets it to the low position).
+struct ForceRamp {
+  static constexpr const char* type_name = "RAMP";
+  static constexpr float kUnlimited = 1000000.0f;
+  PinR RAMP, REV_RAMP;
+  PinI POS_SEL;
+  PinB MOVING_UP, MOVING_DN, P_LIM_1, P_LIM_2, P_LIM_3;
+  PinB SEL_LOW, SEL_HIGH, SEL_GOTO, RATE_SEL;
+  PinR RATE, GOTO, LOW_POS, HIGH_POS;
+  PinR STATE;
+  float T = 0.0f;
+  void pins(PinList& p) {
+    p.out(RAMP, "RAMP");
+    p.out(REV_RAMP, "REV_RAMP");
+    p.out(POS_SEL, "POS_SEL");
+    p.out(MOVING_UP, "MOVING_UP");
+    p.out(MOVING_DN, "MOVING_DN");
+    p.out(P_LIM_1, "P_LIM_1");
+    p.out(P_LIM_2, "P_LIM_2");
+    p.out(P_LIM_3, "P_LIM_3");
+    p.in(SEL_LOW, "SEL_LOW");
+    p.in(SEL_HIGH, "SEL_HIGH");
+    p.in(SEL_GOTO, "SEL_GOTO");
+    p.in(RATE_SEL, "RATE_SEL");
+    p.in(RATE, "RATE");
+    p.in(GOTO, "GOTO");
+    p.in(LOW_POS, "LOW_POS");
+    p.in(HIGH_POS, "HIGH_POS");
+    p.hidden(STATE, "STATE");
+  }
+  void init() { T = block_period(this); }
+  void pass() {
+    const float P = *STATE;
+    std::int32_t pos = 0;
+    float target = 0.0f;
+    if (on(*SEL_LOW)) {
+      pos = 1;
+      target = *LOW_POS;
+    } else if (on(*SEL_HIGH)) {
+      pos = 2;
+      target = *HIGH_POS;
+    } else if (on(*SEL_GOTO)) {
+      pos = 3;
+      target = *GOTO;
+    }
+    *POS_SEL = pos;
+    const float rate = on(*RATE_SEL) ? *RATE : kUnlimited;
+    float out = P;
+    if (pos == 0 || target == P) {
+      *MOVING_UP = 0;
+      *MOVING_DN = 0;
+    } else if (target < P) {
+      const float v = std::fma(-rate, T, P);
+      *MOVING_DN = bit(v > target);
+      out = v <= target ? target : v;
+      *MOVING_UP = 0;
+    } else {
+      const float v = std::fma(rate, T, P);
+      *MOVING_UP = bit(v < target);
+      out = v >= target ? target : v;
+      *MOVING_DN = 0;
+    }
+    *P_LIM_1 = bit(out == *LOW_POS);
+    *P_LIM_2 = bit(out == *HIGH_POS);
+    *P_LIM_3 = bit(out == *GOTO);
+    *STATE = out;
+    *RAMP = out;
+    *REV_RAMP = 0.0f;
+  }
+};
+
+// Readbacks of one output record after the driver's conversion and check.
+struct BoardAoReadbacks {
+  float filt_src_ma = 0.0f;  // FiltSrcRbMa
+  float filt_rtn_ma = 0.0f;  // FiltRtnRbMa
+  std::uint32_t source_err = 0;  // SourceRbErr
+  std::uint32_t return_err = 0;  // ReturnRbErr
+};
+
+// The board driver calls of the output blocks (channel 0..5 = output 1..6).
+struct BoardAoDriver {
+  void (*CalcVantaSrcRetReadback)(std::int32_t channel);
+  void (*CheckVantaSrcRetReadbackFaults)(std::int32_t channel);
+  void (*Readbacks)(std::int32_t channel, BoardAoReadbacks* out);
+  // MaDemand and MaDemandwDither := ma, Shutdown := shutdown.
+  void (*SetDemand)(std::int32_t channel, float ma, std::uint32_t shutdown);
+  // Gain and offset of calibration pair `pair`.
+  void (*CalPair)(std::int32_t pair, float* gain, float* offset);
+};
+extern BoardAoDriver board_ao_driver;
+// Back to the stand-ins.
+void board_ao_driver_reset();
+
+// Board output block of output `channel` + 1: readbacks and faults from the
+// driver, current limits from MIN_CUR/MAX_CUR (recomputed when either
+// changes), gain/offset trim, limit, shutdown, the demand to the driver and the
+// output counts (COUNTS, read by the 10 ms I/O gather).
+struct BoardAoOut {
+  static constexpr const char* type_name = "AO_VANTA";
+  static constexpr float kCountsPerMa = 568.89f;
+  static constexpr float kMaxMa = 27.5f;
+  static constexpr float kMaxCounts = 15644.4755859375f;
+  PinR DISPLAY;
+  PinB SD;
+  PinR MIN_CUR, MAX_CUR;
+  PinR RDBK_SRC, RDBK_RET;
+  PinB RB_SRC_FLT, RB_RET_FLT;
+  PinR COUNTS;
+  PinR MA, GAIN, OFFSET;
+  PinR MIN_S, MAX_S, LO, HI;
+  std::int32_t channel = 0;
+  void pins(PinList& p) {
+    p.out(DISPLAY, "DISPLAY");
+    p.in(SD, "SD");
+    p.in(MIN_CUR, "MIN_CUR");
+    p.in(MAX_CUR, "MAX_CUR");
+    p.out(RDBK_SRC, "RDBK_SRC");
+    p.out(RDBK_RET, "RDBK_RET");
+    p.out(RB_SRC_FLT, "RB_SRC_FLT");
+    p.out(RB_RET_FLT, "RB_RET_FLT");
+    p.out(COUNTS, "COUNTS", PIN_OPTIONAL);
+    p.in(MA, "MA");
+    p.in(GAIN, "GAIN");
+    p.in(OFFSET, "OFFSET");
+    p.hidden(MIN_S, "MIN_S");
+    p.hidden(MAX_S, "MAX_S");
+    p.hidden(LO, "LO");
+    p.hidden(HI, "HI");
+  }
+  void pass() {
+    const BoardAoDriver& d = board_ao_driver;
+    d.CalcVantaSrcRetReadback(channel);
+    BoardAoReadbacks rb;
+    d.CheckVantaSrcRetReadbackFaults(channel);
+    d.Readbacks(channel, &rb);
+    *RDBK_SRC = rb.filt_src_ma;
+    *RDBK_RET = rb.filt_rtn_ma;
+    *RB_SRC_FLT = bit(rb.source_err == 1);
+    *RB_RET_FLT = bit(rb.return_err == 1);
+    if (*MIN_CUR != *MIN_S || *MAX_CUR != *MAX_S) {
+      *MIN_S = *MIN_CUR;
+      *MAX_S = *MAX_CUR;
+      if (*MIN_CUR > *MAX_CUR) {
+        *LO = 0.0f;
+        *HI = 0.0f;
+      } else {
+        *LO = *MIN_CUR < 0.0f ? 0.0f : *MIN_CUR;
+        *HI = *MAX_CUR > kMaxMa ? kMaxMa : *MAX_CUR;
+      }
+    }
+    *DISPLAY = *MA;
+    float v = std::fma(*GAIN, *DISPLAY, *OFFSET);
+    v = v > *HI ? *HI : v < *LO ? *LO : v;
+    const bool sd = on(*SD);
+    if (sd) v = 0.0f;
+    d.SetDemand(channel, v, sd ? 1u : 0u);
+    float gain = 1.0f, offset = 0.0f;
+    d.CalPair(8 + channel, &gain, &offset);
+    const float c = std::fma(v, gain, offset);
+    *COUNTS = c < 0.0f ? 0.0f : c > kMaxMa ? kMaxCounts : c * kCountsPerMa;
+  }
+};
