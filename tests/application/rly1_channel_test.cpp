@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
+#include "executive/link.h"
 #include "tests/application/rly1_bench.h"
 
 using rly1::RelayBench;
@@ -19,6 +21,80 @@ const std::string kFast = "RLY_BENCH.FAST.";
 const std::string kBoard = "RLY_BENCH.BOARD.";
 const std::string kNode = "RLY_BENCH.NODE.";
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The named pins of an instance: 97, and 98 for a node relay that takes
+// function 36 from its own input; the tunables with their limits and levels.
+TEST(RelayChannel, PinsTunablesAndInterface) {
+  RelayBench b;
+  const LoadedApp& app = *loaded_app();
+  const auto pins_of = [&](const std::string& path) {
+    const std::string cat = app.instance_cats.at(path) + ".";
+    std::map<std::string, const PinDecl*> named;
+    for (const VarInfo& v : app.vars)
+      if (v.full_name.rfind(cat, 0) == 0) named[v.full_name.substr(cat.size())] = v.pin;
+    return named;
+  };
+  const auto board = pins_of("RLY_BENCH.BOARD");
+  const auto node = pins_of("RLY_BENCH.NODE");
+  EXPECT_EQ(board.size(), 97u);
+  EXPECT_EQ(node.size(), 98u);
+  EXPECT_TRUE(node.count("RLY_SEL_STAT.IN_36"));
+  EXPECT_FALSE(board.count("RLY_SEL_STAT.IN_36"));
+  struct Tunable {
+    const char* pin;
+    double init, min, max;
+    const char* item;  // "" for the pin's own name
+    int level;
+  };
+  const double lvl = static_cast<double>(1e38f);
+  const Tunable tunables[] = {
+      {"RLY_FUNCT.IN", 4, 1, 80, "QT_RLY_FUNCT", 3},        {"LVL_SW_FUNCT.IN", 1, 1, 35, "QT_RLY_LSWFUN", 3},
+      {"USE_LVL_SW.IN", 0, 0, 1, "QT_RLY_LVLS", 3},         {"INVERT.IN", 0, 0, 1, "QT_RLY_INVR", 3},
+      {"LVL_ON.IN", 0, -lvl, lvl, "QT_RLY_LVON", 3},        {"LVL_OFF.IN", 0, -lvl, lvl, "QT_RLY_LVOF", 3},
+      {"FORCE_PROTECT.TUNE", 0, 0, 1, "QT_FORCE_STATE", 2}, {"ENA_FORCING.IN", 0, 0, 1, "QT_FORCE_ENBL", 2},
+      {"DIS_FORCING.IN", 0, 0, 1, "QT_DIS_FORCING", 2},     {"RLY_FUNCTION.TUNE", 1, 1, 80, "", 0},
+      {"RLY_LVL_FUNCT.TUNE", 1, 1, 35, "", 0},              {"DISBL_DLY.NEG_DTIME", 0.5, 0, 5, "", 0},
+      {"RESET_STATE.DLY_TIME", 1.0, 0, 5, "", 0},
+  };
+  for (const Tunable& t : tunables) {
+    const PinDecl* p = board.at(t.pin);
+    EXPECT_TRUE(p->tunable && p->saved) << t.pin;
+    EXPECT_EQ(p->init, t.init) << t.pin;
+    ASSERT_TRUE(p->extra) << t.pin;
+    EXPECT_EQ(p->extra->min, t.min) << t.pin;
+    EXPECT_EQ(p->extra->max, t.max) << t.pin;
+    EXPECT_EQ(p->extra->service.item, *t.item ? "RLY_BENCH.BOARD." + std::string(t.item) : "") << t.pin;
+    EXPECT_EQ(p->extra->service.write_level, t.level) << t.pin;
+  }
+  EXPECT_EQ(board.at("RLY_FUNCT.IN")->extra->service.enumeration, "RLY_BENCH.BOARD.QT_RLY_FUNCT_Enum");
+  EXPECT_EQ(board.at("LVL_SW_FUNCT.IN")->extra->service.enumeration, "RLY_BENCH.BOARD.QT_RLY_LSWFUN_Enum");
+  EXPECT_EQ(board.at("RLY_TAG.IN")->extra->init_text, "Relay 02");
+  EXPECT_EQ(board.at("RLY_TAG.IN")->extra->service.item, "RLY_BENCH.BOARD.QT_RLY_TAG");
+  EXPECT_TRUE(node.at("RLY_SEL_STAT.IN_36")->tunable && node.at("RLY_SEL_STAT.IN_36")->saved);
+  // The interface pins name their inner pins.
+  const std::pair<const char*, const char*> aliases[] = {
+      {"FUNCT_C", "RLY_FUNCT.IN"},           {"USE_LVL_SW_C", "USE_LVL_SW.IN"},
+      {"LVL_SW_FUNCT_C", "LVL_SW_FUNCT.IN"}, {"INVERT_C", "INVERT.IN"},
+      {"TAG_C", "RLY_TAG.IN"},               {"ENA_FORCING_IN", "ENA_FORCING.IN"},
+      {"FORCE_STATE_IN", "FORCE_PROTECT.TUNE"}, {"DIS_FORCING_IN", "DIS_FORCING.IN"},
+      {"LVL_ON_C", "LVL_ON.IN"},             {"LVL_OFF_C", "LVL_OFF.IN"},
+      {"ENERGIZE_CMD_OUT", "ENERGIZE_CMD.B_NAME"}, {"STATUS_STRNG_OUT", "STATUS_STRNG.S_NAME"},
+      {"FUNCT_INT_OUT", "FUNCT_INT.I_NAME"}, {"FUNCT_STRNG_OUT", "FUNCT_STRNG.S_NAME"},
+      {"USE_LVL_SW_OUT", "OUT_USE_LVL_SW.B_NAME"}, {"LVL_SW_FUNCT_OUT", "OUT_LVL_SW_FUNCT.I_NAME"},
+      {"LVL_FUNCT_STRNG_OUT", "LVL_FUNCT_STRNG.S_NAME"}, {"RLY_TAG_S_NAME", "RLY_TAG.S_NAME"},
+  };
+  for (const auto& [outer, inner] : aliases) {
+    CellRef a{}, i{};
+    ASSERT_TRUE(find_cell(std::string("RLY_BENCH.BOARD.") + outer, a)) << outer;
+    ASSERT_TRUE(find_cell(std::string("RLY_BENCH.BOARD.") + inner, i)) << inner;
+    EXPECT_EQ(a.address, i.address) << outer;
+  }
+  CellRef a{}, i{};
+  ASSERT_TRUE(find_cell("RLY_BENCH.NODE.RLY_SEL_STAT_IN_36", a));
+  ASSERT_TRUE(find_cell("RLY_BENCH.NODE.RLY_SEL_STAT.IN_36", i));
+  EXPECT_EQ(a.address, i.address);
+  EXPECT_FALSE(find_cell("RLY_BENCH.BOARD.RLY_SEL_STAT_IN_36", a));
+}
 
 TEST(RelayFastHalf, LevelSwitchHysteresis) {
   AppBench b({rly1::declare_RLY_FAST});

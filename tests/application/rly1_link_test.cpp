@@ -124,6 +124,10 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   for (const char* pin : {"INVERTED.LATCH", "LSW_NOT_USED.EQ", "LVL_OFF.A_NAME", "LVL_ON.A_NAME",
                           "RLY_FUNCTION.SAMP_ITUNE", "RLY_LVL_FUNCT.SAMP_ITUNE", "USE_LVL_SW.B_NAME"})
     expected.insert(std::string("KO5_BO.RELAY_01.") + pin);
+  for (const std::string& w : report.warnings) {
+    EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
+    EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;
+  }
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
   EXPECT_EQ(read, expected) << listed.str();
