@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "blocks/action_n.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
