@@ -21,7 +21,7 @@ bool own_file(const std::string& f) {
                                       "speed/hp_driver.cpp", "speed/hp2_driver.cpp", "speed/lp_driver.cpp",
                                       "speed/drvr_scale.cpp", "speed/act1adjust.cpp", "speed/act2adjust.cpp",
                                       "speed/actlpadjust.cpp", "speed/adjust_points.h", "speed/c_driver.cpp",
-                                      "analog_out/act_mux.cpp", "relay_out/bo_mux.cpp"};
+                                      "analog_out/act_mux.cpp"};
   for (const char* own : files)
     if (f.size() >= std::string(own).size() && f.compare(f.size() - std::string(own).size(), std::string::npos, own) == 0)
       return true;

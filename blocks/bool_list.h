@@ -1,0 +1,33 @@
+// Boolean list and the conjunction tag: the blocks that gather boolean status
+// signals of many sheets under fixed names (the relay-state list of the relay
+// outputs and its tags).
+#pragma once
+#include <array>
+
+#include "blocks/block_support.h"
+
+// Boolean list: LIST_k = IN_k.
+template <int N> struct BoolList {
+  static constexpr const char* type_name = "LIST";
+  std::array<PinB, N> IN, LIST;
+  void pins(PinList& p) {
+    in_list(p, IN, "IN_");
+    out_list(p, LIST, "LIST_");
+  }
+  void pass() {
+    for (std::size_t k = 0; k < N; ++k) *LIST[k] = *IN[k];
+  }
+};
+
+// A tag that publishes the conjunction of two signals under its own name:
+// B_NAME = IN_1 AND IN_2.
+struct BNameAnd {
+  static constexpr const char* type_name = "B_NAME";
+  PinB B_NAME, IN_1, IN_2;
+  void pins(PinList& p) {
+    p.out(B_NAME, "B_NAME");
+    p.in(IN_1, "IN_1");
+    p.in(IN_2, "IN_2");
+  }
+  void pass() { *B_NAME = bit(on(*IN_1) && on(*IN_2)); }
+};

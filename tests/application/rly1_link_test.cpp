@@ -1,0 +1,186 @@
+// The relay-state and level-switch lists, their tags and the head of the first
+// node relay in the whole application: the stubs they still read, the stubs of
+// the lists that are gone, and the order of their pieces in each task function.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "executive/link.h"
+#include "executive/registry.h"
+
+namespace {
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), std::string::npos, tail) == 0;
+}
+
+struct Rly1Whole : ::testing::Test {
+  LinkReport report;
+  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+};
+
+TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
+  for (const auto& c : loaded_app()->decl->categories())
+    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
+  // A stub below a user-block instance, named by the instance's path.
+  std::map<std::string, std::string> path_of;  // "_ub<N>" -> path
+  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
+  const auto by_path = [&](const std::string& source) {
+    const auto it = path_of.find(source.substr(0, source.find('.')));
+    return it == path_of.end() ? source : it->second + source.substr(source.find('.'));
+  };
+  std::set<std::string> read;
+  for (const StubCell& s : report.stubs)
+    for (const std::string& reader : s.readers) {
+      const std::string pin = reader.substr(0, reader.find(' '));
+      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
+      if (it != file_of.end() &&
+          (ends_with(it->second, "relay_out/bo_mux.cpp") || ends_with(it->second, "blocks/relay_channel.cpp")))
+        read.insert(by_path(s.source));
+      // The lists themselves are built: nothing reads them as stubs any more.
+      EXPECT_NE(s.source.rfind("BO_MUX.SEL_STATES.", 0), 0u) << s.source;
+      EXPECT_NE(s.source.rfind("BO_MUX.SEL_LSW.", 0), 0u) << s.source;
+    }
+  // Tags of this sheet that other issues' sheets write (their computing
+  // blocks name the copy), and the sources of other sheets not built yet.
+  std::set<std::string> expected = {
+      "ALARMS.ALM_128.B_ALARM",
+      "ALARMS.BLINK.B_SW",
+      "AUX_ACTIVE.USE_AUX.AND",
+      "BO_MUX.AUTO_HALT.B_NAME",
+      "BO_MUX.AUX_CTRL.B_NAME",
+      "BO_MUX.AUX_ENBLD.B_NAME",
+      "BO_MUX.CASC_ACTIV.B_NAME",
+      "BO_MUX.CASC_CTRL.B_NAME",
+      "BO_MUX.EXH_CTRL_ACTIVE.B_NAME",
+      "BO_MUX.EXH_PRES_IN_FLT.B_NAME",
+      "BO_MUX.EXT_ADM_CTRL_ACTIVE.B_NAME",
+      "BO_MUX.EXT_ADM_CTRL_ENBLD.B_NAME",
+      "BO_MUX.EXT_ADM_IN_FLT.B_NAME",
+      "BO_MUX.INLET_PRES_IN_FLT.B_NAME",
+      "BO_MUX.INL_PRES_CTRL_ACTIVE.B_NAME",
+      "BO_MUX.INL_PRES_CTRL_ENBLD.B_NAME",
+      "BO_MUX.LD_SHR.B_NAME",
+      "BO_MUX.LOCAL_MODE.B_NAME",
+      "BO_MUX.OPN_GEN.B_NAME",
+      "BO_MUX.OSPD_TRIP.B_NAME",
+      "BO_MUX.RMTCAS_ACT.B_NAME",
+      "BO_MUX.SYNC_EN.B_NAME",
+      "BO_MUX.SYNC_LDSHR.B_NAME",
+      "BO_MUX.TRIPPED.B_NAME",
+      "BO_MUX.TRIP_RLY.B_NAME",
+      "CNFG_SPEED.ZERO_SPEED.AND",
+      "EXH_ENBL.EXH_EN.B_SW",
+      "FORWARD_EN.ACTIVE.B_ACTION",
+      "FORWARD_EN.ENABLED.LATCH_R",
+      "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME",
+      "IFACE_OUT_CASC.ENABLED.B_NAME",
+      "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
+      "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
+      "IFACE_OUT_EXT_DMD.DMD_IN_CONTROL.B_NAME",
+      "IFACE_OUT_EXT_DMD.RMT_DMD_IN_CONTROL.B_NAME",
+      "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME",
+      "IFACE_OUT_ISOL.AUTO_ENBLED.B_NAME",
+      "IFACE_OUT_RATIO.ON_RATIO.B_NAME",
+      "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
+      "IN_CNTL_PID.DLY_EXT_CNTRL.DELAY",
+      "IN_CNTL_PID.EXH_DLY.DELAY",
+      "IN_CNTL_PID.INL_DLY.DELAY",
+      "IN_CNTL_PID.SPD_PID_CTRL.B_NAME",
+      "KO5_BO.MOD_RELAY1_ON.OR",
+      "RATIO_LIM_PRIORITY.MODE_PRIO_SEL.B_MUX_N_1",
+      "REMOTE.REM_SEL.AND",
+      "RMT_AUX_EN.ENABLED.LATCH_R",
+      "RMT_CAS_EN.ENABLED.LATCH_R",
+      "RMT_ENBL.ENABLED.LATCH_R",
+      "RMT_ENBL.ENABLED_KW.LATCH_R",
+      "RMT_ENBL.REM_SEL.AND",
+      "RMT_EXH_EN.ENABLED.LATCH_R",
+      "RMT_EXT_EN.ENABLED.LATCH_R",
+      "RMT_INL_EN.ENABLED.LATCH_R",
+      "SHUTDOWNS.NOT_SD.NOT",
+      "SPDC.UNDER_SPD.B_SW",
+      "SPD_DYN.SW_DYN.B_SW",
+      "START.RUN_CMD.LATCH_R",
+      "START.STRT_IH.LATCH1",
+  };
+  // The level-switch values no sheet publishes yet.
+  for (const char* v : {"ACTUAL_SPEED", "SPEED_SETPOINT", "KW_INPUT", "SYNC_LOAD_SHARE_INPUT", "CASCADE_INPUT",
+                        "CASCADE_SETPOINT", "AUXILIARY_INPUT", "AUXILIARY_SETPOINT", "HP_VALVE_LIMITER", "LSS_VALUE",
+                        "HP_VALVE_DEMAND_OUTPUT", "HP2_VALVE_DEMAND_OUTPUT", "INLET_PRESSURE", "EXHAUST_PRESSURE",
+                        "CUSTOMER_MONITOR_1", "CUSTOMER_MONITOR_2", "CUSTOMER_MONITOR_3", "LP_VALVE_LIMITER",
+                        "LP_VALVE_DEMAND", "S_DEMAND", "EXTR_ADM_INPUT", "EXTR_ADM_SETPOINT", "P_DEMAND",
+                        "INLET_PRESSURE_SETPOINT", "Q_DEMAND", "EXHAUST_PRESSURE_SETPOINT", "R_DEMAND"})
+    expected.insert(std::string("BO_MUX.LSW_") + v + ".A_NAME");
+  // The configuration values of the first node relay, whose configuration
+  // half is not placed yet.
+  for (const char* pin : {"INVERTED.LATCH", "LSW_NOT_USED.EQ", "LVL_OFF.A_NAME", "LVL_ON.A_NAME",
+                          "RLY_FUNCTION.SAMP_ITUNE", "RLY_LVL_FUNCT.SAMP_ITUNE", "USE_LVL_SW.B_NAME"})
+    expected.insert(std::string("KO5_BO.RELAY_01.") + pin);
+  for (const std::string& w : report.warnings) {
+    EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
+    EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;
+  }
+  std::ostringstream listed;
+  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
+  EXPECT_EQ(read, expected) << listed.str();
+}
+
+// Each piece in its task function, in the order of the pass.
+TEST_F(Rly1Whole, PiecesRunInTheirTaskFunctions) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::vector<std::string>> listed;  // task function -> steps
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string task, index, what;
+    std::getline(fields, task, '\t');
+    std::getline(fields, index, '\t');
+    std::getline(fields, what, '\t');
+    listed[task].push_back(what);
+  }
+  const auto ours = [&](const char* task) {
+    std::vector<std::string> v;
+    for (const std::string& w : listed[task])
+      if (w.rfind("BO_MUX.", 0) == 0 || w.rfind("KO5_BO.RELAY_01.", 0) == 0) v.push_back(w);
+    return v;
+  };
+  using V = std::vector<std::string>;
+  const std::map<std::string, V> expected = {
+      {"_R10_TASK_23",
+       {"BO_MUX.ON_LINE", "BO_MUX.ISOCH_CTRL", "BO_MUX.AUX_ACTIVE", "BO_MUX.BO_OTH_OK", "BO_MUX.EXT_ADM_PID_IN_CTRL",
+        "BO_MUX.INL_PRES_PID_IN_CTRL", "BO_MUX.EXH_PID_IN_CTRL", "BO_MUX.PRIORITY_SEL", "BO_MUX.ALT_MODE_ENABLED",
+        "BO_MUX.PRIORITY_ACTIVE"}},
+      {"_R10_TASK_24", {"BO_MUX.SEL_STATES"}},
+      {"_R40_TASK_10", {"BO_MUX.ALARM", "BO_MUX.REV_ALM", "BO_MUX.ALARM_R", "BO_MUX.LP_LIMITER_IN_CTRL"}},
+      {"_R40_TASK_12",
+       {"KO5_BO.RELAY_01.RLY_SEL_STAT", "KO5_BO.RELAY_01.RLY_SEL_LSW", "KO5_BO.RELAY_01.LSW_CALC",
+        "KO5_BO.RELAY_01.LSW_CALC_NOT_USED", "KO5_BO.RELAY_01.RLY_OPTIONS", "KO5_BO.RELAY_01.RLY_INVERT"}},
+      {"_R80_TASK_13", {"BO_MUX.CASC_ENBLD"}},
+      {"_R80_TASK_14", {"BO_MUX.FREQ_ARMD"}},
+      {"_R80_TASK_15", {"BO_MUX.EXH_CTRL_ENBLD"}},
+      {"_R80_TASK_16",
+       {"BO_MUX.OSPD_TEST", "BO_MUX.RMT_CTRL", "BO_MUX.RMTCASC_EN", "BO_MUX.RMT_AUX_EN", "BO_MUX.RMTAUX_ACT",
+        "BO_MUX.READY_TO_START"}},
+      {"_R80_TASK_17",
+       {"BO_MUX.RMT_ENBLD", "BO_MUX.STARTED", "BO_MUX.RST_PLS2", "BO_MUX.RST_PLS", "BO_MUX.RMT_KW_ENABLED",
+        "BO_MUX.RMT_KW_CTRL", "BO_MUX.RMT_INL_SP_ENBLD", "BO_MUX.RMT_INL_SP_ACTIVE", "BO_MUX.RMT_EXH_SP_ENBLD",
+        "BO_MUX.RMT_EXH_SP_ACTIVE", "BO_MUX.RMT_EXT_ADM_SP_ENBLD", "BO_MUX.RMT_EXT_ADM_SP_ACTV", "BO_MUX.SEL_LSW"}},
+  };
+  for (const auto& [task, steps] : expected) EXPECT_EQ(ours(task.c_str()), steps) << task;
+  // The relay-state list follows the speed-PID in-control indication of its
+  // task function and comes before the board relays' task functions.
+  const V& t24 = listed["_R10_TASK_24"];
+  const auto at = [&](const std::string& w) { return std::find(t24.begin(), t24.end(), w) - t24.begin(); };
+  EXPECT_LT(at("IFACE_OUT_VLV.HP_LSS_SEL_1"), at("BO_MUX.SEL_STATES"));
+  EXPECT_EQ(at("BO_MUX.SEL_STATES"), static_cast<long>(t24.size()) - 1);
+}
+
+}  // namespace
