@@ -18,10 +18,14 @@ namespace {
 
 TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
   Seq1Bench b;
-  // Stubs read by these sheets' blocks (the runtime's own readers aside; the
-  // only user-block instances here are CNFG_AO's channels).
-  const std::vector<std::string> sheets = {"_MASTER.", "CALMODE.", "CNFG_AI.",     "CNFG_AO.", "CNFG_BI.",
-                                           "MASTER.",  "RESET.",   "VANTAT92_IO.", "X_RESET.", "_ub"};
+  // Stubs read by these sheets' blocks (the runtime's own readers aside, and
+  // the analog-input blocks and channels of CNFG_AI, whose stubs their own
+  // tests list); the other user-block instances here are CNFG_AO's channels.
+  const LoadedApp* app = loaded_app();
+  ASSERT_NE(app, nullptr);
+  std::vector<std::string> sheets = {"_MASTER.", "CALMODE.", "CNFG_AO.", "CNFG_BI.",
+                                     "MASTER.",  "RESET.",   "VANTAT92_IO.", "X_RESET."};
+  for (int n = 1; n <= 6; ++n) sheets.push_back(app->instance_cats.at("CNFG_AO.AO_0" + std::to_string(n)) + ".");
   std::set<std::string> stubs;
   for (const StubCell& s : b.bench().report().stubs)
     for (const std::string& reader : s.readers)
@@ -47,7 +51,7 @@ TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
   // The analog-output channels' 10 ms heads (their channel block is not built).
   for (int n = 1; n <= 6; ++n)
     for (const char* pin : {".FUNCT.I_NAME", ".SEL.A_MUX_N_1", ".WIZ_ENA.B_NAME", ".WIZ_FUNCT.I_NAME"})
-      expected.insert("_ub" + std::to_string(n) + pin);
+      expected.insert(app->instance_cats.at("CNFG_AO.AO_0" + std::to_string(n)) + pin);
   EXPECT_EQ(stubs, expected);
 }
 
@@ -82,6 +86,10 @@ TEST(Seq1Link, PiecesRunInTheirOrder) {
     std::getline(fields, index, '\t');
     std::getline(fields, what, '\t');
     if (what.rfind("CNFG_AO.AO_0", 0) == 0 && task.rfind("_R10_", 0) == 0) continue;  // channel heads
+    // The analog inputs (their own tests check their order); the gains stay.
+    if (what.rfind("CNFG_AI.", 0) == 0 && what.find("_GAIN") == std::string::npos &&
+        what.find("_OFFSET") == std::string::npos)
+      continue;
     listed[task].push_back(what);
   }
   const std::map<std::string, std::vector<std::string>> expected = {
