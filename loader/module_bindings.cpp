@@ -4,9 +4,11 @@
 
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
+#include "blocks/analog_in.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
+#include "board/VantaCalibration.h"
 #include "board/VantaChassis.h"
 #include "board/VantaCpuIntr.h"
 #include "board/VantaDiscretes.h"
@@ -100,6 +102,7 @@ void bind_board_inputs() {
   VantaBindStartGate(&app_inited);
   exec_board_io.ReadBooleanInput = ReadBooleanInput;
   exec_board_io.ReadVantaAnalogIn = ReadVantaAnalogIn;
+  ai_board_calls = {SetVantaAnalogInsLoopPower, VantaCalData};
   exec_board_io.GetFpgaAdcFault = GetFpgaAdcFault;
   exec_board_io.FilterVantaTss = FilterVantaTss;
   exec_board_io.VantaTssUsed = VantaTssUsed;
