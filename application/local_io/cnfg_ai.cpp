@@ -3,7 +3,7 @@
 // latches high and low currents; the input's channel block then scales,
 // filters and configures it. The 160 ms settings: the field-calibration gain
 // and offset of each input, copied every pass into the working pins that the
-// board input blocks apply, and the wizard function of each channel.
+// board input blocks apply.
 #include <string>
 
 #include "application/analog_in/ai_channel.h"
@@ -58,14 +58,12 @@ void board_channel_signal(SheetDecl& s, int n) {
   }
 }
 
-// Channel n's 160 ms half with the wizard function it reads, copied first
-// (provisional placement: _R160_TASK_3 ... _R160_TASK_6, two channels each).
+// Channel n's 160 ms half (provisional placement: _R160_TASK_3 ...
+// _R160_TASK_6, two channels each).
 void board_channel_config(SheetDecl& s, int n) {
   const std::string ch = two_digits(n);
   const std::string wiz = "WIZFUN_AI_CH" + std::to_string(n);
   PassSeq q{RateGroup::R160, 3 + (n - 1) / 2, 100 + 100 * ((n - 1) % 2)};
-  auto& w = s.add<IName>(wiz, q);
-  s.tunable(w.IN, 1, 1, 50);
   AiFamily f{.cnfg_enbl = "MASTER.IO_LOCK_OR_PWR.B_NAME",
              .sample_pulse = "CALMODE.CFG_SAMPL_OK.B_NAME",
              .wiz_ena = "CNFG_WIZ.WIZARD.B_NAME",
