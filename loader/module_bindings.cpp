@@ -3,8 +3,9 @@
 #include <cstring>
 
 #include "application/sequencing/operator_password.h"
-#include "blocks/ao_channel.h"
 #include "application/sequencing/sim_environment.h"
+#include "blocks/analog_in.h"
+#include "blocks/ao_channel.h"
 #include "blocks/board_discrete.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
@@ -123,6 +124,7 @@ void bind_board_inputs() {
   VantaBindStartGate(&app_inited);
   exec_board_io.ReadBooleanInput = ReadBooleanInput;
   exec_board_io.ReadVantaAnalogIn = ReadVantaAnalogIn;
+  ai_board_calls = {SetVantaAnalogInsLoopPower, VantaCalData};
   exec_board_io.GetFpgaAdcFault = GetFpgaAdcFault;
   exec_board_io.FilterVantaTss = FilterVantaTss;
   exec_board_io.VantaTssUsed = VantaTssUsed;

@@ -114,7 +114,7 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.wire(rst.RST, 0);
 
   // _R40_TASK_10: the tuner's move limits from the values sampled at its start.
-  q = {RateGroup::R40, 10, 100};
+  q = {RateGroup::R40, 10, 700};
   s.add<SampleHold<2>>("PRC_SAMP", q, {"ENA_OPTI.B_ACTION", "PROC_MULT.MULTIPLY", "DROOP_MULT.MULTIPLY"});
   s.add<Multiply<3>>("DRP_MV_LMT", q, {0.01, "PRC_SAMP.OUT_2", "IFACE_IN_AUX.OPID_DRP_MV.A_NAME"});
   s.add<Multiply<3>>("PRC_MV_LMT", q, {0.01, "PRC_SAMP.OUT_1", "IFACE_IN_AUX.OPID_PRC_MV.A_NAME"});

@@ -53,7 +53,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
       "ALARMS.ALM_128.B_ALARM",
       "ALARMS.BLINK.B_SW",
-      "AUX_ACTIVE.USE_AUX.AND",
       "BO_MUX.AUTO_HALT.B_NAME",
       "BO_MUX.AUX_CTRL.B_NAME",
       "BO_MUX.AUX_ENBLD.B_NAME",

@@ -18,10 +18,14 @@ namespace {
 
 TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
   Seq1Bench b;
-  // Stubs read by these sheets' blocks (the runtime's own readers aside; the
-  // only user-block instances here are CNFG_AO's channels).
-  const std::vector<std::string> sheets = {"_MASTER.", "CALMODE.", "CNFG_AI.",     "CNFG_AO.", "CNFG_BI.",
-                                           "MASTER.",  "RESET.",   "VANTAT92_IO.", "X_RESET.", "_ub"};
+  // Stubs read by these sheets' blocks (the runtime's own readers aside, and
+  // the analog-input blocks and channels of CNFG_AI, whose stubs their own
+  // tests list); the other user-block instances here are CNFG_AO's channels.
+  const LoadedApp* app = loaded_app();
+  ASSERT_NE(app, nullptr);
+  std::vector<std::string> sheets = {"_MASTER.", "CALMODE.", "CNFG_AO.", "CNFG_BI.",
+                                     "MASTER.",  "RESET.",   "VANTAT92_IO.", "X_RESET."};
+  for (int n = 1; n <= 6; ++n) sheets.push_back(app->instance_cats.at("CNFG_AO.AO_0" + std::to_string(n)) + ".");
   std::set<std::string> stubs;
   for (const StubCell& s : b.bench().report().stubs)
     for (const std::string& reader : s.readers)
@@ -86,6 +90,10 @@ TEST(Seq1Link, PiecesRunInTheirOrder) {
     // The analog-output channels and output blocks (listed by their own tests).
     const bool channel = what.rfind("CNFG_AO.AO_0", 0) == 0 && what.size() > 13 && what[13] == '.';
     if (channel || (what.rfind("CNFG_AO.AO_0", 0) == 0 && task.rfind("_R10_", 0) == 0)) continue;
+    // The analog inputs (their own tests check their order); the gains stay.
+    if (what.rfind("CNFG_AI.", 0) == 0 && what.find("_GAIN") == std::string::npos &&
+        what.find("_OFFSET") == std::string::npos)
+      continue;
     listed[task].push_back(what);
   }
   const std::map<std::string, std::vector<std::string>> expected = {

@@ -1,0 +1,12 @@
+// Analog I/O node 1 of network B, analog-input side: the node input blocks,
+// their channel blocks and the inputs' gain and offset constants.
+#include "application/can_nodes/node_analog_inputs.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_KO1_AIO(AppDecl& app) { declare_node_analog_inputs(app, 1); }
+
+}  // namespace
+
+TC_REGISTER_SHEET(KO1_AIO, "can_nodes", declare_KO1_AIO);

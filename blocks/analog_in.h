@@ -1,0 +1,151 @@
+// Analog-input blocks: the board input block (loop power, calibration, 4/20 mA
+// line, gain and offset, current latches), the node input block (channel word,
+// rescale, gain and offset, node status, latches), and the two expression
+// blocks of the analog-input channel (scaling, control-input check).
+#pragma once
+#include <cstdint>
+
+#include "blocks/block_support.h"
+
+// The board calls of the board input blocks: the loop-power switch of one
+// input and the board calibration record (gain of pair k at word 2k, offset at
+// word 2k+1, f32 bits). The loader points them at the board driver; the
+// stand-ins switch nothing and read gain 1, offset 0.
+struct AiBoardCalls {
+  void (*SetLoopPower)(std::int32_t input, std::int32_t type);
+  const std::uint32_t* cal_data;  // null: gain 1, offset 0 for every pair
+};
+extern AiBoardCalls ai_board_calls;
+// Back to the stand-ins.
+void ai_board_calls_reset();
+
+// High and low current latches with millisecond timers, compared before they
+// count: a standing condition sets its latch on the first pass on which its
+// timer (0, 20, 40 ... ms) has reached the delay; without the condition the
+// timer restarts and the reset clears the latch.
+void current_latch(bool condition, float delay_ms, float& timer, std::int32_t& latch, bool reset);
+
+// Board analog-input block of one input (channel index `input`, 0..7). The
+// 20 ms I/O gather writes RAW_MA and FAULT before the pass.
+struct AiVanta {
+  static constexpr const char* type_name = "AI_VANTA";
+  PinR AI_4_20;
+  PinB HI_LATCH, LO_LATCH, LATCH_OR, FAULT;
+  PinR RAW_MA;
+  PinR VAL_4, VAL_20, LATCH_DLY, LO_SP_MA, HI_SP_MA;
+  PinI TYPE_SEL;
+  PinB CH_DISAB;
+  PinR GAIN, OFFSET;
+  PinB RESET;
+  PinR SLOPE, INTERCEPT, LAST_4, LAST_20, HI_TMR, LO_TMR;
+  int input = 0;
+  void pins(PinList& p) {
+    p.out(AI_4_20, "AI_4_20");
+    p.out(HI_LATCH, "HI_LATCH");
+    p.out(LO_LATCH, "LO_LATCH");
+    p.out(LATCH_OR, "LATCH_OR");
+    p.in(FAULT, "FAULT");
+    p.in(RAW_MA, "RAW_MA");
+    p.in(VAL_4, "VAL_4");
+    p.in(VAL_20, "VAL_20");
+    p.in(LATCH_DLY, "LATCH_DLY");
+    p.in(LO_SP_MA, "LO_SP_MA");
+    p.in(HI_SP_MA, "HI_SP_MA");
+    p.in(TYPE_SEL, "TYPE_SEL");
+    p.in(CH_DISAB, "CH_DISAB");
+    p.in(GAIN, "GAIN");
+    p.in(OFFSET, "OFFSET");
+    p.in(RESET, "RESET");
+    p.hidden(SLOPE, "SLOPE");
+    p.hidden(INTERCEPT, "INTERCEPT");
+    p.hidden(LAST_4, "LAST_4");
+    p.hidden(LAST_20, "LAST_20");
+    p.hidden(HI_TMR, "HI_TMR");
+    p.hidden(LO_TMR, "LO_TMR");
+  }
+  void pass();
+};
+
+// Node analog-input block of one channel. The network-B unpack writes the
+// channel word RAW_IN (bit 15 the node's fault bit, bits 0-14 the current in
+// 1/1024 mA) before the pass.
+struct KoAi {
+  static constexpr const char* type_name = "KO_AI";
+  PinR KO_AI;
+  PinB FAULT, HI_LATCH, LO_LATCH, LATCH_OR;
+  PinR VAL_MIN, VAL_MAX, LATCH_DLY, LO_SP, HI_SP;
+  PinI RAW_IN;
+  PinR GAIN, OFFSET;
+  PinB TIME_OUT, ACTIVE, NODE_FLT, CH_DISAB, RESET;
+  PinR SLOPE, INTERCEPT, LAST_MIN, LAST_MAX, HI_TMR, LO_TMR;
+  void pins(PinList& p) {
+    p.out(KO_AI, "KO_AI");
+    p.out(FAULT, "FAULT");
+    p.out(HI_LATCH, "HI_LATCH");
+    p.out(LO_LATCH, "LO_LATCH");
+    p.out(LATCH_OR, "LATCH_OR");
+    p.in(VAL_MIN, "VAL_MIN");
+    p.in(VAL_MAX, "VAL_MAX");
+    p.in(LATCH_DLY, "LATCH_DLY");
+    p.in(LO_SP, "LO_SP");
+    p.in(HI_SP, "HI_SP");
+    p.in(RAW_IN, "RAW_IN");
+    p.in(GAIN, "GAIN");
+    p.in(OFFSET, "OFFSET");
+    p.in(TIME_OUT, "TIME_OUT");
+    p.in(ACTIVE, "ACTIVE");
+    p.in(NODE_FLT, "NODE_FLT");
+    p.in(CH_DISAB, "CH_DISAB");
+    p.in(RESET, "RESET");
+    p.hidden(SLOPE, "SLOPE");
+    p.hidden(INTERCEPT, "INTERCEPT");
+    p.hidden(LAST_MIN, "LAST_MIN");
+    p.hidden(LAST_MAX, "LAST_MAX");
+    p.hidden(HI_TMR, "HI_TMR");
+    p.hidden(LO_TMR, "LO_TMR");
+  }
+  void pass();
+};
+
+// Scaling of the channel current: f = (MA - 4) / 16, A_OUT_1 = (MAX - MIN) f +
+// MIN in one fused multiply-add, A_OUT_2 = f, A_OUT_3 = 100 f. A result that is
+// not finite becomes 0 and sets ALM, which nothing clears until the
+// application restarts. I_OUT_1 and B_OUT_1 are not computed.
+struct AiScale {
+  static constexpr const char* type_name = "AI_SCALE";
+  PinR A_OUT_1, A_OUT_2, A_OUT_3;
+  PinI I_OUT_1;
+  PinB B_OUT_1, ALM;
+  PinR MA, MIN, MAX;
+  void pins(PinList& p) {
+    p.out(A_OUT_1, "A_OUT_1");
+    p.out(A_OUT_2, "A_OUT_2");
+    p.out(A_OUT_3, "A_OUT_3");
+    p.out(I_OUT_1, "I_OUT_1");
+    p.out(B_OUT_1, "B_OUT_1");
+    p.out(ALM, "ALM");
+    p.in(MA, "MA");
+    p.in(MIN, "MIN");
+    p.in(MAX, "MAX");
+  }
+  void pass();
+};
+
+// Control-input check of a function number: B_OUT_1 = 1 for the functions
+// whose spike masking is always on (5, 8, 12, 18, 22, 29). A_OUT_1, I_OUT_1 and
+// ALM are not computed.
+struct AiControlCheck {
+  static constexpr const char* type_name = "AI_CTRL_CHK";
+  PinR A_OUT_1;
+  PinI I_OUT_1;
+  PinB B_OUT_1, ALM;
+  PinI IN;
+  void pins(PinList& p) {
+    p.out(A_OUT_1, "A_OUT_1");
+    p.out(I_OUT_1, "I_OUT_1");
+    p.out(B_OUT_1, "B_OUT_1");
+    p.out(ALM, "ALM");
+    p.in(IN, "IN");
+  }
+  void pass();
+};

@@ -1,0 +1,110 @@
+// The analog-input sheets in the running controller: the board channels and
+// the node channels served over TCP with their parameters' levels and initial
+// values in the interface definition.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Ai1Controller, ServesTheAnalogInputChannels) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  const int port = 666 + offset;
+  test_support::Controller controller({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
+  std::string out;
+  const std::string blob = tmp.dir + "/sid.gz";
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
+                    " sid out=" + blob,
+                &out),
+            0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
+  const std::string xml = read_file(tmp.dir + "/sid.xml");
+  std::map<std::string, Item> items = test_support::definition_items(xml);
+  ASSERT_FALSE(items.empty());
+
+  const auto read = [&](const std::string& name) {
+    const auto it = items.find(name);
+    if (it == items.end()) {
+      ADD_FAILURE() << "no item " << name;
+      return -1.0;
+    }
+    std::string reply;
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
+                      " read " + std::to_string(it->second.handle),
+                  &reply),
+              0)
+        << reply;
+    const std::size_t at = reply.rfind("value ");
+    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
+  };
+
+  // Range and multiplier of the default channels, board and nodes.
+  for (const char* ch : {"CNFG_AI.AI_01.", "CNFG_AI.AI_08.", "KO1_AIO.CNFG_AI_1.", "KO2_AIO.CNFG_AI_8."}) {
+    SCOPED_TRACE(ch);
+    EXPECT_EQ(read(std::string(ch) + "MAX_OUT"), 100);
+    EXPECT_EQ(read(std::string(ch) + "MIN_OUT"), 0);
+    EXPECT_EQ(read(std::string(ch) + "MOD_MULT_OUT"), 1);
+  }
+  // The board's converter reads 12.4957 mA at a register of 0: gathered,
+  // calibrated, handed to the channel and scaled over 0 ... 100.
+  EXPECT_NEAR(read("CNFG_AI.AI_01_VANTA.AI_4_20"), 12.4957, 0.001);
+  EXPECT_NEAR(read("CNFG_AI.AI_01.MA_A_OUT"), 12.4957, 0.001);
+  EXPECT_NEAR(read("CNFG_AI.AI_01.VALUE_OUT"), 53.098, 0.01);
+  EXPECT_NEAR(read("CNFG_AI.AI_01.PCT_OUT"), 53.098, 0.01);
+  // A node that does not deliver: its inputs read 0 mA, -25 % of the range.
+  EXPECT_EQ(read("KO1_AIO.AI_1.KO_AI"), 0);
+  EXPECT_NEAR(read("KO1_AIO.CNFG_AI_1.VALUE_OUT"), -25, 0.01);
+
+  // Parameters: levels and initial values.
+  struct Param {
+    const char* name;
+    int write_level;
+    const char* initial;
+  } params[] = {
+      {"CNFG_AI.AI_01.FUNCT_C", 3, "1"},
+      {"CNFG_AI.AI_01.RANGE_HI_C", 3, "100"},
+      {"CNFG_AI.AI_01.CH_FILTR_C", 2, "0"},
+      {"CNFG_AI.AI_01.AI_MOD_X_C", 2, "3"},
+      {"CNFG_AI.AI_01.TAG_C", 1, "AI_01"},
+      {"CNFG_AI.AI_01.USAGE_C", 0, "AI_01 Description"},
+      {"CNFG_AI.AI_01_VANTA.HI_SP_MA", 0, "22"},
+      {"KO2_AIO.CNFG_AI_3.WIZ_ENA_IN", 3, "false"},
+      {"KO2_AIO.CNFG_AI_3.WIZ_FUNCT_C", 3, "1"},
+      {"KO1_AIO.CNFG_AI_5.TAG_C", 1, "KO1_AI_05"},
+      {"KO1_AIO.AI_5_GAIN.QT_AI_5_GAIN", 2, "1"},
+      {"KO2_AIO.AI_5.LATCH_DLY", 0, "0"},
+  };
+  for (const Param& p : params) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(items.count(p.name));
+    EXPECT_EQ(items[p.name].write_level, p.write_level);
+    EXPECT_EQ(items[p.name].initial, p.initial);
+  }
+  EXPECT_NE(xml.find("QT_AI_FUNCT_Enum"), std::string::npos);
+}
+
+}  // namespace
