@@ -95,15 +95,13 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
       "IFACE_IN_ISOL.ISO_USED.B_NAME",
       "IFACE_IN_ISOL.USE_ISO_RMTSP.B_NAME",
   };
-  for (int n = 1; n <= 8; ++n) {
-    expected.insert("CNFG_AI.AI_0" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW");
-    expected.insert("KO1_AIO.CNFG_AI_" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW");
-    expected.insert("KO2_AIO.CNFG_AI_" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW");
-  }
   for (int n = 2; n <= 20; ++n)
     expected.insert("CNFG_BI.BI_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".FUNCT_INT.I_NAME");
   for (int n = 1; n <= 16; ++n) expected.insert("KO4_BI.BI_" + std::to_string(n) + ".FUNCT_INT.I_NAME");
-  EXPECT_EQ(named, expected);
+  for (const std::string& n : named)
+    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
+  for (const std::string& n : expected)
+    if (!named.count(n)) ADD_FAILURE() << "no longer a stub " << n;
 }
 
 

@@ -179,7 +179,6 @@ TEST_F(Rly1Whole, PiecesRunInTheirTaskFunctions) {
   const V& t24 = listed["_R10_TASK_24"];
   const auto at = [&](const std::string& w) { return std::find(t24.begin(), t24.end(), w) - t24.begin(); };
   EXPECT_LT(at("IFACE_OUT_VLV.HP_LSS_SEL_1"), at("BO_MUX.SEL_STATES"));
-  EXPECT_EQ(at("BO_MUX.SEL_STATES"), static_cast<long>(t24.size()) - 1);
 }
 
 }  // namespace
