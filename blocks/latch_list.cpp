@@ -1,13 +1,18 @@
 #include "blocks/latch_list.h"
 
+#include <atomic>
+
 #include "platform/ztosproc.h"
 
 LatchEventSink latch_event_sink = nullptr;
 
 namespace {
 
-// The lists the readers serve, by number (index 0 unused).
-const LatchListCells* served[LATCH_LIST_COUNT + 1] = {};
+// The lists the readers serve, by number (index 0 unused). Published by the
+// list's initialisation and withdrawn by its destruction, which may run in a
+// thread of no task (a reset of the module relinks the application), so these
+// are atomic stores rather than the interrupt lock.
+std::atomic<const LatchListCells*> served[LATCH_LIST_COUNT + 1] = {};
 
 constexpr int kReset = 0, kCleared = 1, kAck = 2;
 
@@ -32,7 +37,7 @@ struct IntLockGuard {
 
 const LatchListCells* list_of(std::uint32_t list) {
   const std::uint32_t n = list & 0xFF;
-  return n >= 1 && n <= LATCH_LIST_COUNT ? served[n] : nullptr;
+  return n >= 1 && n <= LATCH_LIST_COUNT ? served[n].load() : nullptr;
 }
 
 // Command times that the readers serve, in their order.
@@ -159,14 +164,14 @@ void latch_list_pass(const LatchListCells& c) {
 
 void latch_list_publish(const LatchListCells* c) {
   if (c->list_number < 1 || c->list_number > LATCH_LIST_COUNT) return;
-  IntLockGuard lock;
-  served[c->list_number] = c;
+  served[c->list_number].store(c);
 }
 
 void latch_list_withdraw(const LatchListCells* c) {
-  IntLockGuard lock;
-  for (auto& s : served)
-    if (s == c) s = nullptr;
+  for (auto& s : served) {
+    const LatchListCells* expected = c;
+    s.compare_exchange_strong(expected, nullptr);
+  }
 }
 
 std::int32_t latch_list_size(std::int32_t list) {
@@ -207,7 +212,7 @@ std::int32_t latch_list_item(std::uint32_t list, std::uint32_t item, std::uint16
 std::vector<LatchListInfo> latch_list_infos() {
   std::vector<LatchListInfo> v;
   for (int n = 1; n <= LATCH_LIST_COUNT; ++n) {
-    const LatchListCells* c = served[n];
+    const LatchListCells* c = served[n].load();
     if (c == nullptr || c->path == nullptr || c->entry_texts == nullptr) continue;
     v.push_back({n, *c->path, *c->entry_texts});
   }

@@ -169,6 +169,10 @@ void declare_SHUTDOWNS(AppDecl& app) {
   q = {RateGroup::R20, 17, 900};
   s.add<BAction>("DLY_SDREAC", q, {1, 0.0, RESET_PULSE, "SD_SHOOT.ONE_SHOT", 0, 0});
 
+  // _R40_TASK_7: the first-out number as a real for the 40 ms group.
+  q = {RateGroup::R40, 7, 200};
+  s.add<IntToReal>("FIRSTOUT_A", q, {"FIRST_OUT.I_NAME"});
+
   // _R80_TASK_19: the test trip of the service tool or the demonstration.
   q = {RateGroup::R80, 19, 820};
   s.add<Or<2>>("TUNABLE_TRIP_OR", q, {"TUNABLE_TRIP.B_NAME", "UNIT_DEMO1.B_CMDS.LIST_2"});

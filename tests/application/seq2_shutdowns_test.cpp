@@ -103,6 +103,7 @@ TEST(Seq2Shutdowns, PowerUpTrip) {
   EXPECT_EQ(b.sd("NOT_SD.NOT"), 0);
   EXPECT_EQ(b.sd("FIRST_OUT.I_NAME"), 8);
   EXPECT_EQ(b.sd("SD_FRSTOUT.A_NAME"), 8);
+  EXPECT_EQ(b.sd("FIRSTOUT_A.OUT_1"), 8);
   // 0.9 s: the power-up pulse is over, the trip pulse still runs.
   b.run_ms(600);
   EXPECT_EQ(b.sd("SD_SHOOT.ONE_SHOT"), 1);
