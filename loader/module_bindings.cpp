@@ -7,6 +7,7 @@
 #include "blocks/analog_in.h"
 #include "blocks/ao_channel.h"
 #include "blocks/board_discrete.h"
+#include "blocks/latch_list.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
@@ -207,6 +208,17 @@ void bind_module(const Settings& settings) {
   };
   pTwSpecialCaseTune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); };
   pTwUpdateEE = [] { update_ee(); };
+  // The latched lists: the service tool's readers, and their events to the event log.
+  pGetLatchAESize = [](std::uint32_t handle) {
+    return static_cast<std::uint16_t>(latch_list_size(static_cast<std::int32_t>(handle)));
+  };
+  pGetNextLatchAEInfo = latch_list_item;
+  pTwEventLists = [] {
+    std::vector<TwEventList> lists;
+    for (LatchListInfo& l : latch_list_infos()) lists.push_back({l.number, std::move(l.path), std::move(l.entry_texts)});
+    return lists;
+  };
+  latch_event_sink = SendEventlogEntry;
   ModSendSysMessage = SendSysMessage;
 
   exec_devices = {init_devs, DeleteDevs, ZTIO_devPuts, ZTIO_devPutc};

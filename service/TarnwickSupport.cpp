@@ -7,6 +7,7 @@ TwSpecialCaseTuneFn pTwSpecialCaseTune = nullptr;
 TwUpdateEEFn pTwUpdateEE = nullptr;
 TwLatchSizeFn pGetLatchAESize = nullptr;
 TwLatchItemFn pGetNextLatchAEInfo = nullptr;
+TwEventListsFn pTwEventLists = nullptr;
 const volatile std::int32_t* pAllRgExecutedwMMM = nullptr;
 std::int32_t TwStartGateHandle = 0;
 std::int32_t TwTcpPortOffset = 0;

@@ -10,6 +10,8 @@
 //  - the TCP port offset (the loader's setting; 0 on the controller).
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "executive/app_types.h"
 
@@ -35,6 +37,16 @@ using TwLatchItemFn = std::int32_t (*)(std::uint32_t handle, std::uint32_t item,
                                        TimerValue* time);
 extern TwLatchSizeFn pGetLatchAESize;
 extern TwLatchItemFn pGetNextLatchAEInfo;
+// What the interface definition describes of each latched list: its number
+// (1 ... 5), its path ("SHEET.BLOCK", whose pin CHANGES is the list's change
+// counter) and its entries' texts (the command ids follow the entries).
+struct TwEventList {
+  int number;
+  std::string path;
+  std::vector<std::string> entry_texts;
+};
+using TwEventListsFn = std::vector<TwEventList> (*)();
+extern TwEventListsFn pTwEventLists;
 
 // The executive's flag that the rate groups run (`AllRgExecutedwMMM`).
 extern const volatile std::int32_t* pAllRgExecutedwMMM;

@@ -205,6 +205,44 @@ std::string published_name(const VarInfo& v, const std::unordered_map<std::strin
   return name;
 }
 
+std::string constant(const std::string& in, const char* name, const std::string& type, const std::string& value) {
+  return in + "<Constant" + attr("Name", name) + ">" + type + "<Value>" + escaped(value) + "</Value></Constant>\n";
+}
+
+// One latched list: its class-0xC handle, the handle of its change counter,
+// the attributes of its events, and each event: the entries 1 ... N
+// (severity 500, category 0, source the entry's output SEL_n), then the
+// commands N+1 ... N+3 (severity 1, categories 1 to 3, source the list).
+std::string event_status(const TwEventList& list, const std::string& leaf, int depth) {
+  const std::string in(static_cast<std::size_t>(depth) * 2, ' ');
+  const std::string in2 = in + "  ", in3 = in2 + "  ";
+  const std::uint32_t handle = TwMakeHandle(TW_ACCESS_READ_ONLY, 0, TW_CLASS_LATCH, 0x8000u + static_cast<std::uint32_t>(list.number));
+  const std::string integer = "<Integer Size=\"32\"/>", text = "<String MaximumSize=\"39\" Encoding=\"UTF-8\"/>";
+  std::string x = in + "<EventStatus" + attr("Name", leaf) + ">\n";
+  x += in2 + "<CommunicationProperties><Tarnwick" + attr("Handle", std::to_string(handle)) +
+       "/></CommunicationProperties>\n";
+  x += in2 + "<StateCommunicationProperties><Tarnwick" +
+       attr("Handle", std::to_string(TwHandleOfName(list.path + ".CHANGES"))) + "/></StateCommunicationProperties>\n";
+  x += in2 + "<Attribute Name=\"Time\" IsConst=\"false\"><ZTTime Type=\"DateTime\"/></Attribute>\n";
+  x += in2 + "<Attribute Name=\"Severity\" IsConst=\"true\">" + integer + "</Attribute>\n";
+  x += in2 + "<Attribute Name=\"Category\" IsConst=\"true\">" + integer + "</Attribute>\n";
+  x += in2 + "<Attribute Name=\"ZKP source\" IsConst=\"true\">" + text + "</Attribute>\n";
+  const auto event = [&](std::size_t id, const std::string& t, int severity, int category, const std::string& source) {
+    x += in2 + "<Event" + attr("Identifier", std::to_string(id)) + ">\n";
+    x += constant(in3, "Text", text, t);
+    x += constant(in3, "Severity", integer, std::to_string(severity));
+    x += constant(in3, "Category", integer, std::to_string(category));
+    x += constant(in3, "ZKP source", text, source);
+    x += in2 + "</Event>\n";
+  };
+  const std::size_t n = list.entry_texts.size();
+  for (std::size_t k = 0; k < n; ++k)
+    event(k + 1, list.entry_texts[k], 500, 0, list.path + ".SEL_" + std::to_string(k + 1));
+  const char* commands[] = {"Reset command activated", "All events cleared", "Acknowledge command activated"};
+  for (int k = 0; k < 3; ++k) event(n + 1 + static_cast<std::size_t>(k), commands[k], 1, k + 1, list.path);
+  return x + in + "</EventStatus>\n";
+}
+
 const struct {
   const char* name;
   int level;
@@ -327,6 +365,12 @@ std::string TwInterfaceDefinitionXml() {
                 attr("Value", std::to_string(e.elements[m].value)) + "/>\n";
     s.body += in + "</Enumeration>\n";
   }
+  // The latched lists: each an EventStatus beside its block's values.
+  if (pTwEventLists)
+    for (const TwEventList& list : pTwEventLists()) {
+      const Place p = place(list.path, instance_paths);
+      root.at(p.spaces).body += event_status(list, p.leaf, static_cast<int>(p.spaces.size()) + 1);
+    }
   root.write(x, 1);
   x += "</ServiceInterfaceDefinition>\n";
   return x;

@@ -44,9 +44,9 @@ struct QueuePublication {
 std::int32_t format_line(const LogEventSlot& slot, char* line) {
   CalendarTime t{};
   tohms(slot.seconds, &t);
-  char text[TEXT_LEN];
-  std::memcpy(text, slot.text, TEXT_LEN);
-  text[TEXT_LEN - 1] = '\0';
+  char text[EVENT_TEXT_LEN];
+  std::memcpy(text, slot.text, EVENT_TEXT_LEN);
+  text[EVENT_TEXT_LEN - 1] = '\0';
   return ZTIO_sprintf(line, ZTIO_PRINT_AREA, "%d-%s-%02d %02d:%02d:%02d.%03d,%s\n", t.year, ToMonthString(t.month),
                       t.day, t.hour, t.minute, t.second, slot.microseconds / 1000, text);
 }
@@ -80,7 +80,7 @@ void SendEventlogEntry(const TimerValue* event_time, const char* event_text) {
     slot.present = 1;
     slot.seconds = static_cast<std::uint32_t>(event_time->sec);
     slot.microseconds = event_time->usec;
-    std::strncpy(slot.text, event_text, TEXT_LEN - 1);
+    std::strncpy(slot.text, event_text, EVENT_TEXT_LEN - 1);
   }
   LogEventHead = next_slot(head);
   restoreTMR(key);

@@ -12,13 +12,16 @@ inline constexpr char EVENT_LOG_FILE[] = "ae_eventlog.csv";
 inline constexpr char EVENT_LOG_BACKUP[] = "ae_eventlog.bak";
 inline constexpr std::int32_t EVENT_LOG_LIMIT_KIB = 500;
 inline constexpr std::uint32_t EVENT_LOG_BATCH = 20;
+// Room for a list event's whole text ("SHEET.BLOCK.SEL_n,<entry text>,,500"),
+// which is longer than a 40-byte application text.
+inline constexpr int EVENT_TEXT_LEN = 128;
 
 // A queued event: its time and text as they were when it was queued.
 struct LogEventSlot {
   std::int32_t present;  // 0: a null entry, skipped by the writer
   std::uint32_t seconds;
   std::uint32_t microseconds;
-  char text[TEXT_LEN];
+  char text[EVENT_TEXT_LEN];
 };
 
 // The queue, published by "LogEventMonitor" while it runs (null otherwise).

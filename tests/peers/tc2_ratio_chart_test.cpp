@@ -78,8 +78,9 @@ TEST(RatioAndChartInTheController, ServedWhileRunning) {
   const std::string lp_max = handle("RATIO_LIM", "LP_MAX.A_LIMITER");
   ASSERT_FALSE(lp_max.empty());
   EXPECT_FLOAT_EQ(static_cast<float>(read(lp_max)), 100.0f);
-  // With no shutdown the chart stands in the ready step, whose time grows.
-  const std::string ready_time = handle("SPDC", "A00_STEP.ACTIVETIME");
+  // The unit starts tripped (the power-up trip), so the chart stands in its
+  // shutdown step, whose time grows.
+  const std::string ready_time = handle("SPDC", "Z00_STEP.ACTIVETIME");
   ASSERT_FALSE(ready_time.empty());
   const double t1 = read(ready_time);
   usleep(400 * 1000);

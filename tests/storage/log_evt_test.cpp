@@ -73,6 +73,15 @@ TEST_F(EventLogTest, LineFormatAndTheEventAsItWasWhenQueued) {
   EXPECT_STREQ(ToMonthString(12), "Dec");
 }
 
+// A list event's text is longer than an application text: it is kept whole.
+TEST_F(EventLogTest, ListEventTextKeptWhole) {
+  start_monitor();
+  queue(0, 0, "SHUTDOWNS.ANY.SEL_46,TRIP_046 Trip cmd from Display/Drummelin,,500");
+  open_gate();
+  EXPECT_EQ(read_bytes(EVENT_LOG_FILE),
+            "1970-Jan-01 00:00:00.000,SHUTDOWNS.ANY.SEL_46,TRIP_046 Trip cmd from Display/Drummelin,,500\n");
+}
+
 TEST_F(EventLogTest, EntriesBeforeTheProcessAreLostAndFortyFiveGoInThreeBatches) {
   queue(0, 0, "too early");
   EXPECT_EQ(LogEventLostEvents, 1u);

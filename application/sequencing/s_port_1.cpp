@@ -1,0 +1,22 @@
+// Sheet S_PORT_1: the Modbus link 1 trip settings: trip command enabled, the
+// two-step trip, and the trip command also honoured in local mode.
+#include "blocks/names.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_S_PORT_1(AppDecl& app) {
+  SheetDecl& s = app.sheet("S_PORT_1");
+  // _R160_TASK_132, before the link's command sheet reads them.
+  PassSeq q{RateGroup::R160, 132, 100};
+  auto& s4 = s.add<BName>("S4", q);
+  s.tunable(s4.IN, true);
+  auto& s5 = s.add<BName>("S5", q);
+  s.tunable(s5.IN, false);
+  auto& s7 = s.add<BName>("S7", q);
+  s.tunable(s7.IN, false);
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(S_PORT_1, "sequencing", declare_S_PORT_1);

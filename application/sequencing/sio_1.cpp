@@ -1,0 +1,16 @@
+// Sheet SIO_1: a new alarm for the Modbus link 1 alarm contact.
+#include "blocks/logic.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_SIO_1(AppDecl& app) {
+  SheetDecl& s = app.sheet("SIO_1");
+  // _R160_TASK_132, between the link's commands and its alarm contact.
+  PassSeq q{RateGroup::R160, 132, 250};
+  s.add<And<2>>("SET_ALM", q, {"ALARMS.ANY_ALM.B_NAME", "ALARMS.ANY.HORN"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(SIO_1, "sequencing", declare_SIO_1);

@@ -1,0 +1,168 @@
+// The shutdown list in the running controller: read over TCP as the service
+// tool reads a latched list (class 0xC array), compared with the event-log
+// file the controller wrote for the same entries, and the shutdown sheets'
+// values served with their Parts' initial values.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct ListItem {
+  int id;
+  long sec, usec;
+};
+
+TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  const std::string root = tmp.dir + "/run";
+  test_support::Controller c({"--root", root, "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  // The power-up trip has latched (and the trip pulse is over) after 2 s.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq2_lists.py " + port + " 1", &out), 0) << out;
+  std::vector<ListItem> items;
+  std::istringstream lines(out);
+  std::string word;
+  int size = -1, beyond = -1;
+  while (lines >> word) {
+    if (word == "size") lines >> size;
+    if (word == "beyond") lines >> beyond;
+    if (word == "item") {
+      ListItem i{};
+      lines >> i.id >> i.sec >> i.usec;
+      items.push_back(i);
+    }
+  }
+  ASSERT_EQ(size, static_cast<int>(items.size())) << out;
+  ASSERT_FALSE(items.empty()) << out;
+  // No command yet: the latched shutdowns only, the power-up trip first.
+  EXPECT_EQ(items[0].id, 8) << out;
+  EXPECT_EQ(beyond, 2) << out;
+  std::set<int> ids;
+  for (const ListItem& i : items) {
+    EXPECT_GE(i.id, 1);
+    EXPECT_LE(i.id, 55);
+    ids.insert(i.id);
+  }
+  EXPECT_EQ(ids.size(), items.size());
+  // The other lists are not built yet (alarms) or have no such number.
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq2_lists.py " + port + " 6", &out), 0) << out;
+  EXPECT_NE(out.find("size 0"), std::string::npos) << out;
+
+  // The event log holds one line per latched entry, in the same order, with
+  // its full text: "SHUTDOWNS.ANY.SEL_<n>,<list text>,,500".
+  // (The file lies in the application directory under the root folder.)
+  const auto log_path = [&root] {
+    std::error_code ec;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(root, ec))
+      if (f.path().filename() == "ae_eventlog.csv") return f.path().string();
+    return std::string();
+  };
+  std::string log;
+  for (int k = 0; k < 50; ++k) {
+    log = read_file(log_path());
+    if (log.find("SEL_" + std::to_string(items.back().id) + ",") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::vector<int> logged;
+  std::istringstream log_lines(log);
+  std::string line;
+  while (std::getline(log_lines, line)) {
+    const std::size_t at = line.find(",SHUTDOWNS.ANY.SEL_");
+    if (at == std::string::npos) continue;
+    logged.push_back(std::stoi(line.substr(at + 19)));
+  }
+  std::vector<int> listed;
+  for (const ListItem& i : items) listed.push_back(i.id);
+  EXPECT_EQ(logged, listed) << log;
+  EXPECT_NE(log.find(",SHUTDOWNS.ANY.SEL_8,TRIP_008 Power Up Trip,,500\n"), std::string::npos) << log;
+
+  // The sheets' values: the first-out number and the options' initial values.
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  const std::string sid = read_file(xml);
+  const std::map<std::string, Item> defs = test_support::definition_items(sid);
+  // The list as an EventStatus of the sheet: its class-0xC handle, its change
+  // counter, its entries and its three commands.
+  const std::size_t list_at = sid.find("<EventStatus Name=\"ANY\">");
+  ASSERT_NE(list_at, std::string::npos);
+  const std::string list = sid.substr(list_at, sid.find("</EventStatus>", list_at) - list_at);
+  EXPECT_NE(list.find("<Tarnwick Handle=\"3233841153\"/>"), std::string::npos);  // 0xC0C08001
+  const auto changes = defs.find("SHUTDOWNS.ANY.CHANGES");
+  ASSERT_NE(changes, defs.end());
+  EXPECT_NE(list.find("<StateCommunicationProperties><Tarnwick Handle=\"" + std::to_string(changes->second.handle) + "\"/>"),
+            std::string::npos);
+  EXPECT_NE(list.find("<Event Identifier=\"8\">"), std::string::npos);
+  EXPECT_NE(list.find("<Value>TRIP_008 Power Up Trip</Value>"), std::string::npos);
+  EXPECT_NE(list.find("<Value>SHUTDOWNS.ANY.SEL_55</Value>"), std::string::npos);
+  EXPECT_NE(list.find("<Event Identifier=\"58\">"), std::string::npos);
+  EXPECT_NE(list.find("<Value>Acknowledge command activated</Value>"), std::string::npos);
+  EXPECT_EQ(list.find("<Event Identifier=\"59\">"), std::string::npos);
+
+  // The acknowledge of the display and service tool: its event in the log.
+  const auto ack = defs.find("SHUTDOWNS.ACKNOWLEDG.IN_2");
+  ASSERT_NE(ack, defs.end());
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq2_lists.py " + port + " set " +
+                    std::to_string(ack->second.handle),
+                &out),
+            0)
+      << out;
+  EXPECT_NE(out.find("written 0"), std::string::npos) << out;
+  for (int k = 0; k < 50 && log.find("Acknowledge") == std::string::npos; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    log = read_file(log_path());
+  }
+  EXPECT_NE(log.find(",SHUTDOWNS.ANY,Acknowledge command activated,,1\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(",SHUTDOWNS.ANY,Reset command activated,,1\n"), std::string::npos) << log;
+  const std::pair<const char*, const char*> initial[] = {
+      {"SD_LOGIC.PWR_UP_SD.DLY_TIME", "0.8"}, {"SHUTDOWNS.PWR_UP_OVRD.DLY_TIME", "0.5"},
+      {"S_ALARMS.S6.IN", "true"},           {"S_PORT_1.S4.IN", "true"},
+      {"SD_LOGIC.SD_NOT_DLY.DLY_TIME", "3.5"}, {"SHUTDOWNS.SD_FO_NOW.IN_8", "SD_08 - Power Up Trip"},
+  };
+  for (const auto& [name, value] : initial) {
+    const auto it = defs.find(name);
+    ASSERT_NE(it, defs.end()) << name;
+    EXPECT_EQ(it->second.initial, value) << name;
+  }
+  const auto fo = defs.find("SHUTDOWNS.SD_FRSTOUT.A_NAME");
+  ASSERT_NE(fo, defs.end());
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                    std::to_string(fo->second.handle),
+                &out),
+            0)
+      << out;
+  EXPECT_NE(out.find("value 8"), std::string::npos) << out;
+}
+
+}  // namespace
