@@ -61,7 +61,9 @@ TEST(Lio1Link, PlacedInThePartsOrder) {
       "CNFG_BI.BI01_ACTIV",   "CNFG_BI.ESD_BI01",     "BI_MUX.BI_01_TIME",     "BI_MUX.BI_20_TIME",
       "BI_MUX.PWR_UP_TS",     "BI_MUX.BI_TRIP_TS",    "BI_MUX.BI_TRIP_TS01",   "BI_MUX.BI_TRIP_TS15"};
   for (std::size_t k = 1; k < chain.size(); ++k) EXPECT_LT(position(t4, chain[k - 1]), position(t4, chain[k])) << chain[k];
-  EXPECT_EQ(t4.back(), "BI_MUX.BI_TRIP_TS15");
+  // Only the shutdowns that read the trip stamps follow them.
+  for (std::size_t k = position(t4, "BI_MUX.BI_TRIP_TS15") + 1; k < t4.size(); ++k)
+    EXPECT_EQ(t4[k].rfind("SHUTDOWNS.", 0), 0u) << t4[k];
 
   // The tags AUX2_ENBL_CONT ... EXH_PRES_SP_RAISE end _R10_TASK_20, in name order.
   const std::vector<std::string> task20 = {
@@ -127,7 +129,7 @@ TEST(Lio1Link, ExactStubs) {
           reader.rfind("CNFG_BI.ESD", 0) == 0 || reader.rfind("CNFG_BI.WIZ", 0) == 0 ||
           reader.rfind("VANTAT92_IO.RTC", 0) == 0 || reader.rfind("VANTAT92_IO.SET", 0) == 0)
         stubs.insert(s.source);
-  std::set<std::string> expected = {"SHUTDOWNS.PWR_UP_OVRD.ONE_SHOT"};
+  std::set<std::string> expected;
   for (int n = 2; n <= 20; ++n)
     for (const char* pin : {"DI_TS_FUNC_RANGE_AND", "SIGNAL_OUT", "FUNCT_INT_OUT", "IS_USED_OUT", "SIG_INVERTED"})
       expected.insert("CNFG_BI.BI_" + nn(n) + "." + pin);
