@@ -190,10 +190,7 @@ void set_clock_mode(ClockMode mode) {
   }
 }
 
-ClockMode clock_mode() {
-  Lock lk(kernel().m);
-  return kernel().mode;
-}
+ClockMode clock_mode() { return kernel().mode.load(std::memory_order_acquire); }
 
 bool set_clock_rate(int ticks_per_second) {
   if (ticks_per_second < 1 || ticks_per_second > 1'000'000) return false;

@@ -1,6 +1,7 @@
 // Process-local real-time clock and battery clock of the host platform.
 #include "host/rtc.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,10 +15,13 @@ constexpr std::int64_t kNanosPerSecond = 1000000000;
 
 using Source = std::function<timespec()>;
 
+// The reading takes no lock while no source is replaced (the running
+// controller): application blocks read the clock every pass.
 struct RtcState {
   std::mutex lock;
   std::shared_ptr<const Source> source;  // null: machine clock
-  std::int64_t offset_ns = 0;            // clock = source + offset
+  std::atomic<bool> has_source{false};   // source is not null
+  std::atomic<std::int64_t> offset_ns{0};  // clock = source + offset
   timespec resolution{};
   bool resolution_known = false;
   bool battery_written = false;
@@ -75,13 +79,8 @@ std::shared_ptr<const Source> current_source() {
 int rtc_gettime(timespec* now) {
   RtcState& s = state();
   std::shared_ptr<const Source> source;
-  std::int64_t offset;
-  {
-    std::lock_guard<std::mutex> g(s.lock);
-    source = s.source;
-    offset = s.offset_ns;
-  }
-  *now = from_ns(source_ns(source) + offset);
+  if (s.has_source.load(std::memory_order_acquire)) source = current_source();
+  *now = from_ns(source_ns(source) + s.offset_ns.load(std::memory_order_relaxed));
   return 0;
 }
 
@@ -89,8 +88,7 @@ int rtc_settime(const timespec* to) {
   if (to == nullptr || to->tv_nsec < 0 || to->tv_nsec >= kNanosPerSecond) return -1;
   RtcState& s = state();
   std::int64_t base = source_ns(current_source());
-  std::lock_guard<std::mutex> g(s.lock);
-  s.offset_ns = to_ns(*to) - base;
+  s.offset_ns.store(to_ns(*to) - base, std::memory_order_relaxed);
   return 0;
 }
 
@@ -122,6 +120,7 @@ void rtc_set_source(std::function<timespec()> source) {
   if (source) next = std::make_shared<const Source>(std::move(source));
   RtcState& s = state();
   std::lock_guard<std::mutex> g(s.lock);
+  s.has_source.store(next != nullptr, std::memory_order_release);
   s.source = std::move(next);
 }
 
@@ -129,7 +128,8 @@ void rtc_reset() {
   RtcState& s = state();
   std::lock_guard<std::mutex> g(s.lock);
   s.source.reset();
-  s.offset_ns = 0;
+  s.has_source.store(false, std::memory_order_release);
+  s.offset_ns.store(0, std::memory_order_relaxed);
   s.resolution_known = false;
   s.battery_written = false;
   s.battery_utc = 0;

@@ -65,11 +65,13 @@ void add_shutdown(SheetDecl& s, PassSeq& q, const SdRow& r) {
 void declare_SHUTDOWNS(AppDecl& app) {
   SheetDecl& s = app.sheet("SHUTDOWNS");
 
-  // End of _R10_TASK_4: the power-up override (an untriggered 0.5 s pulse from
-  // start) and shutdowns 1 to 3.
-  PassSeq q{RateGroup::R10, 4, 9000};
+  // _R10_TASK_4: the power-up override (an untriggered 0.5 s pulse from start),
+  // before the contact inputs' power-up window that follows it in the same
+  // pass; shutdowns 1 to 3 end the task function.
+  PassSeq q{RateGroup::R10, 4, 3190};
   auto& ovrd = s.add<OneShot>("PWR_UP_OVRD", q, {1, 0.5, 0});
   s.tunable(ovrd.DLY_TIME, 0.5, 0.01, 5.0);
+  q = {RateGroup::R10, 4, 9000};
   for (int n = 1; n <= 3; ++n) add_shutdown(s, q, kShutdowns[n - 1]);
   q = {RateGroup::R10, 5, 1000};
   for (int n = 4; n <= 22; ++n) add_shutdown(s, q, kShutdowns[n - 1]);

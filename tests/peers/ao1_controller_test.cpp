@@ -69,8 +69,7 @@ TEST(AoController, ServesTheBoardAnalogOutputs) {
         << out;
     EXPECT_NE(out.find("value " + std::to_string(value) + "\n"), std::string::npos) << name << ": " << out;
   }
-  kill(c.pid(), SIGTERM);
-  c.wait_exit();
+  c.stop();
 }
 
 }  // namespace

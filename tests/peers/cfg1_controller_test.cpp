@@ -67,8 +67,7 @@ TEST(CfgController, ServesTheConfigurationSheets) {
     EXPECT_NE(out.find("value " + std::to_string(static_cast<int>(value)) + "\n"), std::string::npos)
         << name << ": " << out;
   }
-  kill(c.pid(), SIGTERM);
-  c.wait_exit();
+  c.stop();
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ TEST(Cfg2Controller, ServesTheConfigurationChecks) {
     EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
     EXPECT_EQ(read, value) << name;
   }
-  kill(c.pid(), SIGTERM);
-  c.wait_exit();
+  c.stop();
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ class HostileClientTest : public ::testing::Test {
   }
   // Seconds from the signal to the controller's exit; its exit status in *status.
   double stop(int sig, int* status) {
+    EXPECT_TRUE(controller_->wait_stop_permissive()) << "the loader refuses a stop without it";
     const auto t0 = Clock::now();
     kill(controller_->pid(), sig);
     *status = controller_->wait_exit();

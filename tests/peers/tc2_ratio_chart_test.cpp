@@ -88,8 +88,7 @@ TEST(RatioAndChartInTheController, ServedWhileRunning) {
   EXPECT_GT(t1, 0);
   EXPECT_GT(t2, t1);
 
-  kill(c.pid(), SIGINT);
-  EXPECT_EQ(c.wait_exit(), 0) << c.output();
+  EXPECT_EQ(c.stop(SIGINT), 0) << c.output();
 }
 
 }  // namespace

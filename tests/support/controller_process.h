@@ -76,6 +76,22 @@ class Controller {
     if (out_fd_ >= 0) close(out_fd_);
   }
 
+  // Reads the output until `text` shows at or after offset `from`.
+  bool wait_for_after(const std::string& text, std::size_t from, int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (output_.find(text, from) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{out_fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[4096];
+      const ssize_t n = read(out_fd_, buf, sizeof buf);
+      if (n <= 0) return false;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+
   // Reads the output until `text` shows (true) or the time-out or end of output.
   bool wait_for(const std::string& text, int timeout_ms = 20000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -93,11 +109,46 @@ class Controller {
     return true;
   }
 
+  // Waits until the loader's last report of the stop permissive gives it: the
+  // loader refuses a stop without it (the unit must be stopped and tripped).
+  bool wait_stop_permissive(int timeout_ms = 60000) {
+    const std::string report = "loader: stop permissive ";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      const auto at = output_.rfind(report);
+      if (at != std::string::npos && output_.compare(at + report.size(), 1, "1") == 0) return true;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      const std::size_t from = at == std::string::npos ? 0 : at + report.size();
+      if (left.count() <= 0 || !wait_for_after(report, from, static_cast<int>(left.count()))) return false;
+    }
+  }
+
+  // Stops the controller as an operator does: the signal once the stop
+  // permissive is given. Answers the exit status as wait_exit() does.
+  int stop(int sig = SIGTERM) {
+    wait_stop_permissive();
+    kill(pid_, sig);
+    return wait_exit();
+  }
+
   // Exit status after the output has ended; -1 when it did not exit normally.
-  int wait_exit() {
+  // A controller that has not ended within `timeout_ms` is killed (-1), so that
+  // a refused stop fails its test instead of holding the run.
+  int wait_exit(int timeout_ms = 120000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     char buf[4096];
-    ssize_t n;
-    while ((n = read(out_fd_, buf, sizeof buf)) > 0) output_.append(buf, static_cast<std::size_t>(n));
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{out_fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+        output_ += "\n[test] the controller did not end in time and was killed\n";
+        kill(pid_, SIGKILL);
+        break;
+      }
+      const ssize_t n = read(out_fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
     int status = 0;
     waitpid(pid_, &status, 0);
     reaped_ = true;
