@@ -64,16 +64,24 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
   }
   ASSERT_EQ(size, static_cast<int>(items.size())) << out;
   ASSERT_FALSE(items.empty()) << out;
-  // No command yet: the latched shutdowns only, the power-up trip first.
-  EXPECT_EQ(items[0].id, 8) << out;
+  // The power-up reset's command line (number 56, the first beyond the 55
+  // entries) may come first; then the latched shutdowns, the power-up trip
+  // first.
   EXPECT_EQ(beyond, 2) << out;
-  std::set<int> ids;
+  std::vector<ListItem> entries;
   for (const ListItem& i : items) {
+    if (i.id > 55) {
+      EXPECT_EQ(i.id, 56) << "only the reset command has been given\n" << out;
+      continue;
+    }
     EXPECT_GE(i.id, 1);
-    EXPECT_LE(i.id, 55);
-    ids.insert(i.id);
+    entries.push_back(i);
   }
-  EXPECT_EQ(ids.size(), items.size());
+  ASSERT_FALSE(entries.empty()) << out;
+  EXPECT_EQ(entries[0].id, 8) << out;
+  std::set<int> ids;
+  for (const ListItem& i : entries) ids.insert(i.id);
+  EXPECT_EQ(ids.size(), entries.size());
   // The other lists are not built yet (alarms) or have no such number.
   ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq2_lists.py " + port + " 6", &out), 0) << out;
   EXPECT_NE(out.find("size 0"), std::string::npos) << out;
@@ -90,7 +98,7 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
   std::string log;
   for (int k = 0; k < 50; ++k) {
     log = read_file(log_path());
-    if (log.find("SEL_" + std::to_string(items.back().id) + ",") != std::string::npos) break;
+    if (log.find("SEL_" + std::to_string(entries.back().id) + ",") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   std::vector<int> logged;
@@ -102,7 +110,7 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
     logged.push_back(std::stoi(line.substr(at + 19)));
   }
   std::vector<int> listed;
-  for (const ListItem& i : items) listed.push_back(i.id);
+  for (const ListItem& i : entries) listed.push_back(i.id);
   EXPECT_EQ(logged, listed) << log;
   EXPECT_NE(log.find(",SHUTDOWNS.ANY.SEL_8,TRIP_008 Power Up Trip,,500\n"), std::string::npos) << log;
 
