@@ -127,3 +127,23 @@ TEST(AoLink, PiecesRunInTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The readback fault of analog output 1 counts as an HP2 actuator fault only
+// while that output drives the HP2 valve; it is written in the 10 ms pass.
+TEST(AoLink, OutputOneReadbackFaultIsAnHp2FaultOnlyWhileItDrivesHp2) {
+  AppBench b(sheets_named({"ACT_MUX"}));
+  b.start();
+  struct Case {
+    int fault, drives_hp2, expected;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{0, 1, 0}, Case{1, 1, 1}}) {
+    b.set("CNFG_AO.AO_01.DBK_FLT.B_NAME", c.fault);
+    b.set("CNFG_DRIVER.USE_AO1_HP2.AND", c.drives_hp2);
+    b.run_passes(RateGroup::R10);
+    EXPECT_EQ(b.get("ACT_MUX.HP2_AO_01_FLT.AND"), c.expected) << c.fault << c.drives_hp2;
+  }
+}
+
+}  // namespace
