@@ -192,6 +192,8 @@ void declare_BO_MUX(AppDecl& app) {
   tag(s, q, "LP_LIMITER_IN_CTRL", "IFACE_OUT_VLV.LP_LIM_CNTRL.B_NAME");
 
   // 80 ms tags.
+  q = {RateGroup::R80, 13, 290};
+  tag(s, q, "AUX_ENBLD", "AUX_ENBL.AUX_EN.B_SW");
   q = {RateGroup::R80, 13, 300};
   tag(s, q, "CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME");
   q = {RateGroup::R80, 14, 120};
