@@ -10,20 +10,16 @@
 
 #include "executive/link.h"
 #include "executive/registry.h"
+#include "tests/application/stubs_read_by.h"
 
 namespace {
 
 // The files that declare these sheets' blocks.
-bool own_file(const std::string& f) {
-  static const char* const files[] = {
-      "config/cnfg_check.cpp",       "config/cnfg_check_bi.cpp",  "config/cnfg_check_casc.cpp",
-      "config/cnfg_check_aux.cpp",   "config/cnfg_check_rmt.cpp", "config/cnfg_check_xt.cpp",
-      "config/cnfg_chk_inl_exh.cpp", "config/conf_check.cpp",     "config/conf_val_1.cpp",
-      "config/cnfg_dup_chk_bi.cpp",  "config/cnfg_dup_chk_ai.cpp", "links/cnfg_com_trax.cpp"};
-  for (const std::string own : files)
-    if (f.size() >= own.size() && f.compare(f.size() - own.size(), std::string::npos, own) == 0) return true;
-  return false;
-}
+const std::vector<std::string> kOwnFiles = {
+    "config/cnfg_check.cpp",       "config/cnfg_check_bi.cpp",  "config/cnfg_check_casc.cpp",
+    "config/cnfg_check_aux.cpp",   "config/cnfg_check_rmt.cpp", "config/cnfg_check_xt.cpp",
+    "config/cnfg_chk_inl_exh.cpp", "config/conf_check.cpp",     "config/conf_val_1.cpp",
+    "config/cnfg_dup_chk_bi.cpp",  "config/cnfg_dup_chk_ai.cpp", "links/cnfg_com_trax.cpp"};
 
 struct Cfg2Whole : ::testing::Test {
   LinkReport report;
@@ -32,16 +28,7 @@ struct Cfg2Whole : ::testing::Test {
 
 TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
-  std::set<std::string> read;
-  for (const StubCell& s : report.stubs)
-    for (const std::string& reader : s.readers) {
-      const std::string pin = reader.substr(0, reader.find(' '));
-      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
-      if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
-    }
+  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // A stub inside a user-block instance is named by the instance's number;
   // name it by its path.
   std::map<std::string, std::string> path_of;

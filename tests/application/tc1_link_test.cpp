@@ -12,21 +12,16 @@
 
 #include "executive/link.h"
 #include "executive/registry.h"
+#include "tests/application/stubs_read_by.h"
 
 namespace {
 
 // The files that declare these sheets' blocks.
-bool own_file(const std::string& f) {
-  static const char* const files[] = {"speed/spd_ctrl.cpp", "speed/spd_cltr.cpp",  "speed/freq.cpp",
-                                      "speed/hp_driver.cpp", "speed/hp2_driver.cpp", "speed/lp_driver.cpp",
-                                      "speed/drvr_scale.cpp", "speed/act1adjust.cpp", "speed/act2adjust.cpp",
-                                      "speed/actlpadjust.cpp", "speed/adjust_points.h", "speed/c_driver.cpp",
-                                      "analog_out/act_mux.cpp"};
-  for (const char* own : files)
-    if (f.size() >= std::string(own).size() && f.compare(f.size() - std::string(own).size(), std::string::npos, own) == 0)
-      return true;
-  return false;
-}
+const std::vector<std::string> kOwnFiles = {"speed/spd_ctrl.cpp", "speed/spd_cltr.cpp",  "speed/freq.cpp",
+    "speed/hp_driver.cpp", "speed/hp2_driver.cpp", "speed/lp_driver.cpp",
+    "speed/drvr_scale.cpp", "speed/act1adjust.cpp", "speed/act2adjust.cpp",
+    "speed/actlpadjust.cpp", "speed/adjust_points.h", "speed/c_driver.cpp",
+    "analog_out/act_mux.cpp"};
 
 struct Whole : ::testing::Test {
   LinkReport report;
@@ -35,16 +30,7 @@ struct Whole : ::testing::Test {
 
 TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
-  std::set<std::string> read;
-  for (const StubCell& s : report.stubs)
-    for (const std::string& reader : s.readers) {
-      const std::string pin = reader.substr(0, reader.find(' '));
-      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
-      if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
-    }
+  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet (the neighbours' sheets), each one that these
   // sheets read.
   const std::set<std::string> expected = {

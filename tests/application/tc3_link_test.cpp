@@ -11,17 +11,13 @@
 
 #include "executive/link.h"
 #include "executive/registry.h"
+#include "tests/application/stubs_read_by.h"
 
 namespace {
 
 // The files that declare these sheets' blocks.
-bool own_file(const std::string& f) {
-  static const char* const files[] = {"speed/spdc.cpp", "speed/spd_setpt.cpp", "speed/spd_ref.cpp",
-                                      "speed/spd_r_l.cpp", "speed/entr_setpt.cpp", "speed/sunch_sel.cpp"};
-  for (const std::string own : files)
-    if (f.size() >= own.size() && f.compare(f.size() - own.size(), std::string::npos, own) == 0) return true;
-  return false;
-}
+const std::vector<std::string> kOwnFiles = {"speed/spdc.cpp", "speed/spd_setpt.cpp", "speed/spd_ref.cpp",
+    "speed/spd_r_l.cpp", "speed/entr_setpt.cpp", "speed/sunch_sel.cpp"};
 
 struct Tc3Whole : ::testing::Test {
   LinkReport report;
@@ -30,16 +26,7 @@ struct Tc3Whole : ::testing::Test {
 
 TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, std::string> file_of;  // "SHEET.BLOCK" -> declaring file
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks()) file_of[c->path() + "." + blk->name] = blk->at.file;
-  std::set<std::string> read;
-  for (const StubCell& s : report.stubs)
-    for (const std::string& reader : s.readers) {
-      const std::string pin = reader.substr(0, reader.find(' '));
-      const auto it = file_of.find(pin.substr(0, pin.rfind('.')));
-      if (it != file_of.end() && own_file(it->second)) read.insert(s.source);
-    }
+  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
       "AUTO_SEQ.CONTINUE.LATCH_R",
