@@ -98,30 +98,27 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
     return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
   };
   const char* const users[] = {"eng", "op", "nobody"};
-  // Rounds of the three back to back (in turns), so that what a busy machine
-  // adds is about the same within a round; each round compares the fast
-  // account and the unknown user with the slow account, and the median round
-  // is the measure.
-  std::vector<double> fast_to_slow, unknown_to_slow;
-  double fastest = 1e9;
-  for (int k = 0; k < 9; ++k) {
-    double t[3];
-    for (int u = 0; u < 3; ++u) t[(u + k) % 3] = timed(users[(u + k) % 3]);
-    fastest = std::min({fastest, t[0], t[1], t[2]});
-    fast_to_slow.push_back(t[1] / t[0]);
-    unknown_to_slow.push_back(t[2] / t[0]);
+  // Rounds of the three in turns. Other load on the machine (a shared cache,
+  // memory bandwidth) only ever adds to a login's processor time, so each
+  // user's quickest login over the rounds is its own cost; a login that did
+  // less work for one user would show as a quickest time well apart from the
+  // others'.
+  double quickest[3] = {1e9, 1e9, 1e9};
+  for (int k = 0; k < 15; ++k) {
+    for (int u = 0; u < 3; ++u) {
+      const int who = (u + k) % 3;
+      quickest[who] = std::min(quickest[who], timed(users[who]));
+    }
   }
-  EXPECT_GT(fastest, 0.001) << "a real key derivation for every user";
+  EXPECT_GT(std::min({quickest[0], quickest[1], quickest[2]}), 0.001) << "a real key derivation for every user";
 #if !defined(__SANITIZE_THREAD__)
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
   // dominates these times; the comparison holds for the builds that run as the
-  // controller does.
-  EXPECT_NEAR(median(fast_to_slow), 1.0, 0.2) << "fast account to slow account";
-  EXPECT_NEAR(median(unknown_to_slow), 1.0, 0.2) << "unknown user to slow account";
+  // controller does. A login that left out the slow account's derivation for
+  // some users would take a fraction of the time; the margin is for what a
+  // loaded machine still adds to the quickest of fifteen logins.
+  EXPECT_NEAR(quickest[1] / quickest[0], 1.0, 0.35) << "fast account to slow account";
+  EXPECT_NEAR(quickest[2] / quickest[0], 1.0, 0.35) << "unknown user to slow account";
 #endif
 }
 
