@@ -2,7 +2,10 @@
 # sub-folders) so that adding a file needs no edit of a shared list.
 # GCC 12 reports false array-bounds and stringop-overflow errors inside the
 # standard library's string code at -O2; those two stay warnings.
-set(TC_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter -Wno-error=array-bounds -Wno-error=stringop-overflow)
+set(TC_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TC_WARNINGS -Wno-error=array-bounds -Wno-error=stringop-overflow)
+endif()
 
 function(tc_warnings target)
   target_compile_options(${target} PRIVATE ${TC_WARNINGS})

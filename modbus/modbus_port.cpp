@@ -34,9 +34,7 @@ constexpr std::uint32_t kIdleMs = 100;
 constexpr std::uint32_t kLinkLostMs = 200;
 constexpr std::uint32_t kNothingMs = 1000;
 constexpr std::uint32_t kStartPauseMs = 20;
-constexpr std::int32_t kCodeBits = 1;
 constexpr std::int32_t kCodeFraming = 15;
-constexpr std::int32_t kCodeTimeOut = 20;
 constexpr std::int32_t kCodeUnitAddress = 26;
 constexpr std::intptr_t kLineMode = 1;
 
