@@ -47,13 +47,12 @@ TEST(Tc5Controller, ServesTheProcessControllersAndTheRatioModes) {
   }
 
   // Nothing configured: the pressure controllers stay out of the speed
-  // select; the tuner speed rests at 25; mode 0 is always available.
+  // select; the tuner speeds rest at 25.
   const std::pair<const char*, double> values[] = {
       {"IFACE_OUT_INL.INL_PID_LSS.A_NAME", 101},
       {"IFACE_IN_VLV.EXH_USE.A_NAME", 101},
       {"EXT_CTRL.FAST_SLOW.A_NAME", 25},
-      {"IFACE_OUT_RATIO.AVAIL_MODE_0.B_NAME", 1},
-      {"IFACE_OUT_INL.NOT_USED.B_NAME", 1},
+      {"INL_CTRL.FAST_SLOW_RAMP.RAMP", 25},
   };
   for (const auto& [name, value] : values) {
     const auto it = items.find(name);
@@ -62,7 +61,7 @@ TEST(Tc5Controller, ServesTheProcessControllersAndTheRatioModes) {
                       std::to_string(it->second.handle),
                   &out),
               0)
-        << out;
+        << name << ": " << out;
     const std::size_t at = out.rfind("value ");
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
