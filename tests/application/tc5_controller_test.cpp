@@ -166,3 +166,67 @@ TEST(ProcessControllers, PressureControllersEnterAndLeaveTheSpeedSelect) {
 }
 
 }  // namespace
+
+namespace {
+
+// The feedback given to the PID: the extraction controller's is the ratio
+// limiter's P feedback, or the LP demand in decoupled mode, inverted in
+// decoupled mode or for a reverse-acting controller; the exhaust
+// controller's is the speed select's output while it takes part in it, else
+// the LP demand, inverted for a reverse-acting controller.
+TEST(ProcessControllers, FeedbackIsSelectedAndInverted) {
+  const struct {
+    const char* x;
+    const char* select;  // the pin choosing the other source
+    bool selected, inverted;
+    double fed;
+  } cases[] = {
+      {"EXT", "IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME", false, false, 30},
+      {"EXT", "IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME", false, true, 70},
+      {"EXT", "IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME", true, false, 40},  // decoupled: inverted LP demand
+      {"EXH", "IFACE_IN_EXH.SINGLE_VLV.B_NAME", false, false, 60},
+      {"EXH", "IFACE_IN_EXH.SINGLE_VLV.B_NAME", false, true, 40},
+      {"EXH", "IFACE_IN_EXH.SINGLE_VLV.B_NAME", true, true, 80},  // the select's 20 % as 80 %
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.x) + (k.selected ? " selected" : "") + (k.inverted ? " inverted" : ""));
+    Tc5Bench b;
+    b.set("IFACE_OUT_RATIO.P_FDBK.A_NAME", 30);
+    b.set("IFACE_OUT_VLV.LP_SD_LSS.A_NAME", 60);
+    b.set("IFACE_OUT_VLV.LSS_OUT.A_NAME", 20);
+    b.set(k.select, k.selected);
+    b.set(std::string("IFACE_IN_") + k.x + ".INVERT_" + k.x + ".B_NAME", k.inverted);
+    b.run_ms(400);
+    EXPECT_FLOAT_EQ(b.get(std::string(k.x) + "_CTRL.RMP_FBCK.A_SW"), k.fed);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The extraction controller's learn request ends at its time limit; the
+// remaining time counts down to 0 and the 1 s reset pulse follows, which
+// clears the learn action for the next request.
+TEST(ProcessControllers, ExtractionLearnRequestEndsAtItsTimeLimit) {
+  Tc5Bench b;
+  b.set("IFACE_IN_EXT.FEEDBACK1.B_NAME", 1);
+  b.set("EXT_CTRL.ENA_OPTI.D_TIME", 10);
+  b.run_ms(1600);  // past the reset pulse of the first pass, which sees no time left
+  b.write("IFACE_IN_EXT.ANLYZ.IN_1", 1);
+  b.run_ms(400);
+  ASSERT_EQ(b.get("EXT_CTRL.ENA_OPTI.B_ACTION"), 1);
+  int ms = 400, ended = -1, pulse = 0;
+  while (ms < 13000) {
+    b.run_ms(40);
+    ms += 40;
+    if (ended < 0 && b.get("EXT_CTRL.ENA_OPTI.B_ACTION") == 0) ended = ms;
+    pulse += static_cast<int>(b.get("EXT_CTRL.RST_OS.ONE_SHOT"));
+  }
+  EXPECT_NEAR(ended, 10400, 200);  // started within the first 0.4 s
+  EXPECT_GT(pulse, 0);
+  EXPECT_EQ(b.get("EXT_CTRL.ENA_OPTI.E_TIME"), 0);  // cleared by the pulse
+  EXPECT_FLOAT_EQ(b.get("EXT_CTRL.ENA_OPTI.R_TIME"), 10);
+}
+
+}  // namespace
