@@ -91,7 +91,7 @@ void PidOptiBlock::pass() {
   vars.P = limit(*P, 0.0f, 9e20f);
   vars.SDR = limit(*SDR, 0.01f, 100.0f);
   vars.RESTART = *RESTART;
-  vars.THRESH = *THRESH;
+  vars.THRESH = limit_thresh ? limit(*THRESH, 0.0f, 9e20f) : *THRESH;
   vars.FDBK = *FDBK;
   vars.FEEDBACK1 = *FEEDBACK1;
   vars.CLR_STATE = *CLR_STATE;

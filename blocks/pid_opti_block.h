@@ -30,6 +30,7 @@ struct PidOptiBlock {
   // 10 ms ones also OUT_MV_LMT and RESP_TM_LMT) and the droop-movement check.
   bool limit_fast_slow = true;
   bool limit_moves = true;
+  bool limit_thresh = false;  // the process controllers also limit THRESH to 0 ... 9e20
   std::int32_t drp_chk = 1;
 
   pid_opti_vars vars{};            // the record (..._vars)

@@ -1,10 +1,32 @@
-// The exhaust-pressure controller sheet: the auto-tune supervision beside its PID and
-// the 40 ms tuner enable, move limits and acceptance.
+// The exhaust-pressure controller sheet (the process-controller sheet of
+// process_controller.h with the exhaust differences): its PID output is the R
+// demand of the ratio limiter and, on single-valve units or as a limiter, an
+// input of the speed low-signal select. Beside it the auto-tune supervision
+// and the 40 ms tuner enable, move limits and acceptance; its tuner is never
+// enabled (learning is switched off and the learn action held reset).
+#include "application/ratio/process_controller.h"
 #include "application/ratio/process_tuner.h"
 #include "blocks/autotune_sup.h"
 #include "executive/registry.h"
 
 namespace {
+
+const process_controller::Differences kExh{
+    .x = "EXH",
+    .config = "CNFG_EXHAUST",
+    .pv_fault = "IFACE_IN_EXH.EXH_PV_FLT.B_NAME",
+    .ctrl_en = "IFACE_IN_EXH.EXH_CTRL_EN.B_NAME",
+    .invert = "IFACE_IN_EXH.INVERT_EXH.B_NAME",
+    .config_flag = "IFACE_IN_EXH.USE_EXH.B_NAME",
+    .p_max = 100,
+    .i_max = 50,
+    // _R10_TASK_13 before the speed select; _R80_TASK_5 after the extraction
+    // controller; _R160_TASK_112 before the first node's analog inputs.
+    .r10 = {RateGroup::R10, 13, 40},
+    .r20 = {RateGroup::R20, 11, 730},
+    .r80 = {RateGroup::R80, 5, 300},
+    .r160 = {RateGroup::R160, 112, 10},
+};
 
 void declare_EXH_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("EXH_CTRL");
@@ -20,6 +42,29 @@ void declare_EXH_CTRL(AppDecl& app) {
                .droop_mv_limit = "EXH_CTRL.DRP_MV_LMT.MULTIPLY",
                .droop_in_use = "IFACE_IN_EXH.USE_DROOP.B_NAME"},
               {.fast = {RateGroup::R80, 52, 100}, .r40 = {RateGroup::R40, 18, 300}, .r160 = {RateGroup::R160, 174, 252}});
+
+  // _R80_TASK_5: the fault reset and the latched fault under reset, first.
+  PassSeq fault{RateGroup::R80, 5, 290};
+  process_controller::declare_fault_reset(s, fault);
+  process_controller::declare_fault_and_reset(s, fault);
+
+  process_controller::declare_r160(s, kExh);
+  process_controller::declare_r80(s, kExh);
+  process_controller::declare_r10(s, kExh);
+
+  // _R20_TASK_11, after the process value's copy: the dead band; the
+  // failed-input switch follows in _R20_TASK_12, after the extraction's.
+  PassSeq pv = kExh.r20;
+  process_controller::declare_process_value(s, pv, kExh);
+  PassSeq sw{RateGroup::R20, 12, 240};
+  process_controller::declare_input_switch(s, sw, kExh);
+
+  // _R10_TASK_27, after the mode shown and the driver delays: the feedback
+  // given to the PID (the speed select's output while it takes part in it,
+  // else the LP demand), inverted for a reverse-acting controller.
+  PassSeq fb{RateGroup::R10, 27, 610};
+  s.add<Subtract>("INVRT_FDBK", fb, {100, "IFACE_IN_EXH.FEEDBACK.A_NAME"});
+  s.add<ASw>("RMP_FBCK", fb, {"IFACE_IN_EXH.INVERT_EXH.B_NAME", "INVRT_FDBK.SUBTRACT", "IFACE_IN_EXH.FEEDBACK.A_NAME"});
 
   process_tuner::exhaust_or_inlet(s, "IFACE_IN_EXH", {RateGroup::R40, 12, 200});
 }

@@ -1,14 +1,49 @@
-// The extraction/admission controller sheet: the auto-tune supervision beside
-// its PID and the 40 ms part of its tuner enable and move limits (its learn,
-// accept and in-control blocks run in the 80 ms group).
+// The extraction/admission controller sheet (the process-controller sheet of
+// process_controller.h with the extraction differences): its PID output is the
+// P demand that the extraction demand ramp tracks; the PID is tuned under the
+// ratio tuner. Beside it the auto-tune supervision and the 40 ms part of the
+// tuner enable and move limits.
+#include "application/ratio/process_controller.h"
 #include "application/ratio/process_tuner.h"
 #include "blocks/autotune_sup.h"
 #include "executive/registry.h"
 
 namespace {
 
+const process_controller::Differences kExt{
+    .x = "EXT",
+    .config = "CNFG_EXTRACT",
+    .pv_fault = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME",
+    .ctrl_en = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME",
+    .invert = "IFACE_IN_EXT.INVERT_EXT.B_NAME",
+    .config_flag = "IFACE_IN_EXT.USE_EXT.B_NAME",
+    .p_max = 200,
+    .i_max = 100,
+    // _R10_TASK_9 after the off-ratio flag; _R80_TASK_5; _R160_TASK_110.
+    .r10 = {RateGroup::R10, 9, 1000},
+    .r20 = {RateGroup::R20, 12, 230},
+    .r80 = {RateGroup::R80, 5, 100},
+    .r160 = {RateGroup::R160, 110, 100},
+};
+
 void declare_EXT_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("EXT_CTRL");
+  process_controller::declare_r160(s, kExt);
+  process_controller::declare_r80(s, kExt);
+  process_controller::declare_r10(s, kExt);
+
+  // _R20_TASK_12, after the process value's copy and its healthy flag: dead
+  // band and failed-input switch.
+  PassSeq pv = kExt.r20;
+  process_controller::declare_process_value(s, pv, kExt);
+  process_controller::declare_input_switch(s, pv, kExt);
+
+  // _R10_TASK_28, first, after the feedback selection: the feedback given to
+  // the PID, inverted in decoupled mode or for a reverse-acting controller.
+  // The PID reads it in the next pass, as it would if it came first.
+  PassSeq fb{RateGroup::R10, 28, 140};
+  s.add<Subtract>("INVRT_FDBK", fb, {100, "IFACE_IN_EXT.FEEDBACK.A_NAME"});
+  s.add<ASw>("RMP_FBCK", fb, {"INRT_FDBK.OR", "INVRT_FDBK.SUBTRACT", "IFACE_IN_EXT.FEEDBACK.A_NAME"});
   OPTI_STATUS(s.instance("OPTI_STATUS"),
               {.status = "EXT_CTRL.EXT_PID.OPTI_STATUS",
                .fault = "EXT_CTRL.EXT_PID.OPTI_FAULT",

@@ -61,6 +61,11 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   s.add<IName>("MODE", shown, {"RATIO_LIM.MODE_I.I_SW"});
   s.add<BName>("MAX_HP_LMT", shown, {lim("MAX_HP_LMT")});
 
+  // _R10_TASK_28, after the extraction controller's activation flags: the P
+  // feedback that the extraction controller and demand follow.
+  PassSeq p_fdbk{RateGroup::R10, 28, 125};
+  s.add<AName>("P_FDBK", p_fdbk, {"RATIO_LIM.FDBK_CALC.P_FDBK"});
+
   // _R10_TASK_28: the LP and HP minimum and LP maximum limit flags.
   PassSeq limits{RateGroup::R10, 28, 190};
   s.add<BName>("MAX_LP_LMT", limits, {lim("MAX_LP_LMT")});

@@ -1,13 +1,40 @@
-// The inlet-pressure controller sheet: the auto-tune supervision beside its PID and
-// the 40 ms tuner enable, move limits and acceptance.
+// The inlet-pressure controller sheet (the process-controller sheet of
+// process_controller.h with the inlet differences): its PID output is the Q
+// demand of the ratio limiter and, on single-valve units or as a limiter, an
+// input of the speed low-signal select. Beside it the auto-tune supervision
+// and the 40 ms tuner enable, move limits and acceptance; its tuner is never
+// enabled (learning is switched off and the learn action held reset).
+#include "application/ratio/process_controller.h"
 #include "application/ratio/process_tuner.h"
 #include "blocks/autotune_sup.h"
 #include "executive/registry.h"
 
 namespace {
 
+const process_controller::Differences kInl{
+    .x = "INL",
+    .config = "CNFG_INLET",
+    .pv_fault = "IFACE_IN_INL.INL_PV_FLT.B_NAME",
+    .ctrl_en = "IFACE_IN_INL.INL_CTRL_EN.B_NAME",
+    .invert = "IFACE_IN_INL.INVERT_INL.B_NAME",
+    .config_flag = "IFACE_IN_INL.USE_INL.B_NAME",
+    .p_max = 100,
+    .i_max = 50,
+    // _R10_TASK_12; _R80_TASK_32 after the tuning supervision's fault latch;
+    // _R160_TASK_111.
+    .r10 = {RateGroup::R10, 12, 100},
+    .r20 = {RateGroup::R20, 14, 910},
+    .r80 = {RateGroup::R80, 32, 300},
+    .r160 = {RateGroup::R160, 111, 100},
+};
+
 void declare_INL_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("INL_CTRL");
+
+  // _R80_TASK_32, first: the fault reset, the supervision's 80 ms part, the
+  // latched fault under reset; then the setpoint and the select delays.
+  PassSeq first{RateGroup::R80, 32, 5};
+  process_controller::declare_fault_reset(s, first);
   OPTI_STATUS(s.instance("OPTI_STATUS"),
               {.status = "INL_CTRL.INL_PID.OPTI_STATUS",
                .fault = "INL_CTRL.INL_PID.OPTI_FAULT",
@@ -19,7 +46,18 @@ void declare_INL_CTRL(AppDecl& app) {
                .proc_mv_limit = "INL_CTRL.PRC_MV_LMT.MULTIPLY",
                .droop_mv_limit = "INL_CTRL.DRP_MV_LMT.MULTIPLY",
                .droop_in_use = "IFACE_IN_INL.USE_DROOP.B_NAME"},
-              {.fast = {RateGroup::R80, 52, 200}, .r40 = {RateGroup::R40, 18, 400}, .r160 = {RateGroup::R160, 174, 253}});
+              {.fast = {RateGroup::R80, 32, 10}, .r40 = {RateGroup::R40, 18, 400}, .r160 = {RateGroup::R160, 174, 253}});
+  PassSeq fault{RateGroup::R80, 32, 290};
+  process_controller::declare_fault_and_reset(s, fault);
+
+  process_controller::declare_r160(s, kInl);
+  process_controller::declare_r80(s, kInl);
+  process_controller::declare_r10(s, kInl);
+
+  // _R20_TASK_14, after the healthy flag: dead band and failed-input switch.
+  PassSeq pv = kInl.r20;
+  process_controller::declare_process_value(s, pv, kInl);
+  process_controller::declare_input_switch(s, pv, kInl);
 
   process_tuner::exhaust_or_inlet(s, "IFACE_IN_INL", {RateGroup::R40, 12, 300});
 }

@@ -31,7 +31,7 @@ BActionN<NA, NR>& enable(SheetDecl& s, PassSeq& q, double d_time, double d_max, 
   auto& ena = s.add<BActionN<NA, NR>>("ENA_OPTI", q);
   s.tunable(ena.ACT_Q, 8, 1, 8);
   s.tunable(ena.D_TIME, d_time, 10, d_max);
-  s.tunable(ena.RST[2], rst_3);
+  s.constant(ena.RST[2], rst_3);
   return ena;
 }
 
@@ -40,7 +40,7 @@ BActionN<NA, NR>& enable(SheetDecl& s, PassSeq& q, double d_time, double d_max, 
 inline void exhaust_or_inlet(SheetDecl& s, const std::string& iface, PassSeq q) {
   s.add<And<2>>("ACPT_OPTI", q, {iface + ".ANLYZ.OUT_3", s.path() + ".OPTI_STATUS.OPTI_CMPLT.EQ"});
   auto& learn = s.add<And<2>>("LEARN", q, {0, iface + ".ANLYZ.OUT_1"});
-  s.tunable(learn.IN[0], false);
+  s.constant(learn.IN[0], 0);
   s.add<Not>("NOT_INCTRL", q, {iface + ".FEEDBACK1.B_NAME"});
   auto& ena = enable<1, 5>(s, q, 300, 600, true);
   s.wire(ena.IN[0], "LEARN.AND");
@@ -50,7 +50,7 @@ inline void exhaust_or_inlet(SheetDecl& s, const std::string& iface, PassSeq q) 
   s.wire(ena.RST[4], "ONE_SHOT.ONE_SHOT");
   sample(s, q, "PRC_SAMP", "ENA_OPTI.B_ACTION");
   move_limit(s, q, "DRP_MV_LMT", iface + ".OPID_DRP_MV.A_NAME", "PRC_SAMP.OUT_2");
-  s.add<Delay>("ENA_OPTI_DELAY", q, {"ENA_OPTI.B_ACTION", 0});
+  s.add<Delay>("ENA_OPTI_DELAY", q, {"ENA_OPTI.B_ACTION", 0.1});
   s.add<Delay>("OPTI_OFF", q, {"ACPT_OPTI.AND", 0.1});
   move_limit(s, q, "PRC_MV_LMT", iface + ".OPID_PRC_MV.A_NAME", "PRC_SAMP.OUT_1");
 }

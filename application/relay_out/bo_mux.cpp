@@ -7,6 +7,7 @@
 // level switch can watch.
 #include <string>
 
+
 #include "blocks/bool_list.h"
 #include "blocks/device_link.h"
 #include "blocks/inverted_gate.h"
@@ -181,7 +182,20 @@ void declare_BO_MUX(AppDecl& app) {
       s.wire(in, e.constant);
   }
 
-  // 20 ms: none here (the process-input fault tags belong to their sheets).
+  // 10 ms: the process controllers in control, after their activation.
+  q = {RateGroup::R10, 8, 400};
+  tag(s, q, "EXT_ADM_CTRL_ACTIVE", "EXT_ACTIVE.EXT_EN_CTL.AND");
+  q = {RateGroup::R10, 12, 40};
+  tag(s, q, "INL_PRES_CTRL_ACTIVE", "INL_ACTIVE.INL_EN_CTL.AND");
+  q = {RateGroup::R10, 13, 30};
+  tag(s, q, "EXH_CTRL_ACTIVE", "EXH_ACTIVE.EXH_EN_CTL.AND");
+
+  // 20 ms, _R20_TASK_11, after the interface copies of the same faults and
+  // the network's port: the process inputs' faults.
+  q = {RateGroup::R20, 11, 300};
+  tag(s, q, "EXH_PRES_IN_FLT", "AI_MUX.SIM_EXH_FLT_SW.B_SW");
+  tag(s, q, "EXT_ADM_IN_FLT", "AI_MUX.SIM_EXT_FLT_SW.B_SW");
+  tag(s, q, "INLET_PRES_IN_FLT", "AI_MUX.SIM_INL_FLT_SW.B_SW");
 
   // 40 ms tags, _R40_TASK_10: the summary alarm and its inverse, and the LP
   // limiter's in-control flag.
@@ -198,6 +212,9 @@ void declare_BO_MUX(AppDecl& app) {
   tag(s, q, "CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME");
   q = {RateGroup::R80, 14, 120};
   s.add<BName>("FREQ_ARMD", q, {"FREQ.FREQ_ARMD.B_SW"});
+  q = {RateGroup::R80, 14, 900};
+  tag(s, q, "EXT_ADM_CTRL_ENBLD", "EXT_ENBL.EXT_EN.B_SW");
+  tag(s, q, "INL_PRES_CTRL_ENBLD", "INL_ENBL.INL_EN.B_SW");
   q = {RateGroup::R80, 15, 300};
   tag(s, q, "EXH_CTRL_ENBLD", "EXH_ENBL.EXH_EN.B_SW");
   q = {RateGroup::R80, 16, 300};

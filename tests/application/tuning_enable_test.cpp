@@ -44,11 +44,14 @@ TEST_F(Exhaust, StartEnablesTheTunerAndSamplesTheLimits) {
   b.pass(R40);
   EXPECT_EQ(get("LEARN.AND"), 1);
   EXPECT_EQ(get("ENA_OPTI.B_ACTION"), 1);
-  EXPECT_EQ(get("ENA_OPTI_DELAY.DELAY"), 1);  // the tuner enable, at once
+  EXPECT_EQ(get("ENA_OPTI_DELAY.DELAY"), 0);  // the tuner enable, 0.1 s later
   EXPECT_FLOAT_EQ(get("PRC_MV_LMT.MULTIPLY"), 1.0f);  // 2 x 0.01 x 50
   EXPECT_FLOAT_EQ(get("DRP_MV_LMT.MULTIPLY"), 0.4f);  // 10 x 0.01 x 4
   b.set("EXH_CTRL.PROC_MULT.MULTIPLY", 80);  // sampled at the enable only
+  b.pass(R40, 2);
+  EXPECT_EQ(get("ENA_OPTI_DELAY.DELAY"), 0);
   b.pass(R40);
+  EXPECT_EQ(get("ENA_OPTI_DELAY.DELAY"), 1);  // the fourth pass
   EXPECT_FLOAT_EQ(get("PRC_MV_LMT.MULTIPLY"), 1.0f);
   EXPECT_EQ(get("ENA_OPTI.ACT_OUT"), 8);
 }

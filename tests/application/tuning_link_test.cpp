@@ -122,7 +122,7 @@ const TaskOrder kOrder[] = {
       {"AI_EVENT.PV2.MSG"}, {"AI_EVENT.PV2.TRIP_LVL2"}}},
     {"_R80_TASK_52",
      {
-      {"EXH_CTRL.OPTI_STATUS", kFast}, {"INL_CTRL.OPTI_STATUS", kFast}, {"AUX_CTRL.OPTI_INFO", kFast},
+      {"EXH_CTRL.OPTI_STATUS", kFast}, {"AUX_CTRL.OPTI_INFO", kFast},
       {"KO3_RTD.CNFG_RTD_8.TAG"}, {"KO3_RTD.CNFG_RTD_8.USAGE"}}},
     {"_R80_TASK_54",
      {
@@ -247,11 +247,15 @@ const TuneRow kTunables[] = {
 // Booleans with their defaults.
 const std::pair<const char*, double> kBoolTunables[] = {
     {"SPD_CTRL.OPTI_STATUS.OPTI_STAT_RDY.RST", 0}, {"AUX_CTRL.OPTI_INFO.DROOP_N_RDY.IN_1", 0},
-    {"EXH_CTRL.ENA_OPTI.RST_3", 1},                {"INL_CTRL.ENA_OPTI.RST_3", 1},
-    {"EXT_CTRL.ENA_OPTI.RST_3", 0},                {"EXH_CTRL.LEARN.IN_1", 0},
     {"OPTI_RATIO.ENA_OPTI.RST_1", 0},              {"OPTI_RATIO.ENBL_OPTI_CMD.IN_2", 0},
     {"IFACE_KB7.GBRKR_FLT.IN", 0},
     {"IFACE_VQR.VQR300.DELTA_WYE_SW.CTRL", 0},
+};
+
+// Fixed wiring of the process controllers' tuners: saved, not tunable.
+const std::pair<const char*, double> kConstants[] = {
+    {"EXH_CTRL.ENA_OPTI.RST_3", 1}, {"INL_CTRL.ENA_OPTI.RST_3", 1}, {"EXT_CTRL.ENA_OPTI.RST_3", 0},
+    {"EXH_CTRL.LEARN.IN_1", 0},     {"INL_CTRL.LEARN.IN_1", 0},
 };
 
 TEST(TuningSheets, TunablesHaveTheirInitialValuesAndLimits) {
@@ -266,6 +270,12 @@ TEST(TuningSheets, TunablesHaveTheirInitialValuesAndLimits) {
     EXPECT_DOUBLE_EQ(pin->extra->min, t.min) << t.name;
     EXPECT_DOUBLE_EQ(pin->extra->max, t.max) << t.name;
     EXPECT_FLOAT_EQ(b.get(t.name), static_cast<float>(t.init)) << t.name;
+  }
+  for (const auto& [name, init] : kConstants) {
+    const PinDecl* pin = pin_decl(name);
+    ASSERT_NE(pin, nullptr) << name;
+    EXPECT_TRUE(pin->saved && !pin->tunable) << name;
+    EXPECT_EQ(b.get(name), init) << name;
   }
   for (const auto& [name, init] : kBoolTunables) {
     const PinDecl* pin = pin_decl(name);

@@ -1,0 +1,72 @@
+// The running controller serves the process controllers' and the ratio-mode
+// sheets: their settings listed with their initial values, and their values,
+// computed with nothing configured, read over TCP by the service tool's client.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Tc5Controller, ServesTheProcessControllersAndTheRatioModes) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+
+  const std::pair<const char*, double> settings[] = {
+      {"EXT_CTRL.P_GAIN.TUNE", 1},
+      {"INL_CTRL.ENA_OPTI.D_TIME", 300},
+      {"EXT_ACTIVE.LOW_SPD_DLY.NEG_DTIME", 30},
+  };
+  for (const auto& [name, initial] : settings) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    EXPECT_DOUBLE_EQ(std::stod(it->second.initial), initial) << name;
+  }
+
+  // Nothing configured: the pressure controllers stay out of the speed
+  // select; the tuner speeds rest at 25.
+  const std::pair<const char*, double> values[] = {
+      {"IFACE_OUT_INL.INL_PID_LSS.A_NAME", 101},
+      {"IFACE_IN_VLV.EXH_USE.A_NAME", 101},
+      {"EXT_CTRL.FAST_SLOW.A_NAME", 25},
+      {"INL_CTRL.FAST_SLOW_RAMP.RAMP", 25},
+  };
+  for (const auto& [name, value] : values) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << name << ": " << out;
+    const std::size_t at = out.rfind("value ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
+  }
+  EXPECT_EQ(c.stop(), 0) << c.output();
+}
+
+}  // namespace
