@@ -211,7 +211,9 @@ TEST(CanNetworkSheets, StubsTheyRead) {
   for (const StubCell& s : b.report().stubs) stubs.insert(s.source);
   EXPECT_EQ(stubs, (std::set<std::string>{"MPU.PWR_UP_DLY.DELAY", "CNFG_CAN2.NOT.NOT",
                                           "MASTER.IO_LOCK_OR_PWR.B_NAME", "RESET.RESET.B_NAME",
-                                          // The positioner pieces of CNFG_CAN1 (CAN networks 2).
+                                          // The positioner pieces of CNFG_CAN1 (CAN networks 2),
+                                          // and the positioners' functions its 160 ms flags read.
+                                          "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME", "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
                                           "_ub1.ACT_FUNCTION.SAMP_ITUNE", "_ub1.FORCE_SETPT.RAMP",
                                           "_ub2.ACT_FUNCTION.SAMP_ITUNE", "_ub2.FORCE_SETPT.RAMP"}));
 }

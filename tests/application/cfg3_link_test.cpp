@@ -1,0 +1,131 @@
+// The channel and valve-driver checks in the whole application: the stubs
+// they still read, and where their pieces run in the 160 ms pass.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "application/config/config_check_io.h"
+#include "executive/link.h"
+#include "executive/registry.h"
+#include "tests/application/stubs_read_by.h"
+
+namespace {
+
+const std::vector<std::string> kOwnFiles = {"config/cnfg_check_ai.cpp", "config/cnfg_check_bo.cpp",
+                                            "config/cnfg_check_ao.cpp", "config/cnfg_check_act.cpp",
+                                            "can_nodes/cnfg_can1.cpp"};
+
+struct Cfg3Whole : ::testing::Test {
+  LinkReport report;
+  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+};
+
+TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
+  // A stub inside a user-block instance is named by the instance's number;
+  // name it by its path.
+  std::map<std::string, std::string> path_of;
+  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
+  std::set<std::string> named;
+  for (const std::string& s : read) {
+    const auto dot = s.find('.');
+    const auto it = path_of.find(s.substr(0, dot));
+    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
+  }
+  // Pins of sheets not built yet: the channel blocks of the relays and
+  // actuators, the positioners' function numbers and device pieces,
+  // the function-used flags of the analog-input routing, and the interface
+  // sheets of the controllers, the valves and the isolated controller.
+  std::set<std::string> expected = {
+      "AI_MUX.EXH_PRESS_USED.B_NAME",
+      "AI_MUX.IH_ACT1_USED.B_NAME",
+      "AI_MUX.IH_ACT2_USED.B_NAME",
+      "AI_MUX.INLET_PRESS_USED.B_NAME",
+      "AI_MUX.KW_LOAD_USED.B_NAME",
+      "AI_MUX.RMT_KW_USED.B_NAME",
+      "CNFG_ACT.ACT_01.ACT_RO_FUNCT_INT.I_NAME",
+      "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME",
+      "CNFG_ACT.ACT_02.ACT_RO_FUNCT_INT.I_NAME",
+      "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
+      "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME",
+      "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
+      "CNFG_CAN1.QKT_DEVICE_1.ACT_FUNCTION.SAMP_ITUNE",
+      "CNFG_CAN1.QKT_DEVICE_1.FORCE_SETPT.RAMP",
+      "CNFG_CAN1.QKT_DEVICE_2.ACT_FUNCTION.SAMP_ITUNE",
+      "CNFG_CAN1.QKT_DEVICE_2.FORCE_SETPT.RAMP",
+      "IFACE_IN_EXH.EXH_RMT.B_NAME",
+      "IFACE_IN_EXT.EXT_RMT.B_NAME",
+      "IFACE_IN_INL.INL_RMT.B_NAME",
+      "IFACE_IN_VLV.LP_USED.B_NAME",
+  };
+  for (int n = 2; n <= 8; ++n)
+    for (const char* pin : {"FUNCT_INT.I_NAME", "OUT_LVL_SW_FUNCT.I_NAME", "OUT_USE_LVL_SW.B_NAME", "USE_LVL_SW.B_NAME"})
+      expected.insert("CNFG_BO.RELAY_" + cfg::two_digits(n) + "." + pin);
+  for (const std::string& n : named)
+    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
+  for (const std::string& n : expected)
+    if (!named.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+}
+
+// Each piece runs in its task function, in the order of the pass: the
+// analog-input checks after the flags of the configuration sheets they read,
+// each relay's check in the task function of its channel's configuration
+// half, the analog-output checks and positioner use flags before the HP-driver
+// finding, the counts and readout checks before the maximum-load check and the
+// positioner LP flags, and the LP checks opening _R160_TASK_44.
+TEST_F(Cfg3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, std::pair<std::string, int>> at;  // step -> task function, index
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string task, index, what;
+    std::getline(f, task, '\t');
+    std::getline(f, index, '\t');
+    std::getline(f, what, '\t');
+    at[what] = {task, std::stoi(index)};
+  }
+  const struct {
+    const char* task;
+    std::vector<const char*> steps;  // in this order
+  } order[] = {
+      {"_R160_TASK_38",
+       {"CNFG_DUP_CHK_AI.DUP_AI", "CNFG_CHECK_AI.DUPLICATE_AI", "CNFG_DRIVER.HP2_USED", "CNFG_EXTRACT.RMT_SP_USED",
+        "CNFG_EXT_DMD.CONFIG_B", "CNFG_EXT_DMD.USE_RMT_SP", "CNFG_CHECK_AI.USE_RMT_P", "CNFG_EXHAUST.RMT_SP_USED",
+        "CNFG_INLET.RMT_SP_USED", "CNFG_CHECK_AI.AI_01_FUNC_CHK", "CNFG_CHECK_AI.AI_08_CFG_ER"}},
+      {"_R160_TASK_39", {"CNFG_CHECK_BO.RLY1ER", "CNFG_CHECK_BO.BO_02LVL_SW_NOT", "CNFG_CHECK_BO.RLY2ER",
+                         "CNFG_CHECK_BO.BO_03_LVL_SW_NOT", "CNFG_CHECK_BO.RLY3ER"}},
+      {"_R160_TASK_40", {"CNFG_CHECK_BO.BO_04_LVL_SW_NOT", "CNFG_CHECK_BO.RLY4ER", "CNFG_CHECK_BO.RLY5ER"}},
+      {"_R160_TASK_41", {"CNFG_CHECK_BO.BO_06_NOT_LVL", "CNFG_CHECK_BO.RLY6ER", "CNFG_CHECK_BO.RLY7ER"}},
+      {"_R160_TASK_42",
+       {"CNFG_CHECK_BO.RLY8ER", "CNFG_CHECK_AO.AO_01_FUNC_CHK", "CNFG_CHECK_AO.AO06CFG_ER", "CNFG_CAN1.CAN1_USED",
+        "CNFG_CAN1.CAN1_QKT2_NOT_USED", "CNFG_CHECK_ACT.AO_01_HP", "CNFG_CHECK_ACT.CHK_AO1",
+        "CNFG_CHECK_ACT.ACT_CNFG_CHK", "CNFG_CHECK_ACT.NO_HP_CNFG", "CNFG_CHECK_ACT.AO1_ACTHP"}},
+      {"_R160_TASK_43",
+       {"CNFG_CHECK_ACT.HP_SUM", "CNFG_CHECK_ACT.DUP_HP2_CNFG", "CNFG_CHECK_ACT.ACT_01_FUNCT",
+        "CNFG_CHECK_ACT.ACT_01_RO_ERR", "CNFG_CHECK_ACT.ACT_02_FUNCT", "CNFG_CHECK_ACT.ACT_02_RO_ERR",
+        "CONF_CHECK.KW_SCL_CHK", "CONF_CHECK.KW_TOO_HI", "CNFG_CHECK.NO_KW1", "CNFG_CHECK.KW2_NOT_CNFG",
+        "CNFG_CAN1.FUNCT_QKT1", "CNFG_CAN1.LP_QKT2", "CNFG_CAN1.LP_CAN"}},
+      {"_R160_TASK_44", {"CNFG_CHECK_ACT.LP_YES", "CNFG_CHECK_ACT.DUP_LP_CNFG", "CNFG_CHECK.SYNC_LS"}},
+      {"_R160_TASK_74", {"CONF_CHECK.REDUND_KW", "CONF_CHECK.TRAX2_AI_BKUP"}},
+  };
+  for (const auto& o : order) {
+    int last = -1;
+    for (const char* step : o.steps) {
+      const auto it = at.find(step);
+      ASSERT_NE(it, at.end()) << step;
+      EXPECT_EQ(it->second.first, o.task) << step;
+      EXPECT_GT(it->second.second, last) << step;
+      last = it->second.second;
+    }
+  }
+  // The LP checks open _R160_TASK_44 (steps count from 1).
+  EXPECT_EQ(at.at("CNFG_CHECK_ACT.LP_YES").second, 1);
+}
+
+}  // namespace

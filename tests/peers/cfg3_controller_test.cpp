@@ -1,0 +1,76 @@
+// The channel and valve-driver checks in the running controller: the service
+// tool finds their switches in the interface definition with their defaults
+// and levels, and reads their findings over TCP with the independent client.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+
+  std::string out;
+  const std::string blob = tmp.dir + "/sid.gz";
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
+  const std::map<std::string, Item> items = test_support::definition_items(out);
+
+  // The switches: relay 1's error slot and the network A / positioner use
+  // settings under their service names, with their defaults.
+  for (const auto& [name, initial] : {std::pair<const char*, const char*>{"CNFG_CHECK_BO.RLY1ER.IN", "false"},
+                                      std::pair<const char*, const char*>{"CNFG_CAN1.CAN1_USED.QT_CAN1", "false"},
+                                      std::pair<const char*, const char*>{"CNFG_CAN1.CNFG_B_QKT1.QT_QKT1", "false"},
+                                      std::pair<const char*, const char*>{"CNFG_CAN1.CNFG_B_QKT2.QT_QKT2_A_BKUP", "true"}}) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    EXPECT_EQ(it->second.initial, initial) << name;
+  }
+
+  // Findings of the default configuration, which do not depend on sheets
+  // still missing: network A and the positioners unused (the default true
+  // entries copied during the power-up configuration period), relay 1 clear,
+  // load source 1 below 5.
+  const std::pair<const char*, int> expected[] = {{"CNFG_CAN1.CAN1_USE.B_NAME", 0},
+                                                  {"CNFG_CAN1.CAN1_QKT1_NOT_USED.OR", 1},
+                                                  {"CNFG_CAN1.CNFG_B_QKT2.LIST_2", 1},
+                                                  {"CNFG_CAN1.LP_CAN.OR", 0},
+                                                  {"CNFG_CHECK_BO.RLY1ER.B_NAME", 0},
+                                                  {"CONF_CHECK.REDUND_KW.LT", 1},
+                                                  {"CONF_CHECK.TRAX2_AI_BKUP.B_NAME", 0}};
+  std::string handles;
+  for (const auto& [name, value] : expected) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    handles += " " + std::to_string(it->second.handle);
+  }
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
+  std::istringstream in(out);
+  for (const auto& [name, value] : expected) {
+    std::string handle;
+    int read = -1;
+    ASSERT_TRUE(in >> handle >> read) << out;
+    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
+    EXPECT_EQ(read, value) << name;
+  }
+  c.stop();
+}
+
+}  // namespace
