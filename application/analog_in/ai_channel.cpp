@@ -147,44 +147,68 @@ void ai_channel_fault(SheetDecl& c, PassSeq& q, const Src& fault_source) {
   c.alias("CHN_FLT_OUT", flt.B_NAME);
 }
 
-void ai_channel_function(SheetDecl& c, PassSeq& q, const AiFamily& f) {
-  auto& generic = c.add<BName>("GENERIC_INPUT", q);
-  c.tunable(generic.IN, false, {.item = "QT_GENERIC_INPUT", .write_level = 3});
-  c.alias("GENERIC_INPUT_IN", generic.IN);
-  c.add<BName>("CNFG_ENBL", q, {f.cnfg_enbl});
-  auto& wiz_ena = c.add<BName>("WIZ_ENA", q);
-  if (f.wiz_ena.empty()) {
-    c.tunable(wiz_ena.IN, false, {.item = "WIZ_ENA_IN", .write_level = 3});
-    c.alias("WIZ_ENA_IN", wiz_ena.IN);
-  } else {
-    c.wire(wiz_ena.IN, f.wiz_ena);
+void ai_channel_function(SheetDecl& c, PassSeq& q, const AiFamily& f, int first, int last) {
+  const auto step = [&](int n) { return n >= first && n <= last; };
+  if (step(1)) {
+    auto& generic = c.add<BName>("GENERIC_INPUT", q);
+    c.tunable(generic.IN, false, {.item = "QT_GENERIC_INPUT", .write_level = 3});
+    c.alias("GENERIC_INPUT_IN", generic.IN);
   }
-  auto& funct = c.add<IName>("FUNCT", q);
-  c.app().enumeration(ai_function_enum());
-  c.tunable(funct.IN, 1, 1, 50, {.item = "QT_AI_FUNCT", .enumeration = ai_function_enum().name, .write_level = 3});
-  c.alias("FUNCT_C", funct.IN);
-  auto& wiz_funct = c.add<IName>("WIZ_FUNCT", q);
-  if (f.wiz_funct.empty()) {
-    c.tunable(wiz_funct.IN, 1, 1, 50, {.item = "WIZ_FUNCT_C", .write_level = 3});
-    c.alias("WIZ_FUNCT_C", wiz_funct.IN);
-  } else {
-    c.wire(wiz_funct.IN, f.wiz_funct);
+  if (step(2)) c.add<BName>("CNFG_ENBL", q, {f.cnfg_enbl});
+  if (step(3)) {
+    auto& wiz_ena = c.add<BName>("WIZ_ENA", q);
+    if (f.wiz_ena.empty()) {
+      c.tunable(wiz_ena.IN, false, {.item = "WIZ_ENA_IN", .write_level = 3});
+      c.alias("WIZ_ENA_IN", wiz_ena.IN);
+    } else {
+      c.wire(wiz_ena.IN, f.wiz_ena);
+    }
   }
-  c.add<ISw>("I_SW", q, {"WIZ_ENA.B_NAME", "WIZ_FUNCT.I_NAME", "FUNCT.I_NAME"});
-  c.add<BName>("SAMPLE_PULSE", q, {f.sample_pulse});
-  auto& fun_num = c.add<SampledITune>("FUN_NUM", q,
-                                      {1, 0, -kFunctionLimit, kFunctionLimit, "SAMPLE_PULSE.B_NAME", "I_SW.I_SW",
-                                       "CNFG_ENBL.B_NAME", 1, 50});
-  c.tunable(fun_num.TUNE, 1, 1, 50);
-  auto& in_effect = c.add<ISw>("FORCE_NOT_CONFIG", q, {"GENERIC_INPUT.B_NAME", 1, "FUN_NUM.SAMP_ITUNE"});
-  c.alias("FUNCT_INT_OUT", in_effect.OUT);
+  if (step(4)) {
+    auto& funct = c.add<IName>("FUNCT", q);
+    c.app().enumeration(ai_function_enum());
+    c.tunable(funct.IN, 1, 1, 50,
+              {.item = "QT_AI_FUNCT", .enumeration = ai_function_enum().name, .write_level = 3});
+    c.alias("FUNCT_C", funct.IN);
+  }
+  if (step(5)) {
+    auto& wiz_funct = c.add<IName>("WIZ_FUNCT", q);
+    if (f.wiz_funct.empty()) {
+      c.tunable(wiz_funct.IN, 1, 1, 50, {.item = "WIZ_FUNCT_C", .write_level = 3});
+      c.alias("WIZ_FUNCT_C", wiz_funct.IN);
+    } else {
+      c.wire(wiz_funct.IN, f.wiz_funct);
+    }
+  }
+  if (step(6)) c.add<ISw>("I_SW", q, {"WIZ_ENA.B_NAME", "WIZ_FUNCT.I_NAME", "FUNCT.I_NAME"});
+  if (step(7)) c.add<BName>("SAMPLE_PULSE", q, {f.sample_pulse});
+  if (step(8)) {
+    auto& fun_num = c.add<SampledITune>("FUN_NUM", q,
+                                        {1, 0, -kFunctionLimit, kFunctionLimit, "SAMPLE_PULSE.B_NAME", "I_SW.I_SW",
+                                         "CNFG_ENBL.B_NAME", 1, 50});
+    c.tunable(fun_num.TUNE, 1, 1, 50);
+  }
+  if (step(9)) {
+    auto& in_effect = c.add<ISw>("FORCE_NOT_CONFIG", q, {"GENERIC_INPUT.B_NAME", 1, "FUN_NUM.SAMP_ITUNE"});
+    c.alias("FUNCT_INT_OUT", in_effect.OUT);
+  }
 }
 
-void ai_channel_use(SheetDecl& c, PassSeq& q) {
+void ai_channel_enable(SheetDecl& c, PassSeq& q) {
   c.add<ICompare>("AI_USE", q, {"FORCE_NOT_CONFIG.I_SW", 1});
   c.add<Or<2>>("AI_USE_GT_OR", q, {"AI_USE.GT", "GENERIC_INPUT.B_NAME"});
   auto& used = c.add<BName>("CH_ENABL", q, {"AI_USE_GT_OR.OR"});
   c.alias("CH_ENBL_OUT", used.B_NAME);
+}
+
+void ai_channel_decimals(SheetDecl& c, PassSeq& q) {
+  auto& decimals = c.add<IName>("QT_DECIMALS", q);
+  c.tunable(decimals.IN, 1, 0, 3, {.item = "QT_DECIMAL_DISP"});
+  c.alias("I_NAME_IN", decimals.IN);
+  c.alias("QT_DECIMALS_OUT", decimals.I_NAME);
+}
+
+void ai_channel_unit(SheetDecl& c, PassSeq& q) {
   auto& unit = c.add<SName>("ENG_UNIT", q);
   text_param(c, unit.IN, "ENG Units", "QT_AI_ENG", 3);
   c.alias("ENG_UNIT_C", unit.IN);
@@ -198,11 +222,11 @@ void ai_channel_max(SheetDecl& c, PassSeq& q) {
   c.alias("MAX_OUT", sampled_range(c, q, "MAX", "RANGE_HI.A_NAME", 100).OUT);
 }
 
-void ai_channel_min(SheetDecl& c, PassSeq& q) {
+void ai_channel_min(SheetDecl& c, PassSeq& q, PassSeq& block) {
   auto& lo = c.add<AName>("RANGE_LO", q);
   c.tunable(lo.IN, 0, -kRangeLimit, kRangeLimit, {.item = "QT_AI_LOW", .write_level = 3});
   c.alias("RANGE_LO_C", lo.IN);
-  c.alias("MIN_OUT", sampled_range(c, q, "MIN", "RANGE_LO.A_NAME", 0).OUT);
+  c.alias("MIN_OUT", sampled_range(c, block, "MIN", "RANGE_LO.A_NAME", 0).OUT);
 }
 
 void ai_channel_modbus(SheetDecl& c, PassSeq& q) {
@@ -216,55 +240,69 @@ void ai_channel_modbus(SheetDecl& c, PassSeq& q) {
   c.alias("MOD_MULT_OUT", mult.A_NAME);
 }
 
-void ai_channel_texts(SheetDecl& c, PassSeq& q, const AiFamily& f, const std::string& tag,
-                      const std::string& usage) {
-  auto& decimals = c.add<IName>("QT_DECIMALS", q);
-  c.tunable(decimals.IN, 1, 0, 3, {.item = "QT_DECIMAL_DISP"});
-  c.alias("I_NAME_IN", decimals.IN);
-  c.alias("QT_DECIMALS_OUT", decimals.I_NAME);
-  auto& loop = c.add<BName>("LOOP_PWR", q);
-  c.tunable(loop.IN, false, {.item = "QT_LOOP_PWR", .write_level = 3});
-  c.alias("LOOP_PWR_C", loop.IN);
-  c.add<ISw>("AI_TYPE_SEL", q, {"LOOP_PWR.B_NAME", 2, 1});
-  c.add<Not>("NOT_GENERIC", q, {"GENERIC_INPUT.B_NAME"});
-  c.add<And<2>>("AI_USED", q, {"AI_USE.EQ", "NOT_GENERIC.NOT"});
-  auto& disabled = c.add<BName>("CH_DISAB", q, {"AI_USED.AND"});
-  c.alias("CH_DSBL_OUT", disabled.B_NAME);
-  auto& filter = c.add<AName>("CH_FILTR", q);
-  c.tunable(filter.IN, 0, 0, 100, {.item = "QT_AI_LAG", .write_level = 2});
-  c.alias("CH_FILTR_C", filter.IN);
-  c.add<AiControlCheck>("CNTRL_AI_CHK", q, {"FORCE_NOT_CONFIG.I_SW"});
-  auto& text = c.add<IToStr<50>>("FUN_STRG", q, {"FORCE_NOT_CONFIG.I_SW"});
-  text.text = kAiFunctionTexts;
-  text.dflt = kNotConfigured;
-  auto& use = c.add<SName>("USAGE", q);
-  text_param(c, use.IN, usage, "QT_USAGE", 0);
-  c.alias("USAGE_C", use.IN);
-  c.alias("USAGE_OUT", use.S_NAME);
-  auto& shown = c.add<SSw>("FUN_STRG_S_SW", q, {"GENERIC_INPUT.B_NAME", "USAGE.S_NAME", "FUN_STRG.I_TO_STR"});
-  c.alias("FUN_STRG_OUT", shown.OUT);
-  auto& mask = c.add<BName>("HW_FLTR_MASK", q);
-  if (f.mask.empty()) {
-    c.tunable(mask.IN, false, {.item = "HW_FLTR_MASK_IN"});
-    c.alias("HW_FLTR_MASK_IN", mask.IN);
-  } else {
-    c.wire(mask.IN, f.mask);
+void ai_channel_texts(SheetDecl& c, PassSeq& q, const AiFamily& f, const std::string& tag, const std::string& usage,
+                      bool board, AiText from, AiText to) {
+  const auto piece = [&](AiText t) { return t >= from && t < to; };
+  if (piece(AiText::LoopPower)) {
+    auto& loop = c.add<BName>("LOOP_PWR", q);
+    c.tunable(loop.IN, false, {.item = "QT_LOOP_PWR", .write_level = 3});
+    c.alias("LOOP_PWR_C", loop.IN);
+    c.add<ISw>("AI_TYPE_SEL", q, {"LOOP_PWR.B_NAME", 2, 1});
   }
-  c.add<Or<2>>("MASK_ON", q, {"HW_FLTR_MASK.B_NAME", "CNTRL_AI_CHK.B_OUT_1"});
-  auto& t = c.add<SName>("TAG", q);
-  text_param(c, t.IN, tag, "QT_TAG", 1);
-  c.alias("TAG_C", t.IN);
-  c.alias("TAG_OUT", t.S_NAME);
-  auto& type = c.add<IName>("TYPE_SEL", q, {"AI_TYPE_SEL.I_SW"});
-  c.alias("TYPE_SEL_OUT", type.I_NAME);
-}
-
-void ai_channel_config(SheetDecl& c, PassSeq& q, const AiFamily& f, const std::string& tag,
-                       const std::string& usage) {
-  ai_channel_function(c, q, f);
-  ai_channel_use(c, q);
-  ai_channel_max(c, q);
-  ai_channel_min(c, q);
-  ai_channel_modbus(c, q);
-  ai_channel_texts(c, q, f, tag, usage);
+  if (!board && piece(AiText::Use)) c.add<ICompare>("AI_USE", q, {"FORCE_NOT_CONFIG.I_SW", 1});
+  if (piece(AiText::NotGeneric)) {
+    c.add<Not>("NOT_GENERIC", q, {"GENERIC_INPUT.B_NAME"});
+    c.add<And<2>>("AI_USED", q, {"AI_USE.EQ", "NOT_GENERIC.NOT"});
+  }
+  if (!board && piece(AiText::GtOr)) c.add<Or<2>>("AI_USE_GT_OR", q, {"AI_USE.GT", "GENERIC_INPUT.B_NAME"});
+  if (piece(AiText::Disable)) {
+    auto& disabled = c.add<BName>("CH_DISAB", q, {"AI_USED.AND"});
+    c.alias("CH_DSBL_OUT", disabled.B_NAME);
+    if (!board) {
+      auto& used = c.add<BName>("CH_ENABL", q, {"AI_USE_GT_OR.OR"});
+      c.alias("CH_ENBL_OUT", used.B_NAME);
+    }
+  }
+  if (piece(AiText::Filter)) {
+    auto& filter = c.add<AName>("CH_FILTR", q);
+    c.tunable(filter.IN, 0, 0, 100, {.item = "QT_AI_LAG", .write_level = 2});
+    c.alias("CH_FILTR_C", filter.IN);
+  }
+  if (piece(AiText::Check)) c.add<AiControlCheck>("CNTRL_AI_CHK", q, {"FORCE_NOT_CONFIG.I_SW"});
+  if (piece(AiText::FunText)) {
+    auto& text = c.add<IToStr<50>>("FUN_STRG", q, {"FORCE_NOT_CONFIG.I_SW"});
+    text.text = kAiFunctionTexts;
+    text.dflt = kNotConfigured;
+  }
+  if (piece(AiText::Usage)) {
+    auto& use = c.add<SName>("USAGE", q);
+    text_param(c, use.IN, usage, "QT_USAGE", 0);
+    c.alias("USAGE_C", use.IN);
+    c.alias("USAGE_OUT", use.S_NAME);
+  }
+  if (piece(AiText::Shown)) {
+    auto& shown =
+        c.add<SSw>("FUN_STRG_S_SW", q, {"GENERIC_INPUT.B_NAME", "USAGE.S_NAME", "FUN_STRG.I_TO_STR"});
+    c.alias("FUN_STRG_OUT", shown.OUT);
+  }
+  if (piece(AiText::Mask)) {
+    auto& mask = c.add<BName>("HW_FLTR_MASK", q);
+    if (f.mask.empty()) {
+      c.tunable(mask.IN, false, {.item = "HW_FLTR_MASK_IN"});
+      c.alias("HW_FLTR_MASK_IN", mask.IN);
+    } else {
+      c.wire(mask.IN, f.mask);
+    }
+  }
+  if (piece(AiText::MaskOn)) c.add<Or<2>>("MASK_ON", q, {"HW_FLTR_MASK.B_NAME", "CNTRL_AI_CHK.B_OUT_1"});
+  if (piece(AiText::Tag)) {
+    auto& t = c.add<SName>("TAG", q);
+    text_param(c, t.IN, tag, "QT_TAG", 1);
+    c.alias("TAG_C", t.IN);
+    c.alias("TAG_OUT", t.S_NAME);
+  }
+  if (piece(AiText::TypeOut)) {
+    auto& type = c.add<IName>("TYPE_SEL", q, {"AI_TYPE_SEL.I_SW"});
+    c.alias("TYPE_SEL_OUT", type.I_NAME);
+  }
 }

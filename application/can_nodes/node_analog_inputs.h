@@ -5,6 +5,7 @@
 // Shared by the two node sheets' files; `node` is 1 or 2.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "application/analog_in/ai_channel.h"
 #include "blocks/analog_in.h"
@@ -29,11 +30,80 @@ inline AiFamily family(int node, int n) {
   return f;
 }
 
+// List index i (1..16) of node k channel n: node 1 first.
+inline int list_index(int node, int n) { return (node - 1) * 8 + n; }
+// Path of the channel with list index i.
+inline std::string channel_path(int i) {
+  return "KO" + std::to_string((i - 1) / 8 + 1) + "_AIO.CNFG_AI_" + std::to_string((i - 1) % 8 + 1);
+}
+
+// 160 ms function numbers: node 1 channels 1 .. 3 and the first seven steps
+// of channel 4 in _R160_TASK_34, the rest of channel 4 and channels 5 .. 8
+// in _R160_TASK_35, node 2 channels 1 .. 4 in _R160_TASK_36 and 5 .. 8 in
+// _R160_TASK_37. Channel n takes keys from 100 n (node 2: 1000 + 100 n):
+// steps 1 and 2 at +1 and +2 (node 1 channel 1 then leaves room for the
+// vibration wizard), steps 3 .. 9 from +20, and the duplicate check's slice
+// of the channel follows at +90.
+inline int function_key(int node, int n) { return (node == 2 ? 1000 : 0) + 100 * n; }
+inline int function_task(int node, int n) { return node == 1 ? (n <= 4 ? 34 : 35) : (n <= 4 ? 36 : 37); }
+
+// Text half of a node channel: where each cut of it runs.
+struct TextCut {
+  int task_fn;
+  int key;
+  AiText from, to;
+};
+inline std::vector<TextCut> text_cuts(int node, int n) {
+  using enum AiText;
+  static const std::vector<TextCut> node1[8] = {
+      {{174, 8000, LoopPower, End}},
+      {{175, 100, LoopPower, MaskOn}, {176, 100, MaskOn, End}},
+      {{176, 200, LoopPower, End}},
+      {{176, 300, LoopPower, End}},
+      {{176, 400, LoopPower, Mask}, {177, 100, Mask, End}},
+      {{177, 200, LoopPower, End}},
+      {{177, 300, LoopPower, End}},
+      {{177, 400, LoopPower, Shown}, {178, 100, Shown, End}},
+  };
+  // Board input 1's text half sits between channels 3 and 4 (181: 400,
+  // 182: 100).
+  static const std::vector<TextCut> node2[8] = {
+      {{180, 100, LoopPower, Filter}, {181, 100, Filter, End}},
+      {{181, 200, LoopPower, End}},
+      {{181, 300, LoopPower, End}},
+      {{182, 200, LoopPower, End}},
+      {{182, 300, LoopPower, End}},
+      {{182, 400, LoopPower, Check}, {183, 100, Check, End}},
+      {{183, 200, LoopPower, End}},
+      {{183, 300, LoopPower, End}},
+  };
+  return (node == 1 ? node1 : node2)[n - 1];
+}
+
+// 160 ms decimals, ranges and units of list channel i, around the lists of
+// KORV_OUTS: _R160_TASK_113 decimals of channels 1 .. 10; _R160_TASK_114
+// decimals of 11 .. 16, lists KO_AI_DECIM and KO_AI_FUNCT, the maxima, list
+// KO_AI_MAXS, the minima of 1 .. 4 and the range-low copy of 5;
+// _R160_TASK_115 the minimum of 5, the minima of 6 .. 16, list KO_AI_MINS,
+// the unit texts and list KO_AI_UNITS.
+inline PassSeq decimals_at(int i) {
+  return i <= 10 ? PassSeq{RateGroup::R160, 113, 500 + i} : PassSeq{RateGroup::R160, 114, 100 + i};
+}
+inline const PassSeq kDecimList{RateGroup::R160, 114, 200};
+inline const PassSeq kFunctList{RateGroup::R160, 114, 210};
+inline PassSeq max_at(int i) { return {RateGroup::R160, 114, 300 + 4 * i}; }
+inline const PassSeq kMaxsList{RateGroup::R160, 114, 400};
+inline PassSeq range_lo_at(int i) {
+  return i <= 5 ? PassSeq{RateGroup::R160, 114, 500 + 4 * i} : PassSeq{RateGroup::R160, 115, 100 + 4 * i};
+}
+inline const PassSeq kMinsList{RateGroup::R160, 115, 200};
+inline PassSeq unit_at(int i) { return {RateGroup::R160, 115, 300 + i}; }
+inline const PassSeq kUnitsList{RateGroup::R160, 115, 400};
+
 }  // namespace node_ai_detail
 
 inline void declare_node_analog_inputs(AppDecl& app, int node) {
-  using node_ai_detail::family;
-  using node_ai_detail::signal_task;
+  using namespace node_ai_detail;
   const std::string sheet = "KO" + std::to_string(node) + "_AIO";
   const std::string status = "CNFG_CAN2.KO_NODE" + std::to_string(node) + "_AIO.";
   SheetDecl& s = app.sheet(sheet);
@@ -68,10 +138,44 @@ inline void declare_node_analog_inputs(AppDecl& app, int node) {
                       : PassSeq{RateGroup::R20, 15, 5000 + 10 * ((node - 1) * 8 + n - 1)};
     ai_channel_fault(c, fq, prev(sheet + ".AI_" + ch + ".LATCH_OR"));
 
-    // 160 ms half (provisional placement): node 1 in _R160_TASK_34 and 35,
-    // node 2 in _R160_TASK_36 and 37, four channels each.
-    PassSeq cq{RateGroup::R160, 34 + (node - 1) * 2 + (n - 1) / 4, 100 + 100 * ((n - 1) % 4)};
-    ai_channel_config(c, cq, family(node, n), "KO" + std::to_string(node) + "_AI_0" + ch, "Generic Input");
+    // 160 ms: function number (node 1 channel 4 cut after its sample pulse).
+    const AiFamily f = family(node, n);
+    const int fn = function_task(node, n);
+    const int key = function_key(node, n);
+    PassSeq head{RateGroup::R160, fn, key + 1};
+    ai_channel_function(c, head, f, 1, 2);
+    PassSeq chain{RateGroup::R160, fn, key + 20};
+    if (node == 1 && n == 4) {
+      ai_channel_function(c, chain, f, 3, 7);
+      PassSeq rest{RateGroup::R160, 35, key + 25};
+      ai_channel_function(c, rest, f, 8, 9);
+    } else {
+      ai_channel_function(c, chain, f, 3, 9);
+    }
+
+    // Decimals, range maximum and minimum, unit text.
+    const int i = list_index(node, n);
+    PassSeq dq = decimals_at(i);
+    ai_channel_decimals(c, dq);
+    PassSeq mq = max_at(i);
+    ai_channel_max(c, mq);
+    PassSeq lq = range_lo_at(i);
+    PassSeq min_block = i == 5 ? PassSeq{RateGroup::R160, 115, 100} : lq;
+    ai_channel_min(c, lq, i == 5 ? min_block : lq);
+    PassSeq uq = unit_at(i);
+    ai_channel_unit(c, uq);
+
+    // Modbus multiplier, next to the Modbus map of link 1: node 1 at the end
+    // of _R160_TASK_55, node 2 ahead of the map in _R160_TASK_56.
+    PassSeq xq = node == 1 ? PassSeq{RateGroup::R160, 55, 900 + 3 * n} : PassSeq{RateGroup::R160, 56, 10 + 3 * n};
+    ai_channel_modbus(c, xq);
+
+    // Texts and flags.
+    const std::string tag = "KO" + std::to_string(node) + "_AI_0" + ch;
+    for (const TextCut& cut : text_cuts(node, n)) {
+      PassSeq tq{RateGroup::R160, cut.task_fn, cut.key};
+      ai_channel_texts(c, tq, f, tag, "Generic Input", false, cut.from, cut.to);
+    }
   }
 
   // 160 ms: gains and offsets of the eight inputs, node 1 in _R160_TASK_112,

@@ -42,14 +42,8 @@ TEST_F(WholeApp, StubsLeftBySheetsNotBuiltYet) {
     for (const std::string& reader : s.readers)
       for (const std::string& r : readers)
         if (reader.rfind(r, 0) == 0) stubs.insert(s.source);
-  std::set<std::string> expected = {"CNFG_WIZ.WIZARD.B_NAME", "CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
-  for (int n = 1; n <= 8; ++n) {
-    expected.insert("AI_MUX.AI" + two_digits(n) + "_FLTR_MASK.OR");
-    expected.insert("CNFG_AI.WIZFUN_AI_CH" + std::to_string(n) + ".I_NAME");
-    expected.insert("ANIN_LOGIC.RST_AI" + two_digits(n) + ".OR");
-    expected.insert("KORV_VIB.VIB_CHANS.LIST_" + std::to_string(n));
-    expected.insert("KORV_VIB.WIZ_VIB_ENA._C_FUNC.B_OUT_" + std::to_string(n + 1));
-  }
+  std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
+  for (int n = 1; n <= 8; ++n) expected.insert("ANIN_LOGIC.RST_AI" + two_digits(n) + ".OR");
   for (const char* node : {"CNFG_CAN2.KO_NODE1_AIO.", "CNFG_CAN2.KO_NODE2_AIO."})
     for (const char* pin : {"ACTIVE", "NODE_FLT", "COMM_LOST"}) expected.insert(std::string(node) + pin);
   EXPECT_EQ(stubs, expected);

@@ -1,0 +1,105 @@
+// The analog-input configuration in the running controller: the vibration
+// wizard's list, the node lists and the board filter masks served over TCP,
+// with the wizard and supervision settings in the interface definition.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Ai2Controller, ServesTheWizardsAndTheNodeLists) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  const int port = 666 + offset;
+  test_support::Controller controller({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
+  std::string out;
+  const std::string blob = tmp.dir + "/sid.gz";
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
+                    " sid out=" + blob,
+                &out),
+            0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
+  std::map<std::string, Item> items = test_support::definition_items(read_file(tmp.dir + "/sid.xml"));
+  ASSERT_FALSE(items.empty());
+
+  const auto read = [&](const std::string& name) {
+    const auto it = items.find(name);
+    if (it == items.end()) {
+      ADD_FAILURE() << "no item " << name;
+      return -1.0;
+    }
+    std::string reply;
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
+                      " read " + std::to_string(it->second.handle),
+                  &reply),
+              0)
+        << reply;
+    const std::size_t at = reply.rfind("value ");
+    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
+  };
+
+  // The client reads every item as a 32-bit real: an integer comes back as
+  // the real with the same bits.
+  const auto read_int = [&](const std::string& name) {
+    const float f = static_cast<float>(read(name));
+    std::int32_t i = 0;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
+  };
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(read_int("KORV_VIB.VIB_CHANS.LIST_" + std::to_string(n)), 40 + n) << n;
+  EXPECT_EQ(read_int("KORV_VIB.WIZ_VIB_QTY.I_NAME"), 1);
+  EXPECT_EQ(read_int("KORV_OUTS.KO_AI_FUNCT.LIST_9"), 1);
+  EXPECT_EQ(read_int("KORV_OUTS.KO_AI_DECIM.LIST_16"), 1);
+  EXPECT_EQ(read("KORV_OUTS.KO_AI_MAXS.LIST_9"), 100);
+  EXPECT_EQ(read("KORV_OUTS.KO_AI_MINS.LIST_1"), 0);
+  EXPECT_EQ(read_int("CNFG_AI.AI_04.FUNCT_INT_OUT"), 1);
+  EXPECT_EQ(read_int("KO2_AIO.CNFG_AI_1.TYPE_SEL_OUT"), 1);
+
+  struct Param {
+    const char* name;
+    int write_level;
+    const char* initial;
+  } params[] = {
+      {"KORV_VIB.WIZ_VIB.QT_WIZ_VIB", 3, "false"},
+      {"KORV_VIB.WIZ_VIB_QTY.QT_WIZ_VIB_QTY", 3, "1"},
+      {"KORV_VIB.VIB_CHANS.IN_3", 3, "43"},
+      {"KORV_VIB.WIZ_RQRD.QT_WIZ_RQRD", 0, "0"},
+      {"KORV_VIB.WIZ_REDUND.QT_WIZ_REDUND", 0, "false"},
+      {"CNFG_WIZ.WIZARD.IN", 3, "false"},
+      {"CNFG_AI.WIZFUN_AI_CH2.IN", 3, "1"},
+      {"AI_MUX.AI03_FLTR_MASK.IN_1", 0, "false"},
+  };
+  for (const Param& p : params) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(items.count(p.name));
+    EXPECT_EQ(items[p.name].write_level, p.write_level);
+    EXPECT_EQ(items[p.name].initial, p.initial);
+  }
+  EXPECT_EQ(controller.stop(SIGINT), 0);
+}
+
+}  // namespace
