@@ -1,0 +1,19 @@
+// Sheet S_LCL_RMT: the setting that forces the contacts as the command source
+// and a status copy of the contact selection.
+#include "blocks/names.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_S_LCL_RMT(AppDecl& app) {
+  SheetDecl& s = app.sheet("S_LCL_RMT");
+
+  // _R160_TASK_73.
+  PassSeq q{RateGroup::R160, 73, 2050};
+  s.tunable(s.add<BName>("S2", q).IN, false);
+  s.add<BName>("S3", q, {"RMT_LOCAL.SEL_CONT.B_SW"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(S_LCL_RMT, "sequencing", declare_S_LCL_RMT);

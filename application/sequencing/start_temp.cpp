@@ -1,0 +1,63 @@
+// Sheet START_TEMP: for each of the three idle levels, whether the start
+// temperatures permit the start chart to leave that idle step. Each level
+// checks temperature 1, temperature 2 and their difference against its
+// settings; a faulted sensor counts as not ready unless the operator overrides
+// it, which is then signalled to the alarm sheet by a short pulse.
+#include <string>
+
+#include "blocks/compare.h"
+#include "blocks/logic.h"
+#include "blocks/select.h"
+#include "blocks/timers.h"
+#include "executive/registry.h"
+
+namespace {
+
+std::string in(const std::string& pin) { return "IFACE_IN_START." + pin; }
+
+// One idle level: the three comparisons, their fault and use switches and the
+// level's permissive.
+void idle_level(SheetDecl& s, PassSeq& q, int level) {
+  const std::string L = "IDLE" + std::to_string(level);
+  auto compare = [&](const std::string& name, const std::string& a, const std::string& b) {
+    auto& c = s.add<ACompare>(name, q, {a, b});
+    s.tunable(c.HYSTER, 0.0, -10, 10);
+  };
+  compare(L + "_T1", in("TEMP1.A_NAME"), in(L + "_TEMP1_SP.A_NAME"));
+  s.add<BSw>(L + "_T1_FLT", q, {in("TEMP1_FLT.B_NAME"), 0, L + "_T1.A_COMPARE"});
+  s.add<BSw>(L + "_T1_USED", q, {"TEMP1_NO_OVRD.NOT", L + "_T1_FLT.B_SW", 1});
+  compare(L + "_T2", in("TEMP2.A_NAME"), in(L + "_TEMP2_SP.A_NAME"));
+  s.add<BSw>(L + "_T2_FLT", q, {in("TEMP2_FLT.B_NAME"), 0, L + "_T2.A_COMPARE"});
+  s.add<BSw>(L + "_T2_USED", q, {"USE_T2.AND", L + "_T2_FLT.B_SW", 1});
+  compare(L + "_T_DIFF", in(L + "_TEMP_DIFF.A_NAME"), in("TEMP_DIFF.ABSOLUTE"));
+  s.add<BSw>(L + "_T1_T2_FLT", q, {in("TEMP_1_2_FLT.OR"), 0, L + "_T_DIFF.A_COMPARE"});
+  s.add<BSw>(L + "_T_DIFF_USED", q, {"USE_DIFF.AND", L + "_T1_T2_FLT.B_SW", 1});
+  s.add<And<3>>(L + "_READY", q, {L + "_T1_USED.B_SW", L + "_T2_USED.B_SW", L + "_T_DIFF_USED.B_SW"});
+  s.add<BSw>(L + "_READY_USED", q, {in("USE_START_TEMP.B_NAME"), L + "_READY.AND", 1});
+}
+
+void declare_START_TEMP(AppDecl& app) {
+  SheetDecl& s = app.sheet("START_TEMP");
+
+  // _R160_TASK_98, after the interface copies.
+  PassSeq q{RateGroup::R160, 98, 1000};
+  s.add<Not>("TEMP1_NO_OVRD", q, {in("TEMP1_FLT_OVRD.B_NAME")});
+  s.add<Not>("TEMP2_NO_OVRD", q, {in("TEMP2_FLT_OVRD.B_NAME")});
+  s.add<And<2>>("USE_T2", q, {in("USE_ST2.B_NAME"), "TEMP2_NO_OVRD.NOT"});
+  s.add<And<4>>("USE_DIFF", q,
+                {in("USE_ST2.B_NAME"), in("USE_ST_DIFF.B_NAME"), "TEMP1_NO_OVRD.NOT", "TEMP2_NO_OVRD.NOT"});
+  for (int level = 1; level <= 3; ++level) idle_level(s, q, level);
+
+  // Override indication while the start temperatures are used and no trip.
+  for (const std::string n : {"1", "2"}) {
+    const std::string T = "TEMP" + n + "_FLT_OVRD";
+    s.add<And<3>>(T + "_ALM", q, {in(T + ".B_NAME"), in("USE_START_TEMP.B_NAME"), in("NOT_SD.B_NAME")});
+    auto& os = s.add<OneShot>(T + "_OS", q, {T + "_ALM.AND"});
+    s.tunable(os.DLY_TIME, 1.0, 0, 9e20);
+    s.constant(os.RST, 0);
+  }
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(START_TEMP, "sequencing", declare_START_TEMP);
