@@ -1,5 +1,6 @@
 #include "canopen/can_networks.h"
 
+#include "canopen/kplus_nodes_b.h"
 #include "executive/app_memory.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/platform_services.h"
@@ -21,18 +22,6 @@ std::array<PdoIdEntry, 19> IdTableC{};
 std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStA{};
 std::array<NmtErrCntrlRecord, 5> NmtErrCntrlStB{};
 std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStC{};
-
-std::array<std::uint32_t, 5> KPlusNodeStatusB{};
-namespace {
-std::array<std::int32_t, 5> KPlusSdoTimerB{};
-}  // namespace
-std::array<KPlusNodeRecord, 5> KPlusNodeRecordsB = {{
-    {&cSdoB[0], &NmtErrCntrlStB[0], &KPlusSdoTimerB[0], &KPlusNodeStatusB[0]},
-    {&cSdoB[1], &NmtErrCntrlStB[1], &KPlusSdoTimerB[1], &KPlusNodeStatusB[1]},
-    {&cSdoB[2], &NmtErrCntrlStB[2], &KPlusSdoTimerB[2], &KPlusNodeStatusB[2]},
-    {&cSdoB[3], &NmtErrCntrlStB[3], &KPlusSdoTimerB[3], &KPlusNodeStatusB[3]},
-    {&cSdoB[4], &NmtErrCntrlStB[4], &KPlusSdoTimerB[4], &KPlusNodeStatusB[4]},
-}};
 
 namespace {
 
@@ -383,7 +372,7 @@ void CNFG_CAN2_CAN2_NTW1_4827_InitForCopenReset() {
     const std::int32_t node = *ko_node_id[k];
     client_take(cSdoB[k], node);
     NmtErrCntrlStB[k].CobId = 0x700u + static_cast<std::uint32_t>(node);
-    KPlusNodeStatusB[k] |= KPLUS_NEW_NODE_ID;
+    *CO_K_PLUS_NodeRecordB(static_cast<int>(k)).Node_Status |= KPLUS_NEW_NODE_ID;
     switch (k) {
       case 0:
         tx_pdo(1, node, 0x500, 5);
