@@ -50,8 +50,6 @@ TEST_F(WholeApp, StubsLeftBySheetsNotBuiltYet) {
     expected.insert("KORV_VIB.VIB_CHANS.LIST_" + std::to_string(n));
     expected.insert("KORV_VIB.WIZ_VIB_ENA._C_FUNC.B_OUT_" + std::to_string(n + 1));
   }
-  for (const char* node : {"CNFG_CAN2.KO_NODE1_AIO.", "CNFG_CAN2.KO_NODE2_AIO."})
-    for (const char* pin : {"ACTIVE", "NODE_FLT", "COMM_LOST"}) expected.insert(std::string(node) + pin);
   EXPECT_EQ(stubs, expected);
   // The runtime's pins by name are these sheets' pins.
   for (int n = 1; n <= 8; ++n)
