@@ -4,7 +4,6 @@
 #include "executive/app_memory.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/platform_services.h"
-#include "platform/ztosleep.h"
 
 // The board's CAN LEDs (the "off" calls come with the platform services).
 void ZTCanLed1Red();
@@ -439,19 +438,6 @@ void CanNetworkLedUpdate(int n) {
     led1 ? ZTCanLed1Green() : ZTCanLed2Green();
   else
     led1 ? ZTCanLed1Off() : ZTCanLed2Off();
-}
-
-void CanNetworksChassisLoop(std::intptr_t) {
-  ZTOS_SleepMillisec(100);
-  for (;;) {
-    ZTOS_SleepMillisec(5);
-    COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
-    CanNetworkLedUpdate(0);
-    COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();
-    CanNetworkLedUpdate(1);
-    COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
-    CanNetworkLedUpdate(2);
-  }
 }
 
 std::uint32_t ZTGetCanOpenPartNumber() { return ZTGetIdentityPartNumber(); }

@@ -51,10 +51,6 @@ void COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
 // network's pair changes.
 void CanNetworkLedUpdate(int network);
 
-// The chassis cycle while the chassis supervision is not built: 100 ms once, then
-// one 5 ms sleep per cycle, each cycle the three checks A, B, C, each followed by
-// its LED update.
-void CanNetworksChassisLoop(std::intptr_t arg);
 
 // The identity of this controller as its ports show it (0x1018 sub-indices 2-4).
 std::uint32_t ZTGetCanOpenPartNumber();
