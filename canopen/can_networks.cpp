@@ -1,9 +1,9 @@
 #include "canopen/can_networks.h"
 
+#include "canopen/kplus_nodes_b.h"
 #include "executive/app_memory.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/platform_services.h"
-#include "platform/ztosleep.h"
 
 // The board's CAN LEDs (the "off" calls come with the platform services).
 void ZTCanLed1Red();
@@ -21,18 +21,6 @@ std::array<PdoIdEntry, 19> IdTableC{};
 std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStA{};
 std::array<NmtErrCntrlRecord, 5> NmtErrCntrlStB{};
 std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStC{};
-
-std::array<std::uint32_t, 5> KPlusNodeStatusB{};
-namespace {
-std::array<std::int32_t, 5> KPlusSdoTimerB{};
-}  // namespace
-std::array<KPlusNodeRecord, 5> KPlusNodeRecordsB = {{
-    {&cSdoB[0], &NmtErrCntrlStB[0], &KPlusSdoTimerB[0], &KPlusNodeStatusB[0]},
-    {&cSdoB[1], &NmtErrCntrlStB[1], &KPlusSdoTimerB[1], &KPlusNodeStatusB[1]},
-    {&cSdoB[2], &NmtErrCntrlStB[2], &KPlusSdoTimerB[2], &KPlusNodeStatusB[2]},
-    {&cSdoB[3], &NmtErrCntrlStB[3], &KPlusSdoTimerB[3], &KPlusNodeStatusB[3]},
-    {&cSdoB[4], &NmtErrCntrlStB[4], &KPlusSdoTimerB[4], &KPlusNodeStatusB[4]},
-}};
 
 namespace {
 
@@ -383,7 +371,7 @@ void CNFG_CAN2_CAN2_NTW1_4827_InitForCopenReset() {
     const std::int32_t node = *ko_node_id[k];
     client_take(cSdoB[k], node);
     NmtErrCntrlStB[k].CobId = 0x700u + static_cast<std::uint32_t>(node);
-    KPlusNodeStatusB[k] |= KPLUS_NEW_NODE_ID;
+    *CO_K_PLUS_NodeRecordB(static_cast<int>(k)).Node_Status |= KPLUS_NEW_NODE_ID;
     switch (k) {
       case 0:
         tx_pdo(1, node, 0x500, 5);
@@ -450,19 +438,6 @@ void CanNetworkLedUpdate(int n) {
     led1 ? ZTCanLed1Green() : ZTCanLed2Green();
   else
     led1 ? ZTCanLed1Off() : ZTCanLed2Off();
-}
-
-void CanNetworksChassisLoop(std::intptr_t) {
-  ZTOS_SleepMillisec(100);
-  for (;;) {
-    ZTOS_SleepMillisec(5);
-    COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
-    CanNetworkLedUpdate(0);
-    COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();
-    CanNetworkLedUpdate(1);
-    COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
-    CanNetworkLedUpdate(2);
-  }
 }
 
 std::uint32_t ZTGetCanOpenPartNumber() { return ZTGetIdentityPartNumber(); }

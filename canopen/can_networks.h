@@ -28,11 +28,9 @@ extern std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStA;  // NmtErrCntrlSt1A, 2A
 extern std::array<NmtErrCntrlRecord, 5> NmtErrCntrlStB;  // NmtErrCntrlSt1B ... 5B
 extern std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStC;
 
-// Status words of the five distributed I/O nodes' records of network B; bit 30
-// asks the node start-up to take the node id over and configure the node again.
+// Bit 30 of a network-B node's status word asks the node status block to take
+// the node id over and configure the node again; the reset sets it on every node.
 inline constexpr std::uint32_t KPLUS_NEW_NODE_ID = 0x40000000u;
-extern std::array<std::uint32_t, 5> KPlusNodeStatusB;
-extern std::array<KPlusNodeRecord, 5> KPlusNodeRecordsB;
 
 // Prepares the three ports once at start: tables, FIFOs, timers, in-use words;
 // opens none of them.
@@ -53,10 +51,6 @@ void COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
 // network's pair changes.
 void CanNetworkLedUpdate(int network);
 
-// The chassis cycle while the chassis supervision is not built: 100 ms once, then
-// one 5 ms sleep per cycle, each cycle the three checks A, B, C, each followed by
-// its LED update.
-void CanNetworksChassisLoop(std::intptr_t arg);
 
 // The identity of this controller as its ports show it (0x1018 sub-indices 2-4).
 std::uint32_t ZTGetCanOpenPartNumber();

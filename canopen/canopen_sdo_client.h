@@ -9,14 +9,53 @@
 #include <cstdint>
 
 #include "canopen/canopen_image.h"
+#include "executive/app_types.h"
 
-// What the client uses of a distributed I/O node's record; the node start-up owns
-// the rest of the record.
+// One configuration channel of a node: the channel's value (null when the
+// channel takes no configuration), its result word (4-bit field per
+// configuration object) and its fault flag.
+struct KPlusChanVars {
+  const void* Value;
+  std::uint32_t* Result;
+  const std::int32_t* Fault;
+};
+
+// The record of one distributed I/O node: the addresses of the node's
+// variables (never the variables themselves, so the start-up machine may work
+// on a copy). The SDO client uses the first four fields; the node start-up
+// (kplus_node.h) the rest.
 struct KPlusNodeRecord {
   SdoParameterRecord* Client_Sdo;       // client-to-server COB-ID and reply buffer
   NmtErrCntrlRecord* Nmt_Err_Cntrl;     // heartbeat and boot-up counts
   std::int32_t* Sdo_Timer;              // ms; +20 per 20 ms pass, 0 at every request
   std::uint32_t* Node_Status;           // status word (bits below)
+  const std::int32_t* Node_Msg_Info[3] = {};   // expected interval (ms) of messages 1-3
+  const std::int32_t* Node_Tx_Msg_Info = nullptr;  // period (ms) of the node's output message
+  std::int32_t* VENDOR_ID = nullptr;
+  std::int32_t* PART_NUM = nullptr;
+  std::int32_t* REV_NUM = nullptr;
+  std::int32_t* SERIAL_NUM = nullptr;
+  std::uint32_t* Serial_Num_Tmp = nullptr;  // serial number read right after the reset
+  std::int32_t* NODE_FUNC = nullptr;        // function code as read
+  std::uint32_t* Cnfg_Sdo_Stat = nullptr;   // result words (4-bit fields)
+  std::uint32_t* Id_Sdo_Stat = nullptr;
+  std::uint32_t* Msg_Sdo_Stat = nullptr;
+  const std::int32_t* NODE_ID = nullptr;    // low byte used
+  const std::uint32_t* const* Chan_Config_Data = nullptr;  // channel-major: (c - 1) * n + j
+  const KPlusChanVars* Chan_Vars = nullptr;
+  const std::uint32_t* Sync_Rate = nullptr;  // communication cycle period, us
+  Text40* SW_VER = nullptr;
+  Text40* DEVICE_NM = nullptr;
+  std::int32_t* CFG_FAULT = nullptr;
+  std::int32_t* ID_FAULT = nullptr;
+  std::uint32_t Node_Func_Code = 0;  // the function code the node must report
+  std::uint8_t Chan_Total = 0;       // channels of the node
+  std::int32_t* Chan_Count = nullptr;           // channel being configured, 1 ... Chan_Total
+  std::int32_t* Chan_Cnfg_Sdo_Count = nullptr;  // configuration object being written
+  std::int32_t* This_Port = nullptr;            // port byte as read
+  std::int32_t* Node_Diag = nullptr;            // error register as read
+  std::int32_t* Current_SDO = nullptr;          // the step
+  std::int32_t* Node_Temp = nullptr;            // temperature byte as read
 };
 
 // Bits of the status word used by the client.

@@ -1,8 +1,11 @@
 #include "loader/can_network_bindings.h"
 
 #include "application/can_nodes/can_network.h"
+#include "application/can_nodes/ko_node_status.h"
+#include "application/links/chassis.h"
 #include "canopen/can_networks.h"
 #include "canopen/canopen.h"
+#include "canopen/kplus_nodes_b.h"
 #include "executive/exec_seams.h"
 
 namespace loader {
@@ -20,7 +23,30 @@ CanOpenImage* port_image(int port) {
 void bind_can_networks() {
   exec_can_io.init_can_protocols = init_can_protocols;
   exec_can_io.COisused = COisused;
-  exec_links.MASTER_CHASS_T92_4821 = CanNetworksChassisLoop;
+  exec_links.MASTER_CHASS_T92_4821 = MASTER_CHASS_T92_4821;
+  chassis_calls = {
+      [](int network) {
+        if (network == 0) COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
+        if (network == 1) COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();
+        if (network == 2) COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
+      },
+      [](int k) {
+        KPlusNodeRecord copy = CO_K_PLUS_NodeRecordB(k);
+        return Process_CO_K_PLUS_Sdo(&copy, nullptr);
+      },
+      CanOpenNodeGoOperational,
+      CanOpenNodeGoPreOperational,
+      [](int) {},  // serial parameters: nothing to check on this platform
+  };
+  ko_node_stack = {
+      [](int port, int pdo, int length) {
+        return CanOpenSendPdoNow(port, static_cast<std::uint16_t>(pdo), static_cast<std::uint16_t>(length));
+      },
+      [](int pdo) { return COBFifoTx[static_cast<std::size_t>(pdo - 1)].data(); },
+      [](int node) { return &NmtErrCntrlStB[static_cast<std::size_t>(node)].BootUpCount; },
+      [](int node) { return &cSdoB[static_cast<std::size_t>(node)].ResponseBuffer->Count; },
+  };
+  KPlusRtdSetupWords = ko3_rtd_setup_words;
   can_network_stack = {
       [](int port) { CanOpenGoOperational(port); },
       [](int port, std::uint8_t node) { CanOpenNodeGoOperational(port, node); },

@@ -1,10 +1,52 @@
 // Sheet CNFG_CAN2, network B (port 1, the five distributed I/O nodes): the
-// network block CAN2_NTW1 and the node-start permissive GO_OPER it takes.
+// node-start permissive GO_OPER (10 ms), the 20 ms port supervision (reset
+// pulse, link supervision, the network block CAN2_NTW1 and the summary flags)
+// and the five node status blocks.
+#include <string>
+
+#include "application/can_nodes/ko_node_status.h"
 #include "application/can_nodes/network1.h"
+#include "blocks/compare.h"
 #include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/timers.h"
 #include "executive/registry.h"
 
 namespace {
+
+// The stack's version number, written at start.
+struct CanPort {
+  static constexpr const char* type_name = "CAN_PORT";
+  PinI VERSION;
+  void pins(PinList& p) { p.in(VERSION, "VERSION"); }
+};
+
+constexpr const char* kEnable[5] = {"KO1_ENABLED.B_NAME", "KO2_ENA.B_NAME", "KO3_ENA.B_NAME", "KO4_ENA.B_NAME",
+                                    "KO5_ENA.B_NAME"};
+constexpr const char* kNodeBlock[5] = {"KO_NODE1_AIO", "KO_NODE2_AIO", "KO_NODE3_RTD_8C", "KO_NODE4_BI",
+                                       "KO_NODE5_BO"};
+
+template <int N> void node_status(SheetDecl& s, PassSeq& q) {
+  auto& b = s.add<KoNodeStatus<N>>(kNodeBlock[N - 1], q);
+  s.tunable(b.NODE_ID, N, 1, 127);
+  s.tunable(b.HT_SCAN_RT, 100, 100, 1000);
+  s.tunable(b.INIT_PERM, true);
+  if constexpr (KoNodeStatus<N>::kind.temperature) s.tunable(b.NODE_T_EN, false);
+  s.wire(b.KO_RST, "KO_RST.OR");
+  s.wire(b.INIT_OS, "KO" + std::to_string(N) + "_INIT_OS.ONE_SHOT");
+  s.wire(b.ENABLE, kEnable[N - 1]);
+  s.wire(b.NTW_USED, "CAN2_NTW1.NTW_USED");
+  if constexpr (N == 1 || N == 2) {
+    const std::string sheet = "KO" + std::to_string(N) + "_AIO.";
+    s.wire(b.AO_1, sheet + "AO_1.NODE_OUT");
+    s.wire(b.AO_2, sheet + "AO_2.NODE_OUT");
+  }
+  if constexpr (N == 5)
+    for (int i = 0; i < 16; ++i) s.wire(b.BOUT[i], std::string("KO5_BO.") + kKoBoutPins[i] + ".DISPLAY");
+  for (PinBase* p : std::initializer_list<PinBase*>{&b.CFG_FAULT, &b.ID_FAULT, &b.VENDOR_ID, &b.PART_NUM, &b.REV_NUM,
+                                                    &b.SERIAL_NUM, &b.NODE_FUNC, &b.DEVICE_NM, &b.SW_VER})
+    s.named(*p);
+}
 
 void declare_CNFG_CAN2(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_CAN2");
@@ -15,9 +57,22 @@ void declare_CNFG_CAN2(AppDecl& app) {
   auto& go = s.add<And<3>>("GO_OPER", q, {0, "MPU.PWR_UP_DLY.DELAY", "NOT.NOT"});
   s.tunable(go.IN[0], true);
 
-  // _R20_TASK_11, first: the network block, whose node start follows the
-  // permissive.
+  // _R20_TASK_11: the reset pulse, the link supervision, the network block,
+  // the node status blocks of nodes 3 and 4, and the summary flags.
   q = {RateGroup::R20, 11, 10};
+  auto& rst_or = s.add<Or<2>>("RST_OR", q, {"RST_CAN2.ONE_SHOT", 0});
+  s.tunable(rst_or.IN[1], false);
+  auto& rst_os = s.add<OneShot>("CAN2_RST_OS", q, {"RST_OR.OR", 0, 0});
+  s.tunable(rst_os.DLY_TIME, 1.0, 0.1, 5.0);
+  s.tunable(rst_os.RST, false);
+  auto& rst = s.add<Or<4>>("CAN2_RST", q, {"RESET.RESET.B_NAME", "CAN2_RST_OS.ONE_SHOT", "GO_OPER_RST.ONE_SHOT", 0});
+  s.tunable(rst.IN[3], false);
+  auto& stat = s.add<PortStatus>("CAN2_P_STAT", q, {"CAN2_RST.OR"});
+  stat.port = 1;
+  s.tunable(stat.E_TIMEOUT, 400, 10, 3000);
+  s.tunable(stat.A_TIMEOUT, 300, 10, 3000);
+  s.add<And<2>>("CAN2_FLT", q, {"CAN2_P_STAT.LNK_ERR", "ENA_KO.OR"});
+
   auto& n = s.block<CanNetwork>("CAN2_NTW1", q);
   n.port = 1;
   n.go_interval = 50;
@@ -32,6 +87,27 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.named(n.STATE);
   s.named(n.NMT_STATUS);
   s.named(n.RCV_MASK);
+  s.add<Or<2>>("COPEN_ERRS", q, {"CAN2_NTW1.RX_ERR", "CAN2_NTW1.TX_ERR"});
+
+  node_status<3>(s, q);
+  node_status<4>(s, q);
+
+  s.add<And<2>>("PULS", q, {"NONE_ACTIV.NOR", "NO_OPERDLY.DELAY"});
+  s.add<OneShot>("PULSE_OS", q, {"PULS.AND", 1.0, 0});
+  s.add<Not>("NOT", q, {"PULSE_OS.ONE_SHOT"});
+  s.add<IName>("NTW1_NMT_STATUS", q, {"CAN2_NTW1.NMT_STATUS"});
+  s.add<ICompare>("STAT_5", q, {"CAN2_NTW1.NMT_STATUS", 5});
+  s.add<Or<2>>("NOT_OPER", q, {"STAT_5.LT", "STAT_5.GT"});
+  s.add<IName>("NTW1_STATE", q, {"CAN2_NTW1.STATE"});
+
+  auto& port = s.block<CanPort>("CAN2_PORT", RateGroup::R20);
+  s.named(port.VERSION);
+
+  // _R20_TASK_30: the node status blocks of nodes 1, 2 and 5.
+  q = {RateGroup::R20, 30, 100};
+  node_status<1>(s, q);
+  node_status<2>(s, q);
+  node_status<5>(s, q);
 }
 
 }  // namespace

@@ -44,8 +44,6 @@ TEST_F(WholeApp, StubsLeftBySheetsNotBuiltYet) {
         if (reader.rfind(r, 0) == 0) stubs.insert(s.source);
   std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
   for (int n = 1; n <= 8; ++n) expected.insert("ANIN_LOGIC.RST_AI" + two_digits(n) + ".OR");
-  for (const char* node : {"CNFG_CAN2.KO_NODE1_AIO.", "CNFG_CAN2.KO_NODE2_AIO."})
-    for (const char* pin : {"ACTIVE", "NODE_FLT", "COMM_LOST"}) expected.insert(std::string(node) + pin);
   EXPECT_EQ(stubs, expected);
   // The runtime's pins by name are these sheets' pins.
   for (int n = 1; n <= 8; ++n)

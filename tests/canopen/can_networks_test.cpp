@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "canopen/canopen_mscan.h"
+#include "canopen/kplus_nodes_b.h"
 #include "canopen_stack_fixture.h"
 #include "executive/app_memory.h"
 #include "executive/link.h"
@@ -243,7 +244,7 @@ TEST_F(CanNetworks, ResetDerivesEveryIdentifierFromTheNodeIds) {
   EXPECT_EQ(RxPdoCommunicationTableB[0].CobId, 0x200u + 100);
   EXPECT_EQ(RxPdoCommunicationTableB[12].CobId, 0x180u + 9);
   EXPECT_EQ(TxPdoCommunicationTableB[2].CobId, 0x200u + 9);
-  EXPECT_NE(KPlusNodeStatusB[4] & KPLUS_NEW_NODE_ID, 0u);
+  EXPECT_NE(*CO_K_PLUS_NodeRecordB(4).Node_Status & KPLUS_NEW_NODE_ID, 0u);
   // Network C.
   EXPECT_EQ(RxPdoCommunicationTableC[2].CobId, 0x180u + 21);
   EXPECT_EQ(cSdoC[1].CobIdClientToServer, 0x600u + 20);
