@@ -60,15 +60,17 @@ void declare_CASC_CTRL(AppDecl& app) {
   s.add<ASw>("MIN_CAS_SP", q, {"EN_MN_LOAD.AND", "RTD_MIN_LD.ADD", "CNFG_SETPT.MIN_GOV.A_NAME"});
   s.add<ASw>("SPD_MIN_HOLD", q, {IO_LOCK, -1e38, "MIN_CAS_SP.A_SW"});
   s.add<ASw>("SPD_MAX_HOLD", q, {IO_LOCK, 1e38, "CNFG_SETPT.MAX_GOV.A_NAME"});
+  // Bounds that cross hold the speed range at the lower one.
+  s.add<AMax<2>>("SPD_HI_LIM", q, {"SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW"});
   s.add<ASw>("MAX_SETPT_HOLD", q, {IO_LOCK, 1e38, "CASC_SETPT.MAX_SETPT.A_NAME"});
   s.add<ASw>("MIN_SETPT_HOLD", q, {IO_LOCK, -1e38, "CASC_SETPT.MIN_SETPT.A_NAME"});
 
   // _R160_TASK_15, with the rates: the sampled speed range and rated setpoint
   // (re-derived at power-up unless held) and the output and feedback spans.
   q = {RateGroup::R160, 15, 3200};
-  sampled(s, q, "SPD_SP_MIN", "QT_SPD_SP_MIN", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW",
+  sampled(s, q, "SPD_SP_MIN", "QT_SPD_SP_MIN", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_HI_LIM.A_MAX",
           "CNFG_CASC.SPD_SP_MIN.A_NAME", 0, 20000);
-  sampled(s, q, "SPD_SP_MAX", "QT_SPD_SP_MAX", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW",
+  sampled(s, q, "SPD_SP_MAX", "QT_SPD_SP_MAX", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_HI_LIM.A_MAX",
           "CNFG_CASC.SPD_SP_MAX.A_NAME", 0, 20000);
   sampled(s, q, "RTD_SETPT", "QT_CASC_RATED_SP", 0, -20000, 20000, "MIN_SETPT_HOLD.A_SW", "MAX_SETPT_HOLD.A_SW",
           "CASC_SETPT.MAX_SETPT.A_NAME", -20000, 20000);

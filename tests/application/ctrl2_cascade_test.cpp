@@ -96,6 +96,15 @@ TEST_F(Cascade, EqualSpeedLimitsGiveTheMinimumAndTheFeedbackCappedAt101) {
   b.set("CASC_CTRL.SPD_SP_MAX.TUNE", 3600);
   b.run_ms(320);
   EXPECT_NEAR(b.get("CASC_CTRL.CAS_TO_SPD.ADD"), 3000 + 6 * b.get("CASC_CTRL.CASC_PID.PID_2"), 0.5);
+  // The range is held within the governor limits; crossed limits hold it at
+  // the lower one.
+  b.set("CNFG_SETPT.MAX_GOV.A_NAME", 3500);
+  b.run_ms(320);
+  EXPECT_EQ(b.get("CASC_CTRL.SPD_SP_MAX.SAMP_TUNE"), 3500);
+  b.set("CNFG_SETPT.MIN_GOV.A_NAME", 3550);
+  b.run_ms(320);
+  EXPECT_EQ(b.get("CASC_CTRL.SPD_SP_MIN.SAMP_TUNE"), 3550);
+  EXPECT_EQ(b.get("CASC_CTRL.SPD_SP_MAX.SAMP_TUNE"), 3550);
 }
 
 TEST_F(Cascade, EnableAndDisableInOnePassLeaveItDisabled) {
