@@ -76,12 +76,9 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
       "CNFG_COM_VLMO.USE_VLMO.B_NAME",
       "CNFG_SPEED.CONFIG_B.LIST_1",
       "CNFG_START.USE_HOTCOLD.OR",
-      "IFACE_IN_CASC.CAS_RMT.B_NAME",
       "IFACE_IN_EXH.EXH_RMT.B_NAME",
       "IFACE_IN_EXT.EXT_RMT.B_NAME",
       "IFACE_IN_INL.INL_RMT.B_NAME",
-      "IFACE_IN_ISOL.ISO_USED.B_NAME",
-      "IFACE_IN_ISOL.USE_ISO_RMTSP.B_NAME",
   };
   for (int n = 2; n <= 20; ++n)
     expected.insert("CNFG_BI.BI_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".FUNCT_INT.I_NAME");

@@ -30,11 +30,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
       "BRKR_LOGIC.GEN_OPEN.NOT",
-      "CASC_CTRL.CAS_TO_SPD.ADD",
-      "CASC_RATE.N_MATCHED.LATCH",
-      "CASC_RATE.N_MTCHD.SAMP_TUNE",
-      "CASC_R_L.LWR_SP.NC",
-      "CASC_R_L.RSE_SP.NC",
       "CNTRL_STOP.REV_PWR_PROT.B_NAME",
       "CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B",
       "DROOP.DROOP.MULTIPLY",
@@ -75,7 +70,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME",
       "IFACE_IN_SPEED.USE_MIN_LOAD.B_NAME",
       "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME",
-      "IFACE_OUT_CASC.ENABLED.B_NAME",
       "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
       "IFACE_OUT_LOAD.RTD_LTCH.B_NAME",
       "IFACE_OUT_MAN.ENABLED.B_NAME",

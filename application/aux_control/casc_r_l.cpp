@@ -1,0 +1,119 @@
+// CASC_R_L: raise and lower of the cascade setpoint from the contacts (each
+// remembered until the other direction or another source takes over), the
+// service tool and Modbus link 1, the fast rate after a hold time, and the
+// setpoint step test with its amount limited to a share of the setpoint
+// range. Contacts that do not act on the cascade are handed on to the speed
+// setpoint; with the remote cascade setpoint in control nothing acts.
+#include "blocks/action_n.h"
+#include "blocks/arith.h"
+#include "blocks/charts.h"
+#include "blocks/compare.h"
+#include "blocks/enabled_group.h"
+#include "blocks/hmi.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "blocks/timers.h"
+#include "blocks/tunables.h"
+#include "executive/registry.h"
+
+namespace {
+
+constexpr const char* USE = "IFACE_IN_CASC.USE_CASC.B_NAME";
+constexpr const char* MIN_SP = "CASC_SETPT.MIN_SETPT.A_NAME";
+constexpr const char* MAX_SP = "CASC_SETPT.MAX_SETPT.A_NAME";
+constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";
+constexpr const char* TOOL_RAISE = "IFACE_IN_CASC.RSE_LWR.OUT_1";
+constexpr const char* TOOL_LOWER = "IFACE_IN_CASC.RSE_LWR.OUT_2";
+constexpr int kPulse = 5, kStored = 2;  // action qualifiers
+
+void declare_CASC_R_L(AppDecl& app) {
+  SheetDecl& s = app.sheet("CASC_R_L");
+
+  // _R160_TASK_15: the step limit and the cascade-control flag.
+  PassSeq q{RateGroup::R160, 15, 3600};
+  s.add<Subtract>("RANGE", q, {MAX_SP, MIN_SP});
+  auto& lim = s.add<Multiply<2>>("STEP_LIMIT", q, {"RANGE.SUBTRACT"});
+  s.tunable(lim.IN[1], 0.25, 0, 1);
+  s.add<Multiply<2>>("INV_LMT", q, {"STEP_LIMIT.MULTIPLY", -1});
+  s.add<Not>("NOT_CASC_CTRL", q, {"SPDC.B02_STEP.SFC_STEP"});
+
+  // _R80_TASK_2, after the enabled latch: contacts (debounced one pass),
+  // their memories, the raise and lower requests and the fast-rate delays;
+  // then the step test.
+  q = {RateGroup::R80, 2, 3300};
+  auto& contacts = s.add<EnabledGroup>("USE_CASC:DI_DLY", q, {USE});
+  s.add<Delay>("DI_LWR_DLY", contacts.members, {"BI_MUX.CASC_LWR_CONT.B_NAME", 0.01, 0.01});
+  s.add<Delay>("DI_RSE_DLY", contacts.members, {"BI_MUX.CASC_RAISE_CONT.B_NAME", 0.01, 0.01});
+  s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
+  s.add<Not>("NOT_LWR", q, {"DI_LWR_DLY.DELAY"});
+  s.add<And<2>>("RAZ_CMD", q, {"PLS_R.B_ACTION", "NOT_LWR.NOT"});
+  // A raise pulse cancels a stored lower only while the lower contact is
+  // open; a lower pulse always cancels a stored raise.
+  auto& memories = s.add<EnabledGroup>("USE_CASC:ENAB_LOWER", q, {USE});
+  auto& lower_mem = s.add<BActionN<1, 4>>("ENAB_LOWER", memories.members,
+                                          {kStored, 0, "PLS_L.B_ACTION", "MOD_BW.BW_CMD.SEL_25"});
+  s.tunable(lower_mem.RST[1], false);
+  s.wire(lower_mem.RST[2], TOOL_LOWER);
+  s.wire(lower_mem.RST[3], "RAZ_CMD.AND");
+  auto& raise_mem = s.add<BActionN<1, 4>>("ENAB_RAISE", memories.members,
+                                          {kStored, 0, "PLS_R.B_ACTION", "MOD_BW.BW_CMD.SEL_26"});
+  s.tunable(raise_mem.RST[1], false);
+  s.wire(raise_mem.RST[2], TOOL_RAISE);
+  s.wire(raise_mem.RST[3], "PLS_L.B_ACTION");
+  s.add<And<3>>("RMT_LCL_L", q, {"RMT_LOCAL.SEL_CONT.B_SW", "DI_LWR_DLY.DELAY", "ENAB_LOWER.B_ACTION"});
+  s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", "RMT_LOCAL.SEL_CONT.B_SW", "ENAB_RAISE.B_ACTION"});
+  s.add<Or<2>>("RSELWR_SEL", q, {"IFACE_IN_CASC.CASC_R_L_ONLY.B_NAME", "SPDC.B02_STEP.SFC_STEP"});
+  // While the contacts act on the cascade they reach NO; otherwise NC hands
+  // them to the speed setpoint.
+  auto& lwr = s.add<RouteSw<VarType::Bool>>("LWR_SP", q, {"RSELWR_SEL.OR", "RMT_LCL_L.AND"});
+  lwr.nc_when_ctrl = false;
+  auto& rse = s.add<RouteSw<VarType::Bool>>("RSE_SP", q, {"RSELWR_SEL.OR", "RMT_LCL_R.AND"});
+  rse.nc_when_ctrl = false;
+  auto& lower = s.add<Or<5>>("LOWER", q, {TOOL_LOWER, "MOD_BW.BW_CMD.SEL_25"});
+  s.tunable(lower.IN[2], false);
+  s.wire(lower.IN[3], PWR_UP);
+  s.wire(lower.IN[4], "LWR_SP.NO");
+  auto& raise = s.add<Or<4>>("RAISE", q, {"RSE_SP.NO", "MOD_BW.BW_CMD.SEL_26"});
+  s.tunable(raise.IN[2], false);
+  s.wire(raise.IN[3], TOOL_RAISE);
+  s.add<Not>("NOR_REM", q, {"SPDC.B03_STEP.SFC_STEP"});
+  s.add<And<2>>("PERM_LOWE", q, {"LOWER.OR", "NOR_REM.NOT"});
+  s.add<And<2>>("PERM_RAISE", q, {"RAISE.OR", "NOR_REM.NOT"});
+  s.add<Or<3>>("RSE_OR_LWR", q, {"PERM_LOWE.AND", PWR_UP, "PERM_RAISE.AND"});
+  s.add<AName>("CAS_FST_DL", q, {"IFACE_IN_CASC.FAST_RATE_DLY.A_NAME"});
+  auto& fast = s.add<EnabledGroup>("USE_CASC:DI_CAS_LDL", q, {USE});
+  s.add<Delay>("DI_CAS_LDL", fast.members, {"PERM_LOWE.AND", "CAS_FST_DL.A_NAME", 0});
+  s.add<Delay>("DI_CAS_RDL", fast.members, {"PERM_RAISE.AND", "CAS_FST_DL.A_NAME", 0});
+
+  // The step test: armed by its command until disarmed, any raise or lower,
+  // or leaving cascade control; the amount starts at 0 on each arming.
+  auto& go = s.add<HmiVal<3, 1>>("GO_STEP_SP", q);
+  const char* items[] = {"QT_STEP", "QT_ENABLE_STEP", "QT_DISABLE_STEP"};
+  for (int k = 0; k < 3; ++k) {
+    s.named(go.IN[k]);
+    s.service(go.IN[k], {.item = items[k]});
+  }
+  s.add<Or<2>>("STEP_RST", q, {"GO_STEP_SP.OUT_3", "RSE_OR_LWR.OR"});
+  auto& ena = s.add<BAction>("IFENA_STEPTEST", q);
+  s.tunable(ena.ACT_Q, kStored, 1, 8);
+  s.wire(ena.D_TIME, 0.5);
+  s.wire(ena.IN_1, "GO_STEP_SP.OUT_2");
+  s.wire(ena.RST_1, "STEP_RST.OR");
+  s.wire(ena.RST_2, "NOT_CASC_CTRL.NOT");
+  s.wire(ena.RST_3, 0);
+  auto& step = s.add<SampledTune>("SP_STEP", q);
+  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
+  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
+  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
+  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
+  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
+  s.wire(step.LOAD_VAL, 0);
+  s.add<Add<2>>("ADD_STEP", q, {"CASC_SETPT.SETPT_Z.ZMINUS1", "SP_STEP.SAMP_TUNE"});
+  s.add<ALimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", MIN_SP, MAX_SP});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(CASC_R_L, "aux_control", declare_CASC_R_L);

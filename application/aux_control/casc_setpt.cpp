@@ -1,0 +1,83 @@
+// CASC_SETPT: the cascade setpoint ramp. Each 80 ms pass it moves towards the
+// first target whose condition holds: the tracked process value plus droop
+// (tracking configured, cascade not in control), the remote setpoint, the
+// entered setpoint, the lower target (the initial setpoint at power-up
+// without tracking, else the minimum), the maximum while raised, the step-test
+// value; at the rate of the first condition that holds, the power-up reset and
+// the step moving at once. Beside it the setpoint range and the rate shown on
+// the display.
+#include "blocks/compare.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/ramps.h"
+#include "blocks/select.h"
+#include "blocks/timers.h"
+#include "blocks/unit_delay.h"
+#include "executive/registry.h"
+
+namespace {
+
+constexpr const char* USE = "IFACE_IN_CASC.USE_CASC.B_NAME";
+constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";
+constexpr const char* REMOTE_SELECTED = "IFACE_OUT_CASC.REM_CAS_SEL.B_NAME";
+constexpr const char* NOT_MATCHED = "RMT_CAS_EN.Z_LOOP.ZMINUS1_B";
+constexpr float kStepRate = 32500;  // units per second: an immediate step
+
+void declare_CASC_SETPT(AppDecl& app) {
+  SheetDecl& s = app.sheet("CASC_SETPT");
+
+  // _R160_TASK_14, after the interface copies: the setpoint range.
+  PassSeq q{RateGroup::R160, 14, 3200};
+  s.add<AName>("MAX_SETPT", q, {"CNFG_CASC.MAX_SP.A_NAME"});
+  s.add<AName>("MIN_SETPT", q, {"CNFG_CASC.MIN_SP.A_NAME"});
+
+  // _R160_TASK_15, after the rates and the entered setpoint: tracking, the
+  // lower target, the tracking target and the rate in force.
+  q = {RateGroup::R160, 15, 3700};
+  s.add<BName>("TRACK_MODE", q, {"CASC_RATE.EN_TRACK.AND"});
+  s.add<BSw>("USE_MIN_SW", q, {"CNFG_CASC.USE_SP_TRACK.B_NAME", 0, PWR_UP});
+  s.add<ASw>("CASC_MIN_S", q, {"USE_MIN_SW.B_SW", "CNFG_CASC.SP_INI.A_NAME", "MIN_SETPT.A_NAME"});
+  s.add<ALimiter>("DROOP_LMT", q, {"CASC_CTRL.CASC_DROOP.ADD", "MIN_SETPT.A_NAME", "MAX_SETPT.A_NAME"});
+  s.wire(s.block<ZMinus1>("SETPT_Z", RateGroup::R160).IN, "SETPT.RAMP");
+  s.add<AMuxHss<6>>("RAMP_RATE", q,
+                    {"IFACE_IN_CASC.CASC_RATE.A_NAME", "FAST.OR", REMOTE_SELECTED, NOT_MATCHED, "ENTRD_SP.OR",
+                     "CASC_RATE.EN_TRACK.AND", "INST_RATE.OR", "CASC_RATE.FST_RATE.SAMP_TUNE",
+                     "IFACE_IN_CASC.RMT_RATE.A_NAME", "CASC_RATE.RT_N_MTCH.SAMP_TUNE",
+                     "CASC_RATE.ENTRD_RATE.SAMP_TUNE", "CASC_RATE.TRACK_RATE.MULTIPLY", kStepRate});
+
+  // _R80_TASK_3, first after the tracking condition: the step pulse, the
+  // entered and fast conditions and the ramp.
+  q = {RateGroup::R80, 3, 3100};
+  s.add<And<2>>("ENA_STEP", q, {"CASC_R_L.IFENA_STEPTEST.B_ACTION", "CASC_R_L.GO_STEP_SP.OUT_1"});
+  s.add<OneShot>("ENA_STEP_ONE_SHOT", q, {"ENA_STEP.AND", 0.08, 0});
+  s.add<Or<2>>("INST_RATE", q, {PWR_UP, "ENA_STEP_ONE_SHOT.ONE_SHOT"});
+  auto& entered = s.add<Or<3>>("ENTRD_SP", q, {"CASC_ENTRD.H_SER_LAT.LATCH_R", "CASC_ENTRD.GOTO_M1_SP.LATCH_R"});
+  s.tunable(entered.IN[2], false);
+  s.add<Or<2>>("FAST", q, {"CASC_R_L.DI_CAS_LDL.DELAY", "CASC_R_L.DI_CAS_RDL.DELAY"});
+  auto& r = s.add<Ramp<6, 6>>("SETPT", q);
+  s.wire(r.DFLT_RATE, "IFACE_IN_CASC.CASC_RATE.A_NAME");
+  const Src rate_sel[6] = {"INST_RATE.OR", "CASC_RATE.EN_TRACK.AND", "ENTRD_SP.OR",
+                           NOT_MATCHED,    REMOTE_SELECTED,          "FAST.OR"};
+  const Src rate[6] = {kStepRate,
+                       "CASC_RATE.TRACK_RATE.MULTIPLY",
+                       "CASC_RATE.ENTRD_RATE.SAMP_TUNE",
+                       "CASC_RATE.RT_N_MTCH.SAMP_TUNE",
+                       "IFACE_IN_CASC.RMT_RATE.A_NAME",
+                       "CASC_RATE.FST_RATE.SAMP_TUNE"};
+  const Src pos_sel[6] = {"TRACK_MODE.B_NAME",     REMOTE_SELECTED,           "ENTRD_SP.OR",
+                          "CASC_R_L.PERM_LOWE.AND", "CASC_R_L.PERM_RAISE.AND", "ENA_STEP_ONE_SHOT.ONE_SHOT"};
+  const Src target[6] = {"DROOP_LMT.A_LIMITER", "RMT_CAS.RMT_CASC_D.A_DEADBAND", "CASC_ENTRD.ENTRD_MUX.A_MUX_HSS",
+                         "CASC_MIN_S.A_SW",     "MAX_SETPT.A_NAME",              "CASC_R_L.STEP_SP_LMT.A_LIMITER"};
+  for (int k = 0; k < 6; ++k) {
+    s.wire(r.R_SEL[k], rate_sel[k]);
+    s.wire(r.R_SP[k], rate[k]);
+    s.wire(r.P_SEL[k], pos_sel[k]);
+    s.wire(r.P_SP[k], target[k]);
+  }
+  s.wire(r.ENBL, USE);
+  app.sheet("IFACE_OUT_CASC").add<AName>("CASC_SP", q, {"CASC_SETPT.SETPT.RAMP"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(CASC_SETPT, "aux_control", declare_CASC_SETPT);

@@ -1,0 +1,79 @@
+// Bench of the cascade and isolated controllers' sheets: links them alone
+// (every neighbour a stub the tests drive) and runs them on the manual clock
+// in whole 5 ms scheduler ticks, as the controller does.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "executive/app_bench.h"
+#include "executive/app_memory.h"
+#include "executive/registry.h"
+#include "executive/rederive.h"
+
+inline std::vector<SheetFn> ctrl2_sheets() {
+  return sheets_named({"AO_MUX", "CASC_CTRL", "CASC_ENBL", "CASC_ENTRD", "CASC_MESS", "CASC_RATE", "CASC_R_L",
+                       "CASC_SETPT", "IFACE_IN_CASC", "IFACE_IN_ISOL", "IFACE_OUT_CASC", "ISOL_CNTRL", "ISOL_RSE_LWR",
+                       "ISOL_SP"});
+}
+
+class Ctrl2Bench {
+ public:
+  Ctrl2Bench() : bench_(ctrl2_sheets()) {
+    AllRgExecutedwMMM = 0;
+    bench_.start();
+  }
+  ~Ctrl2Bench() { AllRgExecutedwMMM = 0; }
+
+  void set(std::string_view name, double v) { bench_.set(name, v); }
+  double get(std::string_view name) const { return bench_.get(name); }
+  std::string text(std::string_view name) const { return bench_.get_text(name); }
+  // A service-tool write: the value, then its re-derivation.
+  void write(std::string_view name, double v) {
+    bench_.set(name, v);
+    special_case_tune(bench_.address(name));
+  }
+  // Sampled tunables enforce their limits from now on.
+  void all_groups_ran() { AllRgExecutedwMMM = 1; }
+  void run_ms(int ms) { bench_.run_ms(ms); }
+  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
+
+  // The cascade configured as the configuration sheet leaves it: setpoint
+  // range, speed range and the input span.
+  void configure_cascade(double min_sp = 0, double max_sp = 100, double spd_min = 3000, double spd_max = 3600) {
+    set("CNFG_CASC.CONFIG_B.LIST_1", 1);
+    set("CNFG_CASC.MIN_SP.A_NAME", min_sp);
+    set("CNFG_CASC.MAX_SP.A_NAME", max_sp);
+    set("CNFG_CASC.SPD_SP_MIN.A_NAME", spd_min);
+    set("CNFG_CASC.SPD_SP_MAX.A_NAME", spd_max);
+    set("CNFG_CASC.SP_RATE.A_NAME", 5);
+    set("CNFG_CASC.RMT_MAX_RATE.A_NAME", 5);
+    set("CNFG_CASC.P.A_NAME", 1);
+    set("CNFG_CASC.I.A_NAME", 0.3);
+    set("CNFG_CASC.SDR.A_NAME", 100);
+    set("CNFG_SETPT.MIN_GOV.A_NAME", 0);
+    set("CNFG_SETPT.MAX_GOV.A_NAME", 20000);
+    set("AI_MUX.CASC_MIN.A_NAME", min_sp);
+    set("AI_MUX.CASC_MAX.A_NAME", max_sp);
+  }
+  // The isolated controller's lists as configuration mode leaves them.
+  void configure_isolated(bool manual_available = true, bool hold_last = true, bool to_max = false) {
+    set("IFACE_IN_ISOL.CONFIG_B.LIST_1", 1);
+    set("IFACE_IN_ISOL.CONFIG_B.LIST_2", hold_last);
+    set("IFACE_IN_ISOL.CONFIG_B.LIST_3", to_max);
+    set("IFACE_IN_ISOL.CONFIG_B.LIST_5", manual_available);
+    set("IFACE_IN_ISOL.CONFIG_A.LIST_1", 40);
+    set("IFACE_IN_ISOL.CONFIG_A.LIST_2", 0);
+    set("IFACE_IN_ISOL.CONFIG_A.LIST_3", 100);
+    set("AI_MUX.AI_MIN.OUT_22", 0);
+    set("AI_MUX.AI_MAX.OUT_22", 100);
+  }
+  // A one-pass power-up pulse of the 80 ms group.
+  void power_up_pulse() {
+    set("RESET.PWR_UP_RST.ONE_SHOT", 1);
+    run_passes(RateGroup::R80);
+    set("RESET.PWR_UP_RST.ONE_SHOT", 0);
+  }
+
+ private:
+  AppBench bench_;
+};
