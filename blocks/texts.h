@@ -5,9 +5,11 @@
 #include <array>
 
 #include "blocks/block_support.h"
+#include "blocks/message_select.h"
 
-// Message select: the first of IN_1 ... IN_N that is 1 selects its text and
-// MSG_SEL = its number; with none, the default text and MSG_SEL = 0.
+// Message select with constant texts: the first of IN_1 ... IN_N that is 1
+// selects its text and MSG_SEL = its number; with none, the default text and
+// MSG_SEL = 0 (blocks/message_select.h).
 template <int N> struct BToStr {
   static constexpr const char* type_name = "B_TO_STR";
   PinC B_TO_STR;
@@ -21,9 +23,7 @@ template <int N> struct BToStr {
     in_list(p, IN, "IN_");
   }
   void pass() {
-    int n = 0;
-    for (int k = 0; k < N && n == 0; ++k)
-      if (on(*IN[k])) n = k + 1;
+    const std::int32_t n = message_number(IN);
     *MSG_SEL = n;
     const char* t = n == 0 ? dflt : text[n - 1];
     copy_text_39(*B_TO_STR, t != nullptr ? t : "");

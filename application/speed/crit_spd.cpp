@@ -37,15 +37,20 @@ void reference_in_band(SheetDecl& s, PassSeq& q, int n) {
   s.add<And<3>>("CRIT_BAND" + d, q, {"HIGH_LIM_" + d + ".A_COMPARE", "LOW_LIM_" + d + ".A_COMPARE", band_used(n)});
 }
 
-// Maximum time in band n: at least 15 s and proportional to the band width
-// during start-up, the fixed tunable once running.
-void band_max_time(SheetDecl& s, PassSeq& q, int n) {
+// Dwell time of band n from its width at the rate in use: at least 15 s.
+void band_time(SheetDecl& s, PassSeq& q, int n) {
   const std::string d = std::to_string(n);
   auto& sub = s.add<Subtract>("SET_HIGH" + d + "_SUB", q, {high_end(n)});
   s.tunable(sub.IN_2, 0.5, 0, 10);
   s.add<Subtract>("MAX_MIN_" + d, q, {"SET_HIGH" + d + "_SUB.SUBTRACT", low_end(n)});
   s.add<Divide>(max_time_div(n), q, {"MAX_MIN_" + d + ".SUBTRACT", "CRITRATEX3.DIVIDE"});
   s.add<AMax<2>>("MINTIME" + d, q, {max_time_div(n) + ".DIVIDE", 15});
+}
+
+// Maximum time in band n: the dwell time during start-up, the fixed tunable
+// once running at minimum governor.
+void band_max_time(SheetDecl& s, PassSeq& q, int n) {
+  const std::string d = std::to_string(n);
   auto& in_use = s.add<ASw>(max_time_sw(n), q, {"RST_STRT.AND"});
   s.tunable(in_use.NO, 5, 0, 500);
   s.wire(in_use.NC, "MINTIME" + d + ".A_MAX");
@@ -70,10 +75,11 @@ void declare_CRIT_SPD(AppDecl& app) {
   for (int n = 1; n <= 3; ++n) reference_in_band(s, q, n);
   s.add<Or<3>>("CRIT_BAND", q, {"CRIT_BAND1.AND", "CRIT_BAND2.AND", "CRIT_BAND3.AND"});
 
-  // _R160_TASK_57: maximum times.
-  q = {RateGroup::R160, 57, 100};
+  // _R160_TASK_76, after the control messages and the start sheet's
+  // minimum-governor compare (keys 500-519): at minimum governor, the band rate, band 1's
+  // maximum time and timer, band 2's dwell time.
+  q = {RateGroup::R160, 76, 500};
   s.add<Delay>("AT_MIN_GOV", q, {"START.SP_MIN_NOT.NOT", 10});
-  s.add<And<2>>("RST_STRT", q, {"AT_MIN_GOV.DELAY", RUN_CMD});
   s.add<Or<3>>("IDLE_STOP", q, {"SPDC.Z01_STEP.SFC_STEP", "SPDC.A11_STEP.SFC_STEP", "SPDC.L_CRIT_FRC.AND"});
   auto& maxtime_z = s.block<ZMinus1>("MAXTIMEZ", RateGroup::R160);
   s.wire(maxtime_z.IN, "R_TIMEMAX.A_MAX");
@@ -82,7 +88,11 @@ void declare_CRIT_SPD(AppDecl& app) {
   s.tunable(factor.NO, 50, 1, 100);
   s.tunable(factor.NC, 5, 1, 20);
   s.add<Divide>("CRITRATEX3", q, {"CNFG_SETPT.CRIT_SPD_RATE.A_NAME", "MAX_TIMEX.A_SW"});
-  for (int n = 1; n <= 3; ++n) band_max_time(s, q, n);
+  s.add<And<2>>("RST_STRT", q, {"AT_MIN_GOV.DELAY", RUN_CMD});
+  band_time(s, q, 1);
+  band_max_time(s, q, 1);
+  s.add<Delay>("CRIT_DLY1", q, {"CRIT_PROB1.AND", max_time_sw(1) + ".A_SW"});
+  band_time(s, q, 2);
 
   // _R10_TASK_2, right after the speed selection of MPU: speed in band, and
   // whether reference or speed lies in a band, published to the start
@@ -92,10 +102,14 @@ void declare_CRIT_SPD(AppDecl& app) {
   s.add<Or<4>>("CRIT", q, {"CRIT_PROB1.AND", "CRIT_BAND.OR", "CRIT_PROB2.AND", "CRIT_PROB3.AND"});
   app.sheet("IFACE_OUT_START").add<BName>("IN_CRIT", q, {"CRIT_SPD.CRIT.OR"});
 
-  // _R160_TASK_57, after the maximum times: band timers, stuck indication,
-  // force-to-minimum pulse, the longest time left.
-  q = {RateGroup::R160, 57, 200};
-  for (int n = 1; n <= 3; ++n) {
+  // _R160_TASK_77, before the settings (keys 40-53): the maximum times and timers of
+  // bands 2 and 3, stuck indication, force-to-minimum pulse, the longest time
+  // left.
+  q = {RateGroup::R160, 77, 40};
+  band_max_time(s, q, 2);
+  band_time(s, q, 3);
+  band_max_time(s, q, 3);
+  for (int n = 2; n <= 3; ++n) {
     const std::string d = std::to_string(n);
     s.add<Delay>("CRIT_DLY" + d, q, {"CRIT_PROB" + d + ".AND", max_time_sw(n) + ".A_SW"});
   }
