@@ -100,7 +100,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
       "RMT_EXH_EN.ENABLED.LATCH_R",
       "RMT_EXT_EN.ENABLED.LATCH_R",
       "RMT_INL_EN.ENABLED.LATCH_R",
-      "SPDC.UNDER_SPD.B_SW",
       "START.RUN_CMD.LATCH_R",
       "START.STRT_IH.LATCH1",
   };

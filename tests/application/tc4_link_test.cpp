@@ -51,7 +51,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_RATIO.K4_SEL.A_NAME",
       "IFACE_OUT_RATIO.K5_SEL.A_NAME",
       "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
-      "SPDC.H_SPD_SET.B_SW",
       "SPD_CTRL.ENA_OPTI_TEST.B_NAME",
       "SPD_CTRL.P_CALC.DIVIDE",
       "SYNC.GENSET.B_NAME",
@@ -99,6 +98,7 @@ TEST_F(Tc4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                         "SPD_GAINS.PT1_MIN", "SPD_GAINS.LAST_XIN", "SPD_GAINS.PT3_Y_D", "SPD_GAINS.P_CURV",
                         "SPD_GAINS.D_CURV", "SPD_GAINS.RST_ENA", "SPD_GAINS.INIT_1"}},
       {"_R80_TASK_12", {"SPD_DYN.NOT_ONLINE", "SPD_CTRL.OFFLINE_DYN", "SPD_CTRL.ONLINE_RATIOLIM", "DROOP.PULSE"}},
+      {"_R160_TASK_51", {"SPDC.SL_OFFLINE", "SPDC.SL_ONLINE", "SPDC.RATED_SPD", "SPDC.RATED_SELD"}},
       {"_R160_TASK_57",
        {"SPD_DYN.P_OFFLINE", "SPD_DYN.D_ONLINE", "SPD_DYN.CMPR_ONL_LVL", "SPD_DYN.P_GAIN_ADJ", "SPD_DYN.FORCE_GFACTOR",
         "SPD_DYN.P_GAIN_ADJ_A_SW", "SPD_GAINS.CURVE_USED", "SPD_GAINS.USE_3PT_AND", "DROOP.RATED_STD",
@@ -110,6 +110,15 @@ TEST_F(Tc4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
         "DROOP.LD_SETPT", "DROOP.MAX_CAP", "DROOP.MIN_CAP", "IFACE_IN_SPEED.FREQ_DB", "DROOP.SPD_DB",
         "DROOP.SPD_DB2", "DROOP.STEAM_MAP_USED", "DROOP.SUB_RPM2"}},
       {"_R160_TASK_89", {"S_DROOP.S5", "GENERAL_MESS.SEL_MW"}},
+      {"_R160_TASK_107", {"SPDC.NO_MV", "SPDC.DLY_NOMOV", "SPDC.H_SPD_SET", "SPDC.ENT_RATEOF", "SPDC.SW_ENTRD_O",
+                          "SPDC.LAG_SPEED", "SPDC.MIN_SP_PV", "SPDC.NO_LOW_IDL",
+                          "SPDC.RT_TO_MIN", "SPDC.AND_NORB", "SPDC.AND_RATED"}},
+      {"_R160_TASK_108", {"SPDC.CF_MINGRTE", "SPDC.DLY_ON", "SPDC.DLY_OUT", "SPDC.ENTR_RESET", "SPDC.FSPD_OFLIN",
+                          "SPDC.FST_OPSD", "SPDC.MIN_LOAD_PCT", "SPDC.MIN_LVL", "SPDC.N_HIGH_OR", "SPDC.ONLINE_FST",
+                          "SPDC.RAMP_RATE", "SPDC.SH_OSPDOFF", "SPDC.UNDERSPEED", "SPDC.UNDER_SPD",
+                          "SPDC.SUB_1"}},
+      {"_R160_TASK_118", {"SPDC.REM_ACT"}},
+      {"_R160_TASK_133", {"SPDC.B00_STEP", "SPDC.B01_STEP", "SPDC.B05_STEP", "SPDC.B09_STEP"}},
   };
   for (const auto& o : order) {
     int last = -1;
@@ -146,7 +155,12 @@ TEST_F(Tc4Whole, TunablesAndFixedInputs) {
       {"DROOP.MIN_DROOP.IN_2", 0, -100000, 100000},   {"DROOP.ZERO_S_VAL.TUNE", 0, 0, 100},
       {"DROOP.SPD_DP_LAG.LAG_TAU", 0.5, 0, 100},      {"DROOP.SPD_DP_LAG_LAG.LAG_TAU", 0.5, 0, 100},
       {"DROOP.LOAD_PCT_LAG.LAG_TAU", 2.5, 0, 100},    {"IFACE_IN_SPEED.ONLINE_DB.IN", 0, 0, 20},
-      {"IFACE_IN_SPEED.FREQ_DB.IN", 0, 0, 3},
+      {"IFACE_IN_SPEED.FREQ_DB.IN", 0, 0, 3},         {"SPDC.LAG_SPEED.LAG_TAU", 5, 0, 10},
+      {"SPDC.DLY_NOMOV.DLY_TIME", 30, 0, 60},         {"SPDC.ENTRATEON.TUNE", 5, 0.0099, 100},
+      {"SPDC.ENT_RATEOF.TUNE", 5, 0.0099, 100},       {"SPDC.FSPD_OFLIN.TUNE", 10, 0.0099, 500},
+      {"SPDC.FSPD_ONLIN.TUNE", 10, 0.0099, 500},      {"SPDC.OSPD_RTE.TUNE", 10, 0.0099, 500},
+      {"SPDC.MIN_LVL.TUNE", 0, -1e38, 1e38},          {"SPDC.UNDERSPEED.TUNE", 0, 0, 20000},
+      {"SPDC.S3CONFORTE.IN", 10, 0, 500},
   };
   for (const Tun& t : tunables) {
     const auto it = pins.find(t.pin);

@@ -1,7 +1,8 @@
-// The running controller serves the gain and droop sheets: their tunables are
-// listed with the sheets' initial values, and their values read over TCP are
-// those of an unconfigured unit: the gain-curve points stand at their saved
-// speeds and the droop capacity range is 0 to 100 %.
+// The running controller serves the gain, droop and control-mode sheets:
+// their tunables are listed with the sheets' initial values, and their values
+// read over TCP are those of an unconfigured unit: speed control owns the
+// reference, the first gain-curve point stands at its saved speed and the
+// droop capacity range is 0 to 100 %.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,7 +21,7 @@ using test_support::python;
 using test_support::run;
 using Item = test_support::DefinitionItem;
 
-TEST(Tc4Controller, ServesGainsAndDroop) {
+TEST(Tc4Controller, ServesGainsDroopAndTheModeChart) {
   test_support::TempRoot tmp;
   const int offset = free_port_offset();
   test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
@@ -39,7 +40,7 @@ TEST(Tc4Controller, ServesGainsAndDroop) {
   const std::pair<const char*, double> initial[] = {
       {"SPD_DYN.P_OFFLINE.TUNE", 5},       {"SPD_DYN.SPD_GT_MIN.HYSTER", -50}, {"SPD_GAINS.ONLIN_SP2.TUNE", 3690},
       {"SPD_GAINS.OPTI_CMPLT.IN_2", 16},   {"DROOP.F_MIN_LOAD.TUNE", 10},      {"DROOP.GEN_BRKR_DELAY.NEG_DTIME", 5},
-      {"DROOP.LOAD_PCT_LAG.LAG_TAU", 2.5},
+      {"DROOP.LOAD_PCT_LAG.LAG_TAU", 2.5}, {"SPDC.LAG_SPEED.LAG_TAU", 5},      {"SPDC.FSPD_ONLIN.TUNE", 10},
       {"IFACE_IN_SPEED.ONLINE_DB.IN", 0},
   };
   for (const auto& [name, value] : initial) {
@@ -50,9 +51,9 @@ TEST(Tc4Controller, ServesGainsAndDroop) {
   }
 
   const std::pair<const char*, double> values[] = {
-      {"SPD_GAINS.SPD_SETPT2.A_NAME", 3690},
-      {"SPD_GAINS.LAST_XIN.ADD", 3705},       {"DROOP.MAX_CAP.A_NAME", 100},
-      {"DROOP.ACT_CRV_AT_KW_FAIL.LIMIT_ALM", 1},
+      {"SPDC.B00_STEP.SFC_STEP", 1},          {"SPDC.B01_STEP.SFC_STEP", 0},
+      {"SPDC.S3CONFORTE.A_NAME", 10},         {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
+      {"SPD_GAINS.PT1_X.SUBTRACT", 3590},     {"DROOP.MAX_CAP.A_NAME", 100},
   };
   for (const auto& [name, value] : values) {
     const auto it = items.find(name);
