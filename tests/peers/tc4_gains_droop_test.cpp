@@ -1,8 +1,7 @@
 // The running controller serves the gain, droop and control-mode sheets:
 // their tunables are listed with the sheets' initial values, and their values
-// read over TCP are those of an unconfigured unit: speed control owns the
-// reference, the first gain-curve point stands at its saved speed and the
-// droop capacity range is 0 to 100 %.
+// read over TCP are those of an unconfigured unit: the first gain-curve point
+// stands at its saved speed and the droop capacity range is 0 to 100 %.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,7 +20,7 @@ using test_support::python;
 using test_support::run;
 using Item = test_support::DefinitionItem;
 
-TEST(Tc4Controller, ServesGainsDroopAndTheModeChart) {
+TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
   test_support::TempRoot tmp;
   const int offset = free_port_offset();
   test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
@@ -51,9 +50,8 @@ TEST(Tc4Controller, ServesGainsDroopAndTheModeChart) {
   }
 
   const std::pair<const char*, double> values[] = {
-      {"SPDC.B00_STEP.SFC_STEP", 1},          {"SPDC.B01_STEP.SFC_STEP", 0},
-      {"SPDC.S3CONFORTE.A_NAME", 10},         {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
-      {"SPD_GAINS.PT1_X.SUBTRACT", 3590},     {"DROOP.MAX_CAP.A_NAME", 100},
+      {"SPDC.SUB_1.SUBTRACT", -1},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
+      {"SPD_GAINS.PT1_X.SUBTRACT", 3590}, {"DROOP.MAX_CAP.A_NAME", 100},
   };
   for (const auto& [name, value] : values) {
     const auto it = items.find(name);
