@@ -40,7 +40,8 @@ void sampled_pass(V& v, std::int32_t& limited, std::int32_t& prev_load, std::int
 // neither the load with its edge memory nor the limit stage, and every output
 // keeps its value; the channel blocks wire it to the configuration enable. It
 // registers as a sampled tunable, so its initialisation runs before every other
-// block's.
+// block's. An instance that sets `hi_follows_lo` never lets its high limit fall
+// below its low limit: a low limit above the high one becomes the high limit too.
 template <VarType K> struct SampledTunable {
   static constexpr bool real = K == VarType::Real;
   static constexpr const char* type_name = real ? "SAMP_TUNE" : "SAMP_ITUNE";
@@ -55,6 +56,7 @@ template <VarType K> struct SampledTunable {
   PinB ENABLE;
   Pin<K> LOAD_LO, LOAD_HI;
   PinB PREV_LOAD;
+  bool hi_follows_lo = false;
   void pins(PinList& p) {
     p.out(OUT, type_name);
     p.out(LIMITED, "LIMITED");
@@ -87,11 +89,13 @@ template <VarType K> struct SampledTunable {
     auto v = *LOAD_VAL;
     if (v > *LOAD_HI) v = *LOAD_HI;
     if (v < *LOAD_LO) v = *LOAD_LO;
-    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, v, *LO_LIM, *HI_LIM);
+    auto hi = *HI_LIM;
+    if (hi_follows_lo && *LO_LIM > hi) hi = *LO_LIM;
+    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, v, *LO_LIM, hi);
     *OUT = *TUNE;
     *EN_ENT_OUT = *ENBL_ENTER;
     *LO_LIM_OUT = *LO_LIM;
-    *HI_LIM_OUT = *HI_LIM;
+    *HI_LIM_OUT = hi;
   }
 };
 

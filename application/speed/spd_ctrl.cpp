@@ -1,11 +1,14 @@
-// Speed controller sheet. Every 10 ms: the ratio-transfer reset, the
-// withdrawal of the PID while another controller is enabled below maximum
-// governor, the frequency test, the speed deadband and the normalised process
-// value; then the PID reset pulse, the breaker one-shots that swap the setpoint
-// for a bumpless target, the droop term, the self-tuning speed PID and its
-// demand into the valve driver's select. Every 40 ms the speed setpoint and the
-// maximum-governor margin; every 160 ms the normalisation factor and the
-// frequency-test windows and values. Beside the PID, its auto-tune supervision.
+// Speed controller sheet. Every 10 ms: the gains handed to the PID (the
+// on-line curves or the off-line set, the proportional gain times the ratio
+// factor), the ratio-transfer reset, the withdrawal of the PID while another
+// controller is enabled below maximum governor, the frequency test, the speed
+// deadband and the normalised process value; then the PID reset pulse, the
+// breaker one-shots that swap the setpoint for a bumpless target, the droop
+// term, the self-tuning speed PID and its demand into the valve driver's
+// select. Every 40 ms the speed setpoint and the maximum-governor margin;
+// every 80 ms the gain set in use, for the display; every 160 ms the
+// normalisation factor and the frequency-test windows and values. Beside the
+// PID, its auto-tune supervision.
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/compare.h"
@@ -26,8 +29,25 @@ constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
 void declare_SPD_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("SPD_CTRL");
 
+  // _R10_TASK_10, after the dynamics selection: the gains in use, the curves
+  // on line and the single off-line set otherwise.
+  PassSeq q{RateGroup::R10, 10, 150};
+  s.add<BName>("ONLINE_DYN", q, {"SPD_DYN.SW_DYN.B_SW"});
+  s.add<ASw>("P_SW", q, {"ONLINE_DYN.B_NAME", "SPD_GAINS.P_CURV.CURVES_2", "SPD_DYN.P_OFFLINE.SAMP_TUNE"});
+  s.add<ASw>("I_SW", q, {"ONLINE_DYN.B_NAME", "SPD_GAINS.I_CURV.CURVES_2", "SPD_DYN.I_OFFLINE.SAMP_TUNE"});
+  s.add<ASw>("D_SW", q, {"ONLINE_DYN.B_NAME", "SPD_GAINS.D_CURV.CURVES_2", "SPD_DYN.D_OFFLINE.SAMP_TUNE"});
+  s.add<Multiply<2>>("P_COMP", q, {"P_SW.A_SW", "SPD_DYN.P_GAIN_ADJ_A_SW.A_SW"});
+
+  // _R80_TASK_12: the gain set in use, for the display.
+  q = {RateGroup::R80, 12, 550};
+  s.add<Not>("OFFLINE_DYN", q, {"ONLINE_DYN.B_NAME"});
+  s.add<Not>("NO_CURVE", q, {"SPD_GAINS.CURVE_USED.AND"});
+  s.add<And<3>>("ONLINE_NOCURV", q, {"ONLINE_DYN.B_NAME", "NO_CURVE.NOT", "IFACE_OUT_RATIO.OFF_RATIO.B_NAME"});
+  s.add<And<3>>("ONLINE_CURVE", q, {"ONLINE_DYN.B_NAME", "SPD_GAINS.CURVE_USED.AND", "IFACE_OUT_RATIO.OFF_RATIO.B_NAME"});
+  s.add<And<3>>("ONLINE_RATIOLIM", q, {"ONLINE_DYN.B_NAME", "NO_CURVE.NOT", "IFACE_OUT_RATIO.ON_RATIO.B_NAME"});
+
   // _R10_TASK_10, steps up to the frequency-control droop (FREQ follows).
-  PassSeq q{RateGroup::R10, 10, 300};
+  q = {RateGroup::R10, 10, 300};
   auto& act = s.add<OneShot>("SPD_CNTL_ACT", q, {"RATIO_MODE_REQ.SPD_MODE_REQ.AND"});
   s.tunable(act.DLY_TIME, 0.06, 0, 1);
   s.add<Or<2>>("XFER", q, {"XFER_OS_AND_Z.ZMINUS1_B", "SPD_CNTL_ACT.ONE_SHOT"});

@@ -10,7 +10,12 @@
 // the turbine from shutdown through the idle levels to rated speed, holds and
 // resumes the sequence, lowers back to idle, runs the overspeed test and
 // follows a controlled stop; with its gate, idle hold timers, compares and
-// delays.
+// delays. 160 ms part: the control-mode chart, which records the function
+// that owns the reference (speed control, the remote setpoint or one of four
+// process controllers, each with its local or remote setpoint), the idle and
+// rated targets, the lagged speed, the rate tunables
+// reloaded at power-up, the minimum-speed level, underspeed and the rate shown
+// to the Modbus map.
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,12 +25,15 @@
 #include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
+#include "blocks/lags.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/or_inverted.h"
 #include "blocks/reference_blocks.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
+#include "blocks/tunables.h"
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
@@ -85,6 +93,8 @@ void chart_step(SheetDecl& s, const char* name, PassSeq& q, const std::vector<st
 void declare_start_chart(SheetDecl& s);
 void declare_reference(SheetDecl& s);
 void declare_targets(SheetDecl& s);
+void declare_levels(SheetDecl& s);
+void declare_mode_chart(SheetDecl& s);
 
 void declare_SPDC(AppDecl& app) {
   SheetDecl& s = app.sheet("SPDC");
@@ -125,6 +135,8 @@ void declare_SPDC(AppDecl& app) {
   declare_reference(s);
   declare_targets(s);
   declare_start_chart(s);
+  declare_levels(s);
+  declare_mode_chart(s);
 }
 
 // The speed reference: its conditions (40 ms, before the ramp), the ramp with
@@ -630,6 +642,157 @@ void declare_start_chart(SheetDecl& s) {
                 {"A12_SD.B_NAME", b("A12_C2"), b("A12_C3"), b("A12AC10"), b("A12_C5"), b("A12_C6"), b("A12_C7")},
                 {"Z00_STEP", "Z01_STEP", "A02ASTEP", "A11_STEP", "A03_STEP", "A05_STEP", "A07_STEP"});
   chart_step<3>(s, "Z01_STEP", c, {"Z01_SD.B_NAME", b("Z01_C2"), b("Z01_C3")}, {"Z00_STEP", "A00_STEP", "A02ASTEP"});
+}
+
+// A rate or level tunable of the 160 ms logic: reloaded with `value` (limited
+// to load_lo ... load_hi) when `load` rises, then held within lo ... hi, the
+// high limit never below the low one; entry at the keypad stays disabled.
+void level(SheetDecl& s, PassSeq& q, const char* name, double init, double load_lo, double load_hi, Src lo, Src hi,
+           const char* load, const char* value) {
+  auto& t = s.add<SampledTune>(name, q);
+  s.tunable(t.TUNE, init, load_lo, load_hi);
+  s.wire(t.ENBL_ENTER, 0);
+  s.wire(t.LO_LIM, lo);
+  s.wire(t.HI_LIM, hi);
+  s.wire(t.LOAD, load);
+  s.wire(t.LOAD_VAL, value);
+  s.wire(t.LOAD_LO, load_lo);
+  s.wire(t.LOAD_HI, load_hi);
+  t.hi_follows_lo = true;
+}
+
+// The 160 ms reference logic: targets, lagged speed, rates, levels and
+// underspeed.
+void declare_levels(SheetDecl& s) {
+  constexpr const char* MIN_GOV = "CNFG_SETPT.MIN_GOV.A_NAME";
+  constexpr const char* IDLE_1 = "IFACE_IN_SPEED.IDLE_1.A_NAME";
+  constexpr const char* LOAD_RATES = "H_SPD_SET.B_SW";
+
+  // _R160_TASK_51: slow rates and the idle and rated targets.
+  PassSeq q{RateGroup::R160, 51, 100};
+  s.add<AName>("SL_OFFLINE", q, {"CNFG_SETPT.SLOW_RATE_OFFLINE.A_NAME"});
+  s.add<AName>("SL_ONLINE", q, {"CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME"});
+  s.add<ASw>("RATED_SPD", q,
+             {"CNFG_CHECK.AUTO_SEQX.AND", "IFACE_IN_SPEED.AUTO_RATED_SP.A_NAME", "IFACE_IN_SPEED.IR_RATED_SP.A_NAME"});
+  s.add<ASw>("RATED_SELD", q, {"NO_IDLE.AND", MIN_GOV, "RATED_SPD.A_SW"});
+
+  // _R160_TASK_107: reference movement, entered-setpoint rates, lagged speed
+  // and the level compares.
+  q = {RateGroup::R160, 107, 100};
+  s.add<Not>("NO_MV", q, {"MV_REF.OR"});
+  auto& nomov = s.add<Delay>("DLY_NOMOV", q, {"NO_MV.NOT"});
+  s.tunable(nomov.DLY_TIME, 30, 0, 60);
+  s.add<BSw>("H_SPD_SET", q, {"IFACE_IN_SPEED.HOLD_CHANGES.B_NAME", 0, "RESET.PWR_UP_RST.ONE_SHOT"});
+  level(s, q, "ENT_RATEOF", 5, 0.0099, 100, 0.01, 100, LOAD_RATES, "SL_OFFLINE.A_NAME");
+  level(s, q, "ENTRATEON", 5, 0.0099, 100, 0.01, 100, LOAD_RATES, "SL_ONLINE.A_NAME");
+  s.add<ASw>("SW_ENTRD_O", q, {"SPD_DYN.SW_DYN.B_SW", "ENTRATEON.SAMP_TUNE", "ENT_RATEOF.SAMP_TUNE"});
+  s.add<Add<2>>("SPEED_ADD", q, {"IFACE_IN_SPEED.SPEED.A_NAME", 30});
+  auto& lag = s.add<Lag2>("LAG_SPEED", q);
+  s.named(lag.DERIV);
+  s.tunable(lag.LAG_TAU, 5, 0, 10);
+  s.wire(lag.IN, "SPEED_ADD.ADD");
+  // The lagged speed on a tie.
+  s.add<AMin<2>>("MIN_SP_PV", q, {"LAG_SPEED.LAG_2", "IFACE_OUT_SPEED.SPD_REF.A_NAME"});
+  s.add<ASw>("NO_LOW_IDL", q, {"NO_IDLE.AND", "MPU_OVRD.MIN_LVL_1.ADD", IDLE_1});
+  s.add<AName>("RT_TO_MIN", q, {"CNFG_START.RATE_MIN_SPD.A_NAME"});
+  s.add<And<2>>("AND_NORB", q, {"IDLE_RATE.IDLE.AND", "IDLE_RATE.NO_RBACK.B_NAME"});
+  s.add<And<2>>("AND_NO_IDL", q, {"NO_IDLE.AND", "Z_HPRP.ZMINUS1_B"});
+  s.add<BName>("RATD_PRIOR", q, {"IFACE_IN_SPEED.RATED_PRIORITY.B_NAME"});
+  s.add<And<2>>("AND_RATED", q, {"IDLE_RATE.RATED.LATCH_R", "RATD_PRIOR.B_NAME"});
+
+  // _R160_TASK_108: rates, levels and underspeed.
+  q = {RateGroup::R160, 108, 100};
+  s.add<ASw>("CF_MINGRTE", q, {"CNFG_CHECK.IDLE_RTD.B_NAME", "RATE_TIME.RTE_IR_A_SW.A_SW", "RATE_TIME.NO_IDLE.A_SW"});
+  s.add<Not>("NOT_HPRAMP", q, {"Z_HPRP.ZMINUS1_B"});
+  s.add<Delay>("DLY_ON", q, {"NOT_HPRAMP.NOT", 1.0, 0});
+  s.add<Not>("NO_START", q, {"START.RUN_CMD.LATCH_R"});
+  s.add<Delay>("DLY_OUT", q, {"NO_START.NOT", 0, 1.0});
+  s.add<OneShot>("ENTR_RESET", q, {"ENTR_SETPT.IN_OVRSPD.B_SW", 0.2});
+  s.add<Multiply<2>>("FST_OFLINE", q, {3, "SL_OFFLINE.A_NAME"});
+  s.add<Multiply<2>>("FST_ONLINE", q, {3, "SL_ONLINE.A_NAME"});
+  // While the outputs are locked (configuration mode) the fast rates may be
+  // set below the slow ones.
+  constexpr const char* IO_LOCK = "MASTER.IO_LOCK.B_NAME";
+  s.add<ASw>("SL_OFFLINE_HOLD", q, {IO_LOCK, 0, "SL_OFFLINE.A_NAME"});
+  s.add<ASw>("SL_ONLINE_HOLD", q, {IO_LOCK, 0, "SL_ONLINE.A_NAME"});
+  s.add<ASw>("SL_OFFLINE_A_SW", q, {IO_LOCK, 0, "SL_OFFLINE.A_NAME"});
+  level(s, q, "FSPD_OFLIN", 10, 0.0099, 500, "SL_OFFLINE_HOLD.A_SW", 500, LOAD_RATES, "FST_OFLINE.MULTIPLY");
+  level(s, q, "FSPD_ONLIN", 10, 0.0099, 500, "SL_ONLINE_HOLD.A_SW", 500, LOAD_RATES, "FST_ONLINE.MULTIPLY");
+  level(s, q, "OSPD_RTE", 10, 0.0099, 500, "SL_OFFLINE_A_SW.A_SW", 500, LOAD_RATES, "SL_OFFLINE.A_NAME");
+  s.add<AMax<2>>("FST_OPSD", q, {"OSPD_RTE.SAMP_TUNE", "FSPD_ONLIN.SAMP_TUNE"});
+  s.add<ASw>("MIN_CNTL_SPEED", q, {"NO_IDLE.AND", MIN_GOV, IDLE_1});
+  s.add<Divide>("MIN_LOAD_DEC", q, {"DROOP.F_MIN_LOAD.SAMP_TUNE", "RMT_SETPT.RPM_RANGE.MULTIPLY"});
+  s.add<Multiply<2>>("MIN_LOAD_PCT", q, {100, "MIN_LOAD_DEC.DIVIDE"});
+  auto& pwr = s.add<BSw>("PWR_UP_RST_B_SW", q);
+  s.constant(pwr.CTRL, 0);
+  s.constant(pwr.NO, 0);
+  s.wire(pwr.NC, "RESET.PWR_UP_RST.ONE_SHOT");
+  level(s, q, "MIN_LVL", 0, -1e38, 1e38, "MIN_CNTL_SPEED.A_SW", "CNFG_SETPT.MAX_GOV.A_NAME", "PWR_UP_RST_B_SW.B_SW",
+        "MIN_CNTL_SPEED.A_SW");
+  s.add<Not>("NO_L2", q, {"IFACE_IN_SPEED.USE_IDLE_2.B_NAME"});
+  s.add<Not>("NO_L2_W", q, {"IFACE_IN_SPEED.USE_IDLE_2.B_NAME"});
+  s.add<Not>("NO_L3", q, {"IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME"});
+  s.add<Not>("NO_L3_W", q, {"IFACE_IN_SPEED.USE_IDLE_2_3.B_NAME"});
+  s.add<OrInv<0b01, 2>>("N_HIGH_OR", q, {"SPD_REF.CP_DEV.A_COMPARE", "CRIT_SPD.FRC_TOMIN.B_ACTION"});
+  s.add<ASw>("OFLINE_FST", q, {"SPD_R_L.FST_RT_ENB.AND", "FSPD_OFLIN.SAMP_TUNE", "SL_OFFLINE.A_NAME"});
+  s.add<ASw>("ONLINE_FST", q, {"SPD_R_L.OR_LDINI.OR", "FSPD_ONLIN.SAMP_TUNE", "SL_ONLINE.A_NAME"});
+  // The rate the 40 ms ramp uses, repeated for the Modbus map; the last true
+  // condition wins.
+  s.add<AMuxHss<5>>("RAMP_RATE", q,
+                    {"SYNC_WINDO.A_SW", "EMERG_MIN.OR", "ONLINE.AND", "ACTIV_RATE.NAND", "TRACK_REM.OR", "INSTANT.OR",
+                     "IFACE_IN_SPEED.EM_MINLOAD.A_NAME", "ONLINE_FST.A_SW", "SW_RATE.A_SW", "ZRATETRACK.ZMINUS1",
+                     32500});
+  auto& conforte = s.add<AName>("S3CONFORTE", q);
+  s.tunable(conforte.IN, 10, 0, 500);
+  s.add<AName>("SETBACK_SP", q, {"SPD_SETPT.BELOW_SYNC.SAMP_TUNE"});
+  s.add<OneShot>("SH_OSPDOFF", q, {"DLY_NOMOV.DELAY", 1.0});
+  s.add<Subtract>("UNDR_SPD_M", q, {MIN_GOV, 100});
+  level(s, q, "UNDERSPEED", 0, 0, 20000, 0, 20000, LOAD_RATES, "UNDR_SPD_M.SUBTRACT");
+  s.add<ACompare>("SPD_UDRSPD", q, {"UNDERSPEED.SAMP_TUNE", "MPU.TURB_SPD.A_NAME"});
+  s.add<BSw>("UNDER_SPD", q, {"A08_STEP.SFC_STEP", "SPD_UDRSPD.A_COMPARE", 0});
+  s.add<Subtract>("SUB_1", q, {"IFACE_IN_SPEED.MAX_GOV.A_NAME", 1});
+  // The HP limiter's select flag of this frame, for the next pass.
+  s.wire(s.block<ZMinus1B>("Z_HPRP", RateGroup::R160).IN, "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME");
+
+  // _R160_TASK_118, with the start messages: a remote or process mode owns
+  // the reference.
+  q = {RateGroup::R160, 118, 800};
+  s.add<Not>("REM_ACT", q, {"B00_STEP.SFC_STEP"});
+}
+
+// _R160_TASK_133, after the mode conditions: the control-mode chart. Each
+// step's transition k takes the condition RCTRL.Bnn_Ck.
+void declare_mode_chart(SheetDecl& s) {
+  PassSeq q{RateGroup::R160, 133, 500};
+  struct Step {
+    const char* name;
+    std::vector<std::string> enters;  // by transition, in priority order
+  };
+  const Step steps[10] = {
+      {"B00_STEP", {"B01_STEP", "B02_STEP", "B04_STEP", "B06_STEP", "B08_STEP"}},
+      {"B01_STEP", {"B00_STEP", "B04_STEP", "B02_STEP", "B00_STEP", "B06_STEP", "B08_STEP"}},
+      {"B02_STEP", {"B00_STEP", "B01_STEP", "B04_STEP", "B03_STEP", "B00_STEP", "B06_STEP", "B08_STEP"}},
+      {"B03_STEP", {"B00_STEP", "B01_STEP", "B04_STEP", "B00_STEP", "B02_STEP", "B06_STEP", "B08_STEP"}},
+      {"B04_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B05_STEP", "B00_STEP", "B06_STEP", "B08_STEP"}},
+      {"B05_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B04_STEP", "B06_STEP", "B08_STEP"}},
+      {"B06_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B07_STEP", "B00_STEP", "B04_STEP", "B08_STEP"}},
+      {"B07_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B06_STEP", "B04_STEP", "B08_STEP"}},
+      {"B08_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B09_STEP", "B00_STEP", "B04_STEP", "B06_STEP"}},
+      // Remote exhaust off falls back to the local exhaust setpoint.
+      {"B09_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B08_STEP", "B04_STEP", "B06_STEP"}},
+  };
+  for (const Step& st : steps) {
+    const std::string n = st.name;
+    std::vector<std::string> conditions;
+    for (std::size_t k = 1; k <= st.enters.size(); ++k)
+      conditions.push_back("RCTRL." + n.substr(0, 3) + "_C" + std::to_string(k) + ".B_ACTION");
+    const bool initial = n == "B00_STEP";
+    switch (st.enters.size()) {
+      case 5: chart_step<5>(s, st.name, q, conditions, st.enters, initial); break;
+      case 6: chart_step<6>(s, st.name, q, conditions, st.enters, initial); break;
+      default: chart_step<7>(s, st.name, q, conditions, st.enters, initial); break;
+    }
+  }
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ struct PidBench {
     b.set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 4000);
     b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3000);
     b.set("IFACE_OUT_SPEED.SPD_REF.A_NAME", 3000);
-    b.set("SPD_CTRL.P_COMP.MULTIPLY", 2);
-    b.set("SPD_CTRL.I_SW.A_SW", 1);
-    b.set("SPD_CTRL.D_SW.A_SW", 1);
+    // Off-line gains P 2, I 1, D 1 with no ratio factor.
+    b.set("SPD_DYN.P_OFFLINE.SAMP_TUNE", 2);
+    b.set("SPD_DYN.I_OFFLINE.SAMP_TUNE", 1);
+    b.set("SPD_DYN.D_OFFLINE.SAMP_TUNE", 1);
+    b.set("SPD_DYN.P_GAIN_ADJ_A_SW.A_SW", 1);
     b.run_ms(1000);  // power-up pulses (arming, first passes) are over
   }
   // 10 ms passes of `pin` until it rises (at most n); the pass index, -1 if never.
@@ -249,11 +251,11 @@ TEST_F(SpeedPid, RecordTakesTheInputsWithinTheirLimits) {
     float pid_opti_vars::*field;
     float expected;
   } reals[] = {
-      {"SPD_CTRL.I_SW.A_SW", 100, &pid_opti_vars::I, 50},
-      {"SPD_CTRL.I_SW.A_SW", 0, &pid_opti_vars::I, 0.00001f},
-      {"SPD_CTRL.P_COMP.MULTIPLY", -2, &pid_opti_vars::P, 0},
-      {"SPD_CTRL.D_SW.A_SW", 0, &pid_opti_vars::SDR, 0.01f},
-      {"SPD_CTRL.D_SW.A_SW", 500, &pid_opti_vars::SDR, 100},
+      {"SPD_DYN.I_OFFLINE.SAMP_TUNE", 100, &pid_opti_vars::I, 50},
+      {"SPD_DYN.I_OFFLINE.SAMP_TUNE", 0, &pid_opti_vars::I, 0.00001f},
+      {"SPD_DYN.P_OFFLINE.SAMP_TUNE", -2, &pid_opti_vars::P, 0},
+      {"SPD_DYN.D_OFFLINE.SAMP_TUNE", 0, &pid_opti_vars::SDR, 0.01f},
+      {"SPD_DYN.D_OFFLINE.SAMP_TUNE", 500, &pid_opti_vars::SDR, 100},
       {"SPD_CTRL.FAST_SLOW.A_NAME", 300, &pid_opti_vars::FAST_SLOW, 200},
       {"OPTI_RATIO.ACT_S_Z.ZMINUS1", 150, &pid_opti_vars::OUT_MV_LMT, 100},
       {"OPTI_RATIO.RESP_TM_S_Z.ZMINUS1", 0, &pid_opti_vars::RESP_TM_LMT, 0.005f},

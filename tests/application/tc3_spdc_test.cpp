@@ -74,7 +74,8 @@ TEST_F(Spdc, TargetsAndRatesReachTheRamp) {
   at_rated();
   // Minimum load without tracking or a step rate: the default rate, 4 rpm
   // per pass.
-  set("SPDC.OFLINE_FST.A_SW", 100);
+  set("CNFG_SETPT.SLOW_RATE_OFFLINE.A_NAME", 100);  // the offline rate without fast raise
+  b.run_ms(400);
   set("SPD_REF.MIN_LOAD.ADD", 3000);
   set("LOAD.A01_STEP.SFC_STEP", 1);
   settle();
@@ -123,9 +124,9 @@ TEST_F(Spdc, TargetsAndRatesReachTheRamp) {
 
 TEST_F(Spdc, HighestActiveStartStepSetsTheStepRate) {
   const std::pair<const char*, double> rates[] = {
-      {"SPDC.RT_TO_MIN.A_NAME", 11},  {"S_AUTOSTRT.S2.A_NAME", 13},  {"S_AUTOSTRT.S4.A_NAME", 15},
-      {"SPDC.CF_MINGRTE.A_SW", 17},   {"IFACE_IN_SPEED.TIE_OPEN_SPD_RATE.A_NAME", 19},
-      {"SPDC.OSPD_RTE.SAMP_TUNE", 22}};
+      {"CNFG_START.RATE_MIN_SPD.A_NAME", 11}, {"S_AUTOSTRT.S2.A_NAME", 13},  {"S_AUTOSTRT.S4.A_NAME", 15},
+      {"RATE_TIME.NO_IDLE.A_SW", 17},         {"IFACE_IN_SPEED.TIE_OPEN_SPD_RATE.A_NAME", 19},
+      {"SPDC.OSPD_RTE.TUNE", 22}};
   for (const auto& [stub, v] : rates) set(stub, v);
   struct Row {
     std::vector<const char*> steps;
@@ -223,7 +224,7 @@ TEST_F(Spdc, GeneratorOpeningShowsTheMinimumReference) {
   set("REMOTE.RMT_RATE_SW.A_SW", 100);
   set("RMT_SETPT.RMT_DEAD.A_DEADBAND", 3000);
   set("REMOTE.REM_SEL_SW.B_SW", 1);
-  set("SPDC.SETBACK_SP.A_NAME", 500);
+  set("SPD_SETPT.BELOW_SYNC.SAMP_TUNE", 500);  // the set-back speed
   set("DROOP.RATED_USED.MULTIPLY", 3600);
   b.run_ms(8000);
   set("IFACE_OUT_LOAD.GEN_OP_OS.B_NAME", 1);
@@ -243,7 +244,8 @@ TEST_F(Spdc, GeneratorOpeningShowsTheMinimumReference) {
 
 TEST_F(Spdc, MinimumSpeedDetectionWithHysteresis) {
   b.chart_step("A08_STEP");
-  set("SPDC.MIN_LVL.SAMP_TUNE", 1000);
+  set("SPDC.MIN_LVL.TUNE", 1000);
+  b.run_ms(400);
   const std::pair<double, int> speeds[] = {{999, 0}, {1000, 1}, {950, 1}, {900, 1}, {899.5, 0}, {950, 0}, {1000, 1}};
   for (const auto& [speed, on] : speeds) {
     set("MPU.TURB_SPD.A_NAME", speed);
@@ -275,8 +277,8 @@ TEST_F(Spdc, TrackSpeedPulseOnTheWayBackToIdle) {
   for (const bool cancel : {false, true}) {
     Tc3Bench t(sheets_named({"SPDC"}));
     t.chart_step("A08_STEP");
-    t.set("SPDC.N_HIGH_OR.OR", cancel);
-    t.run_passes(R80, 2);
+    t.set("SPD_REF.CP_DEV.A_COMPARE", !cancel);  // outside the deviation limit: cancel
+    t.run_ms(400);
     t.chart_step("A11_STEP");
     int n = 0;
     for (int k = 0; k < 8; ++k) {
@@ -293,7 +295,8 @@ TEST_F(Spdc, SequenceTargetSelection) {
   set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 3950);
   set("CNFG_SETPT.RATED.A_NAME", 3600);
   set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 3000);
-  set("SPDC.NO_LOW_IDL.A_SW", 3100);
+  set("SPDC.NO_IDLE.AND", 1);
+  set("MPU_OVRD.MIN_LVL_1.ADD", 3100);  // the low idle without idles configured
   // Overspeed test: the test limit is shown, but the sequence owns the
   // reference only while raise is pressed.
   set("IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME", 1);

@@ -1,0 +1,94 @@
+// Speed PID dynamics: whether the on-line gains apply (both breakers closed,
+// or a unit that is not a generator set above the on-line level, or as a
+// contact selects), the off-line and on-line single gain sets, which take the
+// tuner's proposal on an accept command, and the proportional-gain factor of
+// ratio control.
+#include "blocks/arith.h"
+#include "blocks/compare.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "blocks/tunables.h"
+#include "executive/registry.h"
+
+namespace {
+
+constexpr const char* SHIFT_KEY = "VANTAT92_IO.KEYPAD_T92.SHIFT";
+
+// A gain of one set: loaded with the tuner's proposal when `load` rises and
+// held within its range; the shift key enables entry at the keypad.
+void gain(SheetDecl& s, PassSeq& q, const char* name, double init, double lo, double hi, const char* load,
+          const char* value) {
+  auto& t = s.add<SampledTune>(name, q);
+  s.tunable(t.TUNE, init, lo, hi);
+  s.wire(t.ENBL_ENTER, SHIFT_KEY);
+  s.wire(t.LO_LIM, lo);
+  s.wire(t.HI_LIM, hi);
+  s.wire(t.LOAD, load);
+  s.wire(t.LOAD_VAL, value);
+  s.wire(t.LOAD_LO, lo);
+  s.wire(t.LOAD_HI, hi);
+}
+
+void declare_SPD_DYN(AppDecl& app) {
+  SheetDecl& s = app.sheet("SPD_DYN");
+
+  // _R10_TASK_10, before the gain selection of the speed controller.
+  PassSeq q{RateGroup::R10, 10, 140};
+  auto& gt = s.add<ACompare>("SPD_GT_MIN", q, {"MPU.TURB_SPD.A_NAME", "CMPR_ONL_LVL.SAMP_TUNE"});
+  s.tunable(gt.HYSTER, -50, -500, 500);
+  s.add<And<2>>("ABOVE_MIN", q, {"CNFG_CHECK.N_GEN_SET.NOT", "SPD_GT_MIN.A_COMPARE"});
+  app.sheet("IFACE_IN_SPEED").add<BName>("BOTH_BRKRS", q, {"IFACE_OUT_LOAD.BOTH_BRKRS.B_NAME"});
+  s.add<Or<2>>("HI_GAINS", q, {"ABOVE_MIN.AND", "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME"});
+  s.add<BSw>("SW_DYN", q, {"BI_MUX.ONLINE_DYN_USED.B_NAME", "BI_MUX.ONLINE_DYN_CONT.B_NAME", "HI_GAINS.OR"});
+
+  // _R80_TASK_12.
+  q = {RateGroup::R80, 12, 500};
+  s.add<Not>("NOT_ONLINE", q, {"HI_GAINS.OR"});
+
+  // _R160_TASK_57: the single gain sets, the on-line level and the gain factor.
+  q = {RateGroup::R160, 57, 1000};
+  constexpr const char* OFFLINE = "SPD_GAINS.ACPT_OFFLINE.AND";
+  constexpr const char* ONLINE = "SPD_GAINS.INIT_1.OR";
+  constexpr const char* P = "SPD_CTRL.P_CALC.DIVIDE";
+  constexpr const char* I = "SPD_CTRL.SPD_PID.CALC_I";
+  constexpr const char* D = "SPD_CTRL.SPD_PID.CALC_SDR";
+  gain(s, q, "P_OFFLINE", 5, 0, 100, OFFLINE, P);
+  gain(s, q, "I_OFFLINE", 0.5, 0.0099, 50, OFFLINE, I);
+  gain(s, q, "D_OFFLINE", 5, 0.0099, 100, OFFLINE, D);
+  gain(s, q, "P_ONLINE", 5, 0, 100, ONLINE, P);
+  gain(s, q, "I_ONLINE", 0.5, 0.0099, 50, ONLINE, I);
+  gain(s, q, "D_ONLINE", 5, 0.0099, 100, ONLINE, D);
+  // The on-line level is reloaded with minimum governor by the power-up
+  // pulse and held between minimum and maximum governor.
+  auto& lvl = s.add<SampledTune>("CMPR_ONL_LVL", q);
+  s.tunable(lvl.TUNE, 0, -1e38, 1e38);
+  s.wire(lvl.ENBL_ENTER, 0);
+  s.wire(lvl.LO_LIM, "CNFG_SETPT.MIN_GOV.A_NAME");
+  s.wire(lvl.HI_LIM, "CNFG_SETPT.MAX_GOV.A_NAME");
+  s.wire(lvl.LOAD, "SPDC.H_SPD_SET.B_SW");
+  s.wire(lvl.LOAD_VAL, "CNFG_SETPT.MIN_GOV.A_NAME");
+  s.wire(lvl.LOAD_LO, -1e38);
+  s.wire(lvl.LOAD_HI, 1e38);
+  lvl.hi_follows_lo = true;
+
+  // K5 / (K1 K5 - K2 K4): the factor that keeps the loop gain of the speed
+  // PID through the steam map; a fixed selector uses the tunable instead.
+  s.add<Multiply<2>>("TERM1", q, {"IFACE_OUT_RATIO.K1_SEL.A_NAME", "IFACE_OUT_RATIO.K5_SEL.A_NAME"});
+  s.add<Multiply<2>>("TERM2", q, {"IFACE_OUT_RATIO.K2_SEL.A_NAME", "IFACE_OUT_RATIO.K4_SEL.A_NAME"});
+  s.add<Subtract>("DEN_TERM", q, {"TERM1.MULTIPLY", "TERM2.MULTIPLY"});
+  s.add<Divide>("P_GAIN_ADJ", q, {"IFACE_OUT_RATIO.K5_SEL.A_NAME", "DEN_TERM.SUBTRACT"});
+  auto& force = s.add<ASw>("FORCE_GFACTOR", q);
+  s.constant(force.CTRL, 1);
+  s.tunable(force.NO, 1, 0.1, 2);
+  s.wire(force.NC, "P_GAIN_ADJ.DIVIDE");
+  s.add<Not>("MODE0_ERROR_NOT", q, {"CNFG_CHECK_MAP.MODE0_ERROR.OR"});
+  s.add<And<4>>("OFF_RATIO_AND", q,
+                {"IFACE_OUT_RATIO.OFF_RATIO.B_NAME", "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT",
+                 "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME", "MODE0_ERROR_NOT.NOT"});
+  s.add<ASw>("P_GAIN_ADJ_A_SW", q, {"OFF_RATIO_AND.AND", "FORCE_GFACTOR.A_SW", 1});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(SPD_DYN, "speed", declare_SPD_DYN);

@@ -1,0 +1,71 @@
+// The running controller serves the gain, droop and control-mode sheets:
+// their tunables are listed with the sheets' initial values, and their values
+// read over TCP are those of an unconfigured unit: the first gain-curve point
+// stands at its saved speed and the droop capacity range is 0 to 100 %.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+
+  const std::pair<const char*, double> initial[] = {
+      {"SPD_DYN.P_OFFLINE.TUNE", 5},       {"SPD_DYN.SPD_GT_MIN.HYSTER", -50}, {"SPD_GAINS.ONLIN_SP2.TUNE", 3690},
+      {"SPD_GAINS.OPTI_CMPLT.IN_2", 16},   {"DROOP.F_MIN_LOAD.TUNE", 10},      {"DROOP.GEN_BRKR_DELAY.NEG_DTIME", 5},
+      {"DROOP.LOAD_PCT_LAG.LAG_TAU", 2.5}, {"SPDC.LAG_SPEED.LAG_TAU", 5},      {"SPDC.FSPD_ONLIN.TUNE", 10},
+      {"IFACE_IN_SPEED.ONLINE_DB.IN", 0},
+  };
+  for (const auto& [name, value] : initial) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_TRUE(it->second.has_initial) << name;
+    EXPECT_DOUBLE_EQ(std::stod(it->second.initial), value) << name;
+  }
+
+  const std::pair<const char*, double> values[] = {
+      {"SPDC.SUB_1.SUBTRACT", -1},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
+      {"SPD_GAINS.PT1_X.SUBTRACT", 3590}, {"DROOP.MAX_CAP.A_NAME", 100},
+  };
+  for (const auto& [name, value] : values) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << out;
+    const std::size_t at = out.rfind("value ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
+  }
+  c.stop();
+}
+
+}  // namespace
