@@ -96,9 +96,10 @@ void declare_ISOL_CNTRL(AppDecl& app) {
   s.tunable(pid.LSS_HSS, 0, 0, 2);
   app.sheet("IFACE_OUT_ISOL").add<AName>("PID_OUT", q, {"ISOL_CNTRL.PID.PID_OPTI"});
 
-  // _R80_TASK_32, first: the failure value, the output to the valve ramp, the
-  // PID's feedback and its reset timer.
-  q = {RateGroup::R80, 32, 10};
+  // _R80_TASK_32, after the inlet controller's 80 ms pieces and before the
+  // RTD channels: the failure value, the output to the valve ramp, the PID's
+  // feedback and its reset timer.
+  q = {RateGroup::R80, 32, 2000};
   s.add<ASw>("FRC_MAX_MIN", q,
              {"IFACE_IN_ISOL.FORC_TOMAX.B_NAME", "IFACE_IN_ISOL.VLV_MAX.A_NAME", "IFACE_IN_ISOL.VLV_MIN.A_NAME"});
   auto& mlt = s.add<Multiply<2>>("MLT_LAG", q, {"IFACE_IN_ISOL.PID_PROP.A_NAME"});

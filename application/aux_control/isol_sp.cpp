@@ -103,8 +103,9 @@ void declare_ISOL_SP(AppDecl& app) {
   out.add<AName>("SP", q, {"ISOL_SP.PID_SP.RAMP"});
   out.add<BName>("RMT_SP_ENBLED", q, {"ISOL_SP.REMOT_SP.B_ACTION"});
 
-  // _R20_TASK_14, first: automatic for the display.
-  q = {RateGroup::R20, 14, 50};
+  // _R20_TASK_14, after the start temperatures and the auxiliary and
+  // extraction tags: automatic for the display.
+  q = {RateGroup::R20, 14, 600};
   out.add<BName>("AUTO_ENBLED", q, {"ISOL_SP.AUTO_DMD_EN.NOT"});
 }
 

@@ -9,7 +9,7 @@
 // load feedback and the droop term handed to the speed PID.
 #include "blocks/arith.h"
 #include "blocks/compare.h"
-#include "blocks/cross_sw.h"
+#include "blocks/cross_switch.h"
 #include "blocks/curves.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
@@ -126,8 +126,9 @@ void declare_DROOP(AppDecl& app) {
   auto& brkr = s.add<Delay>("GEN_BRKR_DELAY", q, {"IFACE_IN_SPEED.GEN_BRKR.B_NAME", 0});
   s.tunable(brkr.NEG_DTIME, 5, 0, 30);
   held_value(s, "ZERO_S_VAL", q, 0, 0, 100, "GEN_BRKR_DELAY.DELAY", "SPD_DP_LAG_LAG.LAG_2");
+  // Breaker closed: NC is the no-load sample, NO the demand.
   s.add<CrossSw>("LSSAMIN", q,
-                 {"IFACE_IN_SPEED.GEN_BRKR.B_NAME", "ZERO_S_VAL.SAMP_TUNE", "SPD_DP_LAG_LAG.LAG_2"});
+                 {"IFACE_IN_SPEED.GEN_BRKR.B_NAME", "SPD_DP_LAG_LAG.LAG_2", "ZERO_S_VAL.SAMP_TUNE"});
   s.add<Subtract>("LSS_MIN", q, {"SPD_DP_LAG_LAG.LAG_2", "LSSAMIN.NC"});
   s.add<Subtract>("MAX_MIN", q, {100, "LSSAMIN.NC"});
   s.add<Divide>("SET_SPAN", q, {100, "MAX_MIN.SUBTRACT"});

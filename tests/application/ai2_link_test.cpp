@@ -242,8 +242,6 @@ TEST_F(Ai2WholeApp, StubsLeftByTheChannelsAndThePiecesBetweenThem) {
                "can_nodes/node_analog_inputs.h", "can_nodes/korv_vib.cpp", "can_nodes/korv_outs.cpp"});
   std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
   for (int n = 1; n <= 8; ++n) expected.insert("ANIN_LOGIC.RST_AI0" + std::to_string(n) + ".OR");
-  for (const char* node : {"CNFG_CAN2.KO_NODE1_AIO.", "CNFG_CAN2.KO_NODE2_AIO."})
-    for (const char* p : {"ACTIVE", "NODE_FLT", "COMM_LOST"}) expected.insert(std::string(node) + p);
   EXPECT_EQ(stubs, expected);
 }
 

@@ -152,7 +152,6 @@ TEST(Ctrl2Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
   const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
   ASSERT_TRUE(r.ok());
   std::map<std::string, std::pair<std::string, std::size_t>> placed;  // step -> (task function, line)
-  std::map<std::string, std::string> first;                            // task function -> its first step
   std::istringstream in(link_listing_pass_order());
   std::string line;
   for (std::size_t n = 0; std::getline(in, line); ++n) {
@@ -162,7 +161,6 @@ TEST(Ctrl2Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
     std::getline(fields, index, '\t');
     std::getline(fields, step, '\t');
     placed[step] = {task, n};
-    first.emplace(task, step);
   }
   const std::pair<const char*, const char*> rows[] = {
       {"IFACE_IN_CASC.CASC_IN_NAME", "_R20_TASK_10"}, {"ISOL_CNTRL.PID_VP", "_R20_TASK_10"},
@@ -192,9 +190,10 @@ TEST(Ctrl2Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
   EXPECT_TRUE(before("ISOL_RSE_LWR.FORC_UP_OR", "ISOL_SP.PID_SP"));
   EXPECT_TRUE(before("IFACE_IN_ISOL.CONFIG_B", "IFACE_IN_ISOL.ISO_USED"));
   EXPECT_TRUE(before("ISOL_CNTRL.PID", "ISOL_CNTRL.INVRT_PROC"));
-  // Pieces that open their task function.
-  EXPECT_EQ(first["_R20_TASK_14"], "IFACE_OUT_ISOL.AUTO_ENBLED");
-  EXPECT_EQ(first["_R80_TASK_32"], "ISOL_CNTRL.FRC_MAX_MIN");
+  // The copies of the start of _R20_TASK_14 in their order; the inlet
+  // controller's 80 ms pieces come first in _R80_TASK_32.
+  EXPECT_TRUE(before("IFACE_OUT_AUX.AUX_PID", "IFACE_OUT_ISOL.AUTO_ENBLED"));
+  EXPECT_TRUE(before("INL_CTRL.OPTI_FLT", "ISOL_CNTRL.FRC_MAX_MIN"));
 }
 
 }  // namespace

@@ -92,10 +92,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
       "RMT_EXH_EN.ENABLED.LATCH_R",
       "RMT_EXT_EN.ENABLED.LATCH_R",
       "RMT_INL_EN.ENABLED.LATCH_R",
-      "SPDC.UNDER_SPD.B_SW",
-      "SPD_DYN.SW_DYN.B_SW",
-      "START.RUN_CMD.LATCH_R",
-      "START.STRT_IH.LATCH1",
   };
   // The level-switch values no sheet publishes yet.
   for (const char* v : {"ACTUAL_SPEED", "SPEED_SETPOINT", "KW_INPUT", "SYNC_LOAD_SHARE_INPUT", "CASCADE_INPUT",
