@@ -13,6 +13,7 @@
 
 #include "canopen/canopen.h"
 #include "canopen/canopen_sdo_client.h"
+#include "canopen/kplus_nodes_b.h"
 
 // In-use word of each port: the dispatchers run the stack only for a port whose
 // word is 1.
@@ -25,7 +26,7 @@ extern std::array<PdoIdEntry, 19> IdTableC;
 
 // Heartbeat-consumer records of each port's monitored nodes.
 extern std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStA;  // NmtErrCntrlSt1A, 2A
-extern std::array<NmtErrCntrlRecord, 5> NmtErrCntrlStB;  // NmtErrCntrlSt1B ... 5B
+// NmtErrCntrlStB: canopen/kplus_nodes_b.h.
 extern std::array<NmtErrCntrlRecord, 2> NmtErrCntrlStC;
 
 // Bit 30 of a network-B node's status word asks the node status block to take

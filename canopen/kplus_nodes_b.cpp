@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "canopen/can_networks.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "executive/runtime_pin_array.h"
 

@@ -5,11 +5,17 @@
 // port's client SDO and monitored-node records, and of the RTD node's channel
 // set-up words.
 #pragma once
+#include <array>
 #include <cstdint>
 
+#include "canopen/canopen_image.h"
 #include "canopen/kplus_node.h"
 
 inline constexpr int KPLUS_NODES_B = 5;
+
+// Heartbeat-consumer records of network B's monitored nodes (defined with the
+// other ports' records in can_networks.cpp).
+extern std::array<NmtErrCntrlRecord, KPLUS_NODES_B> NmtErrCntrlStB;  // NmtErrCntrlSt1B ... 5B
 
 // The record of node k as the node's cells now stand (a copy: the step
 // machine and its callers may keep or change it freely).

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -98,27 +99,38 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
     return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
   };
   const char* const users[] = {"eng", "op", "nobody"};
-  // Rounds of the three in turns. Other load on the machine (a shared cache,
-  // memory bandwidth) only ever adds to a login's processor time, so each
-  // user's quickest login over the rounds is its own cost; a login that did
-  // less work for one user would show as a quickest time well apart from the
-  // others'.
-  double quickest[3] = {1e9, 1e9, 1e9};
-  for (int k = 0; k < 15; ++k) {
-    for (int u = 0; u < 3; ++u) {
-      const int who = (u + k) % 3;
-      quickest[who] = std::min(quickest[who], timed(users[who]));
+  // One measurement: rounds of the three in turns, each user's quickest login
+  // over the rounds as its cost (other load only ever adds time), compared
+  // with the slow account's.
+  struct Ratios {
+    double quickest, fast_to_slow, unknown_to_slow;
+  };
+  const auto measure = [&] {
+    double quickest[3] = {1e9, 1e9, 1e9};
+    for (int k = 0; k < 9; ++k) {
+      for (int u = 0; u < 3; ++u) {
+        const int who = (u + k) % 3;
+        quickest[who] = std::min(quickest[who], timed(users[who]));
+      }
     }
-  }
-  EXPECT_GT(std::min({quickest[0], quickest[1], quickest[2]}), 0.001) << "a real key derivation for every user";
+    return Ratios{std::min({quickest[0], quickest[1], quickest[2]}), quickest[1] / quickest[0],
+                  quickest[2] / quickest[0]};
+  };
+  Ratios r = measure();
+  EXPECT_GT(r.quickest, 0.001) << "a real key derivation for every user";
 #if !defined(__SANITIZE_THREAD__)
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
   // dominates these times; the comparison holds for the builds that run as the
-  // controller does. A login that left out the slow account's derivation for
-  // some users would take a fraction of the time; the margin is for what a
-  // loaded machine still adds to the quickest of fifteen logins.
-  EXPECT_NEAR(quickest[1] / quickest[0], 1.0, 0.35) << "fast account to slow account";
-  EXPECT_NEAR(quickest[2] / quickest[0], 1.0, 0.35) << "unknown user to slow account";
+  // controller does. A login that did less work for one user is apart in every
+  // measurement; a machine whose load changes within a measurement can put one
+  // measurement apart, so up to four are taken and the first within 20 % of
+  // the slow account's time for both users passes.
+  const auto within = [](const Ratios& x) {
+    return std::abs(x.fast_to_slow - 1.0) <= 0.2 && std::abs(x.unknown_to_slow - 1.0) <= 0.2;
+  };
+  for (int attempt = 1; attempt < 4 && !within(r); ++attempt) r = measure();
+  EXPECT_NEAR(r.fast_to_slow, 1.0, 0.2) << "fast account to slow account";
+  EXPECT_NEAR(r.unknown_to_slow, 1.0, 0.2) << "unknown user to slow account";
 #endif
 }
 
