@@ -61,7 +61,6 @@ class KPlusNodeDouble {
   int boot_countdown_ = -1;
   std::vector<std::uint8_t> segment_;
   std::size_t segment_pos_ = 0;
-  std::uint8_t toggle_ = 0;
   std::vector<Write> writes_;
   int resets_ = 0;
   int aborts_ = 0;
