@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pass_order.h"
 #include "executive/link.h"
 #include "executive/registry.h"
 #include "tests/application/stubs_read_by.h"
@@ -96,16 +97,7 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
 // read them, and the checks after the flags.
 TEST_F(Cfg2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, std::pair<std::string, int>> at;  // step -> task function, index
-  std::istringstream in(link_listing_pass_order());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream f(line);
-    std::string task, index, what;
-    std::getline(f, task, '\t');
-    std::getline(f, index, '\t');
-    std::getline(f, what, '\t');
-    at[what] = {task, std::stoi(index)};
-  }
+  const auto at = test_support::pass_order_positions();  // step -> task function, index
   const struct {
     const char* task;
     std::vector<const char*> steps;  // in this order
