@@ -50,6 +50,14 @@ void PinList::chart_step(PinB& state, PinB& stay, std::span<PinB> tran) {
   for (PinB& t : tran) b_.step_tran.push_back(index_of(t));
 }
 
+Src::Src(const char* n) : name(n) {}
+Src::Src(std::string n) : name(std::move(n)) {}
+Src::Src(const Src&) = default;
+Src::Src(Src&&) noexcept = default;
+Src& Src::operator=(const Src&) = default;
+Src& Src::operator=(Src&&) noexcept = default;
+Src::~Src() = default;
+
 SheetDecl::SheetDecl(AppDecl& app, std::string name, SheetDecl* parent)
     : app_(app), path_(std::move(name)), parent_(parent) {}
 
@@ -57,10 +65,10 @@ void SheetDecl::fail(const std::string& text, const SrcLoc& loc) const {
   throw std::logic_error(where_text(Where::of(loc)) + ": sheet " + path_ + ": " + text);
 }
 
-BlockDecl& SheetDecl::add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj,
+BlockDecl& SheetDecl::add_block(std::string_view name, RateGroup g, const char* type_name, std::shared_ptr<void> obj,
                                 Where at) {
   auto b = std::make_unique<BlockDecl>();
-  b->name = std::move(name);
+  b->name = std::string(name);
   b->group = g;
   b->type_name = type_name;
   b->cpp_type = nullptr;

@@ -101,6 +101,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -165,8 +166,15 @@ struct Src {
   std::string name;
   double value = 0.0;
   Kind kind = Kind::Pin;
-  Src(const char* n) : name(n) {}
-  Src(std::string n) : name(std::move(n)) {}
+  // Out of line: a sheet builds many of these in one initializer list, and
+  // inline string code at every element makes the declaring function large.
+  Src(const char* n);
+  Src(std::string n);
+  Src(const Src&);
+  Src(Src&&) noexcept;
+  Src& operator=(const Src&);
+  Src& operator=(Src&&) noexcept;
+  ~Src();
   Src(double v) : value(v), kind(Kind::Constant) {}
   Src(int v) : value(v), kind(Kind::Constant) {}
 };
@@ -253,8 +261,8 @@ struct BlockDecl {
   std::vector<PinDecl> pins;  // in the type's order
   std::shared_ptr<void> object;
   Where at;                                       // where the block was declared
-  std::function<void()> init;                     // block initialisation hook, if the type has one
-  std::function<void(const void*)> rederive;      // re-derivation hook (argument: the address written)
+  void (*init)(void* object) = nullptr;           // block initialisation hook, if the type has one
+  void (*rederive)(void* object, const void* written) = nullptr;  // re-derivation hook
   PassFn pass = nullptr;                          // one pass, if the type has one
   const BlockGroup* members = nullptr;            // the blocks it runs, for a group block
   bool placed = false;                            // run by a task function or an enabled group
@@ -364,18 +372,18 @@ class SheetDecl {
   // Declares a block of type T named `name` in rate group g (None: run by no
   // rate-group task), not placed in the pass. The object lives as long as the
   // linked application.
-  template <class T> T& block(std::string name, RateGroup g, SrcLoc loc = SrcLoc::current()) {
+  template <class T> T& block(std::string_view name, RateGroup g, SrcLoc loc = SrcLoc::current()) {
     auto obj = std::make_shared<T>();
     T* t = obj.get();
-    BlockDecl& b = add_block(std::move(name), g, T::type_name, obj, Where::of(loc));
+    BlockDecl& b = add_block(name, g, T::type_name, std::move(obj), Where::of(loc));
     b.cpp_type = &typeid(T);
     PinList list(b);
     t->pins(list);
-    if constexpr (requires { t->init(); }) b.init = [t] { t->init(); };
+    if constexpr (requires { t->init(); }) b.init = [](void* o) { static_cast<T*>(o)->init(); };
     if constexpr (requires(const void* w) { t->rederive(w); })
-      b.rederive = [t](const void* w) { t->rederive(w); };
+      b.rederive = [](void* o, const void* w) { static_cast<T*>(o)->rederive(w); };
     else if constexpr (requires { t->rederive(); })
-      b.rederive = [t](const void*) { t->rederive(); };
+      b.rederive = [](void* o, const void*) { static_cast<T*>(o)->rederive(); };
     if constexpr (requires { t->pass(); }) b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
     if constexpr (requires { t->members; }) {
       t->members.group = g;
@@ -387,29 +395,29 @@ class SheetDecl {
 
   // Declares a block of type T in the sequence's rate group and places its
   // pass at the sequence's next key.
-  template <class T> T& block(std::string name, PassSeq& at, SrcLoc loc = SrcLoc::current()) {
-    T& t = block<T>(std::move(name), at.group, loc);
+  template <class T> T& block(std::string_view name, PassSeq& at, SrcLoc loc = SrcLoc::current()) {
+    T& t = block<T>(name, at.group, loc);
     place(&t, at, loc);
     return t;
   }
   // Declares a block of type T run by a group block.
-  template <class T> T& block(std::string name, BlockGroup& group, SrcLoc loc = SrcLoc::current()) {
-    T& t = block<T>(std::move(name), group.group, loc);
+  template <class T> T& block(std::string_view name, BlockGroup& group, SrcLoc loc = SrcLoc::current()) {
+    T& t = block<T>(name, group.group, loc);
     join(&t, group, loc);
     return t;
   }
 
   // The short form: a block placed at the sequence's next key (or run by an
   // enabled group), its inputs wired in the type's pin order to `sources`.
-  template <class T> T& add(std::string name, PassSeq& at, std::initializer_list<Src> sources = {},
+  template <class T> T& add(std::string_view name, PassSeq& at, std::initializer_list<Src> sources = {},
                             SrcLoc loc = SrcLoc::current()) {
-    T& t = block<T>(std::move(name), at, loc);
+    T& t = block<T>(name, at, loc);
     wire_in_order(&t, sources, loc);
     return t;
   }
-  template <class T> T& add(std::string name, BlockGroup& group, std::initializer_list<Src> sources = {},
+  template <class T> T& add(std::string_view name, BlockGroup& group, std::initializer_list<Src> sources = {},
                             SrcLoc loc = SrcLoc::current()) {
-    T& t = block<T>(std::move(name), group, loc);
+    T& t = block<T>(name, group, loc);
     wire_in_order(&t, sources, loc);
     return t;
   }
@@ -477,7 +485,7 @@ class SheetDecl {
   const std::vector<Alias>& aliases() const { return aliases_; }
 
  private:
-  BlockDecl& add_block(std::string name, RateGroup g, const char* type_name, std::shared_ptr<void> obj, Where at);
+  BlockDecl& add_block(std::string_view name, RateGroup g, const char* type_name, std::shared_ptr<void> obj, Where at);
   void register_pins(BlockDecl& b);
   BlockDecl& decl_of(const void* object, const char* what);
   void place(const void* object, PassSeq& at, const SrcLoc& loc);

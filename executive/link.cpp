@@ -906,7 +906,7 @@ static void init_block(const BlockDecl& b) {
   for (const PinDecl& p : b.pins)
     if (p.binding == Binding::Cell && !p.saved)
       write_init(p.type, p.handle->raw, p.init, p.extra ? p.extra->init_text : std::string());
-  if (b.init) b.init();
+  if (b.init) b.init(b.object.get());
 }
 
 void init_block_values() {

@@ -11,7 +11,7 @@ void special_case_tune(const void* address, std::int32_t) {
     const RederiveRow* hit = nullptr;
     for (const RederiveRow& r : app->rederive_rows)
       if (r.address == address) hit = &r;
-    if (hit) hit->block->rederive(address);
+    if (hit) hit->block->rederive(hit->block->object.get(), address);
   }
   platform::int_unlock(key);
 }
