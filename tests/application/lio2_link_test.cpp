@@ -52,7 +52,7 @@ class Lio2WholeApp : public testing::Test {
 LinkReport* Lio2WholeApp::report_ = nullptr;
 std::map<std::string, std::pair<std::string, int>>* Lio2WholeApp::at_ = nullptr;
 
-TEST_F(Lio2WholeApp, PlacedInThePartsOrder) {
+TEST_F(Lio2WholeApp, PlacedInPassOrder) {
   ASSERT_TRUE(report_->ok());
   // 20 ms: faults after the board inputs; values and percentages after the
   // channels; the selections after the protection device's kW fault and
@@ -88,7 +88,8 @@ TEST_F(Lio2WholeApp, PlacedInThePartsOrder) {
   in("_R40_TASK_1", "AI_EVENT.PV1_SEL", "AI_EVENT.PV1_FLT");
   in("_R40_TASK_1", "AI_EVENT.PV1_VAL", "AI_EVENT.PV2_SEL");
   in("_R40_TASK_1", "AI_EVENT.PV3_MAX", "AI_EVENT.PV3_VAL");
-  // Compare points and the breaker chain in the Part's order.
+  // Compare points and the breaker chain: input 1, the breaker timing, its
+  // gate, then inputs 2 ... 8 and the fault authorisation.
   const char* chain12[] = {"ANIM_LOGIC.CP01",       "ANIM_LOGIC.BRKERS",     "ANIN_LOGIC.BRKER_CLO",
                            "ANIN_LOGIC.SH_BREAKER", "ANIN_LOGIC.PLS_RSTKW",  "ANIN_LOGIC.RST_KWF",
                            "ANIM_LOGIC.AND_AI01",   "ANIM_LOGIC.CP02",       "ANIM_LOGIC.AND_AI02",
