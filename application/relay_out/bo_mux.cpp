@@ -249,6 +249,19 @@ void declare_BO_MUX(AppDecl& app) {
     else
       s.wire(in, 0.0);
   }
+
+  // 160 ms, _R160_TASK_24: cascade control active (the control-sequence
+  // chart in B02 or B03, formed by RCLTR), the cascade PID in control (the
+  // speed PID in control while cascade is active), the local interface mode
+  // (remote not selected on the previous pass) and the remote cascade
+  // setpoint active (chart step B03); the relay-state list takes them at 10 ms.
+  q = {RateGroup::R160, 24, 100};
+  tag(s, q, "CASC_ACTIV", "RCLTR.OR_CASCADE.OR");
+  s.add<And<2>>("SPD_CASC", q, {"IN_CNTL_PID.SPD_PID_CTRL.B_NAME", "CASC_ACTIV.B_NAME"});
+  tag(s, q, "CASC_CTRL", "SPD_CASC.AND");
+  s.add<Not>("NOT_REMOTE", q, {"RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"});
+  tag(s, q, "LOCAL_MODE", "NOT_REMOTE.NOT");
+  tag(s, q, "RMTCAS_ACT", "SPDC.B03_STEP.SFC_STEP");
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ TEST_F(WholeApp, StubsLeftBySheetsNotBuiltYet) {
     for (const std::string& reader : s.readers)
       for (const std::string& r : readers)
         if (reader.rfind(r, 0) == 0) stubs.insert(s.source);
-  std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
-  for (int n = 1; n <= 8; ++n) expected.insert("ANIN_LOGIC.RST_AI" + two_digits(n) + ".OR");
+  const std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
   EXPECT_EQ(stubs, expected);
   // The runtime's pins by name are these sheets' pins.
   for (int n = 1; n <= 8; ++n)

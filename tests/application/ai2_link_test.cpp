@@ -238,10 +238,9 @@ TEST_F(Ai2WholeApp, WizardAndSupervisionSettings) {
 TEST_F(Ai2WholeApp, StubsLeftByTheChannelsAndThePiecesBetweenThem) {
   ASSERT_TRUE(report.ok());
   const std::set<std::string> stubs = test_support::stubs_read_by_files(
-      report, {"analog_in/ai_channel.cpp", "local_io/cnfg_ai.cpp", "local_io/ai_mux.cpp", "config/cnfg_wiz.cpp",
+      report, {"analog_in/ai_channel.cpp", "local_io/cnfg_ai.cpp", "config/cnfg_wiz.cpp",
                "can_nodes/node_analog_inputs.h", "can_nodes/korv_vib.cpp", "can_nodes/korv_outs.cpp"});
-  std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
-  for (int n = 1; n <= 8; ++n) expected.insert("ANIN_LOGIC.RST_AI0" + std::to_string(n) + ".OR");
+  const std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
   EXPECT_EQ(stubs, expected);
 }
 

@@ -43,12 +43,6 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
   // the function-used flags of the analog-input routing, and the interface
   // sheets of the controllers, the valves and the isolated controller.
   std::set<std::string> expected = {
-      "AI_MUX.EXH_PRESS_USED.B_NAME",
-      "AI_MUX.IH_ACT1_USED.B_NAME",
-      "AI_MUX.IH_ACT2_USED.B_NAME",
-      "AI_MUX.INLET_PRESS_USED.B_NAME",
-      "AI_MUX.KW_LOAD_USED.B_NAME",
-      "AI_MUX.RMT_KW_USED.B_NAME",
       "CNFG_ACT.ACT_01.ACT_RO_FUNCT_INT.I_NAME",
       "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME",
       "CNFG_ACT.ACT_02.ACT_RO_FUNCT_INT.I_NAME",

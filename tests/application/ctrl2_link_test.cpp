@@ -22,7 +22,7 @@ const std::vector<std::string> kFiles = {
     "aux_control/casc_mess.cpp",     "aux_control/casc_rate.cpp",      "aux_control/casc_r_l.cpp",
     "aux_control/casc_setpt.cpp",    "aux_control/iface_in_casc.cpp",  "aux_control/iface_out_casc.cpp",
     "aux_control/iface_in_isol.cpp", "aux_control/isol_cntrl.cpp",     "aux_control/isol_rse_lwr.cpp",
-    "aux_control/isol_sp.cpp",       "analog_out/ao_mux.cpp"};
+    "aux_control/isol_sp.cpp"};
 
 // Pins of sheets not built yet that these sheets read.
 const std::set<std::string> kStubs = {

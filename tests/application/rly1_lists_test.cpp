@@ -91,8 +91,9 @@ struct StateRow {
   std::set<int> on;  // entries that are 1 while the drive is 1
 };
 
-// With every source 0: entry 5 (inverse of the summary alarm) and entry 6.
-const std::set<int> kIdle = {5, 6};
+// With every source 0: entry 5 (inverse of the summary alarm), entry 6 and
+// entry 15 (local mode while remote is not selected).
+const std::set<int> kIdle = {5, 6, 15};
 
 std::vector<StateRow> state_rows() {
   const RateGroup R80 = RateGroup::R80;
@@ -100,7 +101,7 @@ std::vector<StateRow> state_rows() {
       {1, "", NONE, {}, kIdle},
       {2, "BO_MUX.TRIPPED.B_NAME", NONE, {"BO_MUX.TRIPPED.B_NAME"}, {}},
       {3, "BO_MUX.TRIP_RLY.B_NAME", NONE, {"BO_MUX.TRIP_RLY.B_NAME"}, {}},
-      {4, "BO_MUX.ALARM.B_NAME", R40, {"ALARMS.BLINK.B_SW"}, {4, 6}},
+      {4, "BO_MUX.ALARM.B_NAME", R40, {"ALARMS.BLINK.B_SW"}, {4, 6, 15}},
       {5, "BO_MUX.ALARM_R.B_NAME", R40, {}, kIdle},
       {6, "", NONE, {}, kIdle},
       {7, "BO_MUX.OSPD_TRIP.B_NAME", NONE, {"BO_MUX.OSPD_TRIP.B_NAME"}, {}},
@@ -111,16 +112,16 @@ std::vector<StateRow> state_rows() {
       {12, "SPDC.UNDER_SPD.B_SW", NONE, {"SPDC.UNDER_SPD.B_SW"}, {}},
       {13, "BO_MUX.AUTO_HALT.B_NAME", NONE, {"BO_MUX.AUTO_HALT.B_NAME"}, {}},
       {14, "BO_MUX.ON_LINE.B_NAME", R10, {"SPD_DYN.SW_DYN.B_SW"}, {}},
-      {15, "BO_MUX.LOCAL_MODE.B_NAME", NONE, {"BO_MUX.LOCAL_MODE.B_NAME"}, {}},
+      {15, "BO_MUX.LOCAL_MODE.B_NAME", R160, {"RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"}, {5, 6}},
       {16, "BO_MUX.FREQ_ARMD.B_NAME", R80, {"FREQ.FREQ_ARMD.B_SW"}, {}},
       {17, "BO_MUX.ISOCH_CTRL.B_NAME", R10, {"FREQ.ISOCH_CTRL.OR"}, {}},
       {18, "BO_MUX.SYNC_EN.B_NAME", NONE, {"BO_MUX.SYNC_EN.B_NAME"}, {}},
       {19, "BO_MUX.SYNC_LDSHR.B_NAME", NONE, {"BO_MUX.SYNC_LDSHR.B_NAME"}, {}},
       {20, "BO_MUX.LD_SHR.B_NAME", NONE, {"BO_MUX.LD_SHR.B_NAME"}, {}},
       {21, "BO_MUX.CASC_ENBLD.B_NAME", R80, {"IFACE_OUT_CASC.ENABLED.B_NAME"}, {}},
-      {22, "BO_MUX.CASC_ACTIV.B_NAME", NONE, {"BO_MUX.CASC_ACTIV.B_NAME"}, {}},
+      {22, "BO_MUX.CASC_ACTIV.B_NAME", R160, {"RCLTR.OR_CASCADE.OR"}, {}},
       {23, "BO_MUX.RMTCASC_EN.B_NAME", R80, {"RMT_CAS_EN.ENABLED.LATCH_R"}, {}},
-      {24, "BO_MUX.RMTCAS_ACT.B_NAME", NONE, {"BO_MUX.RMTCAS_ACT.B_NAME"}, {}},
+      {24, "BO_MUX.RMTCAS_ACT.B_NAME", R160, {"SPDC.B03_STEP.SFC_STEP"}, {}},
       {25, "BO_MUX.AUX_ENBLD.B_NAME", R80, {"AUX_ENBL.AUX_EN.B_SW"}, {}},
       {26, "BO_MUX.AUX_ACTIVE.B_NAME", R10, {"AUX_ACTIVE.USE_AUX.AND"}, {}},
       {27, "BO_MUX.AUX_CTRL.B_NAME", NONE, {"BO_MUX.AUX_CTRL.B_NAME"}, {}},
@@ -137,7 +138,8 @@ std::vector<StateRow> state_rows() {
       {38, "BO_MUX.OPN_GEN.B_NAME", NONE, {"BO_MUX.OPN_GEN.B_NAME"}, {}},
       {39, "FORWARD_EN.ENABLED.LATCH_R", NONE, {"FORWARD_EN.ENABLED.LATCH_R"}, {}},
       {40, "FORWARD_EN.ACTIVE.B_ACTION", NONE, {"FORWARD_EN.ACTIVE.B_ACTION"}, {}},
-      {41, "BO_MUX.CASC_CTRL.B_NAME", NONE, {"BO_MUX.CASC_CTRL.B_NAME"}, {}},
+      {41, "BO_MUX.CASC_CTRL.B_NAME", R160, {"RCLTR.OR_CASCADE.OR", "IN_CNTL_PID.SPD_PID_CTRL.B_NAME"},
+       {5, 6, 9, 15, 22, 41}},
       {42, "BO_MUX.READY_TO_START.AND", R80, {"SPDC.A00_STEP.SFC_STEP"}, {}},
       {43, "", NONE, {}, kIdle},
       {44, "", NONE, {}, kIdle},

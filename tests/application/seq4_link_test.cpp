@@ -35,10 +35,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "AI_MUX.START_TEMP_1.A_NAME",
-      "AI_MUX.START_TEMP_1_FLT.B_NAME",
-      "AI_MUX.START_TEMP_2.A_NAME",
-      "AI_MUX.START_TEMP_2_FLT.B_NAME",
       "AUTO_ENBL.AUTO_HALT.B_NAME",
       "CNFG_START.IDLE_2_3.AND",
       "CNFG_START.IDLE_2_ASEQ.AND",

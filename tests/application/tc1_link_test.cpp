@@ -38,8 +38,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "ACT_MUX.FRC_SEL.OUT_2",
       "ACT_MUX.FRC_SEL.OUT_3",
       "ACT_MUX.FRC_SEL.OUT_5",
-      "AI_MUX.INLET_PRES.A_NAME",
-      "AI_MUX.SIM_INL_FLT_SW.B_SW",
       "BRKR_LOGIC.BOTH_BRKRS.AND",
       "BRKR_LOGIC.ISO_TO_DROOP.AND",
       "BRKR_LOGIC.TIE_OPEN.NOT",
