@@ -54,7 +54,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
       "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
       "SPD_CTRL.ENA_OPTI_TEST.B_NAME",
       "SPD_CTRL.P_CALC.DIVIDE",
-      "SYNC.GENSET.B_NAME",
       "VANTAT92_IO.KEYPAD_T92.SHIFT",
   };
   std::ostringstream listed;
