@@ -33,13 +33,18 @@ struct Instance {
   const char* remote_target;   // the remote setpoint after its limits, lag and deadband
   const char* track_droop;     // the PID front end's droop term added to the tracked process value
   int task80, task160;         // task functions of the 80 ms and 160 ms parts
+  PassSeq fast_delays;         // where the fast-rate delays run
   bool ratio;                  // extraction: tracking follows the steam-map choice, lower target and
                                // fast flag in the 80 ms group
 };
 
-inline const Instance kExt{"EXT", "REMOTE_EXT.RMT_EXT_D.A_DEADBAND", "EXT_CTRL.DROOP.A_SW", 6, 84, true};
-inline const Instance kInl{"INL", "REMOTE_INL.RMT_INLET_D.A_DEADBAND", "INL_CTRL.DROOP_SW.A_SW", 8, 85, false};
-inline const Instance kExh{"EXH", "REMOTE_EXH.RMT_EXH_D.A_DEADBAND", "EXH_CTRL.DROOP_SW.A_SW", 7, 86, false};
+inline const Instance kExt{
+    "EXT", "REMOTE_EXT.RMT_EXT_D.A_DEADBAND", "EXT_CTRL.DROOP.A_SW", 6, 84, {RateGroup::R80, 6, 800}, true};
+// The inlet's fast-rate delays run after the inlet controller's 80 ms part.
+inline const Instance kInl{
+    "INL", "REMOTE_INL.RMT_INLET_D.A_DEADBAND", "INL_CTRL.DROOP_SW.A_SW", 8, 85, {RateGroup::R80, 32, 1000}, false};
+inline const Instance kExh{
+    "EXH", "REMOTE_EXH.RMT_EXH_D.A_DEADBAND", "EXH_CTRL.DROOP_SW.A_SW", 7, 86, {RateGroup::R80, 7, 800}, false};
 
 // `pattern` with every % replaced by the instance's prefix.
 inline std::string n(const Instance& i, const std::string& pattern) {
@@ -184,7 +189,7 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
 
   // 80 ms, after the step: a raise or lower held for the delay continues at
   // the fast rate.
-  q = {RateGroup::R80, i.task80, 800};
+  q = i.fast_delays;
   s.add<AName>(n(i, "%_FST_DL"), q, {n(i, "IFACE_IN_%.FAST_RATE_DLY.A_NAME")});
   s.add<Delay>(n(i, "DI_%_LDL"), q, {"AND_LOWER.AND", n(i, "%_FST_DL.A_NAME"), 0});
   s.add<Delay>("PNL_MD_RDL", q, {"AND_RAISE.AND", n(i, "%_FST_DL.A_NAME"), 0});
