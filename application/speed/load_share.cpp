@@ -48,9 +48,13 @@ void declare_LOAD_SHARE(AppDecl& app) {
   s.wire(gain.LOAD_HI, 100);
   s.add<Multiply<2>>("LS_RPM_RANGE", q, {"RATED_DIV.MULTIPLY", "LS_GAIN.SAMP_TUNE"});
   s.add<Not>("USE_LD_SHR_NOT", q, {"CNFG_CHECK.USE_LD_SHR.B_NAME"});
-  s.add<ASw>("DSPLY_SP", q, {"LS_CTRL.AND", "IFACE_OUT_SPEED.SPD_REF.A_NAME", "SPD_CTRL.SPD_SETPT.A_NAME"});
   // The limited bias as the 160 ms group last saw it, for the hold.
   s.wire(s.block<ZMinus1>("ZLSH", RateGroup::R160).IN, "BIAS_LIMIT.A_LIMITER");
+
+  // _R160_TASK_89, with the general messages, after the megawatt selection:
+  // the setpoint shown with the load-sharing status.
+  q = {RateGroup::R160, 89, 520};
+  s.add<ASw>("DSPLY_SP", q, {"LS_CTRL.AND", "IFACE_OUT_SPEED.SPD_REF.A_NAME", "SPD_CTRL.SPD_SETPT.A_NAME"});
 
   // _R80_TASK_16: load sharing in control.
   q = {RateGroup::R80, 16, 100};
