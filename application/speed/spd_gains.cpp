@@ -59,7 +59,12 @@ void declare_SPD_GAINS(AppDecl& app) {
   s.add<Delay>("OPTI_OFF", q, {"RST_OPTI.OR", 0.1, 0});
   s.add<Or<2>>("RST_OPTIRATIO", q, {"OPTI_OFF.DELAY", "IFACE_IN_SPEED.ANLYZ_RQST.OUT_2"});
   s.add<Not>("NO_G_CURV", q, {"IFACE_IN_SPEED.USE_GAIN_CURV.B_NAME"});
-  s.add<OneShot>("CURV_OFF_OS", q, {"NO_G_CURV.NOT", 1.0});
+  // Switching the curve off copies the single gains into the points. The
+  // one-shot starts as if a pulse had already ended, so a curve that is off
+  // at power-up (or reads off before its interface value arrives) leaves the
+  // saved points as they are; only a change from on to off fires it.
+  auto& curv_off = s.add<OneShot>("CURV_OFF_OS", q, {"NO_G_CURV.NOT", 1.0});
+  s.preset(curv_off.T_P, 2.0);
   s.add<Or<4>>("ACCEPT_1_2", q,
                {"USE_ACPT_PT1.AND", "ACPT_PT2.AND", "INIT_ONLINE.B_ACTION", "CURV_OFF_OS.ONE_SHOT"});
   s.add<Or<2>>("ACCPT3", q, {"CURV_OFF_OS.ONE_SHOT", "ACCEPT_OR_INIT.OR"});

@@ -25,6 +25,7 @@
 #include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
+#include "blocks/inverted_gate.h"
 #include "blocks/lags.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -672,6 +673,8 @@ void declare_levels(SheetDecl& s) {
   PassSeq q{RateGroup::R160, 51, 100};
   s.add<AName>("SL_OFFLINE", q, {"CNFG_SETPT.SLOW_RATE_OFFLINE.A_NAME"});
   s.add<AName>("SL_ONLINE", q, {"CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME"});
+  // Neither the automatic sequence nor idle/rated configured.
+  s.add<AndInv<0b11, 2>>("NO_IDLE", q, {"CNFG_CHECK.AUTO_SEQX.AND", "CNFG_CHECK.IDLE_RTD.B_NAME"});
   s.add<ASw>("RATED_SPD", q,
              {"CNFG_CHECK.AUTO_SEQX.AND", "IFACE_IN_SPEED.AUTO_RATED_SP.A_NAME", "IFACE_IN_SPEED.IR_RATED_SP.A_NAME"});
   s.add<ASw>("RATED_SELD", q, {"NO_IDLE.AND", MIN_GOV, "RATED_SPD.A_SW"});
@@ -694,6 +697,22 @@ void declare_levels(SheetDecl& s) {
   // The lagged speed on a tie.
   s.add<AMin<2>>("MIN_SP_PV", q, {"LAG_SPEED.LAG_2", "IFACE_OUT_SPEED.SPD_REF.A_NAME"});
   s.add<ASw>("NO_LOW_IDL", q, {"NO_IDLE.AND", "MPU_OVRD.MIN_LVL_1.ADD", IDLE_1});
+  // The lower of reference and lagged speed at each level of the start
+  // sequence, and below it; an idle hold counts as completed while the
+  // compare is still below its level.
+  s.add<ACompare>("SR__GE_L1", q, {"MIN_SP_PV.A_MIN", "NO_LOW_IDL.A_SW"});
+  s.add<ACompare>("SR__GE_L2", q, {"MIN_SP_PV.A_MIN", IDLE_2});
+  s.add<ACompare>("SR__GE_L3", q, {"MIN_SP_PV.A_MIN", IDLE_3});
+  s.add<ACompare>("SR__GE_RAT", q, {"MIN_SP_PV.A_MIN", "RATED_SELD.A_SW"});
+  s.add<ACompare>("SR__GE_MNG", q, {"MIN_SP_PV.A_MIN", "IFACE_IN_SPEED.MIN_GOV.A_NAME"});
+  s.add<Not>("SR_LT_L1", q, {"SR__GE_L1.A_COMPARE"});
+  s.add<Not>("SR__LT_L2", q, {"SR__GE_L2.A_COMPARE"});
+  s.add<Not>("SR__LT_L3", q, {"SR__GE_L3.A_COMPARE"});
+  s.add<Not>("SR__LT_RAT", q, {"SR__GE_RAT.A_COMPARE"});
+  s.add<Not>("SR__LT_MNG", q, {"SR__GE_MNG.A_COMPARE"});
+  s.add<And<2>>("IDLE_1_CMPL", q, {"SR_LT_L1.NOT", "A02_TMR.B_ACTION"});
+  s.add<And<2>>("IDLE_2_CMPL", q, {"SR__LT_L2.NOT", "A04_TMR.B_ACTION"});
+  s.add<And<2>>("IDLE_3_CMPL", q, {"SR__LT_L3.NOT", "A06_TMR.B_ACTION"});
   s.add<AName>("RT_TO_MIN", q, {"CNFG_START.RATE_MIN_SPD.A_NAME"});
   s.add<And<2>>("AND_NORB", q, {"IDLE_RATE.IDLE.AND", "IDLE_RATE.NO_RBACK.B_NAME"});
   s.add<And<2>>("AND_NO_IDL", q, {"NO_IDLE.AND", "Z_HPRP.ZMINUS1_B"});
@@ -746,6 +765,14 @@ void declare_levels(SheetDecl& s) {
   s.tunable(conforte.IN, 10, 0, 500);
   s.add<AName>("SETBACK_SP", q, {"SPD_SETPT.BELOW_SYNC.SAMP_TUNE"});
   s.add<OneShot>("SH_OSPDOFF", q, {"DLY_NOMOV.DELAY", 1.0});
+  // The lagged speed at each idle level, and below it: the idle hold timers
+  // are cleared only with the speed below their level.
+  s.add<ACompare>("SPD_GT_L1", q, {"LAG_SPEED.LAG_2", "NO_LOW_IDL.A_SW"});
+  s.add<ACompare>("SPD_GT_L2", q, {"LAG_SPEED.LAG_2", IDLE_2});
+  s.add<ACompare>("SPD_GT_L3", q, {"LAG_SPEED.LAG_2", IDLE_3});
+  s.add<Not>("SPD_LT_L1", q, {"SPD_GT_L1.A_COMPARE"});
+  s.add<Not>("SPD_LT_L2", q, {"SPD_GT_L2.A_COMPARE"});
+  s.add<Not>("SPD_LT_L3", q, {"SPD_GT_L3.A_COMPARE"});
   s.add<Subtract>("UNDR_SPD_M", q, {MIN_GOV, 100});
   level(s, q, "UNDERSPEED", 0, 0, 20000, 0, 20000, LOAD_RATES, "UNDR_SPD_M.SUBTRACT");
   s.add<ACompare>("SPD_UDRSPD", q, {"UNDERSPEED.SAMP_TUNE", "MPU.TURB_SPD.A_NAME"});

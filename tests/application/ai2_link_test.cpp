@@ -144,7 +144,8 @@ TEST_F(Ai2WholeApp, CutsAndNeighboursInTheSharedTaskFunctions) {
   EXPECT_EQ(steps[115].front(), "KO1_AIO.CNFG_AI_5.MIN");
   consecutive({"KO2_AIO.CNFG_AI_8.MIN", "KORV_OUTS.KO_AI_MINS", "KO1_AIO.CNFG_AI_1.ENG_UNIT"});
   consecutive({"KO2_AIO.CNFG_AI_8.ENG_UNIT", "KORV_OUTS.KO_AI_UNITS", "KORV_VIB.WIZ_REDUND", "KORV_VIB.WIZ_RQRD",
-               "SPD_REF.USE_MINLD"});
+               "LOAD.A00AC1", "LOAD.GEN_SET:A00AC2", "SPD_REF.USE_MINLD", "SPDC_REF.N_MINLOAD",
+               "LOAD.GEN_SET:A00AC3"});
   // Text halves cut across task functions, in the tables' order.
   consecutive({"KO2_AIO.CNFG_AI_3.TYPE_SEL", "CNFG_AI.AI_01.LOOP_PWR"});
   EXPECT_EQ(steps[181].back(), "CNFG_AI.AI_01.CNTRL_AI_CHK");

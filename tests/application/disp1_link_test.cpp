@@ -67,7 +67,6 @@ TEST_F(Disp1Whole, LinksAndReadsExactlyTheseStubs) {
       "IN_CNTL_PID.INL_PRIO.AND",
       "IN_CNTL_PID.SPD_PID_CTRL.B_NAME",
       "IN_CNTL_PID.SPD_PRIO.AND",
-      "LOAD_SHARE.LS_CTRL.AND",
       "RATIO_ENBL.LOST_SPD_DLY.DELAY",
       "RATIO_ENBL.NOT_ENBLED.NOT",
       "RATIO_ENBL.P_ENABLED.OR",
@@ -77,7 +76,6 @@ TEST_F(Disp1Whole, LinksAndReadsExactlyTheseStubs) {
       "RATIO_XFER.TRANSFERING.AND",
       "RMT_ENBL.ENBL_AUTO.AND",
       "SPD_MESS.TYPE_SW.B_SW",
-      "SYNC_SEL.SYNC_CTRL.AND",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

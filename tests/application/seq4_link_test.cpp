@@ -51,8 +51,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
       "PWR_UP_MSG.N_ERR_DLY.DELAY",
       "REMOTE.REMOTE.B_NAME",
       "RMT_LOCAL.SEL_CONT.B_SW",
-      "SPDC.NO_IDLE.AND",
-      "SPDC.SR__GE_L1.A_COMPARE",
       "TIMER.ENABLED.NAND",
       "UNIT_DEMO1.B_CMDS.LIST_1",
   };

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "executive/app_bench.h"
 #include "executive/registry.h"
+#include "executive/transfers.h"
 #include "tests/executive/app_listings.cpp"  // the published listings (not linked into this program otherwise)
 
 namespace {
@@ -22,10 +25,23 @@ const char* const kSteps[] = {"Z00_STEP", "A00_STEP", "A00ASTEP", "A01_STEP", "A
                               "A03_STEP", "A04_STEP", "A05_STEP", "A06_STEP", "A07_STEP", "A08_STEP",
                               "A09_STEP", "A10_STEP", "A11_STEP", "A12_STEP", "Z01_STEP"};
 
+// The 160 ms compares and the no-idle flag that the chart's conditions read
+// are held by the tests: written before every 80 ms pass into the pin and
+// into the chart's transfer copy of it, so the chart sees them at once and
+// the 160 ms pass never overrides them.
+const char* const kHeld[] = {
+    "SPDC.NO_IDLE.AND",         "SPDC.SR__GE_L1.A_COMPARE", "SPDC.SR__GE_L1.A_EQUAL",  "SPDC.SR__GE_L2.A_COMPARE",
+    "SPDC.SR__GE_L2.A_EQUAL",   "SPDC.SR__GE_L3.A_COMPARE", "SPDC.SR__GE_L3.A_EQUAL",  "SPDC.SR__GE_MNG.A_COMPARE",
+    "SPDC.SR__GE_MNG.A_EQUAL",  "SPDC.SR__GE_RAT.A_COMPARE", "SPDC.SR__GE_RAT.A_EQUAL", "SPDC.SR__LT_MNG.NOT",
+    "SPDC.SPD_LT_L1.NOT",       "SPDC.SPD_LT_L2.NOT",       "SPDC.SPD_LT_L3.NOT"};
+
 struct StartChart : ::testing::Test {
   AppBench b{sheets_named({"SPDC"})};
+  std::map<std::string, double> held;
   void SetUp() override {
     b.start();
+    held.clear();
+    for (const char* pin : kHeld) held[pin] = 0;
     set("MPU_OVRD.MIN_LVL_1.ADD", 200);  // restart threshold, rpm
     set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
     set("IFACE_IN_SPEED.IDLE_2.A_NAME", 2000);
@@ -36,6 +52,16 @@ struct StartChart : ::testing::Test {
       set(std::string("START_TEMP.") + ready + "_READY_USED.B_SW", 1);
   }
   void set(const std::string& n, double v) { b.set(n, v); }
+  void hold(const std::string& n, double v) { held.at(n) = v; }
+  void apply_held() {
+    const LoadedApp* app = loaded_app();
+    for (const auto& [pin, v] : held) {
+      b.set(pin, v);
+      const void* cell = b.address(pin);
+      for (const TransferSlot& slot : app->slots)
+        if (slot.source == cell && slot.reader_group == R80) std::memcpy(slot.slot, cell, 4);
+    }
+  }
   double get(const std::string& n) const { return b.get("SPDC." + n); }
   // The one active step; fails when not exactly one is.
   std::string step() const {
@@ -49,7 +75,12 @@ struct StartChart : ::testing::Test {
     EXPECT_EQ(n, 1) << "active steps";
     return active;
   }
-  void pass(int n = 1) { b.run_passes(R80, n); }
+  void pass(int n = 1) {
+    for (int k = 0; k < n; ++k) {
+      apply_held();
+      b.run_passes(R80);
+    }
+  }
   // From power-up to the ready step (no shutdown: one pass).
   void ready() {
     pass();
@@ -62,7 +93,7 @@ struct StartChart : ::testing::Test {
     set("START.PULSE.ONE_SHOT", 0);
   }
   // "X reached": the lower of reference and lagged speed at the level.
-  void reached(const char* compare, bool on = true) { set(std::string("SPDC.") + compare + ".A_COMPARE", on); }
+  void reached(const char* compare, bool on = true) { hold(std::string("SPDC.") + compare + ".A_COMPARE", on); }
 };
 
 // Pins of sheets not linked on this bench that the SPDC sheet reads: the
@@ -237,21 +268,6 @@ const std::set<std::string> kSpdcStubs = {
     "RMT_SETPT.RMT_KW_DB.A_DEADBAND",
     "RMT_SETPT.RPM_RANGE.MULTIPLY",
     "SHUTDOWNS.ANY_SD.B_NAME",
-    "SPDC.NO_IDLE.AND",
-    "SPDC.SPD_LT_L1.NOT",
-    "SPDC.SPD_LT_L2.NOT",
-    "SPDC.SPD_LT_L3.NOT",
-    "SPDC.SR__GE_L1.A_COMPARE",
-    "SPDC.SR__GE_L1.A_EQUAL",
-    "SPDC.SR__GE_L2.A_COMPARE",
-    "SPDC.SR__GE_L2.A_EQUAL",
-    "SPDC.SR__GE_L3.A_COMPARE",
-    "SPDC.SR__GE_L3.A_EQUAL",
-    "SPDC.SR__GE_MNG.A_COMPARE",
-    "SPDC.SR__GE_MNG.A_EQUAL",
-    "SPDC.SR__GE_RAT.A_COMPARE",
-    "SPDC.SR__GE_RAT.A_EQUAL",
-    "SPDC.SR__LT_MNG.NOT",
     "SPD_CTRL.SP_DLY.DELAY",
     "SPD_DYN.SW_DYN.B_SW",
     "SPD_REF.CP_DEV.A_COMPARE",
@@ -395,18 +411,18 @@ TEST_F(StartChart, RestartThresholdTieGoesToTheRestartStep) {
 TEST_F(StartChart, ConditionsFreezeFromTheFourthPassAtRated) {
   for (int set_in_pass : {3, 4}) {
     SetUp();
-    set("SPDC.NO_IDLE.AND", 1);  // no idle configured: A01 leads straight to A07
+    hold("SPDC.NO_IDLE.AND", 1);  // no idle configured: A01 leads straight to A07
     ready();
     start_pulse(0);
     pass();  // A01 -> A07
     ASSERT_EQ(step(), "A07_STEP");
-    set("SPDC.NO_IDLE.AND", 0);
+    hold("SPDC.NO_IDLE.AND", 0);
     reached("SR__GE_RAT");
     pass();
     ASSERT_EQ(step(), "A08_STEP");
     // A11_C7 (gated): no idle and not in a critical band; it has no A08 term.
     for (int k = 1; k <= 5; ++k) {
-      if (k == set_in_pass) set("SPDC.NO_IDLE.AND", 1);
+      if (k == set_in_pass) hold("SPDC.NO_IDLE.AND", 1);
       pass();
       EXPECT_EQ(get("ST_ENABLE.NOT"), k < 4) << k;
     }
@@ -458,7 +474,7 @@ TEST_F(StartChart, HoldTimerClampsAndResets) {
   set("TURB_TIME.SD_OR_RST.OR", 1);
   pass();
   EXPECT_EQ(get("A04_TMR.B_ACTION"), 1);
-  set("SPDC.SPD_LT_L2.NOT", 1);
+  hold("SPDC.SPD_LT_L2.NOT", 1);
   pass();
   EXPECT_EQ(get("A04_TMR.B_ACTION"), 0);
   EXPECT_EQ(get("A04_TMR.E_TIME"), 0);

@@ -79,10 +79,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
       "IFACE_OUT_START.CSD_DISABLED.B_NAME",
       "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
-      "LOAD.A01_STEP.SFC_STEP",
-      "LOAD_SHARE.LD_SHR_DB.A_DEADBAND",
-      "LOAD_SHARE.LS_PLS.ONE_SHOT",
-      "LOAD_SHARE.N_LS_PLS.ONE_SHOT",
       "MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS",
       "MOD_SPD_SP.GOTO_M1_SP.LATCH_R",
       "MOD_SPD_SP.M1_PLS.ONE_SHOT",
@@ -172,24 +168,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "RMT_SETPT.RMT_DEAD.A_DEADBAND",
       "RMT_SETPT.RMT_KW_DB.A_DEADBAND",
       "RMT_SETPT.RPM_RANGE.MULTIPLY",
-      "SPDC.NO_IDLE.AND",
-      "SPDC.SPD_LT_L1.NOT",
-      "SPDC.SPD_LT_L2.NOT",
-      "SPDC.SPD_LT_L3.NOT",
-      "SPDC.SR__GE_L1.A_COMPARE",
-      "SPDC.SR__GE_L1.A_EQUAL",
-      "SPDC.SR__GE_L2.A_COMPARE",
-      "SPDC.SR__GE_L2.A_EQUAL",
-      "SPDC.SR__GE_L3.A_COMPARE",
-      "SPDC.SR__GE_L3.A_EQUAL",
-      "SPDC.SR__GE_MNG.A_COMPARE",
-      "SPDC.SR__GE_MNG.A_EQUAL",
-      "SPDC.SR__GE_RAT.A_COMPARE",
-      "SPDC.SR__GE_RAT.A_EQUAL",
-      "SPDC.SR__LT_MNG.NOT",
-      "SYNC.GENSET.B_NAME",
-      "SYNC.MECHANICAL.NOT",
-      "SYNC_SEL.FLT_HOLD.B_SW",
       "UNIT_DEMO1.B_CMDS.LIST_4",
   };
   std::ostringstream listed;
@@ -244,13 +222,13 @@ TEST_F(Tc3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
       last = it->second.second;
     }
   }
-  // Minimum load configured comes last in its task function: the load
-  // chart's conditions read it later in the pass.
+  // Minimum load configured comes last in its task function but for the
+  // load chart's conditions, which read it later in the pass.
   const auto use = at.find("SPD_REF.USE_MINLD");
   ASSERT_NE(use, at.end());
   EXPECT_EQ(use->second.first, "_R160_TASK_115");
   for (const auto& [step, where] : at)
-    if (where.first == "_R160_TASK_115") {
+    if (where.first == "_R160_TASK_115" && step.rfind("LOAD.", 0) != 0 && step.rfind("SPDC_REF.", 0) != 0) {
       EXPECT_LE(where.second, use->second.second) << step;
     }
 }

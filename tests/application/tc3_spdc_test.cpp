@@ -128,6 +128,11 @@ TEST_F(Spdc, HighestActiveStartStepSetsTheStepRate) {
       {"RATE_TIME.NO_IDLE.A_SW", 17},         {"IFACE_IN_SPEED.TIE_OPEN_SPD_RATE.A_NAME", 19},
       {"SPDC.OSPD_RTE.TUNE", 22}};
   for (const auto& [stub, v] : rates) set(stub, v);
+  // The automatic sequence configured and the lagged speed far below every
+  // level: the steps set here stay.
+  set("CNFG_CHECK.AUTO_SEQX.AND", 1);
+  set("SPDC.LAG_SPEED.LAG_TAU", 0);
+  set("IFACE_IN_SPEED.SPEED.A_NAME", -5000);
   struct Row {
     std::vector<const char*> steps;
     bool rtd_ltch, ospd_test;
@@ -163,6 +168,11 @@ TEST_F(Spdc, HighestActiveStartStepSetsTheStepRate) {
 TEST_F(Spdc, CriticalBandKeepsTheLastDirection) {
   for (const bool up : {true, false}) {
     Tc3Bench t(sheets_named({"SPDC"}));
+    // Idle/rated configured and the lagged speed far below every level: the
+    // idle step stays.
+    t.set("CNFG_CHECK.IDLE_RTD.B_NAME", 1);
+    t.set("SPDC.LAG_SPEED.LAG_TAU", 0);
+    t.set("IFACE_IN_SPEED.SPEED.A_NAME", -5000);
     t.chart_step("A02ASTEP");
     // Idle levels far below, so the idle step's compares stay false.
     for (const char* lvl : {"IFACE_IN_SPEED.IDLE_1.A_NAME", "IFACE_IN_SPEED.IDLE_2.A_NAME",
@@ -295,7 +305,7 @@ TEST_F(Spdc, SequenceTargetSelection) {
   set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 3950);
   set("CNFG_SETPT.RATED.A_NAME", 3600);
   set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 3000);
-  set("SPDC.NO_IDLE.AND", 1);
+  // No sequence and no idle/rated configured (the configuration flags stay 0).
   set("MPU_OVRD.MIN_LVL_1.ADD", 3100);  // the low idle without idles configured
   // Overspeed test: the test limit is shown, but the sequence owns the
   // reference only while raise is pressed.

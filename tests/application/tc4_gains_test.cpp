@@ -130,6 +130,28 @@ TEST_F(Gains, TunedGainsAcceptedOnlyWhenTheRunIsComplete) {
   EXPECT_FLOAT_EQ(b.get("SPD_DYN.P_ONLINE.SAMP_TUNE"), 5);  // point 1 untouched
 }
 
+// A curve that is off from power-up keeps the saved points; switching it off
+// in operation copies the on-line single gains and the setpoint into point 2
+// (and the P gain into point 3).
+TEST_F(Gains, CurveSwitchedOffCopiesTheGainsButNotAtPowerUp) {
+  apply({{"SPD_GAINS.ONLIN_SP2.TUNE", 3700}, {"SPD_GAINS.ONLIN_PGAIN2.TUNE", 2}, {"SPD_GAINS.ONLIN_PGAIN3.TUNE", 3},
+         {"SPD_GAINS.ONLIN_IGAIN2.TUNE", 0.7}, {"SPD_CTRL.SPD_SETPT.A_NAME", 3650}});
+  b.run_ms(2000);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_SP2.SAMP_TUNE"), 3700);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_PGAIN2.SAMP_TUNE"), 2);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_PGAIN3.SAMP_TUNE"), 3);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_IGAIN2.SAMP_TUNE"), 0.7f);
+  b.set("IFACE_IN_SPEED.USE_GAIN_CURV.B_NAME", 1);
+  b.run_ms(400);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_PGAIN2.SAMP_TUNE"), 2);
+  b.set("IFACE_IN_SPEED.USE_GAIN_CURV.B_NAME", 0);
+  b.run_ms(400);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_SP2.SAMP_TUNE"), 3650);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_PGAIN2.SAMP_TUNE"), 5);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_PGAIN3.SAMP_TUNE"), 5);
+  EXPECT_FLOAT_EQ(b.get("SPD_GAINS.ONLIN_IGAIN2.SAMP_TUNE"), 0.5f);
+}
+
 TEST_F(Gains, PointGainsHeldWithinTheirRunningLimits) {
   b.run_ms(400);
   for (const auto& [entered, held] : {std::pair{0.0099, 0.0099}, std::pair{0.0005, 0.001}, std::pair{60.0, 50.0}}) {

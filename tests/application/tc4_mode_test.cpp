@@ -96,7 +96,10 @@ TEST_F(Mode, PowerUpPulseReloadsTheRates) {
     t.set("CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME", 20);
     t.set("CNFG_SETPT.MIN_GOV.A_NAME", 3000);
     t.set("CNFG_SETPT.MAX_GOV.A_NAME", 3600);
-    t.set("SPDC.NO_IDLE.AND", 1);  // minimum control speed: minimum governor
+    // Neither sequence nor idle/rated configured: the minimum control speed
+    // is minimum governor.
+    t.set("CNFG_CHECK.AUTO_SEQX.AND", 0);
+    t.set("CNFG_CHECK.IDLE_RTD.B_NAME", 0);
     t.set("IFACE_IN_SPEED.HOLD_CHANGES.B_NAME", c.hold);
     t.set("RESET.PWR_UP_RST.ONE_SHOT", 1);
     t.run_ms(400);
@@ -140,6 +143,51 @@ TEST_F(Mode, LaggedSpeedWithTheShortestTimeConstant) {
   EXPECT_NEAR(b.get("SPDC.LAG_SPEED.DERIV"), 1000 / 0.36382164, 0.5);
 }
 
+// The lower of reference (-1 rpm while shut down) and lagged speed (1000 rpm)
+// against each level, and the lagged speed alone against the idle levels.
+TEST_F(Mode, LevelCompares) {
+  b.set("SPDC.LAG_SPEED.LAG_TAU", 0);
+  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 970);
+  b.set("MPU_OVRD.MIN_LVL_1.ADD", -5);  // no idles configured: the low level is the restart threshold
+  b.set("IFACE_IN_SPEED.IDLE_1.A_NAME", 2000);
+  b.set("IFACE_IN_SPEED.IDLE_2.A_NAME", -1);
+  b.set("IFACE_IN_SPEED.IDLE_3.A_NAME", 1001);
+  b.set("IFACE_IN_SPEED.MIN_GOV.A_NAME", 0);
+  b.set("CNFG_SETPT.MIN_GOV.A_NAME", -1);  // the rated target without idles
+  b.run_ms(2000);
+  ASSERT_FLOAT_EQ(b.get("SPDC.MIN_SP_PV.A_MIN"), -1);
+  ASSERT_NEAR(b.get("SPDC.LAG_SPEED.LAG_2"), 1000, 1e-3);
+  const struct {
+    const char* compare;
+    const char* below;
+    int ge, eq;
+  } levels[] = {{"SR__GE_L1", "SR_LT_L1", 1, 0},  {"SR__GE_L2", "SR__LT_L2", 1, 1}, {"SR__GE_L3", "SR__LT_L3", 0, 0},
+                {"SR__GE_RAT", "SR__LT_RAT", 1, 1}, {"SR__GE_MNG", "SR__LT_MNG", 0, 0}};
+  for (const auto& l : levels) {
+    EXPECT_EQ(b.get(std::string("SPDC.") + l.compare + ".A_COMPARE"), l.ge) << l.compare;
+    EXPECT_EQ(b.get(std::string("SPDC.") + l.compare + ".A_EQUAL"), l.eq) << l.compare;
+    EXPECT_EQ(b.get(std::string("SPDC.") + l.below + ".NOT"), 1 - l.ge) << l.below;
+  }
+  for (const auto& [n, gt] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 0}}) {
+    const std::string k = std::to_string(n);
+    EXPECT_EQ(b.get("SPDC.SPD_GT_L" + k + ".A_COMPARE"), gt) << n;
+    EXPECT_EQ(b.get("SPDC.SPD_LT_L" + k + ".NOT"), 1 - gt) << n;
+  }
+  // Idle 1 reached with no hold time: the hold completes, and counts as
+  // completed while the reference is below the level again.
+  EXPECT_EQ(b.get("SPDC.A02_TMR.B_ACTION"), 1);
+  EXPECT_EQ(b.get("SPDC.IDLE_1_CMPL.AND"), 0);
+  b.set("MPU_OVRD.MIN_LVL_1.ADD", 100);
+  b.run_ms(400);
+  EXPECT_EQ(b.get("SPDC.IDLE_1_CMPL.AND"), 1);
+  EXPECT_EQ(b.get("SPDC.IDLE_2_CMPL.AND"), 0);  // idle 2 timer not run
+  // With idle/rated configured the low level is idle 1.
+  b.set("CNFG_CHECK.IDLE_RTD.B_NAME", 1);
+  b.run_ms(400);
+  EXPECT_FLOAT_EQ(b.get("SPDC.NO_LOW_IDL.A_SW"), 2000);
+  EXPECT_EQ(b.get("SPDC.SPD_LT_L1.NOT"), 1);
+}
+
 TEST_F(Mode, RatedTargetAndUnderspeed) {
   b.set("SPDC.LAG_SPEED.LAG_TAU", 1);
   b.set("IFACE_IN_SPEED.SPEED.A_NAME", 2970);
@@ -152,11 +200,12 @@ TEST_F(Mode, RatedTargetAndUnderspeed) {
   // Shut down: the reference stands at -1 rpm, below the lagged speed.
   EXPECT_FLOAT_EQ(b.get("SPDC.MIN_SP_PV.A_MIN"), -1);
   // Without a sequence or idle/rated configured the rated target is minimum governor.
-  b.set("SPDC.NO_IDLE.AND", 1);
   b.run_ms(200);
+  EXPECT_EQ(b.get("SPDC.NO_IDLE.AND"), 1);
   EXPECT_FLOAT_EQ(b.get("SPDC.RATED_SELD.A_SW"), 3000);
-  b.set("SPDC.NO_IDLE.AND", 0);
+  b.set("CNFG_CHECK.IDLE_RTD.B_NAME", 1);
   b.run_ms(200);
+  EXPECT_EQ(b.get("SPDC.NO_IDLE.AND"), 0);
   EXPECT_FLOAT_EQ(b.get("SPDC.RATED_SELD.A_SW"), 3600);
   EXPECT_EQ(b.get("SPDC.SPD_UDRSPD.A_COMPARE"), 1);
   EXPECT_EQ(b.get("SPDC.UNDER_SPD.B_SW"), 0);  // only once started up

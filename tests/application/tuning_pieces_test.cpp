@@ -165,7 +165,6 @@ TEST(SpeedRef, LimiterLagsAndCopies) {
   b.set("MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS", -1);
   b.set("ENTR_SETPT.B_H_SER_OK_NOT.NOT", 1);
   b.set("SPDC.LOWER_SP.A_SW", -1);
-  b.set("LOAD_SHARE.MIN_MULT.MULTIPLY", 12);
   b.pass(R40);
   const double first = b.get("IFACE_OUT_VLV.V1LMTR_VAL.A_NAME");  // the shortest lag at the default 0
   EXPECT_GT(first, 10);
@@ -174,7 +173,7 @@ TEST(SpeedRef, LimiterLagsAndCopies) {
   EXPECT_EQ(b.get("ENTR_SETPT.ENTR_MTCHD.AND"), 1);
   EXPECT_EQ(b.get("ENTR_LOAD_SP.ENTR_MTCHD.AND"), 0);
   EXPECT_EQ(b.get("IFACE_OUT_SPEED.REF_LOW_LMT.B_NAME"), 1);
-  EXPECT_EQ(b.get("IFACE_OUT_LOAD.MIN_LS.A_NAME"), 12);
+  EXPECT_EQ(b.get("IFACE_OUT_LOAD.MIN_LS.A_NAME"), -100);  // the full bias range with the breaker closed
   EXPECT_EQ(b.get("IFACE_KB7.GBRKR_FLT.B_NAME"), 0);
   b.pass(R40, 20);
   EXPECT_FLOAT_EQ(b.get("IFACE_OUT_VLV.V1LMTR_VAL.A_NAME"), 40);

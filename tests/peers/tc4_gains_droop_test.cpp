@@ -49,6 +49,11 @@ TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
     EXPECT_DOUBLE_EQ(std::stod(it->second.initial), value) << name;
   }
 
+  // The level compares of the reference logic are served.
+  for (const char* name : {"SPDC.NO_IDLE.AND", "SPDC.SR__GE_L1.A_COMPARE", "SPDC.SR__GE_RAT.A_EQUAL",
+                           "SPDC.SR__LT_RAT.NOT", "SPDC.IDLE_3_CMPL.AND", "SPDC.SPD_LT_L2.NOT"})
+    EXPECT_NE(items.find(name), items.end()) << name;
+
   const std::pair<const char*, double> values[] = {
       {"SPDC.SUB_1.SUBTRACT", -1},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
       {"SPD_GAINS.PT1_X.SUBTRACT", 3590}, {"DROOP.MAX_CAP.A_NAME", 100},

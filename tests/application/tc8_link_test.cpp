@@ -1,0 +1,236 @@
+// The load chart, synchronizer, load-sharing and load-rejection sheets in the
+// whole application: the stubs they still read, the task functions and order
+// of their pieces, and their tunables and fixed inputs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pass_order.h"
+#include "executive/link.h"
+#include "executive/registry.h"
+#include "tests/application/stubs_read_by.h"
+
+namespace {
+
+const std::vector<std::string> kOwnFiles = {"speed/load.cpp",       "speed/sync.cpp",       "speed/sync_sel.cpp",
+                                            "speed/spdc_ref.cpp",   "speed/load_share.cpp", "speed/load_reject.cpp",
+                                            "ratio/process_setpoint.h"};
+
+struct Tc8Whole : ::testing::Test {
+  LinkReport report;
+  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+};
+
+TEST_F(Tc8Whole, LinksAndReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
+  // Pins of sheets not built yet, each one that these sheets read.
+  const std::set<std::string> expected = {
+      "AI_MUX.SYNCLS_PV_FLT.B_NAME",
+      "AI_MUX.SYNC_INPUT_PCT.A_NAME",
+      "AI_MUX.SYNC_LD_SHARE_PCT.A_NAME",
+      "AI_MUX.SYNC_PV_FLT.B_NAME",
+      "BRKR_LOGIC.GEN_OPEN.NOT",
+      "BRKR_LOGIC.GEN_OP_OS_T.A_NAME",
+      "BRKR_LOGIC.TIE_OPEN.NOT",
+      "BRKR_LOGIC.UTIL_OP_OS.ONE_SHOT",
+      "EXH_ENTRD.ENTRD_MUX.A_MUX_HSS",
+      "EXH_ENTRD.GOTO_M1_SP.LATCH_R",
+      "EXH_ENTRD.H_SER_LAT.LATCH_R",
+      "EXT_ENTRD.ENTRD_MUX.A_MUX_HSS",
+      "EXT_ENTRD.GOTO_M1_SP.LATCH_R",
+      "EXT_ENTRD.H_SER_LAT.LATCH_R",
+      "IFACE_IN_EXH.EXH_AI_MIN.A_NAME",
+      "IFACE_IN_EXH.EXH_CTRL_EN.B_NAME",
+      "IFACE_IN_EXH.EXH_INCTRL.B_NAME",
+      "IFACE_IN_EXH.EXH_LWR.B_NAME",
+      "IFACE_IN_EXH.EXH_LWR_CONT.B_NAME",
+      "IFACE_IN_EXH.EXH_LWR_MOD.B_NAME",
+      "IFACE_IN_EXH.EXH_RAISE_CONT.B_NAME",
+      "IFACE_IN_EXH.EXH_RATE.A_NAME",
+      "IFACE_IN_EXH.EXH_RSE.B_NAME",
+      "IFACE_IN_EXH.EXH_RSE_MOD.B_NAME",
+      "IFACE_IN_EXH.FAST_RATE_DLY.A_NAME",
+      "IFACE_IN_EXH.HOLD_CHANGES.B_NAME",
+      "IFACE_IN_EXH.HOLD_CHANGES_RMT.B_NAME",
+      "IFACE_IN_EXH.MAX_EXH_SETPT.A_NAME",
+      "IFACE_IN_EXH.MIN_EXH_SETPT.A_NAME",
+      "IFACE_IN_EXH.PWR_UP_RST.B_NAME",
+      "IFACE_IN_EXH.RMT_MAX_RATE.A_NAME",
+      "IFACE_IN_EXH.SEL_CONT.B_NAME",
+      "IFACE_IN_EXH.SP_INI.A_NAME",
+      "IFACE_IN_EXH.USE_EXH.B_NAME",
+      "IFACE_IN_EXT.EXT_AI_MIN.A_NAME",
+      "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME",
+      "IFACE_IN_EXT.EXT_INCTRL.B_NAME",
+      "IFACE_IN_EXT.EXT_LWR.B_NAME",
+      "IFACE_IN_EXT.EXT_LWR_CONT.B_NAME",
+      "IFACE_IN_EXT.EXT_LWR_MOD.B_NAME",
+      "IFACE_IN_EXT.EXT_RAISE_CONT.B_NAME",
+      "IFACE_IN_EXT.EXT_RATE.A_NAME",
+      "IFACE_IN_EXT.EXT_RSE.B_NAME",
+      "IFACE_IN_EXT.EXT_RSE_MOD.B_NAME",
+      "IFACE_IN_EXT.FAST_RATE_DLY.A_NAME",
+      "IFACE_IN_EXT.FEEDBACK1.B_NAME",
+      "IFACE_IN_EXT.HOLD_CHANGES.B_NAME",
+      "IFACE_IN_EXT.HOLD_CHANGES_RMT.B_NAME",
+      "IFACE_IN_EXT.MAX_EXT_SETPT.A_NAME",
+      "IFACE_IN_EXT.MIN_EXT_SETPT.A_NAME",
+      "IFACE_IN_EXT.PWR_UP_RST.B_NAME",
+      "IFACE_IN_EXT.RATIO_SP_TRACKING.B_NAME",
+      "IFACE_IN_EXT.RMT_MAX_RATE.A_NAME",
+      "IFACE_IN_EXT.SEL_CONT.B_NAME",
+      "IFACE_IN_EXT.SP_INI.A_NAME",
+      "IFACE_IN_EXT.USE_EXT.B_NAME",
+      "IFACE_IN_INL.FAST_RATE_DLY.A_NAME",
+      "IFACE_IN_INL.HOLD_CHANGES.B_NAME",
+      "IFACE_IN_INL.HOLD_CHANGES_RMT.B_NAME",
+      "IFACE_IN_INL.INL_AI_MIN.A_NAME",
+      "IFACE_IN_INL.INL_CTRL_EN.B_NAME",
+      "IFACE_IN_INL.INL_INCTRL.B_NAME",
+      "IFACE_IN_INL.INL_INPUT.A_NAME",
+      "IFACE_IN_INL.INL_LWR.B_NAME",
+      "IFACE_IN_INL.INL_LWR_CONT.B_NAME",
+      "IFACE_IN_INL.INL_LWR_MOD.B_NAME",
+      "IFACE_IN_INL.INL_RAISE_CONT.B_NAME",
+      "IFACE_IN_INL.INL_RATE.A_NAME",
+      "IFACE_IN_INL.INL_RSE.B_NAME",
+      "IFACE_IN_INL.INL_RSE_MOD.B_NAME",
+      "IFACE_IN_INL.MAX_INL_SETPT.A_NAME",
+      "IFACE_IN_INL.MIN_INL_SETPT.A_NAME",
+      "IFACE_IN_INL.PWR_UP_RST.B_NAME",
+      "IFACE_IN_INL.RMT_MAX_RATE.A_NAME",
+      "IFACE_IN_INL.SEL_CONT.B_NAME",
+      "IFACE_IN_INL.SP_INI.A_NAME",
+      "IFACE_IN_INL.USE_INL.B_NAME",
+      "IFACE_IN_LOAD.GEN_BRKR.B_NAME",
+      "IFACE_IN_LOAD.HOLD_CHANGES.B_NAME",
+      "IFACE_IN_LOAD.LS_BIAS_DB.A_NAME",
+      "IFACE_IN_LOAD.SYNC_DIS.B_NAME",
+      "IFACE_IN_LOAD.SYNC_EN.B_NAME",
+      "IFACE_IN_SPEED.DISABLE_LP_FRC_ON_LR.B_NAME",
+      "IFACE_IN_SPEED.DIS_LD_REJCT.B_NAME",
+      "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
+      "IFACE_IN_SPEED.GEN_SET.B_NAME",
+      "IFACE_IN_SPEED.LP_VLV_PCT_LDREJCT.A_NAME",
+      "IFACE_IN_SPEED.MAX_GOV.A_NAME",
+      "IFACE_IN_SPEED.SPEED.A_NAME",
+      "IFACE_IN_SPEED.VLV_PCT_LDREJCT.A_NAME",
+      "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
+      "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
+      "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME",
+      "IFACE_OUT_LOAD.BOTH_BRKRS.B_NAME",
+      "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
+      "IFACE_OUT_LOAD.TIE_OP_OS.B_NAME",
+      "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME",
+      "INL_ENTRD.ENTRD_MUX.A_MUX_HSS",
+      "INL_ENTRD.GOTO_M1_SP.LATCH_R",
+      "INL_ENTRD.H_SER_LAT.LATCH_R",
+      "REMOTE.REMOTE.B_NAME",
+      "REMOTE_EXH.RMT_EXH_D.A_DEADBAND",
+      "REMOTE_EXT.RMT_EXT_D.A_DEADBAND",
+      "REMOTE_INL.RMT_INLET_D.A_DEADBAND",
+      "RMT_EXH_EN.ENABLED.LATCH_R",
+      "RMT_EXH_EN.N_MTCH_RTE.LATCH",
+      "RMT_EXT_EN.ENABLED.LATCH_R",
+      "RMT_EXT_EN.N_MTCH_RTE.LATCH",
+      "RMT_EXT_EN.REM_SEL.AND",
+      "RMT_INL_EN.ENABLED.LATCH_R",
+      "RMT_INL_EN.N_MTCH_RTE.LATCH",
+  };
+  std::ostringstream listed;
+  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
+  EXPECT_EQ(read, expected) << listed.str();
+}
+
+TEST_F(Tc8Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
+  ASSERT_TRUE(report.ok());
+  const auto at = test_support::pass_order_positions();  // step -> task function, index
+  const struct {
+    const char* task;
+    std::vector<const char*> steps;  // in this order
+  } order[] = {
+      {"_R10_TASK_8", {"LOAD_REJECT.ACCELING", "LOAD_REJECT.FORCE", "LOAD_REJECT.LD_REJECT",
+                       "IFACE_OUT_SPEED.LD_REJCT_LSS", "LOAD_REJECT.LD_REJECT_LP",
+                       "IFACE_OUT_SPEED.LD_REJCT_LP_LSS", "IFACE_IN_EXT.GEN_BRKR"}},
+      {"_R20_TASK_17", {"SD_LOGIC.EXH_PV_LOST", "LOAD_REJECT.REMAINING_LOAD"}},
+      {"_R40_TASK_9", {"SYNC_SEL.FLT_HOLD", "SUNCH_SEL.SH_HDL"}},
+      {"_R40_TASK_16", {"SPD_GAINS.INIT_1", "LOAD_SHARE.LDSHR_SYNC", "LOAD_SHARE.BIAS_RANGE_SW", "LOAD_SHARE.LD_SHARE",
+                        "LOAD_SHARE.SW_HOLD", "LOAD_SHARE.LSHR_SW"}},
+      {"_R40_TASK_20", {"IFACE_OUT_LOAD.LD_SHR_BIAS", "IFACE_OUT_LOAD.MAX_LS", "IFACE_OUT_LOAD.MIN_LS"}},
+      {"_R80_TASK_32", {"INL_CTRL.SP_MV", "INL_R_L.INL_FST_DL", "INL_R_L.DI_INL_LDL", "INL_R_L.PNL_MD_RDL"}},
+      {"_R80_TASK_6", {"EXT_SETPT.TRACK_SET", "EXT_R_L.LOWER", "EXT_SETPT.INITIALZ", "EXT_R_L.IFENA_STEPTEST",
+                       "EXT_SETPT.ENA_STEP", "EXT_R_L.SP_STEP", "EXT_SETPT.PWR_UP_RST_OR", "EXT_R_L.DI_EXT_LDL",
+                       "EXT_SETPT.FAST", "EXT_SETPT.SETPT", "IFACE_OUT_EXT.EXT_SP"}},
+      {"_R80_TASK_8", {"INL_SETPT.DRP_LMTR", "INL_R_L.AND_RAISE", "INL_SETPT.SETPT", "IFACE_OUT_INL.INL_SP"}},
+      {"_R160_TASK_85", {"INL_SETPT.NEG_MIN", "INL_RATE.H_INL_SET", "INL_RATE.TRACK_RATE", "INL_R_L.RANGE",
+                         "INL_SETPT.ENTER_SP", "INL_SETPT.FAST", "INL_SETPT.INL_MIN_SW", "INL_SETPT.RAMP_RATE"}},
+      {"_R80_TASK_12", {"SYNC_SEL.FLT_SEL", "SYNC.SYNC_IH", "SYNC.CONTACT", "SYNC.OR_ENABLE", "SYNC.ANY_REMOTE",
+                        "SYNC.OR_DISABLE", "SYNC.SYNC_ENABLED", "SYNC_SEL.N_SYNC", "SYNC_SEL.ENBL_LS"}},
+      {"_R80_TASK_16", {"LOAD_SHARE.LS_CTRL"}},
+      {"_R80_TASK_43", {"LOAD_SHARE.LS_PLS", "LOAD_SHARE.N_LS_CTRL", "LOAD_SHARE.N_LS_PLS"}},
+      {"_R80_TASK_50", {"SPD_REF.USE_MIN_LD", "SYNC_SEL.SYNC_CTRL", "SYNC_SEL.SYNCLDSHR", "SYNC.DISABLED"}},
+      {"_R160_TASK_99", {"SYNC.GENSET", "SYNC.NO_SYNC", "LOAD_SHARE.DROOP_PCT", "LOAD_SHARE.LS_GAIN",
+                         "LOAD_REJECT.ACCEL_ENAB", "LOAD_REJECT.CP_SPEED"}},
+      {"_R160_TASK_89", {"S_DROOP.S5", "GENERAL_MESS.SEL_MW", "LOAD_SHARE.DSPLY_SP"}},
+      {"_R160_TASK_115", {"LOAD.A00AC1", "SPD_REF.USE_MINLD", "SPDC_REF.N_MINLOAD"}},
+      {"_R160_TASK_116", {"LOAD.NOT_OK", "LOAD.A00_C1", "LOAD.A00_STEP", "LOAD.A00ASTEP", "LOAD.A03_STEP"}},
+  };
+  for (const auto& o : order) {
+    int last = -1;
+    for (const char* step : o.steps) {
+      const auto it = at.find(step);
+      ASSERT_NE(it, at.end()) << step;
+      EXPECT_EQ(it->second.first, o.task) << step;
+      EXPECT_GT(it->second.second, last) << step;
+      last = it->second.second;
+    }
+  }
+}
+
+TEST_F(Tc8Whole, TunablesAndFixedInputs) {
+  ASSERT_TRUE(report.ok());
+  std::map<std::string, const PinDecl*> pins;
+  for (const auto& c : loaded_app()->decl->categories())
+    for (const auto& blk : c->blocks())
+      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
+  struct Tun {
+    const char* pin;
+    double init, min, max;
+  };
+  const Tun tunables[] = {
+      {"LOAD_SHARE.BIAS_RANGE_SW.NO", 20, 1, 100},        {"LOAD_SHARE.LAG.LAG_TAU", 0, 0, 10},
+      {"LOAD_SHARE.LS_GAIN.TUNE", 5, 0, 100},             {"LOAD_REJECT.ACCELING.IN_2", 10, 1, 200},
+      {"LOAD_REJECT.ACCEL_DUR.DLY_TIME", 0.03, 0, 1},     {"LOAD_REJECT.ONEPCT_HI.IN_2", 1.01, 1.001, 1.1},
+      {"LOAD_REJECT.REMAINING_LOAD.IN_1", 40, 0, 100},    {"LOAD_REJECT.LOAD_THRES_LP_FRC.IN_2", 10, 0, 100},
+  };
+  for (const Tun& t : tunables) {
+    const auto it = pins.find(t.pin);
+    ASSERT_NE(it, pins.end()) << t.pin;
+    const PinDecl& p = *it->second;
+    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
+    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
+    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
+    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
+  }
+  // Saved constants: kept with the saved values, not tunable.
+  const std::pair<const char*, double> fixed[] = {
+      {"SYNC.SYNC_IH.RST", 1},        {"SYNC.OR_ENABLE.IN_3", 0},     {"SYNC.OR_ENABLE.IN_5", 0},
+      {"SYNC.OR_DISABLE.IN_4", 0},    {"LOAD.A01_C2.RST_1", 0},       {"LOAD.A01_C4.RST_1", 0},
+      {"LOAD.A02_C2.RST_1", 0},       {"LOAD.A02_C3.RST_1", 0},       {"LOAD.A03_C2.RST_1", 0},
+      {"LOAD_REJECT.ACCEL_TRIG.IN_6", 0}, {"LOAD_REJECT.RST_FORCE.IN_4", 0},
+  };
+  for (const auto& [pin, value] : fixed) {
+    const auto it = pins.find(pin);
+    ASSERT_NE(it, pins.end()) << pin;
+    EXPECT_TRUE(it->second->saved) << pin;
+    EXPECT_FALSE(it->second->tunable) << pin;
+    EXPECT_EQ(it->second->init, value) << pin;
+  }
+}
+
+}  // namespace
