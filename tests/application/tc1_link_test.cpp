@@ -102,7 +102,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "STRK_DRVR2.ENBL_STRK2.AND",
       "STRK_DRVR_LP.ENBL_STRK_LP.AND",
       "SYNC_SEL.SYNC_CTRL.AND",
-      "VANTAT92_IO.KEYPAD_T92.ESTOP",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
