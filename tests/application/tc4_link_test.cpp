@@ -55,7 +55,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
       "SPD_CTRL.ENA_OPTI_TEST.B_NAME",
       "SPD_CTRL.P_CALC.DIVIDE",
       "SYNC.GENSET.B_NAME",
-      "VANTAT92_IO.KEYPAD_T92.SHIFT",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
