@@ -55,7 +55,9 @@ void expect_order(const std::string& task, const std::vector<std::string>& steps
 TEST_F(Links4Whole, FirstEightyMsTaskRunsItsPiecesInOrder) {
   ASSERT_TRUE(report.ok());
   expect_order("_R80_TASK_1",
-               {// 2. start-phase gate of the acceleration limiter
+               {// 1. the relay's message 3
+                "IFACE_VQR.VQR300.RD_03", "IFACE_VQR.VQR300.TPDO3_MUX_ID", "IFACE_VQR.VQR300.TPDO3_DATA_BYTE3456",
+                // 2. start-phase gate of the acceleration limiter
                 "IFACE_IN_ACCEL.START_TO_L1", "IFACE_IN_ACCEL.START_TO_L1_OVRD", "IFACE_IN_ACCEL.START_TO_RTD",
                 "IFACE_IN_ACCEL.START_TO_RTD_OVRD", "ACCEL_CTRL.NOR",
                 // 4. reset contact
