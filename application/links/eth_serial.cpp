@@ -25,7 +25,6 @@ UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, Ra
   s.named(b.UDP_P);
   s.named(b.P_STATUS);
   s.named(b.FAULT);
-  for (PinI& o : b.OCTET) s.saved(o);
   b.device = device;
   udp_blocks[device] = &b;
   return b;

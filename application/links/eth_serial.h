@@ -15,7 +15,9 @@
 
 // A UDP socket device: its device number and status, set by the start-up, its
 // fault word, set by the device layer, and the four octets of its peer's IPv4
-// address (saved, most significant first).
+// address (hidden, most significant first; nothing in this system writes
+// them, so they are not kept with the saved values, whose file the service
+// interface describes in full).
 struct UdpDevicePins {
   static constexpr const char* type_name = "UDP_P";
   PinI UDP_P, P_STATUS, FAULT;
