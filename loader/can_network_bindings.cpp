@@ -5,6 +5,7 @@
 #include "application/links/chassis.h"
 #include "canopen/can_networks.h"
 #include "canopen/canopen.h"
+#include "canopen/canopen_obj_dctn.h"
 #include "canopen/kplus_nodes_b.h"
 #include "executive/exec_seams.h"
 
@@ -78,6 +79,20 @@ void bind_can_networks() {
       [](int port) {
         const CanOpenImage* im = port_image(port);
         return im ? im->RxMsgCount : std::uint16_t{0};
+      },
+      // Network C's received PDOs (the multifunction relay's messages).
+      [](int port, int slot, std::uint8_t* data) {
+        if (port != 2 || slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferC.size()) return false;
+        int key;
+        CanOpenDriverDisableInterrupts(&key);
+        RxPdoSlot& s = RxPdoBufferC[static_cast<std::size_t>(slot)];
+        const bool fresh = s.NewData != 0;
+        if (fresh) {
+          s.NewData = 0;
+          for (int k = 0; k < 8; ++k) data[k] = s.Data[k];
+        }
+        CanOpenDriverRestoreInterrupts(key);
+        return fresh;
       },
   };
 }

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "application/links/eth_serial.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
 #include "blocks/analog_in.h"
 #include "blocks/ao_channel.h"
 #include "blocks/board_discrete.h"
+#include "blocks/keypad.h"
 #include "blocks/latch_list.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
@@ -49,6 +51,7 @@
 #include "loader/can_network_bindings.h"
 #include "host/accounts.h"
 #include "loader/device_links.h"
+#include "host/board_chips.h"
 #include "host/platform_services.h"
 #include "storage/NVLOG.h"
 #include "storage/datalog_block.h"
@@ -126,6 +129,9 @@ void bind_board_inputs() {
   exec_board_io.ReadBooleanInput = ReadBooleanInput;
   exec_board_io.ReadVantaAnalogIn = ReadVantaAnalogIn;
   ai_board_calls = {SetVantaAnalogInsLoopPower, VantaCalData};
+  // The front panel: brightness, backlight, keys and the emergency-stop reset.
+  keypad_calls = {SetVantaDisplayBrightness, YVReadBacklightPercent, GetBacklightFault,
+                  ReadKeypad,                ResetVantaEstop,        vantaKeypad};
   exec_board_io.GetFpgaAdcFault = GetFpgaAdcFault;
   exec_board_io.FilterVantaTss = FilterVantaTss;
   exec_board_io.VantaTssUsed = VantaTssUsed;
@@ -236,6 +242,11 @@ void bind_module(const Settings& settings) {
   exec_can.CanOpenClose = [](std::int32_t port) { CanOpenClose(port); };
   exec_can.VmeMasterController = &VmeMasterController;
   exec_modbus = {_modSPid, _modMPid};
+  // The network and serial settings: peer addresses at start, the serial
+  // port at block initialisation and on change.
+  exec_links.InitEthPorts = InitEthPorts;
+  exec_links.CheckTTYControlPrams = CheckTTYControlPrams;
+  exec_start_list.sio_control = sio_control;
   exec_start_list.InitializeTarnwick = InitializeTarnwick;
   exec_start_list.scan_tcp = scan_tcp;
   exec_start_list.modbus_slave = start_modbus_slave;

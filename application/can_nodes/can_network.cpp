@@ -13,6 +13,7 @@ CanNetworkStack standins() {
         *bytes = 0;
       },
       [](int) { return std::uint16_t{0}; },
+      [](int, int, std::uint8_t*) { return false; },
   };
 }
 

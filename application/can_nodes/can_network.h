@@ -33,6 +33,10 @@ struct CanNetworkStack {
   void (*ReadTraffic)(int port, std::uint16_t* frames, std::uint16_t* bytes);
   // Frames received from the bus (RxMsgCount).
   std::uint16_t (*RxMsgCount)(int port);
+  // Received PDO `slot` (from 0) of the port: answers its new-data flag and,
+  // when it is set, clears it and copies the eight data bytes, all under the
+  // interrupt lock.
+  bool (*TakeRxPdo)(int port, int slot, std::uint8_t* data);
 };
 extern CanNetworkStack can_network_stack;
 // Back to the stand-ins.

@@ -103,6 +103,32 @@ void declare_CNFG_CAN2(AppDecl& app) {
   auto& port = s.block<CanPort>("CAN2_PORT", RateGroup::R20);
   s.named(port.VERSION);
 
+  // _R80_TASK_19: initialisation pulses of nodes 3, 4 and 5 (a command of the
+  // service tool per node, or all nodes at once), the enables of nodes 4 and 5,
+  // the node reset, the network's delayed power-up reset and the settings the
+  // node blocks and the RTD channels read; first in the task.
+  q = {RateGroup::R80, 19, 10};
+  for (int k = 3; k <= 5; ++k) {
+    const std::string node = "KO" + std::to_string(k);
+    auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
+    s.tunable(init.IN[2], false);
+    s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
+  }
+  auto& ko4 = s.add<BName>("KO4_ENA", q);
+  s.tunable(ko4.IN, false);
+  s.add<Not>("KO4_NOT_ENBL", q, {"KO4_ENA.B_NAME"});
+  auto& ko5 = s.add<BName>("KO5_ENA", q);
+  s.tunable(ko5.IN, false);
+  auto& ko_rst = s.add<Or<2>>("KO_RST", q, {"CAN2_RST.OR", 0});
+  s.tunable(ko_rst.IN[1], false);
+  auto& rst_can2 = s.add<OneShot>("RST_CAN2", q, {"ALL_PWRUP.AND"});
+  s.tunable(rst_can2.DLY_TIME, 60.0, 10.0, 600.0);
+  s.add<IName>("RXTXERRS", q, {0});
+  auto& deg_f = s.add<BName>("USE_DEG_F", q);
+  s.tunable(deg_f.IN, true, {.item = "QT_USE_DEG_F"});
+  auto& use_ko = s.add<BName>("USE_KO", q);
+  s.tunable(use_ko.IN, false);
+
   // _R20_TASK_30: the node status blocks of nodes 1, 2 and 5.
   q = {RateGroup::R20, 30, 100};
   node_status<1>(s, q);

@@ -3,7 +3,8 @@
 // block of master instance 4, alarm word, synchronizer modes) and the decode
 // part in _R80_TASK_26 (commands, measurement names, link fault and its time
 // and count, condition flags, the held power and speed bias, the kW check and
-// the state words with their texts).
+// the state words with their texts); in _R80_TASK_1, before the reset
+// pulse that reads it, the 2 s pulse of the link's automatic reset.
 #include <string>
 
 #include "blocks/arith.h"
@@ -233,10 +234,17 @@ void decode_part(SheetDecl& s) {
   texts(s.add<IToStr<7>>("SYNC_STR", q, {"SYNC.OUT_1"}), kSyncTexts);
 }
 
+// _R80_TASK_1, key 900: the automatic reset after a communication error.
+void auto_reset_part(SheetDecl& s) {
+  PassSeq q{RateGroup::R80, 1, 900};
+  s.add<OneShot>("AUTORST_COMMERR", q, {"ARST_OR.OR", 2.0, 0});
+}
+
 void declare_IFACE_TRAX2(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_TRAX2");
   link_part(s);
   decode_part(s);
+  auto_reset_part(s);
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
-// Multifunction-relay link interface sheet, 80 ms piece: the data block's
-// custom function, then the power factor and the phase currents from its
-// outputs.
+// Multifunction-relay link interface sheet, 80 ms pieces:
+// - _R80_TASK_1, first, while network C is in use and the relay is
+//   configured: message 3 of the relay (received PDO 2 of network C) taken
+//   apart into its index, 16-bit and 32-bit fields, with the filtered interval
+//   between messages and a time-out after 2 s without one;
+// - _R80_TASK_54: the data block's custom function, then the power factor and
+//   the phase currents from its outputs.
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "blocks/arith.h"
 #include "blocks/compare.h"
+#include "application/can_nodes/can_network.h"
 #include "blocks/custom_fn.h"
 #include "blocks/int_to_an.h"
 #include "blocks/logic.h"
@@ -14,8 +20,122 @@
 
 namespace {
 
+// The reader of one received message, run while its network is in use and its
+// device configured (RUN): NEW_DATA while a message came this pass, the
+// milliseconds since the last one, their filtered interval and the time-out
+// flag; the message's three fields, and CLEAR in the pass the time-out starts,
+// for the field blocks.
+struct RxMessage {
+  static constexpr const char* type_name = "CAN_RX_MSG";
+  static constexpr std::int32_t kStepMs = 80;
+  static constexpr std::int32_t kTimeoutMs = 1999;
+  PinI CAN_ID_OUT;  // the message's COB-ID, set by the network's reset
+  PinB NEW_DATA;
+  PinI OLD_DATA, DATA_RATE;
+  PinB MSG_TO;  // also cleared by the network's reset
+  PinI FIELD_0, FIELD_12, FIELD_3456;
+  PinB CLEAR, RUN;
+  PinB NTW_USED, USED;
+  int port = 0, slot = 0;
+  void pins(PinList& p) {
+    p.in(CAN_ID_OUT, "CAN_ID_OUT");
+    p.out(NEW_DATA, "NEW_DATA");
+    p.out(OLD_DATA, "OLD_DATA");
+    p.out(DATA_RATE, "DATA_RATE");
+    p.in(MSG_TO, "MSG_TO");
+    p.out(FIELD_0, "FIELD_0", PIN_OPTIONAL);
+    p.out(FIELD_12, "FIELD_12", PIN_OPTIONAL);
+    p.out(FIELD_3456, "FIELD_3456", PIN_OPTIONAL);
+    p.out(CLEAR, "CLEAR", PIN_OPTIONAL);
+    p.out(RUN, "RUN", PIN_OPTIONAL);
+    p.in(NTW_USED, "NTW_USED");
+    p.in(USED, "USED");
+  }
+  void pass() {
+    *RUN = bit(on(*NTW_USED) && on(*USED));
+    if (!on(*RUN)) return;
+    std::uint8_t d[8] = {};
+    const bool fresh = can_network_stack.TakeRxPdo(port, slot, d);
+    *NEW_DATA = bit(fresh);
+    *CLEAR = 0;
+    if (fresh) {
+      *FIELD_0 = d[0];
+      *FIELD_12 = d[1] + 256 * d[2];
+      *FIELD_3456 = static_cast<std::int32_t>(static_cast<std::uint32_t>(d[3]) | static_cast<std::uint32_t>(d[4]) << 8 |
+                                              static_cast<std::uint32_t>(d[5]) << 16 |
+                                              static_cast<std::uint32_t>(d[6]) << 24);
+      *DATA_RATE = (9 * *DATA_RATE + (*OLD_DATA + kStepMs)) / 10;
+      *OLD_DATA = 0;
+      *MSG_TO = 0;
+    } else {
+      *OLD_DATA = wrap_add(*OLD_DATA, kStepMs);
+      if (!on(*MSG_TO) && *OLD_DATA > kTimeoutMs) {
+        *MSG_TO = 1;
+        *CLEAR = 1;
+      }
+    }
+  }
+};
+
+// One field of a multiplexed message: its value, and whether its top byte
+// marks it not supported (0xFF) or in error (0xFE); the error flag is left as
+// it was while the field is not supported. A time-out of the message clears
+// the value.
+struct MuxField {
+  static constexpr const char* type_name = "IOUT";
+  PinI IOUT;
+  PinB NOT_SUP, ERROR;
+  PinB NEW;
+  PinI VALUE;
+  PinB CLEAR, RUN;
+  int top_shift = 0;  // bit position of the field's top byte
+  void pins(PinList& p) {
+    p.out(IOUT, "IOUT");
+    p.out(NOT_SUP, "NOT_SUP");
+    p.out(ERROR, "ERROR");
+    p.in(NEW, "NEW");
+    p.in(VALUE, "VALUE");
+    p.in(CLEAR, "CLEAR");
+    p.in(RUN, "RUN");
+  }
+  void pass() {
+    if (!on(*RUN)) return;
+    if (on(*NEW)) {
+      const std::uint32_t top = (static_cast<std::uint32_t>(*VALUE) >> top_shift) & 0xFFu;
+      *IOUT = *VALUE;
+      *NOT_SUP = bit(top == 0xFFu);
+      if (!on(*NOT_SUP)) *ERROR = bit(top == 0xFEu);
+    } else if (on(*CLEAR)) {
+      *IOUT = 0;
+    }
+  }
+};
+
+// _R80_TASK_1, keys 100 ...: message 3, from receive PDO 2 of network C.
+void message_3(SheetDecl& vqr) {
+  PassSeq q{RateGroup::R80, 1, 100};
+  auto& rd = vqr.add<RxMessage>("RD_03", q, {});
+  vqr.named(rd.CAN_ID_OUT);
+  vqr.named(rd.MSG_TO);
+  vqr.wire(rd.NTW_USED, "CNFG_CAN3.NETWORK3.NTW_USED");
+  vqr.wire(rd.USED, "CNFG_CAN3.USE_VQR.B_NAME");
+  rd.port = 2;
+  rd.slot = 1;
+  struct Field {
+    const char* name;
+    const char* value;
+    int top_shift;
+  };
+  for (const Field& f : {Field{"TPDO3_MUX_ID", "RD_03.FIELD_0", 0}, Field{"TPDO3_DATA_BYTE12", "RD_03.FIELD_12", 8},
+                         Field{"TPDO3_DATA_BYTE3456", "RD_03.FIELD_3456", 24}}) {
+    auto& b = vqr.add<MuxField>(f.name, q, {"RD_03.NEW_DATA", f.value, "RD_03.CLEAR", "RD_03.RUN"});
+    b.top_shift = f.top_shift;
+  }
+}
+
 void declare_IFACE_VQR(AppDecl& app) {
   SheetDecl& vqr = app.sheet("IFACE_VQR").instance("VQR300");
+  message_3(vqr);
   SheetDecl& data = vqr.instance("VQR300_TPDO3_DATA");
   const std::string out = data.path() + "._C_FUNC.";
   auto& demux = declare_custom_fn<0, 3, 1, 1, 21, 1>(data);

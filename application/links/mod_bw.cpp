@@ -22,12 +22,13 @@ void declare_MOD_BW(AppDecl& app) {
   PassSeq slow{RateGroup::R160, 55, 600};
   s.add<Not>("NOT_USED", slow, {"RMT_LOCAL.ANY_MOD_EN.OR"});
 
-  // _R80_TASK_1, first: the list, evaluated while commands are enabled or some
+  // _R80_TASK_1, after the keypad's reset and before the Modbus reset that
+  // reads command 5: the list, evaluated while commands are enabled or some
   // command was passed in the previous pass; it is cleared at the start of
   // every evaluated pass, so a command follows its coil as a level.
   auto& latch = s.block<ZMinus1B>("ZLATCH", RateGroup::R80);
   s.wire(latch.IN, "BW_CMD.LATCH1");
-  PassSeq q{RateGroup::R80, 1, 10};
+  PassSeq q{RateGroup::R80, 1, 700};
   s.add<Or<2>>("OR_ENABLE", q, {"ZLATCH.ZMINUS1_B", "RMT_LOCAL.ANY_MOD_EN.OR"});
   auto& run = s.add<EnabledGroup>("BW_CMD_EN", q, {"OR_ENABLE.OR"});
   auto& list = s.block<FirstOut<kCoils>>("BW_CMD", run.members);

@@ -13,9 +13,13 @@
 //   tunables; the clock sync contact of BI_MUX (TIME_SYNC) sets hour, minute
 //   and second. The time zone (160 ms) is whole hours plus an optional
 //   fraction.
+// - 80 ms, _R80_TASK_1 after the reset contact's pulse: the source of the
+//   initialisation-blink LED and the front-panel keypad (brightness,
+//   backlight, emergency-stop reset and the 34 held keys).
 #include "blocks/arith.h"
 #include "blocks/device_link.h"
 #include "blocks/int_to_an.h"
+#include "blocks/keypad.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/rtc_block.h"
@@ -41,6 +45,16 @@ void declare_VANTAT92_IO(AppDecl& app) {
   auto& window = s.add<OneShot>("PWRUP_OS", window_q, {1, 20.0, 0});
   s.tunable(window.DLY_TIME, 20.0, 1.0, 30.0);
   s.add<Or<2>>("IOLOCK_PWRUP", window_q, {"MASTER.IO_LOCK.B_NAME", "PWRUP_OS.ONE_SHOT"});
+
+  // _R80_TASK_1, keys 500 ...: the alarm LED blinks for the display until it
+  // has booted, then follows the display's choice.
+  PassSeq panel_q{RateGroup::R80, 1, 500};
+  s.add<BSw>("INIT_BLINK", panel_q,
+             {"IFACE_MODE.BOOT_CMPLT.NOT", "ALARMS.ALARM_LED.B_NAME", "IFACE_MODE.BLINK_ALMLED.AND"});
+  auto& keypad = s.add<KeypadT92>("KEYPAD_T92", panel_q);
+  s.named(keypad.ESTOP);
+  s.tunable(keypad.DELAY_TIME, 100, 10, 1000);
+  s.wire(keypad.BRITENESS, "BRITENESS.OUT_1");
 
   // _R10_TASK_4, keys 3000 ...: the clock. BI_MUX.TIME_SYNC (key 3005) copies
   // the sync contact between SET_CLOCK and SET_TIME; board input 1 of CNFG_BI

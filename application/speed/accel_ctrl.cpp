@@ -70,7 +70,7 @@ void declare_ACCEL_CTRL(AppDecl& app) {
   q = PassSeq::after(RateGroup::R40, "ACCEL_SETPT.ACCEL_SETPT");
   s.add<Multiply<2>>("ACCEL_SP_PCT", q, {"ACCEL_SETPT.ACCEL_REF.RAMP", "INV_MX_SPD.DIVIDE"});
 
-  // _R80_TASK_12: outside both start phases, right after the phase gate.
+  // _R80_TASK_1: outside both start phases, right after the phase gate.
   q = PassSeq::after(RateGroup::R80, "IFACE_IN_ACCEL.START_TO_RTD_OVRD");
   s.add<Nor<2>>("NOR", q, {"IFACE_IN_ACCEL.START_TO_L1_OVRD.AND", "IFACE_IN_ACCEL.START_TO_RTD_OVRD.AND"});
 

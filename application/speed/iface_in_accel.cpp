@@ -39,17 +39,21 @@ void declare_IFACE_IN_ACCEL(AppDecl& app) {
   q = PassSeq::after(RateGroup::R40, "CRIT_SPD.CRIT_BAND");
   s.add<BName>("CRIT_BAND", q, {"CRIT_SPD.CRIT_BAND.OR"});
 
-  // _R80_TASK_12: start-chart steps and the start-phase gate.
-  q = {RateGroup::R80, 12, 100};
+  // _R80_TASK_1, keys 200 ...: the start-phase gate, each phase from its
+  // start-chart step (ACCEL_CTRL.NOR follows it).
+  q = {RateGroup::R80, 1, 200};
   s.add<BName>("START_TO_L1", q, {"SPDC.A01_STEP.SFC_STEP"});
+  auto& l1 = s.add<And<3>>("START_TO_L1_OVRD", q, {"IR_AUTO_SEQ.NOT", "START_TO_L1.B_NAME"});
+  s.constant(l1.IN[2], 1);
   s.add<BName>("START_TO_RTD", q, {"SPDC.A07_STEP.SFC_STEP"});
+  auto& rtd = s.add<And<3>>("START_TO_RTD_OVRD", q, {"NO_START_SEQ.B_NAME", "START_TO_RTD.B_NAME"});
+  s.constant(rtd.IN[2], 1);
+
+  // _R80_TASK_12: the other start-chart steps.
+  q = {RateGroup::R80, 12, 100};
   s.add<BName>("START_COMP", q, {"SPDC.A08_STEP.SFC_STEP"});
   s.add<BName>("OST_ACTIVE", q, {"SPDC.A09_STEP.SFC_STEP"});
   s.add<BName>("OST_ABORTED", q, {"SPDC.A10_STEP.SFC_STEP"});
-  auto& l1 = s.add<And<3>>("START_TO_L1_OVRD", q, {"IR_AUTO_SEQ.NOT", "START_TO_L1.B_NAME"});
-  s.constant(l1.IN[2], 1);
-  auto& rtd = s.add<And<3>>("START_TO_RTD_OVRD", q, {"NO_START_SEQ.B_NAME", "START_TO_RTD.B_NAME"});
-  s.constant(rtd.IN[2], 1);
 
   // _R160_TASK_77, first: configuration copies and the limiter's settings.
   q = {RateGroup::R160, 77, 100};

@@ -41,6 +41,7 @@ struct ScriptedStack {
           *b = current()->bytes[port];
         },
         [](int port) { return current()->rx_count[port]; },
+        [](int, int, std::uint8_t*) { return false; },
     };
   }
   int count(const std::string& call) const {
@@ -82,6 +83,7 @@ inline void bind_real_can_stack() {
         const CanOpenImage* im = image(port);
         return im ? im->RxMsgCount : std::uint16_t{0};
       },
+      [](int, int, std::uint8_t*) { return false; },
   };
 }
 

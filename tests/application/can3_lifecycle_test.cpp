@@ -135,7 +135,7 @@ TEST_F(NodeLifeCycle, ANodeThatAnswersEverythingIsConfiguredAndStarted) {
   EXPECT_EQ(node_->writes(), (std::vector<W>{{0x1017, 0, {0, 0}}, {0x1800, 5, {100, 0}}}));
 
   // Enabled on an operational network: the chassis thread starts the node.
-  b_.set("CNFG_CAN2.KO4_ENA.B_NAME", 1);
+  b_.set("CNFG_CAN2.KO4_ENA.IN", 1);
   run_ms(200);
   EXPECT_EQ(b_.get("CNFG_CAN2.CAN2_NTW1.NMT_STATUS"), 5);
   EXPECT_EQ(get("STARTED"), 1);
@@ -197,7 +197,7 @@ TEST_F(NodeLifeCycle, TwoSerialNumberRepliesSetIdFault) {
   run_start_up();
   EXPECT_EQ(get("ID_FAULT"), 1);
   EXPECT_EQ(word("ID_STAT"), 0u) << "nothing read after the duplicate check";
-  b_.set("CNFG_CAN2.KO4_ENA.B_NAME", 1);
+  b_.set("CNFG_CAN2.KO4_ENA.IN", 1);
   run_ms(200);
   EXPECT_EQ(get("STARTED"), 0) << "never started";
 }

@@ -30,6 +30,14 @@ class NodeStatus : public ::testing::Test {
     set(node, "STARTED", 1);
   }
   std::uint32_t status(int node) { return static_cast<std::uint32_t>(get(node, "NODE_STATUS")); }
+  // One initialisation pulse of node 3 from the service command of the 80 ms
+  // group, run until the pulse is over for the 20 ms group too.
+  void init_pulse_3() {
+    b_.set("CNFG_CAN2.INIT_NODES.OUT_3", 1);
+    b_.run_passes(RateGroup::R80);
+    b_.set("CNFG_CAN2.INIT_NODES.OUT_3", 0);
+    b_.run_passes(RateGroup::R80, 15);
+  }
 
   ScriptedStack stack_;
   ScriptedNodeStack nodes_;
@@ -55,10 +63,7 @@ TEST_F(NodeStatus, ReinitialisationTakesTheScanRateInHundreds) {
   } cases[] = {{150, 100}, {999, 900}, {1000, 1000}, {100, 100}};
   for (auto c : cases) {
     set(3, "HT_SCAN_RT", c.in);
-    b_.set("CNFG_CAN2.KO3_INIT_OS.ONE_SHOT", 1);
-    pass();
-    b_.set("CNFG_CAN2.KO3_INIT_OS.ONE_SHOT", 0);
-    pass();
+    init_pulse_3();
     EXPECT_EQ(get(3, "SCAN_RATE"), c.out) << c.in;
     EXPECT_EQ(status(3) & (KO_FINISHED | KO_START), KO_START) << "start requested, not finished";
     EXPECT_EQ(get(3, "LAST_MSG_1"), 2147483647);
@@ -69,13 +74,11 @@ TEST_F(NodeStatus, ReinitialisationTakesTheScanRateInHundreds) {
   set(3, "INIT_PERM", 0);
   set(3, "NODE_STATUS", KO_FINISHED | KO_REINIT);
   set(3, "NODE_ID", 42);
-  b_.set("CNFG_CAN2.KO3_INIT_OS.ONE_SHOT", 1);
-  pass(2);
+  init_pulse_3();
   EXPECT_EQ(status(3), KO_FINISHED);
   EXPECT_EQ(get(3, "REC_NODE_ID"), 3);
   // A network reset's request takes the node id over.
   set(3, "INIT_PERM", 1);
-  b_.set("CNFG_CAN2.KO3_INIT_OS.ONE_SHOT", 0);
   set(3, "NODE_STATUS", KO_FINISHED | KO_REINIT);
   pass();
   EXPECT_EQ(get(3, "REC_NODE_ID"), 42);
@@ -103,8 +106,8 @@ TEST_F(NodeStatus, ASilentNodeIsLostAbout360MsAfterItsLastMessage) {
   EXPECT_FLOAT_EQ(static_cast<float>(get(4, "MSG_1_RATE")), 1.0e38f);
 
   // KO_RST clears the faults and slip counts once; a held reset acts once.
-  b_.set("CNFG_CAN2.KO_RST.OR", 1);
-  pass();
+  b_.set("CNFG_CAN2.KO_RST.IN_2", 1);
+  b_.run_passes(RateGroup::R80, 2);
   EXPECT_EQ(get(4, "COMM_FLT_1"), 0);
   EXPECT_EQ(get(4, "COMM_LOST"), 0);
   EXPECT_EQ(get(4, "DBS_M1_P1"), 0);
@@ -235,7 +238,8 @@ TEST_F(NodeStatus, OutputMessagesEveryScanRateWhileTheNodeRuns) {
 
   for (int n : {1, 5}) running(n);
   b_.set("CNFG_CAN2.KO1_ENABLED.B_NAME", 1);
-  b_.set("CNFG_CAN2.KO5_ENA.B_NAME", 1);
+  b_.set("CNFG_CAN2.KO5_ENA.IN", 1);
+  b_.run_passes(RateGroup::R80, 2);
   nodes_.calls.clear();
   for (int k = 0; k < 25; ++k) {
     for (const char* m : {"RX_FLAG_1", "RX_FLAG_2", "RX_FLAG_3"}) set(1, m, 1);
@@ -277,17 +281,20 @@ TEST_F(NodeStatus, PortSupervisionOfNetworkB) {
 
   // A held reset request gives one pulse of DLY_TIME; CAN2_RST clears the
   // latches (a frame arrives meanwhile, else the silence latches them again).
-  b_.set("CNFG_CAN2.RST_CAN2.ONE_SHOT", 1);
+  // (The request: the network's 80 ms power-up reset, a pulse of 60 s.)
+  b_.set("CNFG_CAN2.ALL_PWRUP.AND", 1);
   stack_.rx_count[1] = 8;
   int pulse = 0;
+  bool seen = false;
   for (int k = 0; k < 150; ++k) {
     pass();
     pulse += static_cast<int>(b_.get("CNFG_CAN2.CAN2_RST_OS.ONE_SHOT"));
-    if (k == 0) {
-      EXPECT_EQ(b_.get("CNFG_CAN2.CAN2_RST.OR"), 1);
+    if (!seen && b_.get("CNFG_CAN2.CAN2_RST.OR") == 1) {
+      seen = true;
       EXPECT_EQ(b_.get("CNFG_CAN2.CAN2_P_STAT.LNK_ERR"), 0);
     }
   }
+  EXPECT_TRUE(seen);
   EXPECT_NEAR(pulse, 50, 1);
 
   // A closed network: NMT_STATUS -1 is below 5.
@@ -302,13 +309,14 @@ TEST(NodeStatusSheet, StubsItReads) {
   AppBench b(sheets_named({"CNFG_CAN2"}), {.allow_stubs = true, .runtime_pins = false});
   std::set<std::string> stubs;
   for (const StubCell& s : b.report().stubs) stubs.insert(s.source);
-  std::set<std::string> want = {"MPU.PWR_UP_DLY.DELAY", "CNFG_CAN2.RST_CAN2.ONE_SHOT", "RESET.RESET.B_NAME",
+  std::set<std::string> want = {"MPU.PWR_UP_DLY.DELAY", "CNFG_CAN2.ALL_PWRUP.AND", "RESET.RESET.B_NAME",
                                 "CNFG_CAN2.GO_OPER_RST.ONE_SHOT", "CNFG_CAN2.ENA_KO.OR", "CNFG_CAN2.NONE_ACTIV.NOR",
-                                "CNFG_CAN2.NO_OPERDLY.DELAY", "CNFG_CAN2.KO_RST.OR", "CNFG_CAN2.KO1_ENABLED.B_NAME",
+                                "CNFG_CAN2.NO_OPERDLY.DELAY", "CNFG_CAN2.INIT_ALL.B_NAME", "CNFG_CAN2.KO1_ENABLED.B_NAME",
                                 "KO1_AIO.AO_1.NODE_OUT", "KO1_AIO.AO_2.NODE_OUT", "KO2_AIO.AO_1.NODE_OUT",
                                 "KO2_AIO.AO_2.NODE_OUT"};
-  for (int n = 1; n <= 5; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_INIT_OS.ONE_SHOT");
-  for (int n = 2; n <= 5; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_ENA.B_NAME");
+  for (int n = 1; n <= 2; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_INIT_OS.ONE_SHOT");
+  for (int n = 3; n <= 5; ++n) want.insert("CNFG_CAN2.INIT_NODES.OUT_" + std::to_string(n));
+  for (int n = 2; n <= 3; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_ENA.B_NAME");
   for (int i = 1; i <= 16; ++i)
     want.insert(std::string("KO5_BO.BOUT_") + (i < 10 ? "0" : "") + std::to_string(i) + ".DISPLAY");
   EXPECT_EQ(stubs, want);

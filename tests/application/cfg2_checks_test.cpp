@@ -154,7 +154,8 @@ TEST(Cfg2Checks, FeatureChecks) {
       {"a sync input without a sync source", generator({{"AI_MUX.SYNC_IN_USED.B_NAME", 1}}), {111}},
       {"sync from the synchronizer link not in use", generator({{kSyncSrc1, 3}}), {114}},
       {"sync from the synchronizer link",
-       generator({{kSyncSrc1, 3}, {"CNFG_COM_TRAX.CONFIG_B.LIST_1", 1}, {"CNFG_COM_TRAX.CONFIG_B.LIST_3", 1}}),
+       generator({{kSyncSrc1, 3}, {"CNFG_COM_TRAX.CONFIG_B.IN_1", 1}, {"CNFG_COM_TRAX.CONFIG_B.IN_3", 1},
+                  {"CNFG_COM_TRAX.CONFIG_B.IN_4", 0}}),
        {}},
       {"load sharing without its source", generator({{"AI_MUX.SYNC_LS_USED.B_NAME", 1}}), {112}},
       {"load sharing from the genset controller not in use", generator({{kSyncLsSrc1, 4}}), {115}},
@@ -331,6 +332,7 @@ TEST(Cfg2Checks, SourceNumberEdges) {
   EXPECT_EQ(b.errors(), (std::vector<int>{51, 111}));
   b.poke("CNFG_OPERATE.CONFIG_I.LIST_2", 3);  // the synchronizer link, in use
   b.poke("CNFG_COM_TRAX.CONFIG_B.LIST_1", 1);
+  b.poke("CNFG_COM_TRAX.CONFIG_B.LIST_4", 0);  // the link does not load-share
   b.run_passes(RateGroup::R160, 2);
   EXPECT_EQ(b.errors(), std::vector<int>{111});
   b.poke("CNFG_OPERATE.CONFIG_I.LIST_2", 8);

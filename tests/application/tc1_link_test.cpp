@@ -96,7 +96,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "SPD_CTRL.PROCTYP_SW.I_SW",
       "STRK_DRVR2.ENBL_STRK2.AND",
       "STRK_DRVR_LP.ENBL_STRK_LP.AND",
-      "VANTAT92_IO.KEYPAD_T92.ESTOP",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

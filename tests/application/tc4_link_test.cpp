@@ -52,7 +52,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
       "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
       "SPD_CTRL.ENA_OPTI_TEST.B_NAME",
       "SPD_CTRL.P_CALC.DIVIDE",
-      "VANTAT92_IO.KEYPAD_T92.SHIFT",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -1,0 +1,76 @@
+// The socket and serial devices' blocks and the start-up and housekeeping
+// calls that bring their settings to the device layer:
+//  - InitEthPorts (start-up, once): the peer addresses of the socket devices;
+//  - sio_control (block initialisation): every serial setting, then the
+//    start-up framing;
+//  - CheckTTYControlPrams (housekeeping, every 400 ms): at most one changed
+//    serial setting (or a flush request) per call.
+// The settings are the blocks' cells; these calls reach them through the
+// blocks declared last, so no name is looked up at run time.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "blocks/block_support.h"
+
+// A UDP socket device: its device number and status, set by the start-up, its
+// fault word, set by the device layer, and the four octets of its peer's IPv4
+// address (hidden, most significant first; nothing in this system writes
+// them, so they are not kept with the saved values, whose file the service
+// interface describes in full).
+struct UdpDevicePins {
+  static constexpr const char* type_name = "UDP_P";
+  PinI UDP_P, P_STATUS, FAULT;
+  std::array<PinI, 4> OCTET;
+  int device = -1;  // device-table number this block stands for
+  void pins(PinList& p) {
+    p.in(UDP_P, "UDP_P");
+    p.in(P_STATUS, "P_STATUS");
+    p.in(FAULT, "FAULT");
+    hidden_list(p, OCTET, "OCTET_");
+  }
+  ~UdpDevicePins();
+};
+
+// Declares a UDP device block on sheet s for device-table entry `device`,
+// named and saved as the start-up and the save file need it.
+UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, RateGroup g,
+                                  SrcLoc loc = SrcLoc::current());
+
+// The serial port's settings: device-layer values of the tunables, each with
+// the copy last applied beside it, and a flush request with its previous value.
+struct SerialPortPins {
+  static constexpr const char* type_name = "SIO_PORT";
+  static constexpr int kSettings = 10;
+  // Setting names in the order they are applied, and their control codes.
+  static constexpr const char* kNames[kSettings] = {"BAUD", "BITS",    "STOP",  "PARITY", "MODE",
+                                                    "FLOW", "ECHO", "ENDLINE", "IGNCR", "DRIVER"};
+  static constexpr std::int32_t kCodes[kSettings] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 14};
+  PinI SIO_PORT, P_STATUS, FAULT;
+  std::array<PinI, kSettings> SETTING, APPLIED;
+  PinB P_FLUSH, FLUSH_PREV;
+  void pins(PinList& p) {
+    p.in(SIO_PORT, "SIO_PORT");
+    p.in(P_STATUS, "P_STATUS");
+    p.in(FAULT, "FAULT");
+    for (int k = 0; k < kSettings; ++k) {
+      p.in(SETTING[k], kNames[k]);
+      p.hidden(APPLIED[k], numbered("APPLIED_", k + 1));
+    }
+    p.in(P_FLUSH, "P_FLUSH");
+    p.hidden(FLUSH_PREV, "FLUSH_PREV");
+  }
+  ~SerialPortPins();
+};
+
+// Declares the serial port block that the serial calls apply.
+SerialPortPins& declare_serial_port(SheetDecl& s, const char* name, SrcLoc loc = SrcLoc::current());
+
+// Device-table numbers of the serial port and of the socket devices.
+inline constexpr std::int32_t kSerialDevice = 1;
+inline constexpr std::int32_t kTcpDevices[] = {2, 5, 8, 9};
+inline constexpr std::int32_t kUdpDevices[] = {4, 6, 7};
+
+void InitEthPorts();
+void sio_control(std::int32_t mode);
+void CheckTTYControlPrams();
