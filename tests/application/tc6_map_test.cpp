@@ -138,6 +138,28 @@ TEST(Tc6SteamMap, ErrorTextsAndHeldCoefficients) {
   }
 }
 
+TEST(Tc6SteamMap, DivisionByZeroLatchesTheAlarmAndOtherTypesHold) {
+  Tc6Bench b;
+  b.configure(1);
+  const double k1 = b.get("MAP.K1.A_NAME");
+  // No S span: the percent points are not numbers; they read 0 and the
+  // block's alarm latches until the next start.
+  b.set("IFACE_IN_RATIO.ENA_ONL_ADJ.IN", 1);
+  b.set("IFACE_IN_RATIO.CONFIG_A.IN_7", 0);
+  b.run_passes(RateGroup::R160, 2);
+  EXPECT_EQ(b.get("MAP_CONV.K_EXTRACT.ALM"), 1);
+  for (int k = 1; k <= 15; ++k)
+    EXPECT_TRUE(std::isfinite(b.get("MAP_CONV.K_EXTRACT.A_OUT_" + std::to_string(k)))) << k;
+  b.set("IFACE_IN_RATIO.CONFIG_A.IN_7", 20000);
+  b.run_passes(RateGroup::R160, 2);
+  EXPECT_EQ(b.get("MAP_CONV.K_EXTRACT.ALM"), 1);
+  EXPECT_NEAR(b.get("MAP.K1.A_NAME"), k1, 1e-6);
+  // A turbine type outside 1 ... 3 leaves the coefficients and S0 as they were.
+  b.configure(0);
+  EXPECT_NEAR(b.get("MAP.K1.A_NAME"), k1, 1e-6);
+  EXPECT_NEAR(b.get("MAP_CONV.S0_MUX.A_MUX_N_1"), -33.062, 1e-3);
+}
+
 TEST(Tc6SteamMap, S0IsSampledOnlyOffRatioAndHeldToTheMap) {
   Tc6Bench b;
   b.configure(1);
