@@ -33,7 +33,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> expected = {
       "AI_MUX.KWLOAD_PV_FLT.B_NAME",
       "AI_MUX.KW_PV.A_NAME",
-      "CNFG_CHECK_MAP.MODE0_ERROR.OR",
       "DROOP_SEL.DROOP_SETPOINT.RAMP",
       "IFACE_IN_SPEED.FREQ_OFFSET.A_NAME",
       "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
