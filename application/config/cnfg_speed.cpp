@@ -78,9 +78,8 @@ void tooth_check(SheetDecl& s, PassSeq& q, int p) {
   s.add<BName>("SPEED_ZERO" + d, q, {"ZERO" + d + ".AND"});
 }
 
-// Probe p's state at 80 ms: turning, its open-wire fault, the decoded test
-// state, and the operator's test command (momentary, 1 s).
-void open_wire_state(SheetDecl& s, PassSeq& q, int p) {
+// Whether probe p turns (at or above the speed that disables its test).
+void probe_turning(SheetDecl& s, PassSeq& q, int p) {
   const std::string d = std::to_string(p);
   auto& dis = s.add<ACompare>("OPNCHK" + d + "_DIS", q, {tss(p, "MONITOR")});
   s.tunable(dis.IN_2, 1.0, 1, 50);
@@ -178,8 +177,8 @@ void declare_CNFG_SPEED(AppDecl& app) {
 
   // _R80_TASK_19, before the start chart's shutdown step (key 100).
   q = {RateGroup::R80, 19, 40};
-  open_wire_state(s, q, 1);
-  open_wire_state(s, q, 2);
+  probe_turning(s, q, 1);
+  probe_turning(s, q, 2);
   s.add<BName>("SPD1_OWTFLT", q, {tss(1, "MPU_OPENW_FAULT")});
   s.add<BName>("SPD2_OWTFLT", q, {tss(2, "MPU_OPENW_FAULT")});
   s.add<And<2>>("BOTH_FAILED", q, {"SPD1_OWTFLT.B_NAME", "SPD2_OWTFLT.B_NAME"});
