@@ -7,7 +7,8 @@
 // Placement in the 160 ms pass (after the configuration lists of
 // _R160_TASK_25 and the duplicate check of the discrete inputs):
 //   _R160_TASK_30  start, generator and local/remote flags, then the feature flags
-//   _R160_TASK_31  speed-sensor, critical-band and start-sequence flags
+//   _R160_TASK_31  speed-sensor, critical-band and start-sequence flags, and
+//                  the critical-band and idle-count checks
 //   _R160_TASK_43  source selections
 //   _R160_TASK_44  the checks of the features against each other and the breakers
 //   _R160_TASK_54  duplicate node ids on CAN network 3
@@ -135,6 +136,18 @@ void declare_CNFG_CHECK(AppDecl& app) {
   s.add<And<2>>("CRIT_BAND2", q, {"CRIT_BAND1.B_NAME", "CNFG_SETPT.USE_CRIT_SPD_2.B_NAME"});
   s.add<And<2>>("CRIT_BAND3", q, {"CRIT_BAND2.AND", "CNFG_SETPT.USE_CRIT_SPD_3.B_NAME"});
   s.add<Or<2>>("OTHR_STRT", q, {"AUTO_SEQX.AND", "IDLE_RTD.B_NAME"});
+
+  // _R160_TASK_31, after the start-sequence flags of CNFG_START: critical
+  // bands in use, the slow rate against the critical-band rate before the
+  // first start, bands without an idle sequence, and more than one idle
+  // setpoint with the idle/rated sequence (configuration errors).
+  q = {RateGroup::R160, 31, 3100};
+  s.add<Or<3>>("USE_A_CRIT", q, {"CRIT_BAND1.B_NAME", "CRIT_BAND2.AND", "CRIT_BAND3.AND"});
+  s.add<Or<2>>("USED_IDL23", q, {"CNFG_START.USE_IDLE_2.B_NAME", "CNFG_START.USE_IDLE_3.B_NAME"});
+  s.add<ACompare>("CRITRTE_ER", q, {"CNFG_SETPT.SLOW_RATE_OFFLINE.A_NAME", "CNFG_SETPT.CRIT_SPD_RATE.A_NAME"});
+  s.add<And<3>>("CRIT_RATE", q, {"CRITRTE_ER.A_COMPARE", "USE_A_CRIT.OR", "START.NOT_STRTD.NOT"});
+  s.add<BSw>("CRIT_ER_NI", q, {"OTHR_STRT.OR", 0, "CRIT_BAND1.B_NAME"});
+  s.add<And<2>>("NUM_IDL_CHK", q, {"IDLE_RTD.B_NAME", "USED_IDL23.OR"});
 
   // _R160_TASK_43: source selections.
   q = {RateGroup::R160, 43, 3000};

@@ -3,6 +3,7 @@
 // modes act through the sheet's two configuration lists; the rates that may
 // change while running are plain tunables.
 #include "application/config/config_lists.h"
+#include "blocks/logic.h"
 #include "executive/registry.h"
 
 namespace {
@@ -52,6 +53,13 @@ void declare_CNFG_START(AppDecl& app) {
   PassSeq q{RateGroup::R160, 25, 100};
   cfg::list<VarType::Real>(s, "CONFIG_A", q, kListA);
   cfg::list<VarType::Bool>(s, "CONFIG_B", q, kListB);
+
+  // _R160_TASK_31, after the sequence flags of CNFG_CHECK: the idle setpoints
+  // the automatic sequence uses, and whether hot/cold start rates apply.
+  q = {RateGroup::R160, 31, 3020};
+  s.add<And<2>>("IDLE_2_ASEQ", q, {"USE_IDLE_2.B_NAME", "CNFG_CHECK.AUTO_SEQX.AND"});
+  s.add<And<2>>("IDLE_2_3", q, {"USE_IDLE_3.B_NAME", "IDLE_2_ASEQ.AND"});
+  s.add<Or<2>>("USE_HOTCOLD", q, {"IR_USE_HOTCOLD.B_NAME", "AUTO_SEQ.B_NAME"});
 
   // _R160_TASK_68: the named values.
   q = {RateGroup::R160, 68, 100};

@@ -84,8 +84,9 @@ void declare_MPU(AppDecl& app) {
   s.tunable(gt_idl.HYSTER, -5, -10, 10);
   s.add<Not>("SPD_LT_IDL", q, {"SPD_GT_IDL.A_COMPARE"});
 
-  // _R160_TASK_2, after the hold reset of ACCEL: configuration diagnostics.
-  q = {RateGroup::R160, 2, 110};
+  // _R160_TASK_49, with the speed checks of the configuration and after the
+  // probe-2 list of CNFG_SPEED: configuration diagnostics.
+  q = {RateGroup::R160, 49, 2000};
   probe_diagnostics(s, q, 1);
   probe_diagnostics(s, q, 2);
   auto& buffer = s.add<AName>("BUFFER", q);

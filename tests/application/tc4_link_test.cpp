@@ -31,7 +31,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "CNFG_CHECK_MAP.MODE0_ERROR.OR",
       "DROOP_SEL.DROOP_SETPOINT.RAMP",
       "IFACE_IN_SPEED.FREQ_OFFSET.A_NAME",
       "IFACE_IN_SPEED.GEN_BRKR.B_NAME",

@@ -1,0 +1,83 @@
+// The speed-probe configuration and the speed checks in the running
+// controller: the service tool finds the probe settings in the interface
+// definition with their defaults, and reads the probe values and the checks'
+// findings of the default configuration over TCP with the independent clients.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+
+  std::string out;
+  const std::string blob = tmp.dir + "/sid.gz";
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
+  const std::map<std::string, Item> items = test_support::definition_items(out);
+
+  // Settings under their service names with their defaults.
+  for (const auto& [name, initial] : {std::pair<const char*, const char*>{"CNFG_SPEED.SPD2_USED.QT_SPD2_USED", "false"},
+                                      std::pair<const char*, const char*>{"CNFG_SPEED.OWT_AT_START.QT_OWT_AT_START", "true"},
+                                      std::pair<const char*, const char*>{"CNFG_SPEED.SPD1_TEETH.IN", "60"},
+                                      std::pair<const char*, const char*>{"CNFG_SPEED.OPEN_CHK1.ACT_Q", "2"}}) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    EXPECT_EQ(it->second.initial, initial) << name;
+  }
+
+  // Integers and booleans of the default configuration: a magnetic pickup of
+  // 60 teeth, probe 2 not configured, no open-wire request, and the equal
+  // default governor limits (1.0 each) flagged.
+  const std::pair<const char*, int> expected[] = {{"CNFG_SPEED.SPD1_TEETH.I_NAME", 60},
+                                                  {"CNFG_SPEED.SPD1_TYPE.I_SW", 1},
+                                                  {"CNFG_SPEED.WAIT4RST1.DELAY", 0},
+                                                  {"CONF_VAL_2.NO_MPU2.NOT", 1},
+                                                  {"CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", 1}};
+  std::string handles;
+  for (const auto& [name, value] : expected) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    handles += " " + std::to_string(it->second.handle);
+  }
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
+  std::istringstream in(out);
+  for (const auto& [name, value] : expected) {
+    std::string handle;
+    int read = -1;
+    ASSERT_TRUE(in >> handle >> read) << out;
+    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
+    EXPECT_EQ(read, value) << name;
+  }
+
+  // A real: the speed floor of probe 1, its maximum speed / 50.
+  const auto floor = items.find("CNFG_SPEED.SPD1_MINSPD.DIVIDE");
+  ASSERT_NE(floor, items.end());
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                    std::to_string(floor->second.handle),
+                &out),
+            0)
+      << out;
+  EXPECT_NE(out.find("value 20"), std::string::npos) << out;
+  c.stop();
+}
+
+}  // namespace
