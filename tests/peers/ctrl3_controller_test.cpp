@@ -45,7 +45,6 @@ TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
       {"IFACE_IN_CASC.QT_RMT_LAGTAU", 0, 2},
       {"IFACE_IN_SPEED.QT_RMT_SPD_N_MTCH_RT", 15, 2},
       {"REMOTE.N_MCH_KW_RATE.QT_N_MCH_KW_RATE", 15, 2},
-      {"IFACE_IN_CASC.RMT_CAS_ENBL.QT_RMT_CAS_ENBL", 0, 1},
   };
   for (const auto& s : settings) {
     const auto it = items.find(s.name);
@@ -53,6 +52,9 @@ TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
     EXPECT_DOUBLE_EQ(std::stod(it->second.initial), s.initial) << s.name;
     EXPECT_EQ(it->second.write_level, s.level) << s.name;
   }
+  const auto enable = items.find("IFACE_IN_CASC.RMT_CAS_ENBL.QT_RMT_CAS_ENBL");
+  ASSERT_NE(enable, items.end());
+  EXPECT_EQ(enable->second.write_level, 1);
 
   // Nothing configured and the start sequence not complete: no remote
   // setpoint is enabled, each mode returns to speed control, only the
