@@ -275,9 +275,10 @@ TEST_F(AuxController, StatusTextsFollowModeActivityAndSelection) {
     const char* text;
     const char* remote_text;
   } cases[] = {
-      {false, false, false, 5, "Auxiliary Active / Not Limiting", "Disabled"},
-      {true, false, false, 6, "Auxiliary Active/ Not In Control", "Disabled"},
-      {true, true, false, 4, "Auxiliary is in Control", "Disabled"},
+      // Without a remote setpoint configured, the remote setpoint is inhibited.
+      {false, false, false, 5, "Auxiliary Active / Not Limiting", "Inhibited"},
+      {true, false, false, 6, "Auxiliary Active/ Not In Control", "Inhibited"},
+      {true, true, false, 4, "Auxiliary is in Control", "Inhibited"},
       {true, false, true, 2, "Aux Active w/ Remote Setpoint", "Active"},
       {true, true, true, 1, "Aux Control w/ Remote Setpoint", "In Control"},
   };
@@ -286,11 +287,12 @@ TEST_F(AuxController, StatusTextsFollowModeActivityAndSelection) {
     AuxBench bench;
     bench.set("IFACE_OUT_RATIO.SINGLE_VALVE.B_NAME", 1);
     bench.set("IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME", c.selected);
-    bench.set("IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME", c.remote);
+    bench.set("CNFG_AUX.RMT_SP_USED.B_SW", c.remote);  // a remote setpoint configured ...
     bench.configure(c.controller);
     bench.set("AI_MUX.AUX_PV.A_NAME", 50);
     bench.run_ms(500);
     if (c.controller) bench.set("IFACE_IN_AUX.AUX_ENB.IN", 1);
+    if (c.remote) bench.set("IFACE_IN_AUX.RMT_AUX_ENBL.IN", 1);  // ... and enabled
     bench.run_ms(3000);
     EXPECT_EQ(bench.get("AUX_MESS.F_AUX.MSG_SEL"), c.number);
     EXPECT_EQ(bench.text("AUX_MESS.F_AUX.B_TO_STR"), c.text);

@@ -1,0 +1,12 @@
+// REMOTE_AUX: the auxiliary controller's remote setpoint value and range, one member of the
+// remote-setpoint pattern (remote_member.h).
+#include "application/aux_control/remote_member.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_REMOTE_AUX(AppDecl& app) { remote_member::declare_value_sheet(app, remote_member::auxiliary()); }
+
+}  // namespace
+
+TC_REGISTER_SHEET(REMOTE_AUX, "aux_control", declare_REMOTE_AUX);

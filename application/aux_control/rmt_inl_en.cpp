@@ -1,0 +1,12 @@
+// RMT_INL_EN: enabling the inlet-pressure controller's remote setpoint, one member of the
+// remote-setpoint pattern (remote_member.h).
+#include "application/aux_control/remote_member.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_RMT_INL_EN(AppDecl& app) { remote_member::declare_enable_sheet(app, remote_member::inlet()); }
+
+}  // namespace
+
+TC_REGISTER_SHEET(RMT_INL_EN, "aux_control", declare_RMT_INL_EN);

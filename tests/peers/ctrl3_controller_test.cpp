@@ -1,0 +1,86 @@
+// The running controller serves the remote setpoints and the control-mode
+// conditions: their settings listed with the operators' defaults and write
+// levels, and their values, computed with nothing configured, read over TCP
+// by the service tool's client.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+
+  const struct {
+    const char* name;
+    double initial;
+    int level;
+  } settings[] = {
+      {"IFACE_IN_AUX.QT_RMT_SP_MAX", 0, 2},
+      {"IFACE_IN_CASC.QT_RMT_LAGTAU", 0, 2},
+      {"IFACE_IN_SPEED.QT_RMT_SPD_N_MTCH_RT", 15, 2},
+      {"REMOTE.N_MCH_KW_RATE.QT_N_MCH_KW_RATE", 15, 2},
+  };
+  for (const auto& s : settings) {
+    const auto it = items.find(s.name);
+    ASSERT_NE(it, items.end()) << s.name;
+    EXPECT_DOUBLE_EQ(std::stod(it->second.initial), s.initial) << s.name;
+    EXPECT_EQ(it->second.write_level, s.level) << s.name;
+  }
+  const auto enable = items.find("IFACE_IN_CASC.RMT_CAS_ENBL.QT_RMT_CAS_ENBL");
+  ASSERT_NE(enable, items.end());
+  EXPECT_EQ(enable->second.write_level, 1);
+
+  // Nothing configured and the start sequence not complete: no remote
+  // setpoint is enabled, each mode returns to speed control, only the
+  // exhaust entry is not held back, and every condition block shows its
+  // qualifier 1; the entered speed setpoint's saved permission stands.
+  // Booleans and integers, read as the bytes of their value.
+  const std::pair<const char*, long> values[] = {
+      {"RMT_ENBL.ENABLED.LATCH_R", 0}, {"RMT_ENBL.DISABLED.NOT", 1}, {"RMT_AUX_EN.ENABLED.LATCH_R", 0},
+      {"RCTRL.CTRL_INHIB.NAND", 1},    {"RCTRL.B05_C1.B_ACTION", 1}, {"RCTRL.B00_C1.B_ACTION", 0},
+      {"RCTRL.B09_C7.ACT_OUT", 1},     {"REMOTE.ENTR_ENBL.IN_7", 1},
+  };
+  std::string handles;
+  for (const auto& [name, value] : values) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    handles += " " + std::to_string(it->second.handle);
+  }
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/lio1_read.py " + port + handles, &out), 0) << out;
+  std::istringstream lines(out);
+  for (const auto& [name, value] : values) {
+    std::string handle, status, bytes;
+    ASSERT_TRUE(lines >> handle >> status >> bytes) << out;
+    EXPECT_EQ(status, "0") << name;
+    EXPECT_EQ(std::stol(bytes, nullptr, 16), value) << name;
+  }
+  EXPECT_EQ(c.stop(SIGTERM), 0);
+}
+
+}  // namespace
