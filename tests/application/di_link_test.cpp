@@ -304,6 +304,11 @@ TEST_F(DiWhole, ReadsExactlyTheseStubs) {
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
   EXPECT_EQ(read, expected) << listed.str();
+  // Every same-pass read follows its writer.
+  for (const std::string& w : report.warnings) {
+    EXPECT_EQ(w.find("discrete_in/"), std::string::npos) << w;
+    EXPECT_EQ(w.find("KO4_BI"), std::string::npos) << w;
+  }
 }
 
 }  // namespace
