@@ -13,10 +13,11 @@ namespace {
 using di::board;
 using di::node;
 
-// Takes function f into board input 7 and node input 3 through their user
-// parameters, as a configuration session does.
+// Takes function f into board input 4 (its texts cut over two task
+// functions) and node input 3 through their user parameters, as a
+// configuration session does.
 void configure(di::DiBench& b, int f) {
-  b.set(board(7, "FUNCT.IN"), f);
+  b.set(board(4, "FUNCT.IN"), f);
   b.set(node(3, "FUNCT.IN"), f);
   b.sample();
 }
@@ -43,7 +44,7 @@ TEST(DiChannel, FlagsAndTextOfEachFunction) {
   di::DiBench b;
   for (const auto& c : cases) {
     configure(b, c.function);
-    for (const std::string& inst : {board(7, ""), node(3, "")}) {
+    for (const std::string& inst : {board(4, ""), node(3, "")}) {
       SCOPED_TRACE(inst + " function " + std::to_string(c.function));
       EXPECT_EQ(b.get(inst + "FUNCT_INT_OUT"), c.function);
       EXPECT_EQ(b.get(inst + "IS_USED_OUT"), c.used);
@@ -80,9 +81,9 @@ TEST(DiChannel, CandidateIsClampedWhenTakenOver) {
   di::DiBench b;
   for (const auto& c : cases) {
     configure(b, c.candidate);
-    EXPECT_EQ(b.get(board(7, "FUNCT_INT_OUT")), c.taken) << c.candidate;
-    EXPECT_EQ(b.get(board(7, "BI_FUNCTION.TUNE")), c.taken) << c.candidate;
-    EXPECT_EQ(b.get(board(7, "BI_FUNCTION.LIMITED")), 0) << c.candidate;
+    EXPECT_EQ(b.get(board(4, "FUNCT_INT_OUT")), c.taken) << c.candidate;
+    EXPECT_EQ(b.get(board(4, "BI_FUNCTION.TUNE")), c.taken) << c.candidate;
+    EXPECT_EQ(b.get(board(4, "BI_FUNCTION.LIMITED")), 0) << c.candidate;
     EXPECT_EQ(b.get(node(3, "FUNCT_INT_OUT")), c.taken) << c.candidate;
   }
 }
