@@ -5,11 +5,10 @@
 // the change delay that the controller message sheets use.
 //
 // Placement: _R80_TASK_24 (change delay and unit texts, keys 100-199);
-// _R160_TASK_89 (status texts and displayed load, keys 200-299, after the
+// _R160_TASK_89 (status texts and displayed load at keys 200-299, after the
 // frequency sheet's flags; the megawatt selection at 501, right after
-// S_DROOP.S5;
-// displayed setpoint, speed PID flag and run/reset prompt at keys 600-699,
-// after the load-sharing sheet's displayed setpoint).
+// S_DROOP.S5; the displayed setpoint, speed PID flag and run/reset prompt at
+// 600-699, after the load-sharing sheet's displayed setpoint).
 #include <array>
 
 #include "application/display/text_chain.h"
@@ -22,7 +21,6 @@
 namespace {
 
 using display::text_chain;
-using display::TextRow;
 
 constexpr const char* KW_DROOP_RDY = "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME";
 constexpr const char* LS_CTRL = "LOAD_SHARE.LS_CTRL.AND";
