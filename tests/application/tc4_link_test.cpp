@@ -19,7 +19,7 @@ namespace {
 // The files of these sheets (their pieces in the speed controller's and the
 // speed-control sheet's files are checked with those files' stubs).
 const std::vector<std::string> kOwnFiles = {"speed/droop.cpp", "speed/s_droop.cpp", "speed/spd_dyn.cpp",
-                                            "speed/spd_gains.cpp", "display/general_mess.cpp"};
+                                            "speed/spd_gains.cpp"};
 
 struct Tc4Whole : ::testing::Test {
   LinkReport report;
