@@ -55,7 +55,7 @@ void declare_REMOTE(AppDecl& app) {
   q = {RateGroup::R160, 96, 8600};
   s.add<Multiply<2>>("SLOW_KW", q, {SLOW_RATE, MAX_LOAD});
   s.add<Divide>("SLOW_KW_RATE", q, {"SLOW_KW.MULTIPLY", RPM_RANGE});
-  not_matched_rate(s, q, "N_MCH_RATE", "IFACE_IN_SPEED.QT_RMT_SPD_N_MTCH_RT", 1000, SLOW_RATE);
+  not_matched_rate(s, q, "N_MCH_RATE", "QT_RMT_SPD_N_MTCH_RT", 1000, SLOW_RATE);
   not_matched_rate(s, q, "N_MCH_KW_RATE", "QT_N_MCH_KW_RATE", 33333, "SLOW_KW_RATE.DIVIDE");
   s.add<AName>("RMT_RATE", q, {"CNFG_SETPT.RMT_SPD_SP_MAX_RT.A_NAME"});
   s.add<Divide>("RMT_KW_RATE", q, {"CNFG_SETPT.RMT_KW_SP_MAX_RT.A_NAME", MAX_LOAD});

@@ -159,7 +159,7 @@ template <int N> void inhibit_list(SheetDecl& s, PassSeq& q, const Member& m) {
 // bounds (upper first, then lower: crossed bounds give the lower one).
 inline void range_end(SheetDecl& s, PassSeq& q, const Member& m, const char* name, const char* item, const std::string& value) {
   auto& t = s.add<LowerLastSampledTune>(name, q);
-  s.tunable(t.TUNE, 0, -kRangeLimit, kRangeLimit, {.item = std::string(m.iface) + "." + item, .write_level = 2});
+  s.tunable(t.TUNE, 0, -kRangeLimit, kRangeLimit, {.item = item, .write_level = 2});
   s.wire(t.ENBL_ENTER, 0);
   s.wire(t.LO_LIM, std::string(m.min_hold) + ".A_SW");
   s.wire(t.HI_LIM, std::string(m.max_hold) + ".A_SW");
@@ -184,7 +184,7 @@ inline void declare_value_sheet(AppDecl& app, const Member& m) {
   s.add<ALimiter>("REMOTE", path.members, {m.remote_in, mn, mx});
   s.add<Multiply<2>>("RMTDIV2", path.members, {"REMOTE.A_LIMITER", 0.5});
   auto& lag = s.add<Lag>(m.lag, path.members);
-  s.tunable(lag.LAG_TAU, 0, 0, 10, {.item = std::string(m.iface) + ".QT_RMT_LAGTAU", .write_level = 2});
+  s.tunable(lag.LAG_TAU, 0, 0, 10, {.item = "QT_RMT_LAGTAU", .write_level = 2});
   s.wire(lag.IN, "RMTDIV2.MULTIPLY");
   s.add<Multiply<2>>("RMT", path.members, {std::string(m.lag) + ".LAG", 2});
   s.add<ADeadband>(m.dead, path.members, {"RMT.MULTIPLY", m.deadband, prev(std::string(m.val) + "." + dead)});

@@ -87,13 +87,13 @@ void declare_RMT_SETPT(AppDecl& app) {
   s.add<BSw>("HOLD_VALS", q, {"IFACE_IN_SPEED.HOLD_CHANGES_RMT.B_NAME", 0, PWR_UP});
   s.add<AMin<2>>("MAX_REMOTE", q, {MAX_GOV, "AI_MUX.RMT_SPD_MAX.A_NAME"});
   s.add<AMax<2>>("MIN_REMOTE", q, {"CNFG_SETPT.MIN_GOV.A_NAME", "AI_MUX.RMT_SPD_MIN.A_NAME"});
-  range_end(s, q, "MAX_SPD", "IFACE_IN_SPEED.QT_RMT_SP_MAX", "HOLD_VALS.B_SW", "MAX_REMOTE.A_MIN",
+  range_end(s, q, "MAX_SPD", "QT_RMT_SP_MAX", "HOLD_VALS.B_SW", "MAX_REMOTE.A_MIN",
             "MIN_CAS_SP_HOLD.A_SW", "MAX_GOV_HOLD.A_SW");
-  range_end(s, q, "MIN_SPD", "IFACE_IN_SPEED.QT_RMT_SP_MIN", "HOLD_VALS.B_SW", "MIN_REMOTE.A_MAX",
+  range_end(s, q, "MIN_SPD", "QT_RMT_SP_MIN", "HOLD_VALS.B_SW", "MIN_REMOTE.A_MAX",
             "MIN_CAS_SP_HOLD.A_SW", "MAX_GOV_HOLD.A_SW");
-  range_end(s, q, "MAX_RMT_KW", "IFACE_IN_SPEED.QT_MAX_RMT_KW", "HOLD_VALS_KW.B_SW", "MAX_KW_LOAD.MULTIPLY",
+  range_end(s, q, "MAX_RMT_KW", "QT_MAX_RMT_KW", "HOLD_VALS_KW.B_SW", "MAX_KW_LOAD.MULTIPLY",
             "MIN_KW_SPD_LIM_HOLD.A_SW", "MAX_GOV_LOAD_HOLD.A_SW");
-  range_end(s, q, "MIN_RMT_KW", "IFACE_IN_SPEED.QT_MIN_RMT_KW", "HOLD_VALS_KW.B_SW", 0,
+  range_end(s, q, "MIN_RMT_KW", "QT_MIN_RMT_KW", "HOLD_VALS_KW.B_SW", 0,
             "MIN_KW_SPD_LIM_HOLD.A_SW", "MAX_GOV_LOAD_HOLD.A_SW");
   for (const char* end : {"MAX", "MIN"}) {
     const std::string e = end;

@@ -21,9 +21,9 @@ void declare_LOAD_REJECT(AppDecl& app) {
   constexpr const char* GEN_SET = "IFACE_IN_SPEED.GEN_SET.B_NAME";
   constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
 
-  // _R10_TASK_8, before the ratio limiter and the process enables read the
-  // latch.
-  PassSeq q{RateGroup::R10, 8, 250};
+  // _R10_TASK_8, first: the ratio limiter, the transfer aborts and the
+  // process enables read the latch later in the same task function.
+  PassSeq q{RateGroup::R10, 8, 50};
   auto& accel = s.add<ACompare>("ACCELING", q, {"ACCEL_CTRL.ACCEL_PV.A_NAME"});
   s.tunable(accel.IN_2, 10, 1, 200);
   auto& dur = s.add<Delay>("ACCEL_DUR", q, {"ACCELING.A_COMPARE"});

@@ -38,17 +38,8 @@ TEST_F(Cfg4Whole, ReadsExactlyTheseStubs) {
     const auto it = path_of.find(s.substr(0, dot));
     read.insert(it == path_of.end() ? s : it->second + s.substr(dot));
   }
-  // Pins of sheets not built yet: the board's speed channels, the start
-  // chart's transitions and rated speed, the ratio sheets' map points,
-  // turbine type and coefficients, and the analog-input routing flags.
-  std::set<std::string> expected = {
-      "AI_MUX.EXH_PRESS_USED.B_NAME",     "AI_MUX.INLET_PRESS_USED.B_NAME", "AI_MUX.START_TEMP_1_USED.B_NAME",
-      "AI_MUX.START_TEMP_2_USED.B_NAME",  "IFACE_OUT_RATIO.K1_SEL.A_NAME",  "IFACE_OUT_RATIO.K2_SEL.A_NAME",
-      "IFACE_OUT_RATIO.K4_SEL.A_NAME",    "IFACE_OUT_RATIO.K5_SEL.A_NAME",  "K_VALS.NO_MAP_USED.B_NAME",
-      "MAP.PA_MAX_ADM.A_SW",              "VANTAT92_IO.TSS_01.PHASE_DIFF",
-  };
-  for (const char* p : {"SA", "HA", "SB", "HB", "SC", "HC", "S_MAX", "HP_MAX_FLOW", "P_MAX"})
-    expected.insert(std::string("IFACE_IN_RATIO.") + p + ".A_NAME");
+  // Pins of sheets not built yet: the board's speed channels.
+  std::set<std::string> expected = {"VANTAT92_IO.TSS_01.PHASE_DIFF"};
   for (const char* ch : {"TSS_01", "TSS_02"})
     for (const char* p : {"MIN_SPEED", "MONITOR", "MPU_OPENW_FAULT", "MPU_OPENW_STATUS", "TOOTH_DET"})
       expected.insert(std::string("VANTAT92_IO.") + ch + "." + p);

@@ -9,13 +9,24 @@
 #include <utility>
 #include <vector>
 
+#include "application/ratio/steam_map_fns.h"
+#include "blocks/custom_fn.h"
 #include "cfg4_bench.h"
 
 namespace {
 
 constexpr RateGroup R160 = RateGroup::R160;
 
+// These cases drive the coefficients themselves: the bench's map_check is the
+// library's stand-in, which leaves them as written (installed before the bench
+// declares its instance, the real body put back afterwards).
+struct StandInMapCheck {
+  StandInMapCheck() { custom_fn_install("map_check", custom_fn_stand_in, custom_fn_empty_hook); }
+  ~StandInMapCheck() { custom_fn_install("map_check", steam_map::map_check, steam_map::map_check_hook); }
+};
+
 struct Cfg4Map : ::testing::Test {
+  StandInMapCheck stand_in;
   Cfg4Bench b;
   // The default map of an extraction turbine with the default coefficients,
   // outside configuration mode.

@@ -30,21 +30,12 @@ TEST_F(Disp2Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "AI_MUX.KW_PV.A_NAME",
       "CNFG_LATCH.ANY.LATCH_AE",
       "CNTRL_STOP.NSD_ENABLED.AND",
-      "IFACE_OUT_AUX.RMT_AUX_IN_CONTROL.B_NAME",
       "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
-      "IFACE_OUT_RATIO.ON_RATIO.B_NAME",
       "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME",
       "IFACE_OUT_SPEED.RMT_SPD_ACTIVE.B_NAME",
-      "LOAD_SHARE.DSPLY_SP.A_SW",
-      "LOAD_SHARE.LS_CTRL.AND",
       "RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B",
-      "SPDC.SR__GE_RAT.A_EQUAL",
-      "SYNC.SYNC_ENABLED.B_NAME",
-      "SYNC.SYNC_IH.LATCH1",
-      "SYNC_SEL.SYNC_CTRL.AND",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -30,10 +30,6 @@ TEST_F(Tc8Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "AI_MUX.SYNCLS_PV_FLT.B_NAME",
-      "AI_MUX.SYNC_INPUT_PCT.A_NAME",
-      "AI_MUX.SYNC_LD_SHARE_PCT.A_NAME",
-      "AI_MUX.SYNC_PV_FLT.B_NAME",
       "BRKR_LOGIC.GEN_OPEN.NOT",
       "BRKR_LOGIC.GEN_OP_OS_T.A_NAME",
       "BRKR_LOGIC.TIE_OPEN.NOT",
@@ -130,17 +126,6 @@ TEST_F(Tc8Whole, LinksAndReadsExactlyTheseStubs) {
       "INL_ENTRD.ENTRD_MUX.A_MUX_HSS",
       "INL_ENTRD.GOTO_M1_SP.LATCH_R",
       "INL_ENTRD.H_SER_LAT.LATCH_R",
-      "REMOTE.REMOTE.B_NAME",
-      "REMOTE_EXH.RMT_EXH_D.A_DEADBAND",
-      "REMOTE_EXT.RMT_EXT_D.A_DEADBAND",
-      "REMOTE_INL.RMT_INLET_D.A_DEADBAND",
-      "RMT_EXH_EN.ENABLED.LATCH_R",
-      "RMT_EXH_EN.N_MTCH_RTE.LATCH",
-      "RMT_EXT_EN.ENABLED.LATCH_R",
-      "RMT_EXT_EN.N_MTCH_RTE.LATCH",
-      "RMT_EXT_EN.REM_SEL.AND",
-      "RMT_INL_EN.ENABLED.LATCH_R",
-      "RMT_INL_EN.N_MTCH_RTE.LATCH",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

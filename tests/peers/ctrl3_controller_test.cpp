@@ -41,9 +41,9 @@ TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
     double initial;
     int level;
   } settings[] = {
-      {"IFACE_IN_AUX.QT_RMT_SP_MAX", 0, 2},
-      {"IFACE_IN_CASC.QT_RMT_LAGTAU", 0, 2},
-      {"IFACE_IN_SPEED.QT_RMT_SPD_N_MTCH_RT", 15, 2},
+      {"REMOTE_AUX.RMT_AUX_MX.QT_RMT_SP_MAX", 0, 2},
+      {"RMT_CAS.RMT_CASC_L.QT_RMT_LAGTAU", 0, 2},
+      {"REMOTE.N_MCH_RATE.QT_RMT_SPD_N_MTCH_RT", 15, 2},
       {"REMOTE.N_MCH_KW_RATE.QT_N_MCH_KW_RATE", 15, 2},
   };
   for (const auto& s : settings) {
