@@ -147,6 +147,29 @@ void declare_AO_MUX(AppDecl& app) {
   for (auto& in : used.IN) s.tunable(in, true);
   for (int n = 1; n <= 6; ++n) s.wire(used.SEL[n], "CNFG_AO.AO_0" + std::to_string(n) + ".FUNCT_INT.I_NAME");
   for (int n = 1; n <= 2; ++n) s.wire(used.SEL[6 + n], "CNFG_ACT.ACT_0" + std::to_string(n) + ".FUNCT_INT.I_NAME");
+
+  // Copies of values computed elsewhere, each in its source's task function
+  // right after the source.
+  // The process setpoints, after their interface copies (the last pieces of
+  // the setpoint sheets in their task functions).
+  q = {RateGroup::R80, 6, 990};
+  s.add<AName>("EXT_ADM_SP", q, {"EXT_SETPT.SETPT.RAMP"});
+  s.add<AName>("EXT_SETPT", q, {"EXT_SETPT.SETPT.RAMP"});
+  q = {RateGroup::R80, 7, 990};
+  s.add<AName>("EXH_PRESS_SP", q, {"EXH_SETPT.SETPT.RAMP"});
+  s.add<AName>("EXH_SETPT", q, {"EXH_SETPT.SETPT.RAMP"});
+  q = {RateGroup::R80, 8, 990};
+  s.add<AName>("INLET_PRESS_SP", q, {"INL_SETPT.SETPT.RAMP"});
+  s.add<AName>("INL_SETPT", q, {"INL_SETPT.SETPT.RAMP"});
+  // The limited remote speed value, after the remote setpoint's 80 ms part.
+  q = {RateGroup::R80, 8, 8500};
+  s.add<AName>("RMT_SPD_SP", q, {"RMT_SETPT.A_LIMITER.A_LIMITER"});
+  // The limited remote auxiliary value, after its interface copy.
+  q = {RateGroup::R80, 46, 12};
+  s.add<AName>("RMT_AUX", q, {"REMOTE_AUX.REMOTE.A_LIMITER"});
+  // The unlimited load-sharing bias, in every pass, after the 40 ms bias.
+  q = {RateGroup::R40, 16, 790};
+  s.add<AName>("LD_SHARE", q, {"LOAD_SHARE.SCALING.MULTIPLY"});
 }
 
 }  // namespace

@@ -262,6 +262,19 @@ void declare_BO_MUX(AppDecl& app) {
   s.add<Not>("NOT_REMOTE", q, {"RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"});
   tag(s, q, "LOCAL_MODE", "NOT_REMOTE.NOT");
   tag(s, q, "RMTCAS_ACT", "SPDC.B03_STEP.SFC_STEP");
+
+  // Flags computed elsewhere, each in its source's task function right after
+  // the source: whether the HP valve limiter wins the HP select (after the
+  // speed-PID in-control flag), load sharing in control, the synchronizer's
+  // enable latch, synchronizer or load sharing in control.
+  q = {RateGroup::R10, 24, 700};
+  tag(s, q, "VLVLMT_CTL", "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME");
+  q = {RateGroup::R80, 16, 101};
+  tag(s, q, "LD_SHR", "LOAD_SHARE.LS_CTRL.AND");
+  q = {RateGroup::R80, 12, 385};
+  tag(s, q, "SYNC_EN", "SYNC.ENABLED.LATCH_R");
+  q = {RateGroup::R80, 50, 305};
+  tag(s, q, "SYNC_LDSHR", "SYNC_SEL.SYNCLDSHR.OR");
 }
 
 }  // namespace
