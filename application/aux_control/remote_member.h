@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "blocks/alarms.h"
@@ -132,7 +133,9 @@ template <int N> void disable_list(SheetDecl& s, PassSeq& q, const Member& m) {
   auto& g = s.add<Or<N>>("OR_DISABLE", q);
   for (int k = 0; k < N; ++k) {
     const char* e = m.disable[static_cast<std::size_t>(k)];
-    if (e == kSpare)
+    // By its text: the same literal may lie at different addresses in
+    // different files.
+    if (e && std::string_view(e) == kSpare)
       s.tunable(g.IN[static_cast<std::size_t>(k)], false);
     else
       s.wire(g.IN[static_cast<std::size_t>(k)], source(m, e));
