@@ -163,7 +163,9 @@ def controller(service_port, tcp_port, tty):
     print("time_out", tool.read("MOD.MOD1.TIME_OUT_1"), tool.read("MOD.MOD1.TIME_OUT_2"))
 
     # The link is not in use: the serial port answers, but a write is not stored.
-    serial = ModbusSerialClient(tty, framer=ModbusAsciiFramer, baudrate=115200, bytesize=7, parity="N",
+    # A pseudo-terminal always carries 8 data bits, and the C library refuses a
+    # request for 7 on one, so the master asks for 8 (ASCII frames fit either).
+    serial = ModbusSerialClient(tty, framer=ModbusAsciiFramer, baudrate=115200, bytesize=8, parity="N",
                                 stopbits=1, timeout=1, retries=0)
     pc.check(serial.connect(), "serial port %s" % tty)
     # The port starts a few seconds after the control: the first request is

@@ -20,7 +20,8 @@ logging.disable(logging.CRITICAL)
 def main():
     kind, where, slave = sys.argv[1], sys.argv[2], int(sys.argv[3])
     if kind == "ascii":
-        client = ModbusSerialClient(where, framer=ModbusAsciiFramer, baudrate=115200, bytesize=7,
+        # 8 data bits: a pseudo-terminal cannot be set to 7.
+        client = ModbusSerialClient(where, framer=ModbusAsciiFramer, baudrate=115200, bytesize=8,
                                     parity="N", stopbits=1, timeout=1, retries=0)
     else:
         client = ModbusUdpClient("127.0.0.1", port=int(where), framer=ModbusRtuFramer, timeout=1,
@@ -63,6 +64,7 @@ def main():
     show("diagnostics_restart", client.diag_restart_communication(False, slave=slave))
     show("function_22", client.mask_write_register(0, 0xFFFF, 0, unit=slave))
     if kind == "ascii":
+        # 8 data bits: a pseudo-terminal cannot be set to 7.
         # Over RTU framing a request without data (4 bytes) is refused as too short.
         show("function_7", client.read_exception_status(slave=slave))
     client.close()
