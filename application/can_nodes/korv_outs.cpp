@@ -1,10 +1,12 @@
-// Sheet KORV_OUTS, the per-channel lists of the two analog I/O nodes' inputs
-// (160 ms): element n is node 1 channel n for n = 1 .. 8 and node 2 channel
-// n - 8 for n = 9 .. 16, the order of the 20 ms value list. Each list runs
-// after all sixteen of its sources in the same pass.
+// Sheet KORV_OUTS, the per-channel lists of the distributed I/O nodes' inputs.
+// The analog lists (160 ms, and the 20 ms fault list): element n is node 1
+// channel n for n = 1 .. 8 and node 2 channel n - 8 for n = 9 .. 16, the order
+// of the 20 ms value list. The node-4 contact lists (20 ms): element n is node
+// 4 input n. Each list runs after all sixteen of its sources in the same pass.
 #include <string>
 
 #include "application/can_nodes/node_analog_inputs.h"
+#include "blocks/bool_list.h"
 #include "blocks/device_link.h"
 #include "blocks/int_list.h"
 #include "blocks/texts.h"
@@ -26,6 +28,21 @@ void declare_KORV_OUTS(AppDecl& app) {
   node_list<RealList<16>>(s, "KO_AI_MAXS", kMaxsList, "MAX.SAMP_TUNE");
   node_list<RealList<16>>(s, "KO_AI_MINS", kMinsList, "MIN.SAMP_TUNE");
   node_list<TextList<16>>(s, "KO_AI_UNITS", kUnitsList, "ENG_UNIT.S_NAME");
+
+  // _R20_TASK_16, right after the fault steps of node 2's channels 7 and 8 and
+  // ahead of the node-4 contact channels: the channel faults, all of this pass.
+  node_list<BoolList<16>>(s, "KO_AI_FLTS", PassSeq{RateGroup::R20, 16, 10}, "CHNL_FLT.B_NAME");
+
+  // _R20_TASK_17, after the last node-4 contact channel: its signals of this
+  // pass and its functions as the last 160 ms pass left them.
+  PassSeq q{RateGroup::R20, 17, 300};
+  auto& bins = s.add<BoolList<16>>("KO_BINS", q);
+  auto& funs = s.add<IntList<16>>("KO_BINS_FUN", q);
+  for (int n = 1; n <= 16; ++n) {
+    const std::string inst = "KO4_BI.BI_" + std::to_string(n);
+    s.wire(bins.IN[static_cast<std::size_t>(n - 1)], inst + ".SIGNAL_OUT");
+    s.wire(funs.IN[static_cast<std::size_t>(n - 1)], inst + ".FUNCT_INT_OUT");
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 
+#include "application/discrete_in/cnfg_bi_channels.h"
 #include "blocks/board_discrete.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
@@ -39,14 +40,9 @@ inline PassSeq input_seq(int n) {
   return {RateGroup::R10, 4, 100 * (n - 17)};
 }
 
-// The wizard functions' task function: the one in which the channel of the
-// same number makes its wizard-function step.
-inline int wizard_task_fn(int n) {
-  if (n <= 3) return 15;
-  if (n <= 9) return 16;
-  if (n <= 14) return 17;
-  return 18;
-}
+// Key in _R10_TASK_3 of the rest of input 5's fast half (BI_ACTIV and
+// BI_SIGNAL), ahead of input 6.
+inline constexpr int kInput5Rest = 100;
 
 inline void declare(SheetDecl& s) {
   for (int n = 2; n <= 20; ++n) {
@@ -67,20 +63,20 @@ inline void declare(SheetDecl& s) {
   s.add<Xor<2>>("BI01_ACTIV", q, {"BI_01_VANTA.BI_NOT", "INVRT_OR_SIM.OR"});
   s.add<BName>("ESD_BI01", q, {"BI01_ACTIV.XOR"});
 
-  // Wizard functions of the board channels, each in the task function of its
-  // channel's wizard-function step and before it: keys 5000 + 100 n, the
-  // channel's sampling steps taking the keys after.
+  // Wizard functions of the board channels, each right before the wizard
+  // step of its channel block CNFG_BI.BI_nn.
   for (int n = 2; n <= 20; ++n) {
-    PassSeq wq{RateGroup::R160, wizard_task_fn(n), 5000 + 100 * n};
+    PassSeq wq{RateGroup::R160, cnfg_bi_channels::sampling_task(n, BiBlock::WizFunct),
+               cnfg_bi_channels::wizard_key(n)};
     auto& wiz = s.add<IName>("WIZFUN_BI_CH" + two_digits(n), wq);
-    s.tunable(wiz.IN, n == 2 ? 2 : n == 3 ? 3 : 1, 1, 100);
+    s.tunable(wiz.IN, n == 2 ? 2 : n == 3 ? 3 : 1, 1, 100, {.write_level = 3});
   }
 
   // Function of input 1: 0 = emergency stop, 1 = not used; taken only at a
   // sample pulse while the I/O is locked.
-  // _R160_TASK_19, after the sampling of the board channels and before the
-  // function-used list of BI_MUX (key 8000).
-  PassSeq fq{RateGroup::R160, 19, 7000};
+  // _R160_TASK_19, after the sampling of the board channels (input 20 ends at
+  // key 7005) and before the function-used list of BI_MUX (key 8000).
+  PassSeq fq{RateGroup::R160, 19, 7500};
   auto& funct = s.add<IName>("BI_FUNCT", fq);
   s.tunable(funct.IN, 1, 0, 1, {.item = "BI01_FUNCT"});
   s.enumeration(funct.IN, {"BI01_FUNCT_Enum", {{0, "Emergency Stop"}, {1, "Not Used"}}, "ESD Trip"});

@@ -53,9 +53,6 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
       "IFACE_IN_EXT.EXT_RMT.B_NAME",
       "IFACE_IN_INL.INL_RMT.B_NAME",
   };
-  for (int n = 2; n <= 20; ++n)
-    expected.insert("CNFG_BI.BI_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".FUNCT_INT.I_NAME");
-  for (int n = 1; n <= 16; ++n) expected.insert("KO4_BI.BI_" + std::to_string(n) + ".FUNCT_INT.I_NAME");
   for (const std::string& n : named)
     if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
   for (const std::string& n : expected)

@@ -129,14 +129,8 @@ TEST(Lio1Link, ExactStubs) {
           reader.rfind("CNFG_BI.ESD", 0) == 0 || reader.rfind("CNFG_BI.WIZ", 0) == 0 ||
           reader.rfind("VANTAT92_IO.RTC", 0) == 0 || reader.rfind("VANTAT92_IO.SET", 0) == 0)
         stubs.insert(s.source);
-  std::set<std::string> expected;
-  for (int n = 2; n <= 20; ++n)
-    for (const char* pin : {"DI_TS_FUNC_RANGE_AND", "SIGNAL_OUT", "FUNCT_INT_OUT", "IS_USED_OUT", "SIG_INVERTED"})
-      expected.insert("CNFG_BI.BI_" + nn(n) + "." + pin);
-  for (int k = 1; k <= 16; ++k) {
-    expected.insert("KORV_OUTS.KO_BINS.LIST_" + std::to_string(k));
-    expected.insert("KORV_OUTS.KO_BINS_FUN.LIST_" + std::to_string(k));
-  }
+  // The channel blocks and the node lists they read are built.
+  const std::set<std::string> expected;
   EXPECT_EQ(stubs, expected);
 }
 

@@ -1,0 +1,108 @@
+// The running controller serves the discrete-input channels: the functions,
+// texts and tags the first 160 ms passes took from the initial values, read
+// over TCP by a service tool's client, and the channels' parameters listed
+// with their initial values and write levels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+// The characters of a text value's bytes up to the terminating zero.
+std::string text_of(const std::string& hex) {
+  std::string t;
+  for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+    const char c = static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+    if (c == '\0') break;
+    t += c;
+  }
+  return t;
+}
+
+TEST(DiController, ServesTheChannels) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+
+  // Parameters under the instance's namespace, with their initial values and
+  // write levels.
+  const struct {
+    const char* name;
+    const char* initial;
+    int write_level;
+  } params[] = {
+      {"CNFG_BI.BI_02.QT_BI_FUNCT", "2", 3},        {"CNFG_BI.BI_04.QT_BI_USAGE", "Lower Speed", 0},
+      {"CNFG_BI.BI_20.QT_BI_TAG", "Contact BI20", 0}, {"KO4_BI.BI_16.QT_BI_INVRT", "false", 3},
+      {"KO4_BI.BI_9.QT_BI_FUNCT", "1", 3},           {"KO4_BI.WIZFUN_BI_CH16.IN", "1", 3},
+  };
+  for (const auto& p : params) {
+    const auto it = items.find(p.name);
+    ASSERT_NE(it, items.end()) << p.name;
+    EXPECT_EQ(it->second.initial, p.initial) << p.name;
+    EXPECT_EQ(it->second.write_level, p.write_level) << p.name;
+  }
+
+  // Values the running sheets computed from the initial values.
+  // A few 160 ms passes have run since the start.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::vector<std::string> names = {"CNFG_BI.BI_02.FUNCT_INT_OUT", "CNFG_BI.BI_03.FUNCT_STRING_OUT",
+                                          "CNFG_BI.BI_04.USAGE_OUT",     "KO4_BI.BI_16.TAG_OUT",
+                                          "KO4_BI.BI_7.FUNCT_INT_OUT",   "KORV_OUTS.KO_BINS_FUN.LIST_7",
+                                          "KO4_BI.BI_7.SIGNAL_OUT"};
+  std::string handles;
+  for (const std::string& name : names) {
+    ASSERT_TRUE(items.count(name)) << name;
+    handles += " " + std::to_string(items.at(name).handle);
+  }
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/lio1_read.py " + port + handles, &out), 0) << out;
+  std::map<std::string, std::string> hex;
+  std::istringstream lines(out);
+  for (const std::string& name : names) {
+    std::string handle, bytes;
+    int status = -1;
+    ASSERT_TRUE(lines >> handle >> status >> bytes) << out;
+    EXPECT_EQ(status, 0) << name;
+    hex[name] = bytes;
+  }
+  const auto integer = [&](const std::string& name) {
+    return static_cast<std::int32_t>(std::stoul(hex.at(name), nullptr, 16));
+  };
+  EXPECT_EQ(integer("CNFG_BI.BI_02.FUNCT_INT_OUT"), 2);
+  EXPECT_EQ(text_of(hex.at("CNFG_BI.BI_03.FUNCT_STRING_OUT")), "Speed Raise Command");
+  EXPECT_EQ(text_of(hex.at("CNFG_BI.BI_04.USAGE_OUT")), "Lower Speed");
+  EXPECT_EQ(text_of(hex.at("KO4_BI.BI_16.TAG_OUT")), "Contact KO4_BI16");
+  EXPECT_EQ(integer("KO4_BI.BI_7.FUNCT_INT_OUT"), 1);
+  EXPECT_EQ(integer("KORV_OUTS.KO_BINS_FUN.LIST_7"), 1);
+  EXPECT_EQ(integer("KO4_BI.BI_7.SIGNAL_OUT"), 0);  // node 4 is not on the network
+  EXPECT_EQ(c.stop(SIGTERM), 0);
+}
+
+}  // namespace
