@@ -10,6 +10,7 @@
 #include "blocks/board_discrete.h"
 #include "blocks/keypad.h"
 #include "blocks/latch_list.h"
+#include "blocks/service_sessions.h"
 #include "board/VantaActuator.h"
 #include "board/VantaAnalogIns.h"
 #include "board/VantaAnalogOuts.h"
@@ -47,6 +48,7 @@
 #include "service/TarnwickSupport.h"
 #include "service/TwControl.h"
 #include "service/TwDataTypeIO.h"
+#include "service/TwSessions.h"
 #include "service/TwTcp.h"
 #include "loader/can_network_bindings.h"
 #include "host/accounts.h"
@@ -119,6 +121,14 @@ void bind_rate_group_io() {
     TwBuildValueDictionary();
     if (const std::uint32_t handle = TwHandleOfName("IFACE_MODE.TARNWICK.LOCK_WRITE")) ChangeTokenHandle = handle;
   };
+  // The display sheet mirrors the session records and the identifiers.
+  service_session_calls = {
+      [](int n, ServiceSessionView* out) {
+        const TwSessionRecord r = TwReadSession(n);
+        *out = {r.in_use, r.peer, r.token_state, r.level, r.error};
+      },
+      [] { return static_cast<const char*>(ram_ControlID); }, [] { return static_cast<const char*>(pee_ConfigID); },
+      TW_ID_BYTES};
 }
 
 // The board's input side, its time stamps, speed channels and monitor processes.

@@ -15,6 +15,7 @@
 #include "platform/byte_order.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
+#include "service/TwPeerCheck.h"
 #include "service/TwSessions.h"
 #include "service/TwSid.h"
 
@@ -236,7 +237,7 @@ void TwBuildValueDictionary() {
   dictionary.push_back(kEndEntry);
   handles.push_back(0);
   HmiDataVals = dictionary.data();
-  HmiDataHandles = handles.data();
+  HmiDataHandles = handles.data();  TwBuildPeerRules();
 }
 
 std::uint32_t TwHandleOfName(std::string_view name) {
@@ -311,7 +312,7 @@ std::uint8_t ReadValForHandle(std::uint32_t handle, ValueRecord* out) {
   }
 
   const std::int32_t required = cls == TW_CLASS_STRUCT ? StructData[index].read_level : HmiDataVals[index].read_level;
-  if (!level_met(required)) return 254;
+  if (!level_met(required) && (cls == TW_CLASS_STRUCT || !TwPeerGrantsRead(index))) return 254;
   out->type = GetValueType(handle);
   void* address = cls == TW_CLASS_STRUCT ? StructData[index].bytes : HmiDataVals[index].address;
   if (!address) return 1;
@@ -365,6 +366,7 @@ std::uint8_t WriteValue(std::uint32_t handle, const ValueRecord* value) {
     return 1;
   }
   if (!level_met(required)) return 254;
+  if (cls == TW_CLASS_DICT && TwPeerRefusesWrite(index)) return 254;
   if (!pCurTWSerialPort && !pCurTWTcpPort) return 4;
   if (!TwSessionMayChange() && !(handle == ChangeTokenHandle && TwSessionAccessLevel() == 15)) return 4;
   if (!address) return 1;

@@ -17,6 +17,8 @@ enum TwTokenState : std::uint8_t {
 };
 
 inline constexpr int TW_TCP_PORTS = 8;
+// Peer of the front-panel display, a client on the controller itself.
+inline constexpr std::uint32_t TW_LOCAL_DISPLAY_PEER = 0x7F000001u;  // 127.0.0.1
 inline constexpr int TW_TCP_REQUEST_BYTES = 1024;
 inline constexpr int TW_TCP_REPLY_BYTES = 4096;
 
@@ -56,3 +58,22 @@ std::uint8_t TwSessionTokenState();
 void TwSetSessionTokenState(std::uint8_t state);
 // The session has the change right: token state allowed or holder.
 bool TwSessionMayChange();
+
+// One TCP session record as read field by field, without a lock, for the
+// display sheet's mirror; the peer address has its first octet in the most
+// significant byte. n is 0 ... TW_TCP_PORTS - 1; any other n reads a free record.
+struct TwSessionRecord {
+  std::uint8_t in_use;
+  std::uint32_t peer;
+  std::uint8_t token_state;
+  std::uint8_t level;
+  std::uint8_t error;
+};
+TwSessionRecord TwReadSession(int n);
+
+// Peer IPv4 address of the TCP session being served (first octet in the most
+// significant byte); 0 while a serial session or none is served.
+std::uint32_t TwSessionPeer();
+// The session being served comes from the controller itself (127.0.0.1): the
+// front-panel display's session.
+bool TwSessionIsLocalDisplay();

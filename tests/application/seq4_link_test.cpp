@@ -48,7 +48,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
       "PWR_UP_MSG.N_ERR_DLY.DELAY",
       "RMT_LOCAL.SEL_CONT.B_SW",
       "TIMER.ENABLED.NAND",
-      "UNIT_DEMO1.B_CMDS.LIST_1",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -92,7 +92,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "RMT_LOCAL.DSBL_DI.NOT",
       "RMT_LOCAL.SEL_CONT.B_SW",
       "RMT_SETPT.RPM_RANGE.MULTIPLY",
-      "UNIT_DEMO1.B_CMDS.LIST_4",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -1,0 +1,50 @@
+#include "blocks/service_sessions.h"
+
+#include <cstring>
+
+namespace {
+
+void free_record(int, ServiceSessionView* out) { *out = {}; }
+
+const char* no_id() { return nullptr; }
+
+ServiceSessionCalls standins() { return {free_record, no_id, no_id, 0}; }
+
+// Copies at most `bytes` bytes of `id`, up to its terminating zero, and fills
+// the rest of the slot with zeros; the slot always ends with a zero.
+void copy_id(Text40& dst, const char* id, int bytes) {
+  int n = 0;
+  if (id != nullptr) {
+    const int max = bytes < TEXT_LEN - 1 ? bytes : TEXT_LEN - 1;
+    while (n < max && id[n] != 0) ++n;
+    std::memcpy(dst.c, id, static_cast<std::size_t>(n));
+  }
+  std::memset(dst.c + n, 0, static_cast<std::size_t>(TEXT_LEN - n));
+}
+
+}  // namespace
+
+ServiceSessionCalls service_session_calls = standins();
+
+void service_session_calls_reset() { service_session_calls = standins(); }
+
+void ServiceSessionMirror::pass() {
+  const ServiceSessionCalls& c = service_session_calls;
+  copy_id(*CONTROL_ID, c.control_id(), c.id_bytes);
+  copy_id(*CONFIG_ID, c.config_id(), c.id_bytes);
+  for (int n = 0; n < kServiceSessions; ++n) {
+    ServiceSessionView v{};
+    c.session(n, &v);
+    if (v.in_use == 0) {
+      *IP_ADDR[n] = 0;
+      *IP_STS[n] = 0;
+      *IP_LEV[n] = 0;
+      *IP_ERR[n] = 0;
+    } else {
+      *IP_ADDR[n] = v.peer;
+      *IP_STS[n] = v.token_state;
+      *IP_LEV[n] = v.level;
+      *IP_ERR[n] = v.error;
+    }
+  }
+}

@@ -1,0 +1,87 @@
+// The service protocol's session records and identifiers as the display's
+// interface sheet mirrors them into pins every 80 ms.
+//
+// The block reaches the service protocol through ServiceSessionCalls, which the
+// loader points at its records (the application does not include the service
+// folder); the stand-ins show eight free records and empty identifiers. The
+// records are read field by field without a lock: a record that changes between
+// two reads gives a mixed set for one pass, which the next pass corrects.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "blocks/block_support.h"
+
+inline constexpr int kServiceSessions = 8;
+
+// One session record as the mirror sees it; peer is the IPv4 address with its
+// first octet in the most significant byte.
+struct ServiceSessionView {
+  std::uint8_t in_use;
+  std::uint32_t peer;
+  std::uint8_t token_state;
+  std::uint8_t level;
+  std::uint8_t error;
+};
+
+struct ServiceSessionCalls {
+  // Record n (0 ... 7) field by field.
+  void (*session)(int n, ServiceSessionView* out);
+  // The control and configuration identifiers (texts of id_bytes bytes; null
+  // while there is none).
+  const char* (*control_id)();
+  const char* (*config_id)();
+  int id_bytes;
+};
+extern ServiceSessionCalls service_session_calls;
+void service_session_calls_reset();
+
+// The session mirror of IFACE_MODE (block TARNWICK). Its pass copies the two
+// identifiers (at most id_bytes bytes, up to their terminating zero, the rest of
+// the 40-byte slot zero) and, for each record, its peer address, change-right
+// state, level and error byte, or 0 to all four while the record is free. The
+// identification texts APP_ID ... SYSTEM_ID are written by the start-up list,
+// LOCK_WRITE by the service protocol (the change right); SYSTEM_DATE and the
+// serial session's status and level are offered but never computed (no
+// serial service session is opened).
+struct ServiceSessionMirror {
+  static constexpr const char* type_name = "TARNWICK";
+  PinC CONTROL_ID, CONFIG_ID;
+  std::array<PinU, kServiceSessions> IP_ADDR;
+  std::array<PinI, kServiceSessions> IP_STS, IP_LEV, IP_ERR;
+  PinC APP_ID, PRODUCT_ID, PROTOCOL_ID, SYSTEM_ID;
+  PinC SYSTEM_DATE;
+  PinI SER_STS_1, SER_LEV_1;
+  PinB LOCK_WRITE;
+
+  void pins(PinList& p) {
+    p.out(CONTROL_ID, "CONTROL_ID");
+    p.out(CONFIG_ID, "CONFIG_ID");
+    out_list(p, IP_ADDR, "IP_ADDR_");
+    out_list(p, IP_STS, "IP_STS_");
+    out_list(p, IP_LEV, "IP_LEV_");
+    out_list(p, IP_ERR, "IP_ERR_");
+    p.in(APP_ID, "APP_ID");
+    p.in(PRODUCT_ID, "PRODUCT_ID");
+    p.in(PROTOCOL_ID, "PROTOCOL_ID");
+    p.in(SYSTEM_ID, "SYSTEM_ID");
+    p.out(SYSTEM_DATE, "SYSTEM_DATE");
+    p.out(SER_STS_1, "SER_STS_1");
+    p.out(SER_LEV_1, "SER_LEV_1");
+    p.in(LOCK_WRITE, "LOCK_WRITE");
+  }
+  void pass();
+};
+
+// A session's peer address as a signed integer (I_NAME := IN): addresses from
+// 128.0.0.0 up read negative, as the three-way compares of the sheet take them.
+struct PeerAsInt {
+  static constexpr const char* type_name = "I_NAME";
+  PinI I_NAME;
+  PinU IN;
+  void pins(PinList& p) {
+    p.out(I_NAME, "I_NAME");
+    p.in(IN, "IN");
+  }
+  void pass() { *I_NAME = static_cast<std::int32_t>(*IN); }
+};

@@ -1,0 +1,219 @@
+// The display session, tutorial, demonstration, unit and trend sheets as the
+// whole application links them: their order in each task function, the
+// tunables with their limits and service levels, the pins the runtime writes,
+// the unit texts, the trend labels, and the exact stubs they still read.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/application/disp3_bench.h"
+
+namespace {
+
+const std::vector<std::string> kSheets = {"IFACE_MODE", "TUTORIAL", "UNIT_DEMO1", "UNITS", "CUST_TREND"};
+
+bool ours(const std::string& name) {
+  for (const std::string& s : kSheets)
+    if (name.rfind(s + ".", 0) == 0) return true;
+  return false;
+}
+
+// The steps of these sheets in each task function, in their resolved order.
+std::map<std::string, std::vector<std::string>> our_order() {
+  std::map<std::string, std::vector<std::string>> listed;
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string task, index, what;
+    std::getline(fields, task, '\t');
+    std::getline(fields, index, '\t');
+    std::getline(fields, what, '\t');
+    if (ours(what)) listed[task].push_back(what);
+  }
+  return listed;
+}
+
+const PinDecl* pin_decl(const std::string& name) {
+  const auto it = loaded_app()->pins.find(name);
+  return it == loaded_app()->pins.end() ? nullptr : it->second.second;
+}
+
+struct Disp3Link : ::testing::Test {
+  static void SetUpTestSuite() { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+  static inline LinkReport report;
+};
+
+TEST_F(Disp3Link, WholeApplicationLinksAndTheStepsKeepTheirOrder) {
+  ASSERT_TRUE(report.ok());
+  const auto order = our_order();
+  const auto seq = [](const std::string& sheet, std::vector<std::string> blocks) {
+    for (std::string& b : blocks) b = sheet + "." + b;
+    return blocks;
+  };
+  EXPECT_EQ(order.at("_R160_TASK_100"),
+            seq("IFACE_MODE", {"A_PT", "BEAT", "GUI_BOOT", "QT_OI_LOCAL", "QT_HEARTBEAT", "USER_STOP", "NOT",
+                               "QT_TROUBLE", "BLINK_ALMLED", "BOOT_CMPLT", "BOOT_PAGE", "B_PT", "CONFIGURE", "NO_CNFG",
+                               "CAL_ONLY", "CALIBRATION", "ENA_ALM", "DISPLAY_FLT", "ENTER_SERVICE", "FALSE",
+                               "ZKP_HEARTBEAT", "TIMER", "HEART_CYCLE"}));
+  EXPECT_EQ(order.at("_R160_TASK_101"),
+            seq("IFACE_MODE", {"I_ENUM", "LANGUAGE_SEL", "LANGUAGE_SEL_REMOTE", "NO_DISP_FLT", "OR", "T_FLIPFLOP",
+                               "SERVICE", "NO_OTHER", "TRUE", "ZERO"}));
+  std::vector<std::string> r80_1 = {"TARNWICK"};
+  for (int n = 1; n <= 8; ++n) {
+    r80_1.push_back("TW_SOCKET_" + std::to_string(n));
+    r80_1.push_back("LOCATE_DISPLY_" + std::to_string(n));
+  }
+  for (const char* b : {"LOCAL_LEVEL", "LOCAL_LVL", "LVL_CHK_OK", "SIM_PERM"}) r80_1.push_back(b);
+  auto want_r80_1 = seq("IFACE_MODE", r80_1);
+  for (const std::string& b : seq("UNIT_DEMO1", {"NOT_IN_SIM", "ENA_DEMO", "DEMO_MODE"})) want_r80_1.push_back(b);
+  EXPECT_EQ(order.at("_R80_TASK_1"), want_r80_1);
+  EXPECT_EQ(order.at("_R80_TASK_28"),
+            seq("IFACE_MODE", {"LOCAL_STATUS", "LOCAL_DISP_SOCKET", "LOCAL_WRITE", "LOCAL_DISP_WRITE",
+                               "LOCAL_SERV_USER", "SU_OR_GREATER", "SERV_USER", "OP_ONLY", "OPERATE"}));
+  EXPECT_EQ(order.at("_R80_TASK_2"), seq("UNIT_DEMO1", {"READY", "DEMO_START", "ENA_TRIP", "AT_MAXGOV", "DEMO_TRIP",
+                                                        "DEMO_RESET", "DEMO_RAZ", "B_CMDS"}));
+  EXPECT_EQ(order.at("_R80_TASK_50"),
+            seq("UNIT_DEMO1", {"GO2_CURV", "DEMO_PAGES", "DEMO_PAGE", "START_DONE", "GO2READY", "DEMO_STEP1",
+                               "DEMO_STEP2", "DEMO_STEP3", "DEMO_STEP4", "DEMO_STEP5"}));
+  // _R160_TASK_137: the tutorial, then the unit texts, then the demonstration's step timers.
+  const auto& t137 = order.at("_R160_TASK_137");
+  ASSERT_EQ(t137.size(), 44u);
+  EXPECT_EQ(t137.front(), "TUTORIAL.A_TUNABLE");
+  EXPECT_EQ(t137[29], "TUTORIAL.SP_TUTORIAL_RAMP");
+  EXPECT_EQ(t137[30], "TUTORIAL.S_TUNABLE");
+  EXPECT_EQ(t137[31], "UNITS.AUX_UNITS");
+  EXPECT_EQ(t137[39], "UNITS.KW_UNITS");
+  EXPECT_EQ(t137[40], "UNIT_DEMO1.DELAY");
+  EXPECT_EQ(t137.back(), "UNIT_DEMO1.DELAY5");
+  EXPECT_EQ(order.at("_R160_TASK_123"), seq("UNITS", {"UNIT_AUX", "UNIT_CASC"}));
+  // 40 ms: the list, then each line's selection and value.
+  const auto& t40 = order.at("_R40_TASK_10");
+  ASSERT_EQ(t40.size(), 11u);
+  EXPECT_EQ(t40[0], "CUST_TREND.TREND_VARS");
+  EXPECT_EQ(t40[9], "CUST_TREND.TREND5_SEL");
+  EXPECT_EQ(order.at("_R160_TASK_77").size(), 5u * 6 + 1);
+  for (const std::string& w : report.warnings) EXPECT_FALSE(ours(w.substr(w.find(' ') + 1))) << w;
+}
+
+TEST_F(Disp3Link, TunablesHaveTheirLimitsLevelsAndItems) {
+  ASSERT_TRUE(report.ok());
+  const struct {
+    const char* name;
+    double init, min, max;
+    int read, write;
+    const char* item;
+  } rows[] = {
+      {"IFACE_MODE.A_PT.IN", 10, 1, 20, 2, 2, "A_PT_IN"},
+      {"IFACE_MODE.BOOT_PAGE.IN", 9, 1, 10, 0, 1, "QT_BOOT_PAGE"},
+      {"IFACE_MODE.HEART_CYCLE.IN_2", 2, 0.5, 30, 0, 2, ""},
+      {"IFACE_MODE.I_ENUM.IN", 1, 1, 2, 11, 11, "I_ENUM_SERV"},
+      {"IFACE_MODE.LANGUAGE_SEL.SEL", 1, 1, 10, 0, 2, "QT_LANG_SEL"},
+      {"IFACE_MODE.LANGUAGE_SEL_REMOTE.SEL", 1, 1, 10, 0, 2, "QT_LANG_SEL_REMOTE"},
+      {"IFACE_MODE.LOCAL_LVL.IN_2", 3, 1, 15, 0, 11, ""},
+      {"IFACE_MODE.QT_TROUBLE.DLY_TIME", 30, 3, 60, 0, 2, ""},
+      {"IFACE_MODE.USER_STOP.DLY_TIME", 330, 20, 600, 0, 2, ""},
+      {"TUTORIAL.A_TUNABLE.IN", 100, -20000, 20000, 0, 0, ""},
+      {"TUTORIAL.I_DROPDOWN.IN", 1, 1, 5, 0, 0, ""},
+      {"TUTORIAL.ENTR_TUT_SETPT.TUNE", 0, -1e38, 1e38, 0, 0, ""},
+      {"TUTORIAL.GOTO_VAL_SAMP.DLY_TIME", 0.32, 0, 5, 0, 0, ""},
+      {"TUTORIAL.LIMITED.DLY_TIME", 3, 0.1, 10, 0, 0, ""},
+      {"TUTORIAL.NO_MOM_RST.DLY_TIME", 0.1, 0, 5, 0, 0, ""},
+      {"TUTORIAL.SP_TUTORIAL_RAMP.R_SP_1", 5, 0, 100, 0, 0, ""},
+      {"TUTORIAL.LWR.ACT_Q", 2, 1, 8, 0, 0, ""},
+      {"UNIT_DEMO1.DELAY.DLY_TIME", 15, 2, 120, 0, 2, ""},
+      {"UNIT_DEMO1.DELAY5.DLY_TIME", 5, 2, 100, 0, 2, ""},
+      {"UNIT_DEMO1.GO2_CURV.DLY_TIME", 10, 2, 30, 0, 2, ""},
+      {"UNIT_DEMO1.AT_MAXGOV.DLY_TIME", 10, 1, 60, 0, 2, ""},
+      {"UNITS.UNIT_INL.IN", 13, 1, 13, 0, 0, ""},
+      {"CUST_TREND.TREND3_VAR_INT.IN", 1, 1, 46, 0, 2, "QT_TREND3_VAR"},
+      {"CUST_TREND.TREND2_Y_MIN.IN", 0, -20000, 20000, 0, 2, "QT_TREND2_Y_MIN"},
+      {"CUST_TREND.LINE5_WIDTH.IN", 1, 1, 5, 0, 2, "QT_LINE5_WIDTH"},
+      {"CUST_TREND.TIME_WINDOW.IN", 60, 10, 600, 0, 2, "QT_TIME_WINDOW"},
+  };
+  for (const auto& r : rows) {
+    const PinDecl* p = pin_decl(r.name);
+    ASSERT_NE(p, nullptr) << r.name;
+    EXPECT_TRUE(p->tunable && p->saved) << r.name;
+    ASSERT_TRUE(p->extra) << r.name;
+    EXPECT_FLOAT_EQ(static_cast<float>(p->init), static_cast<float>(r.init)) << r.name;
+    EXPECT_FLOAT_EQ(static_cast<float>(p->extra->min), static_cast<float>(r.min)) << r.name;
+    EXPECT_FLOAT_EQ(static_cast<float>(p->extra->max), static_cast<float>(r.max)) << r.name;
+    EXPECT_EQ(p->extra->service.read_level, r.read) << r.name;
+    EXPECT_EQ(p->extra->service.write_level, r.write) << r.name;
+    EXPECT_EQ(p->extra->service.item, r.item) << r.name;
+  }
+  // Boolean tunables and their write levels.
+  const std::pair<const char*, int> booleans[] = {
+      {"IFACE_MODE.OR.IN_3", 2},           {"IFACE_MODE.T_FLIPFLOP.IN_2", 2}, {"IFACE_MODE.ENTER_SERVICE.IN", 2},
+      {"IFACE_MODE.B_PT.IN", 11},          {"IFACE_MODE.QT_OI_LOCAL.IN_1", 0}, {"UNIT_DEMO1.ENA_DEMO.IN_2", 2},
+      {"UNIT_DEMO1.ENA_DEMO.RST_2", 2},    {"TUTORIAL.B_TUNABLE3.IN", 0},     {"TUTORIAL.SP_TUT_COMMANDS.IN_2", 0},
+      {"IFACE_MODE.TARNWICK.LOCK_WRITE", 0}, {"CUST_TREND.DISP_Y_AXIS2.IN", 0},
+  };
+  for (const auto& [name, level] : booleans) {
+    const PinDecl* p = pin_decl(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_TRUE(p->tunable && p->saved) << name;
+    EXPECT_EQ(p->extra ? p->extra->service.write_level : 0, level) << name;
+  }
+  // The runtime's identification texts: named inputs the start-up list writes.
+  for (const char* name : {"IFACE_MODE.TARNWICK.APP_ID", "IFACE_MODE.TARNWICK.PRODUCT_ID",
+                           "IFACE_MODE.TARNWICK.PROTOCOL_ID", "IFACE_MODE.TARNWICK.SYSTEM_ID"}) {
+    const PinDecl* p = pin_decl(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_EQ(p->role, PinRole::Input) << name;
+    EXPECT_TRUE(p->named && p->written_outside && !p->tunable) << name;
+  }
+  EXPECT_EQ(pin_decl("IFACE_MODE.TARNWICK.IP_ADDR_8")->type, VarType::Unsigned);
+}
+
+// The pins of sheets not built yet that these sheets read: exactly these.
+TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
+  ASSERT_TRUE(report.ok());
+  std::set<std::string> read;
+  for (const StubCell& st : report.stubs)
+    for (const std::string& reader : st.readers)
+      if (ours(reader)) read.insert(st.source);
+  const std::set<std::string> expected = {
+      // The analog-output slots and ratio terms not built in AO_MUX, the
+      // speed controller's interface copy and the LP limiter's.
+      "AO_MUX.AUX_INPUT.A_NAME", "AO_MUX.AUX_SETPT.A_NAME", "AO_MUX.P_TERM_DEMAND.A_NAME",
+      "AO_MUX.Q_TERM_DEMAND.A_NAME", "AO_MUX.RMT_CASC.A_NAME", "AO_MUX.R_TERM_DEMAND.A_NAME",
+      "AO_MUX.S_TERM_DEMAND.A_NAME", "AO_MUX.VALVE_LMT_NAME.A_NAME", "IFACE_OUT_SPEED.SPD_PID.A_NAME",
+      "IFACE_OUT_VLV.LP_LMT.A_NAME",
+      // The blink clock, the simulator's 80 ms pieces and the display reboot pulse.
+      "F_KEY.BLINK_OFF.ONE_SHOT", "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
+      "SPEED_SIM.INTERNAL_SIM.OUT_3", "SPEED_SIM.INTERNAL_SIM.OUT_4", "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
+  };
+  std::ostringstream listed;
+  for (const std::string& x : read) listed << "\n  \"" << x << "\",";
+  EXPECT_EQ(read, expected) << listed.str();
+}
+
+// The labels the service interface shows for the trend selections and the
+// service-mode setting.
+TEST(Disp3Labels, Enumerations) {
+  const auto decl = declare_sheets(Disp3Bench::sheets());
+  std::map<std::string, const EnumDecl*> by_name;
+  for (const EnumDecl& e : decl->enumerations()) by_name[e.name] = &e;
+  ASSERT_TRUE(by_name.count("QT_TREND_VAR_Enum"));
+  const EnumDecl& t = *by_name["QT_TREND_VAR_Enum"];
+  ASSERT_EQ(t.elements.size(), 46u);
+  using E = std::pair<std::int32_t, std::string>;
+  EXPECT_EQ(t.elements[0], E(1, "--- Not Used ---"));
+  EXPECT_EQ(t.elements[11], E(12, "Synchronizing Input"));
+  EXPECT_EQ(t.elements[19], E(20, "Extraction/Admission Input Signal"));
+  EXPECT_EQ(t.elements[30], E(31, "I/H Actuator 1 Feedback Readout"));
+  EXPECT_EQ(t.elements[37], E(38, "Signal Monitoring #1"));
+  EXPECT_EQ(t.elements[45], E(46, "Ratio Limiter R Term"));
+  EXPECT_EQ(t.else_text, "Not Used");
+  ASSERT_TRUE(by_name.count("I_ENUM_SERV_Enum"));
+  const EnumDecl& i = *by_name["I_ENUM_SERV_Enum"];
+  EXPECT_EQ(i.elements, (std::vector<E>{{1, "Authorized"}, {2, "dummy"}}));
+  EXPECT_EQ(i.else_text, "No Service Mode");
+}
+
+}  // namespace
