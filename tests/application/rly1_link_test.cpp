@@ -51,8 +51,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   // Tags of this sheet that other issues' sheets write (their computing
   // blocks name the copy), and the sources of other sheets not built yet.
   std::set<std::string> expected = {
-      "ALARMS.ALM_128.B_ALARM",
-      "ALARMS.BLINK.B_SW",
       "BO_MUX.AUTO_HALT.B_NAME",
       "BO_MUX.AUX_CTRL.B_NAME",
       "BO_MUX.OPN_GEN.B_NAME",
