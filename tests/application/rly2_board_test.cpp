@@ -139,7 +139,7 @@ class RelayOne : public ::testing::Test {
  protected:
   void SetUp() override {
     b.set("CALMODE.NOTCALMODE.B_NAME", 1);
-    b.run_ms(400);
+    b.run_ms(1500);  // past the start-up reset pulse of the forced state
   }
   double out() const { return b.get("CNFG_BO.RLY_OUT.B_SW"); }
   // Long enough for a 160 ms result to reach the 10 ms pass.
@@ -254,7 +254,7 @@ TEST_F(RelayOne, ForcingOnlyInCalibrationMode) {
 TEST(RelayOneTimers, OffDelayAndResetPulseCounts) {
   RelayBench b;
   b.set("CALMODE.NOTCALMODE.B_NAME", 0);
-  b.run_ms(400);
+  b.run_ms(1500);
   b.set("CNFG_BO.ENBLE_FORCING.IN", 1);
   b.set("CNFG_BO.FORCE_PROTECT.TUNE", 1);
   b.run_passes(R160);

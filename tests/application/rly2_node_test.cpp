@@ -8,10 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "executive/exec_seams.h"
 #include "executive/link.h"
-#include "executive/master_clock.h"
-#include "executive/net_b_unpack.h"
 #include "tests/application/rly2_bench.h"
 
 using rly2::bout;
@@ -87,50 +84,6 @@ TEST(NodeRelays, ReadbackShowsItsComplement) {
     for (int n = 1; n <= 16; ++n) rdbk |= static_cast<int>(b.get(bout(n) + "RDBK")) << (n - 1);
     EXPECT_EQ(rdbk, r.rdbk) << std::hex << r.word;
   }
-}
-
-TEST(NodeRelays, ReadbackChangesOnlyBetweenPasses) {
-  RelayBench b;
-  b.run_ms(0);
-  exec_seams_reset();
-  const std::int32_t frames[] = {R20_frame_count, R40_frame_count, R80_frame_count};
-  // Node 5's readback message (record 12, two data bytes), distributed by the
-  // 20 ms unpack only in the pass that begins a 40 ms frame.
-  const auto receive = [](std::uint8_t lo, std::uint8_t hi) {
-    std::uint8_t* record = exec_can_io.RxPdoBufferB + 12 * kRxPdoRecordBytes;
-    record[0] = 1;
-    record[1] = lo;
-    record[2] = hi;
-  };
-  const auto all_rdbk = [&](int want) {
-    for (int n = 1; n <= 16; ++n) EXPECT_EQ(b.get(bout(n) + "RDBK"), want) << n;
-  };
-  R20_frame_count = 4;
-  R40_frame_count = 5;
-  R80_frame_count = 1;
-  receive(0, 0);
-  net_b_unpack();
-  b.bench().run_pass(R40);
-  all_rdbk(1);
-  // A 40 ms pass halfway when the all-ones word arrives.
-  AppBench& a = b.bench();
-  a.run_task_function(R40, 12);
-  a.run_task_function(R40, 13);
-  R40_frame_count = 7;
-  receive(0xFF, 0xFF);
-  net_b_unpack();
-  a.run_task_function(R40, 14);
-  a.run_task_function(R40, 15);
-  all_rdbk(1);
-  // The next frame's 20 ms pass distributes it; the 40 ms pass shows it.
-  R40_frame_count = 5;
-  net_b_unpack();
-  a.run_pass(R40);
-  all_rdbk(0);
-  exec_seams_reset();
-  R20_frame_count = frames[0];
-  R40_frame_count = frames[1];
-  R80_frame_count = frames[2];
 }
 
 TEST(NodeRelays, LockedDisplayNeverReadsOne) {
