@@ -184,7 +184,8 @@ void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) 
         } else if (!w.modbus_command.empty()) {
           s.wire(in, w.modbus_command);
         } else {
-          s.tunable(in, false);
+          // Written only by the service tool, at the forcing settings' level.
+          s.tunable(in, false, {.write_level = 2});
           s.alias("RLY_SEL_STAT_IN_36", in);
         }
       }

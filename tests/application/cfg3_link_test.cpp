@@ -38,8 +38,8 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
     const auto it = path_of.find(s.substr(0, dot));
     named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
   }
-  // Pins of sheets not built yet: the channel blocks of the relays and
-  // actuators, the positioners' function numbers and device pieces,
+  // Pins of sheets not built yet: the channel blocks of the actuators, the
+  // positioners' function numbers and device pieces,
   // the function-used flags of the analog-input routing, and the interface
   // sheets of the controllers, the valves and the isolated controller.
   std::set<std::string> expected = {
@@ -58,9 +58,6 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
       "IFACE_IN_INL.INL_RMT.B_NAME",
       "IFACE_IN_VLV.LP_USED.B_NAME",
   };
-  for (int n = 2; n <= 8; ++n)
-    for (const char* pin : {"FUNCT_INT.I_NAME", "OUT_LVL_SW_FUNCT.I_NAME", "OUT_USE_LVL_SW.B_NAME", "USE_LVL_SW.B_NAME"})
-      expected.insert("CNFG_BO.RELAY_" + cfg::two_digits(n) + "." + pin);
   for (const std::string& n : named)
     if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
   for (const std::string& n : expected)

@@ -74,11 +74,13 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
                         "LP_VALVE_DEMAND", "S_DEMAND", "EXTR_ADM_INPUT", "EXTR_ADM_SETPOINT", "P_DEMAND",
                         "INLET_PRESSURE_SETPOINT", "Q_DEMAND", "EXHAUST_PRESSURE_SETPOINT", "R_DEMAND"})
     expected.insert(std::string("BO_MUX.LSW_") + v + ".A_NAME");
-  // The configuration values of the first node relay, whose configuration
-  // half is not placed yet.
-  for (const char* pin : {"INVERTED.LATCH", "LSW_NOT_USED.EQ", "LVL_OFF.A_NAME", "LVL_ON.A_NAME",
-                          "RLY_FUNCTION.SAMP_ITUNE", "RLY_LVL_FUNCT.SAMP_ITUNE", "USE_LVL_SW.B_NAME"})
-    expected.insert(std::string("KO5_BO.RELAY_01.") + pin);
+  // The relay channels' Modbus commands and the node configuration signals.
+  for (int n = 2; n <= 8; ++n) {
+    expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
+    expected.insert("KO5_BO.MOD_RELAY" + std::to_string(n) + "_ON.OR");
+  }
+  expected.insert("CNFG_CAN2.CNFG_KORV.B_NAME");
+  expected.insert("CNFG_CAN2.SAMPL_LIVE.AND");
   for (const std::string& w : report.warnings) {
     EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
     EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;

@@ -1,0 +1,89 @@
+// The running controller serves the board and node relays: relay 2's default
+// function taken in the power-up window and relay 1's function, as the reals
+// of sheet CNFG_BO read over TCP by the service tool's client; the relay
+// settings in the interface definition with their initial values and levels.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Rly2Controller, ServesTheBoardAndNodeRelays) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+
+  struct Setting {
+    const char* name;
+    const char* initial;
+    int write_level;
+  };
+  const Setting settings[] = {
+      {"CNFG_BO.RLY_FUNCT.QT_BO01_FUNCT", "2", 3},         {"CNFG_BO.INVERT_RELAY.QT_BO01_INVRT", "false", 3},
+      {"CNFG_BO.ENBLE_FORCING.QT_BO_01_FRC_ENBL", "false", 2}, {"CNFG_BO.FORCE_PROTECT.QT_BO_01_FRC", "0", 2},
+      {"CNFG_BO.WIZFUN_RLY_CH8.IN", "1", 0},               {"KO5_BO.WIZ_4RELAYS.IN", "false", 0},
+      {"KO5_BO.WIZFUN_RLY_CH16.IN", "1", 0},               {"KO5_BO.RELAY_09.RLY_SEL_STAT.IN_36", "false", 2},
+  };
+  for (const Setting& s : settings) {
+    const auto it = items.find(s.name);
+    ASSERT_NE(it, items.end()) << s.name;
+    EXPECT_EQ(it->second.initial, s.initial) << s.name;
+    EXPECT_EQ(it->second.write_level, s.write_level) << s.name;
+  }
+  for (int n = 1; n <= 16; ++n) {
+    const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
+    EXPECT_TRUE(items.count("KO5_BO.BOUT_" + nn + ".DISPLAY")) << n;
+    EXPECT_TRUE(items.count("KO5_BO.BOUT_" + nn + ".RDBK")) << n;
+  }
+  for (int n = 1; n <= 8; ++n) EXPECT_TRUE(items.count("VANTAT92_IO.RELAY_0" + std::to_string(n) + ".RDBK_FAULT")) << n;
+
+  const auto read = [&](const std::string& name) {
+    const auto it = items.find(name);
+    EXPECT_NE(it, items.end()) << name;
+    if (it == items.end()) return -1.0;
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << out;
+    const std::size_t at = out.rfind("value ");
+    return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 6));
+  };
+  // The power-up window samples relay 2's saved function ("Summary Alarm").
+  double relay2 = -1;
+  for (int k = 0; k < 50 && relay2 != 4; ++k) {
+    relay2 = read("CNFG_BO.RELAY_02_FUNCT.OUT_1");
+    if (relay2 != 4) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(relay2, 4);
+  EXPECT_EQ(read("CNFG_BO.RELAY_01_FUNCT.OUT_1"), 2);
+  EXPECT_EQ(read("CNFG_BO.RELAY_03_FUNCT.OUT_1"), 1);
+  c.stop();
+}
+
+}  // namespace
