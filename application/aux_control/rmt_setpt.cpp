@@ -120,6 +120,11 @@ void declare_RMT_SETPT(AppDecl& app) {
   s.add<Lag2>("LAG_KW", kw.members, {"IFACE_IN_SPEED.RMT_KW_LAG.A_NAME", "RMT_KW_SP.A_LIMITER"});
   s.add<ADeadband>("RMT_KW_DB", q,
                    {"LAG_KW.LAG_2", "IFACE_IN_SPEED.RMT_KW_DB.A_NAME", prev("RMT_SETPT.RMT_KW_DB.A_DEADBAND")});
+
+  // _R160_TASK_80, right before the entered load setpoint: the speed span of
+  // full load under the present droop (droop % x 0.01 x rated speed used).
+  q = {RateGroup::R160, 80, 600};
+  s.add<Multiply<3>>("RPM_RANGE", q, {"DROOP_SEL.DROOP_SETPOINT.RAMP", 0.01, "DROOP.RATED_USED.MULTIPLY"});
 }
 
 }  // namespace

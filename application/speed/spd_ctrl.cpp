@@ -8,15 +8,24 @@
 // select. Every 40 ms the speed setpoint and the maximum-governor margin;
 // every 80 ms the gain set in use, for the display; every 160 ms the
 // normalisation factor and the frequency-test windows and values. Beside the
-// PID, its auto-tune supervision.
+// PID, its auto-tune supervision and the tuning requests: a tuning run is
+// requested (for at most its run time), the speed test it enables samples the
+// speed and the droop that fix the tuner's move limits and droop reference,
+// and the tuner settings (process type, fast/slow, output move limit,
+// response time) and status copies are prepared.
+#include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/compare.h"
+#include "blocks/convert.h"
+#include "blocks/int_to_an.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
+#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
+#include "blocks/trip_history.h"
 #include "blocks/tunables.h"
 #include "blocks/unit_delay.h"
 #include "application/speed/speed_pieces.h"
@@ -25,6 +34,105 @@
 namespace {
 
 constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
+
+// The tuning requests and the tuner settings.
+void declare_SPD_CTRL_tuning(SheetDecl& s) {
+  // _R10_TASK_10, before the speed handed to the PID: the speed test enable,
+  // which comes from the ratio auto-tuning.
+  PassSeq q{RateGroup::R10, 10, 130};
+  auto& test = s.add<Or<2>>("TEST_ENA", q);
+  s.constant(test.IN[0], 0);
+  s.wire(test.IN[1], "OPTI_RATIO.EN_S_Z.ZMINUS1_B");
+  s.add<BName>("ENA_OPTI_TEST", q, {"TEST_ENA.OR"});
+
+  // _R10_TASK_10, last: the droop sampled at the test start, the droop
+  // reference, the process type, the proposed gain and the status copies
+  // (the PID's values of the previous pass).
+  q = {RateGroup::R10, 10, 900};
+  s.add<SampleHold<1>>("SAMP_SPD", q, {"ENA_OPTI_TEST.B_NAME", "DROOP_OPTI.A_NAME"});
+  s.add<ASw>("DRP_REF", q, {"IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", "SAMP_SPD.OUT_1", 0});
+  auto& single = s.add<ISw>("SINGLE_VLV", q, {"IFACE_IN_SPEED.BOTH_BRKRS.B_NAME"});
+  s.tunable(single.NO, 2, 1, 5);
+  s.tunable(single.NC, 1, 1, 5);
+  auto& ext = s.add<ISw>("EXT_USED", q, {"IFACE_IN_SPEED.BOTH_BRKRS.B_NAME"});
+  s.tunable(ext.NO, 4, 1, 5);
+  s.tunable(ext.NC, 3, 1, 5);
+  s.add<ISw>("PROCTYP_SW", q, {"IFACE_IN_SPEED.ON_RATIO.B_NAME", "EXT_USED.I_SW", "SINGLE_VLV.I_SW"});
+  s.add<IToAnN<1>>("PROC_TYPE", q, {"PROCTYP_SW.I_SW"});
+  s.add<Divide>("P_CALC", q, {"SPD_PID.CALC_P", "SPD_DYN.P_GAIN_ADJ_A_SW.A_SW"});
+  s.add<IToAnN<1>>("OPID_STATE", q, {"SPD_PID.OPTI_STATUS"});
+  s.add<IToAnN<1>>("OPID_FAULT", q, {"SPD_PID.OPTI_FAULT"});
+  s.add<IToAnN<1>>("OPID_ALRM", q, {"SPD_PID.OPTI_ALARM"});
+
+  // _R40_TASK_15, after the node relays and the save-busy pulse: the request.
+  // A run stays requested for at most D_TIME; once that has expired a new
+  // request waits for a reset (the end pulse of the 80 ms group).
+  q = {RateGroup::R40, 15, 600};
+  auto& zkp = s.add<BName>("ZKP_OPTI_RQST", q);
+  s.constant(zkp.IN, 0);
+  s.add<Or<2>>("OPTI_RQST", q, {"ZKP_OPTI_RQST.B_NAME", "IFACE_IN_SPEED.ANLYZ_RQST.OUT_1"});
+  s.add<And<2>>("OPTI_FLT", q, {"SPD_CTRL.OPTI_STATUS.OPTI_FLT.LATCH", "RESET.RESET.B_NAME"});
+  auto& ena = s.add<BActionN<2, 10>>("ENA_OPTI", q);
+  s.tunable(ena.ACT_Q, 8, 1, 8);
+  s.tunable(ena.D_TIME, 400, 10, 900);
+  s.wire(ena.IN[0], "OPTI_RQST.OR");
+  s.wire(ena.IN[1], "OPTI_RATIO.TUNE_BOTH_OS.ONE_SHOT");
+  const char* resets[10] = {"FORWARD_EN.ACTIVE.B_ACTION", "LOAD_SHARE.LS_CTRL.AND", "IFACE_IN_SPEED.ANLYZ_RQST.OUT_2",
+                            "OPTI_FLT.AND", "INHIBIT.NOT", "ONE_SHOT.ONE_SHOT", nullptr, "OPTI_RATIO.ORATIO_FLT.NOT",
+                            "IFACE_IN_RATIO.ANLYZ.OUT_2", "OPTI_RATIO.TUNE_P_ONLY_Z.ZMINUS1_B"};
+  for (std::size_t k = 0; k < 10; ++k)
+    if (resets[k]) s.wire(ena.RST[k], resets[k]);
+  s.constant(ena.RST[6], 0);
+
+  // _R40_TASK_16, after the speed setpoint: the tuner enable of the PID and
+  // the move limits from the values sampled at the test start.
+  q = {RateGroup::R40, 16, 150};
+  s.add<Delay>("ENA_OPTI_DELAY", q, {"ENA_OPTI_TEST.B_NAME", 0.1, 0});
+  s.add<SampleHold<2>>("SPD_SAMP", q, {"ENA_OPTI_TEST.B_NAME", "SPD_TO_PID.A_SW", "DROOP_VAL.A_SW"});
+  s.add<Multiply<3>>("DRP_MV_LMT", q, {0.01, "SPD_SAMP.OUT_2", "IFACE_IN_SPEED.DRPMV_PCT.A_NAME"});
+  s.add<Multiply<2>>("NORM_DRPMV", q, {"DRP_MV_LMT.MULTIPLY", "INV_MX_SPD.DIVIDE"});
+  s.add<AName>("DRP_MVLMT", q, {"NORM_DRPMV.MULTIPLY"});
+  s.add<Multiply<3>>("SPD_MV_LMT", q, {0.01, "SPD_SAMP.OUT_1", "IFACE_IN_SPEED.PRCMV_PCT.A_NAME"});
+  s.add<Multiply<2>>("NORM_PRCMV", q, {"SPD_MV_LMT.MULTIPLY", "INV_MX_SPD.DIVIDE"});
+  s.add<AName>("PRC_MVLMT", q, {"NORM_PRCMV.MULTIPLY"});
+  s.add<Or<2>>("SP_MV", q, {"SPDC.SPEED_REF.MOVING_UP", "SPDC.SPEED_REF.MOVING_DN"});
+
+  // _R80_TASK_12, after the gain set in use: the end of a run (its time used
+  // up, or the gains accepted) gives a 1 s reset pulse; tuning not permitted;
+  // the tuner fault reset.
+  q = {RateGroup::R80, 12, 600};
+  s.add<ACompare>("ENA_TO", q, {"ENA_OPTI.R_TIME", 0, 0});
+  s.add<Or<2>>("AUTO_RST", q, {"SPD_GAINS.RST_ENA.AND", "ENA_TO.A_EQUAL"});
+  s.add<Not>("INHIBIT", q, {"IFACE_IN_SPEED.OPTI_GAINS.B_NAME"});
+  s.add<OneShot>("ONE_SHOT", q, {"AUTO_RST.OR", 1.0, 0});
+  s.add<Or<2>>("OPTI_FLT_RST", q, {"RESET.RESET.B_NAME", "ENA_OPTI_DELAY.DELAY"});
+
+  // _R160_TASK_108: the status lamps, the fast/slow setting (whole numbers
+  // from 0 to its upper end, 50 at power-up), the output move limit and the
+  // response time.
+  q = {RateGroup::R160, 108, 500};
+  s.add<BDecode<16>>("QT_STATUS_LEDS", q, {"SPD_PID.OPTI_STATUS"});
+  auto& fs = s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q);
+  s.wire(fs.DFLT_RATE, 0);
+  s.wire(fs.R_SEL[0], 1);
+  s.tunable(fs.R_SP[0], 2, 0.1, 20);
+  s.wire(fs.P_SEL[0], "IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_1");
+  s.wire(fs.P_SP[0], 0);
+  s.wire(fs.P_SEL[1], "IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_2");
+  s.tunable(fs.P_SP[1], 100, 100, 200);
+  s.preset(fs.RAMP, 50);
+  s.preset(fs.PREV, 50);
+  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
+  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
+  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  auto& out_mv = s.add<ASw>("OUT_MVLMT", q, {"ONLINE_DYN.B_NAME"});
+  s.tunable(out_mv.NO, 15, 0, 100);
+  s.tunable(out_mv.NC, 10, 0, 100);
+  auto& resp = s.add<ASw>("RATLIM_SW", q);
+  s.constant(resp.CTRL, 0);
+  s.tunable(resp.NO, 1000, 0.1, 10000);
+  s.wire(resp.NC, "IFACE_IN_SPEED.OPID_RESP_TM.A_NAME");
+}
 
 void declare_SPD_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("SPD_CTRL");
@@ -213,6 +321,7 @@ void declare_SPD_CTRL(AppDecl& app) {
   s.wire(tf.LOAD, "ENA_FREQ_TEST.ONE_SHOT");
   s.wire(tf.LOAD_VAL, "CNFG_SETPT.RATED.A_NAME");
 
+  declare_SPD_CTRL_tuning(s);
   declare_SPD_CTRL_autotune(app);
 }
 

@@ -16,13 +16,15 @@ struct Ctrl3Speed : ::testing::Test {
     b.set("IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME", 1);
     b.set("IFACE_IN_SPEED.MAX_LOAD.A_NAME", 1000);
     b.set("IFACE_IN_SPEED.RATED_SPD_USED.A_NAME", 3600);
-    b.set("RMT_SETPT.RPM_RANGE.MULTIPLY", 180);
+    b.set("DROOP_SEL.DROOP_SETPOINT.RAMP", 5);  // the span of full load: 5 % x 3600 rpm
+    b.set("DROOP.RATED_USED.MULTIPLY", 3600);
     b.set("IFACE_IN_SPEED.MAX_GOV.A_NAME", 3800);
     b.set("IFACE_IN_SPEED.MIN_GOV.A_NAME", 3000);
     b.set("CNFG_SETPT.MIN_GOV.A_NAME", 3000);
     b.set("CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME", 5);
     b.set("CNFG_SETPT.RMT_KW_SP_MAX_RT.A_NAME", 100);
     b.set("CNFG_SETPT.RMT_SPD_SP_MAX_RT.A_NAME", 20);
+    b.run_ms(170);  // the span is computed late in the 160 ms pass, after the ranges read it
   }
   void power_up() {
     b.set("RESET.PWR_UP_RST.ONE_SHOT", 1);

@@ -256,7 +256,6 @@ TEST_F(SpeedPid, RecordTakesTheInputsWithinTheirLimits) {
       {"SPD_DYN.P_OFFLINE.SAMP_TUNE", -2, &pid_opti_vars::P, 0},
       {"SPD_DYN.D_OFFLINE.SAMP_TUNE", 0, &pid_opti_vars::SDR, 0.01f},
       {"SPD_DYN.D_OFFLINE.SAMP_TUNE", 500, &pid_opti_vars::SDR, 100},
-      {"SPD_CTRL.FAST_SLOW.A_NAME", 300, &pid_opti_vars::FAST_SLOW, 200},
       {"OPTI_RATIO.ACT_S_Z.ZMINUS1", 150, &pid_opti_vars::OUT_MV_LMT, 100},
       {"OPTI_RATIO.RESP_TM_S_Z.ZMINUS1", 0, &pid_opti_vars::RESP_TM_LMT, 0.005f},
       {"OPTI_RATIO.VAR1_S_Z.ZMINUS1", 1, &pid_opti_vars::RESTART, 1},
@@ -266,14 +265,23 @@ TEST_F(SpeedPid, RecordTakesTheInputsWithinTheirLimits) {
     b.run_passes(R10);
     EXPECT_EQ(pid->vars.*r.field, r.expected) << r.pin << " " << r.value;
   }
+  // The fast/slow setting driven past the PID's limit of 200.
+  b.set("SPD_CTRL.FAST_SLOW_RAMP.P_SP_2", 300);
+  b.set("SPD_CTRL.FAST_SLOW_RAMP.R_SP_1", 10000);
+  b.set("IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_2", 1);
+  b.run_passes(R160, 2);
+  b.run_passes(R10);
+  EXPECT_EQ(b.get("SPD_CTRL.FAST_SLOW.A_NAME"), 300);
+  EXPECT_EQ(pid->vars.FAST_SLOW, 200);
   const struct {
     const char* pin;
     double value;
     std::int32_t pid_opti_vars::*field;
     std::int32_t expected;
   } ints[] = {
-      {"SPD_CTRL.PROCTYP_SW.I_SW", 0, &pid_opti_vars::PROC_TYPE, 1},
-      {"SPD_CTRL.PROCTYP_SW.I_SW", 9, &pid_opti_vars::PROC_TYPE, 4},
+      // Off line without ratio control the process type is SINGLE_VLV.NC.
+      {"SPD_CTRL.SINGLE_VLV.NC", 0, &pid_opti_vars::PROC_TYPE, 1},
+      {"SPD_CTRL.SINGLE_VLV.NC", 9, &pid_opti_vars::PROC_TYPE, 4},
       {"SPD_CTRL.SPD_PID.LSS_HSS", 7, &pid_opti_vars::LSS_HSS, 2},
       {"SPD_CTRL.SPD_PID.P_PI_PID", 2, &pid_opti_vars::P_PI_PID, 2},
   };

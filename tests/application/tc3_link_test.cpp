@@ -33,9 +33,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "BRKR_LOGIC.GEN_OPEN.NOT",
       "CNTRL_STOP.REV_PWR_PROT.B_NAME",
       "CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B",
-      "ENTR_LOAD_SP.DROOP_CHANGE_OS.ONE_SHOT",
-      "ENTR_LOAD_SP.GOTO_LOAD_SP.LATCH_R",
-      "ENTR_LOAD_SP.LOAD_ENTRD_PULSE.B_ACTION",
       "FORWARD.LIM_DCPL.A_LIMITER",
       "FORWARD_EN.ACTIVE.B_ACTION",
       "FORWARD_EN.OFF_PLS.AND",
@@ -73,7 +70,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME",
       "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME",
       "IFACE_OUT_LOAD.RTD_LTCH.B_NAME",
-      "IFACE_OUT_MAN.ENABLED.B_NAME",
       "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME",
       "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
@@ -91,7 +87,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
       "RMT_LOCAL.DSBL_DI.NOT",
       "RMT_LOCAL.SEL_CONT.B_SW",
-      "RMT_SETPT.RPM_RANGE.MULTIPLY",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -31,7 +31,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "DROOP_SEL.DROOP_SETPOINT.RAMP",
       "IFACE_IN_SPEED.FREQ_OFFSET.A_NAME",
       "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
       "IFACE_IN_SPEED.MAX_GOV.A_NAME",
@@ -43,10 +42,7 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_IN_SPEED.USE_GAIN_CURV.B_NAME",
       "IFACE_IN_SPEED.USE_KW_DROOP.B_NAME",
       "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT",
-      "IFACE_OUT_LOAD.BOTH_BRKRS.B_NAME",
       "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
-      "SPD_CTRL.ENA_OPTI_TEST.B_NAME",
-      "SPD_CTRL.P_CALC.DIVIDE",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

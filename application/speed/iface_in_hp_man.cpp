@@ -1,0 +1,40 @@
+// IFACE_IN_HP_MAN: the commands and settings of manual valve demand (enable,
+// disable, configured, time without commands, the HP rate and raise/lower)
+// and the copies of the plant signals the enable logic uses. The manual-demand
+// flag and the select output of the HP side are published by HP_MAN_RAMP.
+#include "blocks/hmi.h"
+#include "blocks/names.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_IFACE_IN_HP_MAN(AppDecl& app) {
+  SheetDecl& s = app.sheet("IFACE_IN_HP_MAN");
+
+  // _R10_TASK_11, before the enable logic.
+  PassSeq q{RateGroup::R10, 11, 800};
+  s.add<BName>("ANY_SD", q, {"SHUTDOWNS.ANY_SD.B_NAME"});
+  s.add<AName>("TURB_SPD", q, {"MPU.TURB_SPD.A_NAME"});
+  s.add<BName>("BOTH_BRKRS", q, {"BRKR_LOGIC.BOTH_BRKRS.AND"});
+
+  // _R80_TASK_47: start complete.
+  q = {RateGroup::R80, 47, 500};
+  s.add<BName>("START_COMP", q, {"SPDC.A08_STEP.SFC_STEP"});
+
+  // _R160_TASK_94: the stored commands and settings, the governor range and
+  // the generator flag.
+  q = {RateGroup::R160, 94, 500};
+  for (const char* name : {"DISABLE", "ENABLE", "USE_MAN_DMD"}) s.tunable(s.add<BName>(name, q).IN, false);
+  s.add<AName>("MAX_GOV", q, {"CNFG_SETPT.MAX_GOV.A_NAME"});
+  s.add<AName>("MIN_GOV", q, {"CNFG_SETPT.MIN_GOV.A_NAME"});
+  s.tunable(s.add<AName>("NOMOV_DLY", q).IN, 300, 10, 1200);
+  s.add<BName>("USE_GENSET", q, {"CNFG_CHECK.USE_GEN.B_NAME"});
+  s.tunable(s.add<AName>("MAN_RATE", q).IN, 0.25, 0.1, 1);
+  // Raise (IN_1) and lower (IN_2) of the HP manual demand, 60 s at most.
+  auto& cmd = s.add<HmiVal<2, 60>>("RSE_LWR", q);
+  for (auto& in : cmd.IN) s.named(in);
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(IFACE_IN_HP_MAN, "speed", declare_IFACE_IN_HP_MAN);
