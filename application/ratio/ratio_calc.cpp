@@ -22,8 +22,11 @@ void declare_RATIO_CALC(AppDecl& app) {
   SheetDecl& s = app.sheet("RATIO_CALC");
 
   // _R10_TASK_9: HP demand at S = 100 % for the present P: 100 K1 + K3 + K2 P.
+  // It runs ahead of the demand ramp later in the task function, so P is the
+  // demand of the previous pass.
   PassSeq ea{RateGroup::R10, 9, 100};
-  auto& hp_ea = s.add<Calculate<4>>("HP_MAX_S_LIM_EA", ea, {K1, K3, K2, "IFACE_OUT_EXT_DMD.DMD_SP.A_NAME"});
+  auto& hp_ea =
+      s.add<Calculate<4>>("HP_MAX_S_LIM_EA", ea, {K1, K3, K2, prev("IFACE_OUT_EXT_DMD.DMD_SP.A_NAME")});
   hp_ea.expr = [](const std::array<float, 4>& x) { return 100.0f * x[0] + x[1] + x[2] * x[3]; };
 
   // _R10_TASK_14, ahead of the terms of RATIO_LIM.

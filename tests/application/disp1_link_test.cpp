@@ -44,8 +44,6 @@ TEST_F(Disp1Whole, LinksAndReadsExactlyTheseStubs) {
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
       "CNFG_LATCH.ANY.LATCH_AE",
-      "EXT_DMD_ACTIVE.ENTER_FULL.B_ACTION",
-      "EXT_DMD_ACTIVE.FULL_DECUP_ON_MSG.AND",
       "IFACE_IN_VLV.F_DCLP_EXH.AND",
       "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
       "IFACE_OUT_EXH.RMT_EXH_IN_CONTROL.B_NAME",
