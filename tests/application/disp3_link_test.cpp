@@ -184,8 +184,8 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       "AO_MUX.Q_TERM_DEMAND.A_NAME", "AO_MUX.RMT_CASC.A_NAME", "AO_MUX.R_TERM_DEMAND.A_NAME",
       "AO_MUX.S_TERM_DEMAND.A_NAME", "AO_MUX.VALVE_LMT_NAME.A_NAME", "IFACE_OUT_SPEED.SPD_PID.A_NAME",
       "IFACE_OUT_VLV.LP_LMT.A_NAME",
-      // The blink clock, the simulator's 80 ms pieces and the display reboot pulse.
-      "F_KEY.BLINK_OFF.ONE_SHOT", "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
+      // The simulator's 80 ms pieces and the display reboot pulse.
+      "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
       "SPEED_SIM.INTERNAL_SIM.OUT_3", "SPEED_SIM.INTERNAL_SIM.OUT_4", "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };
   std::ostringstream listed;
