@@ -46,7 +46,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
       "LP_LIMTER.DLY_MAX.DELAY",
       "PWR_UP_MSG.N_ERR_DLY.DELAY",
-      "RMT_LOCAL.SEL_CONT.B_SW",
       "TIMER.ENABLED.NAND",
       "UNIT_DEMO1.B_CMDS.LIST_1",
   };
