@@ -1,5 +1,6 @@
 // Sheet CNFG_COMMS: the network device kind, protocol and slave address of
-// ports 2 and 3 of Modbus link 1.
+// ports 2 and 3 of Modbus link 1, and whether its serial port 1 is in use.
+#include "blocks/logic.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -19,6 +20,8 @@ void declare_CNFG_COMMS(AppDecl& app) {
     auto& addr = s.add<IName>(p + "_NET_ADDR", q);
     s.tunable(addr.IN, p == "PORT2" ? 2 : 3, 1, 247);
   }
+  // The serial port of link 1 in use: with the link.
+  s.add<And<2>>("MOD_LINK1_USED", q, {"C_COMM.C1.B_NAME", 1});
 }
 
 }  // namespace

@@ -83,6 +83,18 @@ void declare_MOD(AppDecl& app) {
   for (auto& in : mults.IN) s.tunable(in, 1, 0.001, 10000);
   s.wire(mults.LOCK, 1);
 
+  // _R160_TASK_119, after the message conversion: link 1 permitted (some
+  // port configured and the link in use), and the network ports' last error
+  // and exception flags for the display.
+  PassSeq perm{RateGroup::R160, 119, 2900};
+  s.add<Or<3>>("C2_OR", perm, {"CNFG_COMMS.MOD_LINK1_USED.AND", "PORT2_USED.B_NAME", "PORT3_USED.B_NAME"});
+  s.add<And<2>>("MOD1_PERM", perm, {"C2_OR.OR", "C_COMM.C1.B_NAME"});
+  s.add<BName>("USE_MOD", perm, {"MOD1_PERM.AND"});
+  for (const std::string d : {"2", "3"}) {
+    s.add<IName>("PORT" + d + "_ERR_CODE", perm, {"MOD1.ERR_NUM_" + d});
+    s.add<BName>("PORT" + d + "_EXCP_ERR", perm, {"MOD1.EX_ERR_" + d});
+  }
+
   // _R160_TASK_56: the slave block.
   PassSeq b{RateGroup::R160, 56, 100};
   auto& m = s.block<ModLink1Block>("MOD1", b);

@@ -7,6 +7,7 @@
 #include "blocks/alarms.h"
 #include "blocks/enabled_group.h"
 #include "blocks/logic.h"
+#include "blocks/timers.h"
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
@@ -21,6 +22,12 @@ void declare_MOD_BW(AppDecl& app) {
   // the input of the hold-off.
   PassSeq slow{RateGroup::R160, 55, 600};
   s.add<Not>("NOT_USED", slow, {"RMT_LOCAL.ANY_MOD_EN.OR"});
+
+  // _R160_TASK_119, after the link permission of MOD: the hold-off, on at
+  // once while no Modbus enable is set and off in the eighth pass (1.12 s)
+  // after one is.
+  PassSeq hold{RateGroup::R160, 119, 2950};
+  s.add<Delay>("DLY_ON", hold, {"NOT_USED.NOT", 0, 1.0});
 
   // _R80_TASK_1, after the keypad's reset and before the Modbus reset that
   // reads command 5: the list, evaluated while commands are enabled or some

@@ -94,21 +94,22 @@ void declare_MPU(AppDecl& app) {
   level_check(s, q, 1);
   level_check(s, q, 2);
 
-  // _R160_TASK_2, after the controlled-stop overrides of MPU_OVRD: maximum
-  // speed, idle-at-minimum, the entered minimum and the speed monitor.
-  q = {RateGroup::R160, 2, 170};
-  s.add<AMax<2>>("MAX_SPD", q, {"CNFG_SPEED.SPD1_MAXSPD.A_NAME", "CNFG_SPEED.SPD2_MAXSPD.A_NAME"});
-  s.add<And<3>>("IDLE_MIN", q, {"CNFG_CHECK.OTHR_STRT.OR", "SPD_LT_MIN.A_COMPARE", "SETPT_MIN.A_COMPARE"});
-  s.add<AMuxHss<2>>("MIN_ENTR", q,
-                    {MIN_GOV, "IDLE_MIN.AND", "SPD_REF.USE_MIN_LD.AND", "IFACE_IN_SPEED.IDLE_1.A_NAME",
-                     "SPD_REF.MIN_LOAD.ADD"});
+  // _R160_TASK_125, after the Modbus values of MOD_SCALE and before the
+  // controlled-stop terms of MPU_OVRD: the speed monitor, idle-at-minimum,
+  // the maximum speed and the entered minimum.
+  q = {RateGroup::R160, 125, 1000};
   s.add<Multiply<2>>("SPDDIV2", q, {SPEED, 0.5});
   auto& mon = s.add<Lag>("SPD_MONTOR", q);
   s.tunable(mon.LAG_TAU, 0.8, 0, 2);
   s.wire(mon.IN, "SPDDIV2.MULTIPLY");
   s.named(mon.DERIV);
-  s.add<Multiply<2>>("SPEED", q, {"SPD_MONTOR.LAG", 2});
   s.add<Multiply<2>>("SPD_DRV", q, {"SPD_MONTOR.DERIV", 2});
+  s.add<Multiply<2>>("SPEED", q, {"SPD_MONTOR.LAG", 2});
+  s.add<And<3>>("IDLE_MIN", q, {"CNFG_CHECK.OTHR_STRT.OR", "SPD_LT_MIN.A_COMPARE", "SETPT_MIN.A_COMPARE"});
+  s.add<AMax<2>>("MAX_SPD", q, {"CNFG_SPEED.SPD1_MAXSPD.A_NAME", "CNFG_SPEED.SPD2_MAXSPD.A_NAME"});
+  s.add<AMuxHss<2>>("MIN_ENTR", q,
+                    {MIN_GOV, "IDLE_MIN.AND", "SPD_REF.USE_MIN_LD.AND", "IFACE_IN_SPEED.IDLE_1.A_NAME",
+                     "SPD_REF.MIN_LOAD.ADD"});
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void declare_MPU_OVRD(AppDecl& app) {
   s.add<AName>("MIN_SPD_2", q, {"CNFG_SPEED.SPD2_LOW_SP.A_NAME"});
 
   // _R160_TASK_2, after the self-powered threshold setting: levels that end
-  // the overrides, the start timer, controlled stop.
+  // the overrides and the start timer.
   q = {RateGroup::R160, 2, 150};
   auto& lvl2 = s.add<Add<2>>("MIN_LVL_2", q, {"MIN_SPD_2.A_NAME"});
   s.tunable(lvl2.IN[1], 50, 50, 1000);
@@ -101,12 +101,16 @@ void declare_MPU_OVRD(AppDecl& app) {
   s.add<AName>("OVRD_TIME", q, {"IFACE_IN_START.MPU_OVRD_TIME.A_NAME"});
   s.add<Delay>("STRT_DLY_1", q, {RUN_CMD, "OVRD_TIME.A_NAME"});
   app.sheet("IFACE_OUT_START").add<IName>("MPU_OVRD_TIME_REM", q, {"MPU_OVRD.STRT_DLY_1.R_TIME"});
-  s.add<ACompare>("OVRD_OFF_1", q, {SPEED, "MIN_LVL_1.ADD"});
-  cstop_override(s, q, 1);
-  cstop_override(s, q, 2);
 
-  // _R160_TASK_2, after the speed monitor of MPU: controlled-stop off-delays,
-  // start/stop latches, selection.
+  // _R160_TASK_125, after the speed monitor of MPU: the controlled-stop
+  // terms (the start/stop latches of _R160_TASK_2 read them a pass later).
+  PassSeq stop{RateGroup::R160, 125, 1100};
+  s.add<ACompare>("OVRD_OFF_1", stop, {SPEED, "MIN_LVL_1.ADD"});
+  cstop_override(s, stop, 1);
+  cstop_override(s, stop, 2);
+
+  // _R160_TASK_2, after the levels: controlled-stop off-delays, start/stop
+  // latches, selection.
   q = {RateGroup::R160, 2, 180};
   s.add<Delay>("DLY_CTRL1", q, {"CSTOPOVRD1.AND", 0, 0.32});
   s.add<Delay>("DLY_CTRL2", q, {"CSTOP_OVRD.AND", 0, 0.32});

@@ -35,7 +35,6 @@ TEST_F(Disp2Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
       "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME",
       "IFACE_OUT_SPEED.RMT_SPD_ACTIVE.B_NAME",
-      "RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

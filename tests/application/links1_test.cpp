@@ -77,8 +77,7 @@ TEST_F(Link1, StubsAreExactlyTheNeighbours) {
                                     "CNFG_ETHER.PORT_5001.UDP_P", "CNFG_ETHER.PORT_5002.UDP_P",
                                     "MOD_LNK_STAT.LNK_ERR.AND",   "MOD_LNK_STAT.LNK2_ERR.AND",
                                     "MOD_LNK_STAT.LNK3_ERR.AND",  "PWR_UP_MSG.N_ERR_DLY.DELAY",
-                                    "RESET.RST.ONE_SHOT",         "RMT_LOCAL.ANY_MOD_EN.OR",
-                                    "MOD_BW.DLY_ON.DELAY"};
+                                    "RESET.RST.ONE_SHOT",         "RMT_LOCAL.ANY_MOD_EN.OR"};
   for (const auto* table : {kModDiscreteInputSources, kModInputRegisterSources})
     for (int k = 0; k < (table == kModDiscreteInputSources ? kModDiscreteInputs : kModInputRegisters); ++k) {
       for (const char* p : {table[k].pin, table[k].multiplier})
@@ -298,14 +297,19 @@ TEST_F(CoilList, PassesCoilsInOrder) {
 }
 
 TEST_F(CoilList, HoldOffPassesNothingButCoil2StandsOnItsOwn) {
-  b.set("MOD_BW.DLY_ON.DELAY", 1);
+  // Commands enabled only after a pass without: the hold-off runs 1.12 s.
+  b.set("RMT_LOCAL.ANY_MOD_EN.OR", 0);
+  b.run_passes(R160);
+  b.set("RMT_LOCAL.ANY_MOD_EN.OR", 1);
   coils({6, 2});
   frame();
+  ASSERT_EQ(b.get("MOD_BW.DLY_ON.DELAY"), 1);
   EXPECT_EQ(sel(6), 0);
   EXPECT_EQ(sel(2), 0);
   EXPECT_EQ(b.get("MOD_BW.BW_CMD.LOGICAL_OR"), 1);
   EXPECT_EQ(b.get("MOD.MOD1.BW_V_2"), 1);  // the trip coil itself, read without the list
-  b.set("MOD_BW.DLY_ON.DELAY", 0);
+  b.run_passes(R160, 6);
+  ASSERT_EQ(b.get("MOD_BW.DLY_ON.DELAY"), 0);
   frame();
   EXPECT_EQ(sel(6), 1);
 }
@@ -317,14 +321,11 @@ TEST_F(CoilList, FreezesWithEveryCommandAtZero) {
   // Commands disabled with the coils still set: the hold-off rises, the next
   // 80 ms pass passes nothing, the one after freezes the list.
   b.set("RMT_LOCAL.ANY_MOD_EN.OR", 0);
-  b.set("MOD_BW.DLY_ON.DELAY", 1);
-  b.run_passes(R80);
+  b.run_passes(R160, 3);  // the hold-off rises and reaches the 80 ms group
+  EXPECT_EQ(b.get("MOD_BW.DLY_ON.DELAY"), 1);
   EXPECT_EQ(sel(42), 0);
-  EXPECT_EQ(b.get("MOD_BW.OR_ENABLE.OR"), 1);
-  b.run_passes(R80);
   EXPECT_EQ(b.get("MOD_BW.OR_ENABLE.OR"), 0);
-  b.set("MOD_BW.DLY_ON.DELAY", 0);  // frozen: coils no longer reach the commands
-  frame();
+  frame();  // frozen: coils no longer reach the commands
   EXPECT_EQ(sel(42), 0);
   EXPECT_EQ(sel(70), 0);
   EXPECT_EQ(b.get("MOD_BW.NOT_USED.NOT"), 1);

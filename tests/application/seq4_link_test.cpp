@@ -45,7 +45,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.SPEED_REF.A_NAME",
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
       "PWR_UP_MSG.N_ERR_DLY.DELAY",
-      "RMT_LOCAL.SEL_CONT.B_SW",
       "TIMER.ENABLED.NAND",
   };
   std::ostringstream listed;

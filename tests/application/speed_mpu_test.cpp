@@ -160,7 +160,7 @@ TEST_F(Probes, StopOverrideLastsUntilRunningAboveTheLevel) {
   b.run_ms(320);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 1);  // still below 250 rpm
   probe(1, 250, 250);
-  b.run_ms(320);
+  b.run_ms(480);  // the level compare of _R160_TASK_125 reaches the latch a pass later
   EXPECT_EQ(b.get("MPU_OVRD.OVRD_1.LATCH"), 0);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 0);
   probe(1, 180, 180);
@@ -192,7 +192,9 @@ TEST_F(Probes, ControlledStopOverrideNeedsTwoSecondsAndOutlastsByPointThreeTwo) 
   probe(1, 100, 100);
   b.set("SPDC.Z01_STEP.SFC_STEP", 1);
   b.set("SPDC.CP_MINCTRL.A_EQUAL", 1);
-  b.run_passes(R160, 13);  // below the level (speed 0) from the first pass
+  // Below the level (speed 0) from the first pass; the off-delays of
+  // _R160_TASK_2 see the terms of _R160_TASK_125 a pass later.
+  b.run_passes(R160, 14);
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 0);
   b.run_passes(R160);  // 2 s below the level
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 1);
@@ -201,7 +203,7 @@ TEST_F(Probes, ControlledStopOverrideNeedsTwoSecondsAndOutlastsByPointThreeTwo) 
   b.run_passes(R160);
   EXPECT_EQ(b.get("MPU_OVRD.OVRD1_OR.OR"), 1);
   b.set("SPDC.Z01_STEP.SFC_STEP", 0);
-  b.run_passes(R160, 2);
+  b.run_passes(R160, 3);
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 1);
   b.run_passes(R160);
   EXPECT_EQ(b.get("MPU_OVRD.DLY_CTRL1.DELAY"), 0);

@@ -75,18 +75,11 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
       "IFACE_OUT_START.CSD_DISABLED.B_NAME",
       "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
-      "MOD_SPD_SP.ENTRD_MUX.A_MUX_HSS",
-      "MOD_SPD_SP.GOTO_M1_SP.LATCH_R",
-      "MOD_SPD_SP.M1_PLS.ONE_SHOT",
-      "MOD_SPD_SP.MIN_LOAD.ADD",
-      "MOD_SPD_SP.STEP_SP_LMT.A_LIMITER",
       "OSPD.DISABLED.NOT",
       "OSPD.OR_DISABLE.OR",
       "OSPD.OSPD_PLS.B_ACTION",
       "OSPD.REF_CHK.AND",
       "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
-      "RMT_LOCAL.DSBL_DI.NOT",
-      "RMT_LOCAL.SEL_CONT.B_SW",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
