@@ -43,7 +43,6 @@ TEST_F(Disp1Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "CNFG_LATCH.ANY.LATCH_AE",
       "EXT_DMD_ACTIVE.ENTER_FULL.B_ACTION",
       "EXT_DMD_ACTIVE.FULL_DECUP_ON_MSG.AND",
       "IFACE_IN_VLV.F_DCLP_EXH.AND",

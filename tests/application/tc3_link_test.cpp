@@ -88,7 +88,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "OSPD.OR_DISABLE.OR",
       "OSPD.OSPD_PLS.B_ACTION",
       "OSPD.REF_CHK.AND",
-      "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
       "RMT_LOCAL.DSBL_DI.NOT",
       "RMT_LOCAL.SEL_CONT.B_SW",
       "RMT_SETPT.RPM_RANGE.MULTIPLY",
