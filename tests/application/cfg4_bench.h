@@ -79,7 +79,12 @@ inline const std::string NO_START_SEQ = cfg4_start_b(4), AUTO_SEQ = cfg4_start_b
 
 class Cfg4Bench : public CfgBench {
  public:
-  Cfg4Bench() : CfgBench(cfg4_sheets()) {}
+  // `extra`: sheets linked besides these (the configuration-error list).
+  explicit Cfg4Bench(std::vector<SheetFn> extra = {}) : CfgBench(with(cfg4_sheets(), std::move(extra))) {}
+  static std::vector<SheetFn> with(std::vector<SheetFn> v, std::vector<SheetFn> extra) {
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  }
 
   // The valid configuration (see above), taken in the power-up period.
   void power_up_valid() {

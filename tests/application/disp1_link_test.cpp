@@ -43,7 +43,6 @@ TEST_F(Disp1Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "CNFG_LATCH.ANY.LATCH_AE",
       "IFACE_IN_VLV.F_DCLP_EXH.AND",
       "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
       "IFACE_OUT_EXH.RMT_EXH_IN_CONTROL.B_NAME",

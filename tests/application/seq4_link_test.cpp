@@ -44,7 +44,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
       "IFACE_OUT_SPEED.SPEED_REF.A_NAME",
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
-      "PWR_UP_MSG.N_ERR_DLY.DELAY",
       "TIMER.ENABLED.NAND",
   };
   std::ostringstream listed;

@@ -79,7 +79,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "OSPD.OR_DISABLE.OR",
       "OSPD.OSPD_PLS.B_ACTION",
       "OSPD.REF_CHK.AND",
-      "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

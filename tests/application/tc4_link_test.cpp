@@ -41,7 +41,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_IN_SPEED.USE_3PT.B_NAME",
       "IFACE_IN_SPEED.USE_GAIN_CURV.B_NAME",
       "IFACE_IN_SPEED.USE_KW_DROOP.B_NAME",
-      "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
