@@ -1,13 +1,14 @@
-// Analog event (two-level alarm) instances, 40 ms pieces: the two message
-// texts and the copy of the level-2 trip; and the process-value selection of
-// the three free instances PV1 ... PV3: each watches the analog-input function
-// its operator setting names (1 ... 30), taking that function's value, range
-// top and fault from the analog-input multiplexer, or its own substitutes for
-// function 1.
+// Analog event sheet (40 ms): the five two-level alarm blocks watching the
+// exhaust pressure, the inlet pressure and three freely selected process
+// values, and the process-value selection of those three, PV1 ... PV3: each
+// watches the analog-input function its operator setting names (1 ... 30),
+// taking that function's value, range top and fault from the analog-input
+// multiplexer, or its own substitutes for function 1.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "application/analog_in/ai_alarm_levels.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
 #include "blocks/texts.h"
@@ -76,27 +77,53 @@ void pv_selector(SheetDecl& s, PassSeq& q, int n) {
   }
 }
 
-void event_pieces(SheetDecl& ev, PassSeq& q, const std::string& msg_1, const std::string& msg_2) {
-  auto& msg = ev.add<TextList<2>>("MSG", q);
-  ev.text_tunable(msg.IN[0], msg_1);
-  ev.text_tunable(msg.IN[1], msg_2);
-  ev.add<BName>("TRIP_LVL2", q, {"B_SW_REV.NO"});
+AlarmWiring mux_wiring(int function, const std::string& msg_1, const std::string& msg_2) {
+  const std::string k = std::to_string(function);
+  return {.value = "AI_MUX.AI_MUX.OUT_" + k,
+          .fault = "AI_MUX.AI_FLTS.OUT_" + k,
+          .maximum = "AI_MUX.AI_MAX.OUT_" + k,
+          .msg_1 = msg_1,
+          .msg_2 = msg_2};
+}
+
+AlarmWiring pv_wiring(int n) {
+  const std::string pv = "AI_EVENT.PV" + std::to_string(n);
+  return {.value = pv + "_VAL.A_MUX_N_1",
+          .fault = pv + "_FLT.B_MUX_N_1",
+          .maximum = pv + "_MAX.A_MUX_N_1",
+          .msg_1 = "PV" + std::to_string(n) + " Event1 Message",
+          .msg_2 = "PV" + std::to_string(n) + " Event2 Message"};
 }
 
 void declare_AI_EVENT(AppDecl& app) {
+  using enum AlarmPiece;
   SheetDecl& s = app.sheet("AI_EVENT");
   // _R40_TASK_1: the three selections, early in the pass, before the alarm
   // blocks that read them.
   PassSeq sq{RateGroup::R40, 1, 100};
   for (int n = 1; n <= 3; ++n) pv_selector(s, sq, n);
+
+  // The alarm blocks: exhaust pressure (function slot 18) and inlet pressure
+  // (slot 12) in _R40_TASK_4, PV1 and PV2 in _R40_TASK_5, up to their alarm
+  // outputs, which the alarm latches read right after them; their trip
+  // outputs and texts in _R40_TASK_20, after the other 40 ms blocks of the
+  // sheet.
+  const std::pair<const char*, AlarmWiring> early[] = {
+      {"EXH_PRESS", mux_wiring(18, "Exhaust Steam PR ALM1", "Exhaust Steam PR ALM2")},
+      {"INLET_PRESS", mux_wiring(12, "Inlet Steam PR ALM1", "Inlet Steam PR ALM2")},
+      {"PV1", pv_wiring(1)},
+      {"PV2", pv_wiring(2)},
+  };
+  PassSeq q4{RateGroup::R40, 4, 100}, q5{RateGroup::R40, 5, 100};
+  for (const auto& [name, w] : early) {
+    PassSeq& q = w.value.find("AI_MUX") != std::string::npos ? q4 : q5;
+    ai_alarm_levels(s.instance(name), q, w, Shared, Texts);
+  }
   PassSeq q{RateGroup::R40, 20, 200};
-  event_pieces(s.instance("EXH_PRESS"), q, "Exhaust Steam PR ALM1", "Exhaust Steam PR ALM2");
-  event_pieces(s.instance("INLET_PRESS"), q, "Inlet Steam PR ALM1", "Inlet Steam PR ALM2");
-  for (const char* pv : {"PV1", "PV2"})
-    event_pieces(s.instance(pv), q, std::string(pv) + " Event1 Message", std::string(pv) + " Event2 Message");
-  // PV3's pieces run with the rest of that instance's 40 ms body.
+  for (const auto& [name, w] : early) ai_alarm_levels(s.instance(name), q, w, Texts);
+  // PV3's whole body runs at the start of _R40_TASK_6.
   PassSeq pv3{RateGroup::R40, 6, 10};
-  event_pieces(s.instance("PV3"), pv3, "PV3 Event1 Message", "PV3 Event2 Message");
+  ai_alarm_levels(s.instance("PV3"), pv3, pv_wiring(3));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The analog-input side of an analog I/O node sheet (KO1_AIO, KO2_AIO): the
 // node input blocks AI_1 ... AI_8, each followed in the same 20 ms pass by the
-// 20 ms half of its channel block CNFG_AI_n, the channel blocks' fault steps
+// 20 ms half of its channel block CNFG_AI_n and the channel's two-level alarm
+// block AI_n_EVENT, the channel blocks' fault steps
 // and 160 ms halves, and the gain and offset constants of the eight inputs.
 // Shared by the two node sheets' files; `node` is 1 or 2.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "application/analog_in/ai_alarm_levels.h"
 #include "application/analog_in/ai_channel.h"
 #include "blocks/analog_in.h"
 #include "blocks/names.h"
@@ -128,6 +130,15 @@ inline void declare_node_analog_inputs(AppDecl& app, int node) {
     s.wire(in.CH_DISAB, sheet + "." + inst + ".CH_DISAB.B_NAME");
     s.wire(in.RESET, "ANIN_LOGIC.RST_AI01.OR");
     ai_channel_signal(c, q, sheet + ".AI_" + ch + ".KO_AI", true);
+    // The channel's two-level alarm, right after the value it watches.
+    const std::string path = sheet + "." + inst + ".";
+    const std::string msg = "KO" + std::to_string(node) + "_AI_" + ch + " Event";
+    ai_alarm_levels(s.instance("AI_" + ch + "_EVENT"), q,
+                    {.value = path + "VALUE_OUT",
+                     .fault = path + "CHN_FLT_OUT",
+                     .maximum = path + "MAX_OUT",
+                     .msg_1 = msg + "1 Message",
+                     .msg_2 = msg + "2 Message"});
 
     // 20 ms fault steps: node 1 and node 2's channels 1 to 6 in _R20_TASK_15,
     // node 2's channels 7 and 8 at the start of _R20_TASK_16. The node input

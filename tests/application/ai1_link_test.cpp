@@ -125,7 +125,7 @@ TEST_F(WholeApp, TwentyMillisecondPieces) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       const std::string& w = v[i];
       const std::size_t ai = w.find(".AI_");
-      if (ai == std::string::npos || w.find("CNFG_AI") != std::string::npos) continue;
+      if (ai == std::string::npos || w.find("CNFG_AI") != std::string::npos || w.find("_EVENT.") != std::string::npos) continue;
       ++nodes;
       ASSERT_LT(i + 1, v.size());
       EXPECT_EQ(v[i + 1], w.substr(0, ai) + ".CNFG_AI_" + w.substr(ai + 4) + ".MA") << w;

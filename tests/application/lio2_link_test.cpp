@@ -207,19 +207,15 @@ TEST_F(Lio2WholeApp, ExactStubs) {
       *report_, {"local_io/ai_mux.cpp", "local_io/anim_logic.cpp", "local_io/anin_logic.cpp",
                  "analog_in/ai_event.cpp", "analog_out/ao_mux.cpp"});
   // Pins of user-block instances that lack them are named by instance
-  // number: the alarm blocks' level-2 trips (five) and the function number of
-  // actuator 1.
+  // number: the function number of actuator 1.
   std::set<std::string> stubs;
-  int trips = 0, actuator = 0;
+  int actuator = 0;
   for (const std::string& s : read) {
-    if (s.rfind("_ub", 0) != 0) {
+    if (s.rfind("_ub", 0) != 0)
       stubs.insert(s);
-    } else {
-      trips += s.ends_with(".B_SW_REV.NO");
+    else
       actuator += s.ends_with(".FUNCT_INT.I_NAME");
-    }
   }
-  EXPECT_EQ(trips, 5);
   EXPECT_EQ(actuator, 1);
   std::set<std::string> expected;
   for (int k = 1; k <= 16; ++k) expected.insert("KORV_OUTS.KO_AINS.LIST_" + std::to_string(k));

@@ -50,6 +50,14 @@ const char* const k40[] = {
     "RST_PULSE", "NO_LONGER_HIGH", "RST_NOISE", "HIGH_NOISE_LATCH", "NOISE_HIGH", "CAUTION", "OPTI_CAUTION",
 };
 const char* const k160[] = {"SETTLING_TIME"};
+// The whole 40 ms body of the third selected process value's alarm block.
+const char* const kPv3[] = {
+    "PV_VAL",      "HYSTER",   "TSPEED",      "DIS_AT_ZERO", "SPEED_ENA", "I_TO_AN",    "SPDENA",   "PV_SIGFLT",
+    "NOT",         "ALM_DLY",  "ALMRESET",    "INVERT_LVL1", "ALM_SP1",   "ALM_SP1_MAX", "ALM1_ACTION",
+    "ALM_LVL1",    "USE_SP1",  "OVRD1",       "LVL1_ALM",    "ALARM_LVL1", "TRIP_SP2",  "INVERT_LVL2", "ALM_SP2",
+    "ALM_SP2_MAX", "ALM2_ACTION", "ALM_LVL2", "USE_SP2",     "OVRD2",     "LVL2_ALM",   "B_SW_REV", "ALARM_LVL2",
+    "MSG",         "TRIP_LVL2",
+};
 
 // Each tuning task function's steps in the order they run: a block
 // "SHEET.BLOCK", or a whole domain of a supervision instance.
@@ -76,9 +84,7 @@ const TaskOrder kOrder[] = {
       {"CNFG_CAN1.QKT_DEVICE_1.FUNCT_STRG"}, {"CNFG_CAN1.QKT_DEVICE_2.ACT_FUNC_SEL_STRG"},
       {"CNFG_CAN1.QKT_DEVICE_2.ACT_TAG"}, {"CNFG_CAN1.QKT_DEVICE_2.FORCE_SP"},
       {"CNFG_CAN1.QKT_DEVICE_2.FUNCT_INT"}, {"CNFG_CAN1.QKT_DEVICE_2.FUNCT_STRG"}}},
-    {"_R40_TASK_6",
-     {
-      {"AI_EVENT.PV3.MSG"}, {"AI_EVENT.PV3.TRIP_LVL2"}}},
+    {"_R40_TASK_6", {{"AI_EVENT.PV3", kPv3}}},
     {"_R40_TASK_11",
      {
       {"IFACE_IN_EXH.ANLYZ"}, {"IFACE_IN_INL.ANLYZ"}, {"IFACE_IN_EXT.ANLYZ"}, {"IFACE_IN_AUX.ANLYZ"},

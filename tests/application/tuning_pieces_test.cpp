@@ -264,7 +264,11 @@ TEST(DevicePieces, EventMessages) {
   }
   EXPECT_EQ(b.text("KO3_RTD.CNFG_RTD_8.TAG.S_NAME"), "RTD_8");
   EXPECT_EQ(b.text("KO3_RTD.CNFG_RTD_8.USAGE.S_NAME"), "RTD_8 Description");
-  b.set("AI_EVENT.PV2.B_SW_REV.NO", 1);
+  // PV2's level 2, reported as a trip: its substitute value 50 reaches the
+  // setpoint, itself limited to the substitute range top 50.
+  b.set("MPU.TURB_SPD.A_NAME", 3000);
+  for (const char* setting : {"USE_SP2.IN", "TRIP_SP2.IN"}) b.set(std::string("AI_EVENT.PV2.") + setting, 1);
+  b.set("AI_EVENT.PV2.ALM_DLY.IN", 0);
   b.pass(R40);
   EXPECT_EQ(b.get("AI_EVENT.PV2.TRIP_LVL2.B_NAME"), 1);
 }

@@ -1,0 +1,104 @@
+// The two-level analog alarms and the RTD node in the running controller: the
+// setpoints in effect, the RTD channels' values and the lost node's fault read
+// over TCP, with the alarm and channel settings in the interface definition.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Ai3Controller, ServesTheAlarmsAndTheRtdChannels) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  const int port = 666 + offset;
+  test_support::Controller controller({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
+  std::string out;
+  const std::string blob = tmp.dir + "/sid.gz";
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
+                    " sid out=" + blob,
+                &out),
+            0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
+  std::map<std::string, Item> items = test_support::definition_items(read_file(tmp.dir + "/sid.xml"));
+  ASSERT_FALSE(items.empty());
+
+  const auto read = [&](const std::string& name) {
+    const auto it = items.find(name);
+    if (it == items.end()) {
+      ADD_FAILURE() << "no item " << name;
+      return -1.0;
+    }
+    std::string reply;
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
+                      " read " + std::to_string(it->second.handle),
+                  &reply),
+              0)
+        << reply;
+    const std::size_t at = reply.rfind("value ");
+    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
+  };
+  // The client reads every item as a 32-bit real: an integer or a boolean
+  // comes back as the real with the same bits.
+  const auto read_int = [&](const std::string& name) {
+    const float f = static_cast<float>(read(name));
+    std::int32_t i = 0;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
+  };
+  // PV1 watches function 1: its substitute range top 50 limits both setpoints.
+  EXPECT_EQ(read("AI_EVENT.PV1.ALM_SP1_MAX.A_MIN"), 50.0);
+  EXPECT_EQ(read("AI_EVENT.PV1.ALM_SP2_MAX.A_MIN"), 50.0);
+  // The RTD node is not on the network; settings as configured.
+  EXPECT_EQ(read("KO3_RTD.CNFG_RTD_3.RANGE_HI.A_NAME"), 1500.0);
+  EXPECT_EQ(read("KO3_RTD.CNFG_RTD_5.MOD_MULT.A_NAME"), 1.0);
+  EXPECT_EQ(read_int("KO3_RTD.CNFG_RTD_2.FUN_NUM.SAMP_ITUNE"), 1);
+  const double c = read("KO3_RTD.CNFG_RTD_4.TEMP_C.A_NAME");
+  EXPECT_GT(c, 0.0) << "tending to the substitute value";
+
+  struct Param {
+    const char* name;
+    int write_level;
+    const char* initial;
+  } params[] = {
+      {"AI_EVENT.PV3.ALM_SP1.QT_ALM_SP1", 2, "60"},
+      {"AI_EVENT.EXH_PRESS.HYSTER.QT_HYSTER", 2, "-3"},
+      {"KO1_AIO.AI_1_EVENT.MSG.QT_MSG_EVENT1", 0, "KO1_AI_1 Event1 Message"},
+      {"KO3_RTD.RTD_8_EVENT.SPDENA.QT_SPDENA_HYSTER", 2, "10"},
+      {"KO3_RTD.CNFG_RTD_1.FUNCT.QT_RTD_FUNCT", 3, "1"},
+      {"KO3_RTD.CNFG_RTD_6.TAG.QT_TAG", 1, "RTD_6"},
+      {"KO3_RTD.RTD_2.LATCH_DLY", 0, "0.2"},
+  };
+  for (const Param& p : params) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(items.count(p.name));
+    EXPECT_EQ(items[p.name].write_level, p.write_level);
+    EXPECT_EQ(items[p.name].initial, p.initial);
+  }
+  EXPECT_EQ(controller.stop(SIGINT), 0);
+}
+
+}  // namespace
