@@ -121,7 +121,7 @@ void declare_sessions(SheetDecl& s) {
   s.add<Or<3>>("LVL_CHK_OK", q, {"LOCAL_LVL.GT", "LOCAL_LVL.EQ", "MASTER.MORLAX.EQ"});
   s.add<BName>("SIM_PERM", q, {"LVL_CHK_OK.OR"});
 
-  q = {RateGroup::R80, 28, 100};
+  q = {RateGroup::R80, 28, 2000};
   auto& status = s.add<IMuxHss<8>>("LOCAL_STATUS", q, {0});
   for (int n = 0; n < 8; ++n) {
     const std::string k = std::to_string(n + 1);

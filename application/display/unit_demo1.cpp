@@ -58,7 +58,7 @@ void declare_UNIT_DEMO1(AppDecl& app) {
                      {"DEMO_START.ONE_SHOT", "DEMO_TRIP.ONE_SHOT", "DEMO_RESET.ONE_SHOT", "DEMO_RAZ.AND"});
 
   // Page of the stage, then the chart's transitions.
-  q = {RateGroup::R80, 50, 1000};
+  q = {RateGroup::R80, 50, 9000};
   // The steps change only at the end of the pass: reading them before their
   // own blocks sees the state of this pass.
   auto& curv = s.add<Delay>("GO2_CURV", q, {prev("DEMO_STEP2.SFC_STEP")});

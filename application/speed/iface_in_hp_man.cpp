@@ -23,7 +23,7 @@ void declare_IFACE_IN_HP_MAN(AppDecl& app) {
 
   // _R160_TASK_94: the stored commands and settings, the governor range and
   // the generator flag.
-  q = {RateGroup::R160, 94, 500};
+  q = {RateGroup::R160, 94, 3000};
   for (const char* name : {"DISABLE", "ENABLE", "USE_MAN_DMD"}) s.tunable(s.add<BName>(name, q).IN, false);
   s.add<AName>("MAX_GOV", q, {"CNFG_SETPT.MAX_GOV.A_NAME"});
   s.add<AName>("MIN_GOV", q, {"CNFG_SETPT.MIN_GOV.A_NAME"});

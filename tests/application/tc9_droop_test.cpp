@@ -9,7 +9,7 @@ namespace {
 constexpr RateGroup R160 = RateGroup::R160;
 
 // A generator set past its power-up, Modbus in use, droop limits 0 ... 12 %.
-struct Droop : ::testing::Test {
+struct DroopEntry : ::testing::Test {
   Tc9Bench b{Tc9Bench::droop_sheets()};
   void SetUp() override {
     b.set("IFACE_IN_SPEED.GEN_SET.B_NAME", 1);
@@ -38,7 +38,7 @@ struct Droop : ::testing::Test {
   }
 };
 
-TEST_F(Droop, EnteredDroopRampsAtItsRateAndTheSelectionEndsOnArrival) {
+TEST_F(DroopEntry, EnteredDroopRampsAtItsRateAndTheSelectionEndsOnArrival) {
   droop_at(3);
   display_go(5);
   b.run_passes(R160);
@@ -60,7 +60,7 @@ TEST_F(Droop, EnteredDroopRampsAtItsRateAndTheSelectionEndsOnArrival) {
   EXPECT_FLOAT_EQ(b.get("DROOP_SEL.M4DROOPPV.MULTIPLY"), 500);
 }
 
-TEST_F(Droop, ModbusRegisterIsDroopTimes100WithinTheLimits) {
+TEST_F(DroopEntry, ModbusRegisterIsDroopTimes100WithinTheLimits) {
   b.set("PWR_UP_MSG.PWR_UP_COMPLETE.DELAY", 0);
   // The selection ends once the register (/ 100) equals the droop, else the
   // cancel command ends it.
@@ -86,7 +86,7 @@ TEST_F(Droop, ModbusRegisterIsDroopTimes100WithinTheLimits) {
   }
 }
 
-TEST_F(Droop, DisplayAndModbusInOnePassCancelEachOther) {
+TEST_F(DroopEntry, DisplayAndModbusInOnePassCancelEachOther) {
   droop_at(3);
   b.set("MOD.MOD1.AW_V_5", 450);
   b.set("DROOP_CMD.ENTR_DROOP_SP.TUNE", 5);
@@ -105,7 +105,7 @@ TEST_F(Droop, DisplayAndModbusInOnePassCancelEachOther) {
   EXPECT_NEAR(ramp(), 3.032, 1e-5);
 }
 
-TEST_F(Droop, GoPulsesNeedAGeneratorSetAndTheSourcesEnabled) {
+TEST_F(DroopEntry, GoPulsesNeedAGeneratorSetAndTheSourcesEnabled) {
   // The coil held for several passes gives one pulse.
   b.set("MOD_BW.BW_CMD.SEL_70", 1);
   int pulses = 0;
@@ -142,7 +142,7 @@ TEST_F(Droop, GoPulsesNeedAGeneratorSetAndTheSourcesEnabled) {
   EXPECT_EQ(b.get("DROOP_CMD.SEL_FR.LATCH_R"), 0);
 }
 
-TEST_F(Droop, InvalidEntryIsRefusedAndRevertsAfterItsDelay) {
+TEST_F(DroopEntry, InvalidEntryIsRefusedAndRevertsAfterItsDelay) {
   const struct {
     double entered;
     bool invalid;
@@ -161,9 +161,9 @@ TEST_F(Droop, InvalidEntryIsRefusedAndRevertsAfterItsDelay) {
 }
 
 // Entered load on a 3000 rpm machine with governor range 2800 ... 3300 rpm.
-struct EnteredLoad : Droop {
+struct EnteredLoad : DroopEntry {
   void SetUp() override {
-    Droop::SetUp();
+    DroopEntry::SetUp();
     b.set("DROOP.RATED_USED.MULTIPLY", 3000);
     b.set("IFACE_IN_SPEED.MIN_GOV.A_NAME", 2800);
     b.set("IFACE_IN_SPEED.MAX_GOV.A_NAME", 3300);

@@ -44,9 +44,6 @@ TEST_F(Tc9Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_IN_SPEED.MIN_GOV.A_NAME",
       "IFACE_IN_SPEED.MOD_LINK_ALARM.B_NAME",
       "IFACE_OUT_SPEED.SPEED_REF.A_NAME",
-      "PWR_UP_MSG.DLY_EN_SRC.DELAY",
-      "PWR_UP_MSG.PWR_UP_COMPLETE.DELAY",
-      "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
