@@ -155,7 +155,6 @@ constexpr double kFunctionLimit = 10000000.0;
 // The relay function that keeps forcing on (manual relay control).
 constexpr int kManualRelayControl = 48;
 
-std::string item(const SheetDecl& inst, const char* name) { return inst.path() + "." + name; }
 
 // A sampled integer tunable of the configuration half: enabled by E, loading V
 // (first limited to the list's range lo_load ... hi_load) on a rising edge of P.
@@ -226,7 +225,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
   switch (step) {
     case 1: {  // use-level-switch flag, not gated by the configuration enable
       auto& use = s.add<BName>("USE_LVL_SW", q);
-      s.tunable(use.IN, false, {.item = item(s, "QT_RLY_LVLS"), .write_level = 3});
+      s.tunable(use.IN, false, {.write_level = 3});
+      s.alias("QT_RLY_LVLS", use.IN);
       s.alias("USE_LVL_SW_C", use.IN);
       auto& out = s.add<BName>("OUT_USE_LVL_SW", q, {"USE_LVL_SW.B_NAME"});
       s.alias("USE_LVL_SW_OUT", out.B_NAME);
@@ -240,7 +240,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       break;
     case 4: {
       auto& f = s.add<IName>("RLY_FUNCT", q);
-      s.tunable(f.IN, w.function, 1, 80, {.item = item(s, "QT_RLY_FUNCT"), .write_level = 3});
+      s.tunable(f.IN, w.function, 1, 80, {.write_level = 3});
+      s.alias("QT_RLY_FUNCT", f.IN);
       s.enumeration(f.IN, relay_function_enumeration(s.path()));
       s.alias("FUNCT_C", f.IN);
       break;
@@ -267,7 +268,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     }
     case 10: {
       auto& g = s.add<IName>("LVL_SW_FUNCT", q);
-      s.tunable(g.IN, 1, 1, 35, {.item = item(s, "QT_RLY_LSWFUN"), .write_level = 3});
+      s.tunable(g.IN, 1, 1, 35, {.write_level = 3});
+      s.alias("QT_RLY_LSWFUN", g.IN);
       s.enumeration(g.IN, level_switch_enumeration(s.path()));
       s.alias("LVL_SW_FUNCT_C", g.IN);
       break;
@@ -291,7 +293,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     }
     case 14: {
       auto& e = s.add<BName>("ENA_FORCING", q);
-      s.tunable(e.IN, false, {.item = item(s, "QT_FORCE_ENBL"), .write_level = 2});
+      s.tunable(e.IN, false, {.write_level = 2});
+      s.alias("QT_FORCE_ENBL", e.IN);
       s.alias("ENA_FORCING_IN", e.IN);
       break;
     }
@@ -306,7 +309,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       break;
     case 18: {
       auto& d = s.add<BName>("DIS_FORCING", q);
-      s.tunable(d.IN, false, {.item = item(s, "QT_DIS_FORCING"), .write_level = 2});
+      s.tunable(d.IN, false, {.write_level = 2});
+      s.alias("QT_DIS_FORCING", d.IN);
       s.alias("DIS_FORCING_IN", d.IN);
       break;
     }
@@ -332,7 +336,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       break;
     case 25: {
       auto& inv = s.add<BName>("INVERT", q);
-      s.tunable(inv.IN, false, {.item = item(s, "QT_RLY_INVR"), .write_level = 3});
+      s.tunable(inv.IN, false, {.write_level = 3});
+      s.alias("QT_RLY_INVR", inv.IN);
       s.alias("INVERT_C", inv.IN);
       s.add<Not>("INV_NOT", q, {"INVERT.B_NAME"});
       s.add<And<2>>("ENBL_RST", q, {"INV_NOT.NOT", "ENA_CONFIG.B_NAME"});
@@ -355,7 +360,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     }
     case 29: {  // the forced state; cleared by the reset pulse while the off-delay runs
       auto& f = sampled_function(s, "FORCE_PROTECT", q, "DISBL_DLY.DELAY", "RESET_STATE.ONE_SHOT", 0, 0, 1, 0, 1, 0);
-      s.tunable(f.TUNE, 0, 0, 1, {.item = item(s, "QT_FORCE_STATE"), .write_level = 2});
+      s.tunable(f.TUNE, 0, 0, 1, {.write_level = 2});
+      s.alias("QT_FORCE_STATE", f.TUNE);
       s.alias("FORCE_STATE_IN", f.TUNE);
       break;
     }
@@ -388,10 +394,12 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     }
     case 36: {  // switching levels, not gated by the configuration enable
       auto& off = s.add<AName>("LVL_OFF", q);
-      s.tunable(off.IN, 0, -kLevelLimit, kLevelLimit, {.item = item(s, "QT_RLY_LVOF"), .write_level = 3});
+      s.tunable(off.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = 3});
+      s.alias("QT_RLY_LVOF", off.IN);
       s.alias("LVL_OFF_C", off.IN);
       auto& on = s.add<AName>("LVL_ON", q);
-      s.tunable(on.IN, 0, -kLevelLimit, kLevelLimit, {.item = item(s, "QT_RLY_LVON"), .write_level = 3});
+      s.tunable(on.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = 3});
+      s.alias("QT_RLY_LVON", on.IN);
       s.alias("LVL_ON_C", on.IN);
       break;
     }
@@ -400,7 +408,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       break;
     case 38: {
       auto& tag = s.add<SName>("RLY_TAG", q);
-      s.tune(tag.IN, {.saved = true, .item = item(s, "QT_RLY_TAG"), .text = w.tag});
+      s.tune(tag.IN, {.saved = true, .text = w.tag});
+      s.alias("QT_RLY_TAG", tag.IN);
       s.alias("TAG_C", tag.IN);
       s.alias("RLY_TAG_S_NAME", tag.S_NAME);
       break;

@@ -63,13 +63,18 @@ TEST(RelayChannel, PinsTunablesAndInterface) {
     ASSERT_TRUE(p->extra) << t.pin;
     EXPECT_EQ(p->extra->min, t.min) << t.pin;
     EXPECT_EQ(p->extra->max, t.max) << t.pin;
-    EXPECT_EQ(p->extra->service.item, *t.item ? "RLY_BENCH.BOARD." + std::string(t.item) : "") << t.pin;
+    // A user parameter stands under the instance as an interface name of its pin.
+    if (*t.item) {
+      CellRef outer{}, inner{};
+      ASSERT_TRUE(find_cell(std::string("RLY_BENCH.BOARD.") + t.item, outer)) << t.item;
+      ASSERT_TRUE(find_cell(std::string("RLY_BENCH.BOARD.") + t.pin, inner)) << t.pin;
+      EXPECT_EQ(outer.address, inner.address) << t.item;
+    }
     EXPECT_EQ(p->extra->service.write_level, t.level) << t.pin;
   }
   EXPECT_EQ(board.at("RLY_FUNCT.IN")->extra->service.enumeration, "RLY_BENCH.BOARD.QT_RLY_FUNCT_Enum");
   EXPECT_EQ(board.at("LVL_SW_FUNCT.IN")->extra->service.enumeration, "RLY_BENCH.BOARD.QT_RLY_LSWFUN_Enum");
   EXPECT_EQ(board.at("RLY_TAG.IN")->extra->init_text, "Relay 02");
-  EXPECT_EQ(board.at("RLY_TAG.IN")->extra->service.item, "RLY_BENCH.BOARD.QT_RLY_TAG");
   EXPECT_TRUE(node.at("RLY_SEL_STAT.IN_36")->tunable && node.at("RLY_SEL_STAT.IN_36")->saved);
   // The interface pins name their inner pins.
   const std::pair<const char*, const char*> aliases[] = {
@@ -82,6 +87,7 @@ TEST(RelayChannel, PinsTunablesAndInterface) {
       {"FUNCT_INT_OUT", "FUNCT_INT.I_NAME"}, {"FUNCT_STRNG_OUT", "FUNCT_STRNG.S_NAME"},
       {"USE_LVL_SW_OUT", "OUT_USE_LVL_SW.B_NAME"}, {"LVL_SW_FUNCT_OUT", "OUT_LVL_SW_FUNCT.I_NAME"},
       {"LVL_FUNCT_STRNG_OUT", "LVL_FUNCT_STRNG.S_NAME"}, {"RLY_TAG_S_NAME", "RLY_TAG.S_NAME"},
+      {"QT_RLY_TAG", "RLY_TAG.IN"},
   };
   for (const auto& [outer, inner] : aliases) {
     CellRef a{}, i{};
