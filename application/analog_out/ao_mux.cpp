@@ -167,6 +167,9 @@ void declare_AO_MUX(AppDecl& app) {
   // The limited remote auxiliary value, after its interface copy.
   q = {RateGroup::R80, 46, 12};
   s.add<AName>("RMT_AUX", q, {"REMOTE_AUX.REMOTE.A_LIMITER"});
+  // The HP valve limiter's position, at the end of the limiter's 80 ms part.
+  q = {RateGroup::R80, 24, 9000};
+  s.add<AName>("VALVE_LMT_NAME", q, {"HP_LIMTER.HP_RAMP.RAMP"});
   // The unlimited load-sharing bias, in every pass, after the 40 ms bias.
   q = {RateGroup::R40, 16, 790};
   s.add<AName>("LD_SHARE", q, {"LOAD_SHARE.SCALING.MULTIPLY"});

@@ -227,7 +227,7 @@ TEST_F(Lio2WholeApp, ExactStubs) {
         "IFACE_OUT_VLV.LP_LMT.A_NAME"})
     expected.insert(p);
   // Function-list slots that the computing blocks' own sheets declare.
-  for (const char* slot : {"AUX_INPUT", "AUX_SETPT", "RMT_CASC", "VALVE_LMT_NAME"})
+  for (const char* slot : {"AUX_INPUT", "AUX_SETPT", "RMT_CASC"})
     expected.insert(std::string("AO_MUX.") + slot + ".A_NAME");
   EXPECT_EQ(stubs, expected);
   const std::set<std::string> relay = test_support::stubs_read_by_files(*report_, {"relay_out/bo_mux.cpp"});

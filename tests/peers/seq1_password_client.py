@@ -21,6 +21,7 @@ Exit status 0 means every step held.
 import gzip
 import os
 import re
+import socket
 import subprocess
 import sys
 import time
@@ -39,8 +40,18 @@ def write_accounts(path):
             f.write("%s:%d:%s\n" % (user, level, made.stdout.strip()))
 
 
-def session(port, user=None):
-    s = pc.Session(port)
+class RemoteSession(pc.Session):
+    """A session from another peer than the local display (127.0.0.1), which
+    may read the operator password at any level."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=pc.TIMEOUT,
+                                             source_address=("127.0.0.2", 0))
+        self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
+
+def session(port, user=None, remote=False):
+    s = RemoteSession(port) if remote else pc.Session(port)
     s.connect()
     if user:
         for name, level, password in USERS:
@@ -76,7 +87,7 @@ def handle_of(port, space, name):
 
 def check(port, h_in, h_out, expected, new):
     for user in (None, "reader"):
-        s = session(port, user)
+        s = session(port, user, remote=True)
         for h in (h_in, h_out):
             reply = s.read(h)
             pc.check(reply[:1] == bytes([254]), "read of 0x%08x as %s answered %r" % (h, user, reply))

@@ -123,9 +123,15 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
   const std::map<std::string, Item> defs = test_support::definition_items(sid);
   // The list as an EventStatus of the sheet: its class-0xC handle, its change
   // counter, its entries and its three commands.
-  const std::size_t list_at = sid.find("<EventStatus Name=\"ANY\">");
-  ASSERT_NE(list_at, std::string::npos);
-  const std::string list = sid.substr(list_at, sid.find("</EventStatus>", list_at) - list_at);
+  // Other sheets hold lists named ANY too: take the one whose entries are the
+  // shutdown sheet's.
+  std::string list;
+  for (std::size_t at = sid.find("<EventStatus Name=\"ANY\">"); at != std::string::npos && list.empty();
+       at = sid.find("<EventStatus Name=\"ANY\">", at + 1)) {
+    const std::string one = sid.substr(at, sid.find("</EventStatus>", at) - at);
+    if (one.find("<Value>SHUTDOWNS.ANY.SEL_") != std::string::npos) list = one;
+  }
+  ASSERT_FALSE(list.empty());
   EXPECT_NE(list.find("<Tarnwick Handle=\"3233841153\"/>"), std::string::npos);  // 0xC0C08001
   const auto changes = defs.find("SHUTDOWNS.ANY.CHANGES");
   ASSERT_NE(changes, defs.end());
