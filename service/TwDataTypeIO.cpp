@@ -237,7 +237,8 @@ void TwBuildValueDictionary() {
   dictionary.push_back(kEndEntry);
   handles.push_back(0);
   HmiDataVals = dictionary.data();
-  HmiDataHandles = handles.data();  TwBuildPeerRules();
+  HmiDataHandles = handles.data();
+  TwBuildPeerRules();
 }
 
 std::uint32_t TwHandleOfName(std::string_view name) {
