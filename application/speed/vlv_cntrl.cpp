@@ -1,0 +1,47 @@
+// Sheet VLV_CNTRL: which limit or controller holds each valve, for the
+// service tool. The HP valve is held by a limit (the steam map's maximum
+// during ratio control without manual demand, or the HP valve limiter) or
+// by the ratio limiter; the LP valve likewise (the steam map's minimum, or
+// its maximum on an admission turbine, or the LP valve limiter).
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_VLV_CNTRL(AppDecl& app) {
+  SheetDecl& s = app.sheet("VLV_CNTRL");
+
+  // _R160_TASK_137, last lines: the two copies first, the rest of the sheet
+  // after them in the same pass.
+  PassSeq q{RateGroup::R160, 137, 9000};
+  s.add<BName>("HP_MAX_MAP_LIM", q, {"IFACE_OUT_RATIO.MAX_HP_LMT.B_NAME"});
+  s.add<Not>("NOT_MANUAL", q, {"IFACE_OUT_MAN.ENABLED.B_NAME"});
+
+  q = {RateGroup::R160, 137, 9100};
+  s.add<And<3>>("HP_MAP_LIMIT", q, {"HP_MAX_MAP_LIM.B_NAME", "NOT_MANUAL.NOT", "IFACE_OUT_RATIO.ON_RATIO.B_NAME"});
+  s.add<BName>("HP_VLV_LMTR", q, {"IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME"});
+  s.add<Or<2>>("HP_MAP_LIM_OR", q, {"HP_MAP_LIMIT.AND", "HP_VLV_LMTR.B_NAME"});
+  s.add<BName>("HP_LIM_CNTRL", q, {"HP_MAP_LIM_OR.OR"});
+  s.add<Not>("HP_NOT_LIM", q, {"HP_MAX_MAP_LIM.B_NAME"});
+  s.add<BName>("HP_RAT_LIM", q, {"IFACE_OUT_VLV.HP_LSS_SEL_1.B_NAME"});
+  s.add<And<2>>("HP_RL_CNTRL", q, {"HP_RAT_LIM.B_NAME", "HP_NOT_LIM.NOT"});
+  s.add<BName>("HP_RAT_LIM_CNTRL", q, {"HP_RL_CNTRL.AND"});
+
+  s.add<BName>("LP_MIN_MAP_LIM", q, {"IFACE_OUT_RATIO.MIN_LP_LMT.B_NAME"});
+  s.add<BName>("LP_MAX_MAP_LIM", q, {"IFACE_OUT_RATIO.MAX_LP_LMT.B_NAME"});
+  s.add<BSw>("LP_MAP_LIM", q, {"IFACE_OUT_RATIO.ANY_ADM_TURB.B_NAME", "LP_MAX_MAP_LIM.B_NAME", "LP_MIN_MAP_LIM.B_NAME"});
+  s.add<And<2>>("LP_MAP_LIMIT", q, {"LP_MAP_LIM.B_SW", "NOT_MANUAL.NOT"});
+  s.add<BName>("LP_VLV_LMTR", q, {"IFACE_OUT_VLV.LP_LIM_CNTRL.B_NAME"});
+  s.add<Or<2>>("LP_MAP_LIM_OR", q, {"LP_MAP_LIMIT.AND", "LP_VLV_LMTR.B_NAME"});
+  s.add<BName>("LP_LIM_CNTRL", q, {"LP_MAP_LIM_OR.OR"});
+  s.add<Not>("LP_NOT_LIM", q, {"LP_MAP_LIM.B_SW"});
+  s.add<BName>("LP_RAT_LIM", q, {"IFACE_OUT_VLV.LP_RL_CNTRL.B_NAME"});
+  s.add<And<2>>("LP_RL_CNTRL", q, {"LP_RAT_LIM.B_NAME", "LP_NOT_LIM.NOT"});
+  s.add<BName>("LP_RAT_LIM_CNTRL", q, {"LP_RL_CNTRL.AND"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(VLV_CNTRL, "speed", declare_VLV_CNTRL);
