@@ -75,10 +75,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
       "IFACE_OUT_START.CSD_DISABLED.B_NAME",
       "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
-      "OSPD.DISABLED.NOT",
-      "OSPD.OR_DISABLE.OR",
-      "OSPD.OSPD_PLS.B_ACTION",
-      "OSPD.REF_CHK.AND",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
