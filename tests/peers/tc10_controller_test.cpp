@@ -66,8 +66,13 @@ TEST(Tc10Controller, ServesOverspeedSelfPoweredAndValveStatusPins) {
     EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
   }
 
-  // Booleans as a tool reads them.
+  // Booleans as a tool reads them. At standstill neither overspeed trip is
+  // latched by the shutdown list after the start.
   const std::pair<const char*, int> flags[] = {{"IFACE_OUT_SPEED.OSPD_TRIP_EN.B_NAME", 1},
+                                               {"OSPD.OSPD_TRIP.B_NAME", 0},
+                                               {"OSPD.OSPD_LIMIT_SD.OR", 0},
+                                               {"SHUTDOWNS.SD_03.B_ALARM", 0},
+                                               {"SHUTDOWNS.SD_39.B_ALARM", 0},
                                                {"OSPD.NAND_TEST.NAND", 1},
                                                {"VLV_CNTRL.NOT_MANUAL.NOT", 1},
                                                {"DRVR_SCALE.SELFPWRACT_OK.AND", 0}};
