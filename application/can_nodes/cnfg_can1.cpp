@@ -79,19 +79,7 @@ void declare_CNFG_CAN1(AppDecl& app) {
 
 TC_REGISTER_SHEET(CNFG_CAN1, "can_nodes", declare_CNFG_CAN1);
 
-// _R160_TASK_64, after network C's settings and baud search: a valve has
-// redundant positioners while either positioner is configured as its backup.
-// Declared into CNFG_CAN1 from a declaration function of its own.
-namespace {
-
-void declare_CNFG_CAN1_REDUND(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CAN1");
-  PassSeq q{RateGroup::R160, 64, 300};
-  s.add<Or<2>>("REDUND_HP", q, {"HP_REDUND1.AND", "HP_REDUND2.AND"});
-  s.add<Or<2>>("REDUND_HP2", q, {"HP2_REDUND1.AND", "HP2_REDUND2.AND"});
-  s.add<Or<2>>("REDUND_LP", q, {"LP_REDUND1.AND", "LP_REDUND2.AND"});
-}
-
-}  // namespace
-
+// The positioners' redundancy flags of the 160 ms pass, declared into this
+// sheet by the header beside this file.
+#include "application/can_nodes/cnfg_can1_redund.h"
 TC_REGISTER_SHEET(CNFG_CAN1_REDUND, "can_nodes", declare_CNFG_CAN1_REDUND);
