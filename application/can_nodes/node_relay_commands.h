@@ -26,7 +26,8 @@ inline void latch(SheetDecl& s, PassSeq& q, int n) {
 // MOD_RELAYn_ON of sheet KO5_BO, reading the latch of relay n in `latch_sheet`.
 inline void modbus_command(SheetDecl& ko5, PassSeq& q, int n, const std::string& latch_sheet) {
   const std::string k = std::to_string(n);
-  auto& cmd = ko5.add<Or<3>>("MOD_RELAY" + k + "_ON", q, {"MOD_BW.BW_CMD.SEL_79", 0, latch_sheet + ".RELAY_" + k + ".LATCH"});
+  auto& cmd =
+      ko5.add<Or<3>>("MOD_RELAY" + k + "_ON", q, {"MOD_BW.BW_CMD.SEL_79", 0, latch_sheet + ".RELAY_" + k + ".LATCH"});
   ko5.tunable(cmd.IN[1], false);
 }
 

@@ -53,8 +53,7 @@ class Can4Bench {
     const std::string path = "KORV_ALMS." + list;
     std::vector<std::string> v;
     for (const auto& e : can4_events())
-      if (e.second.compare(0, path.size() + 1, path + ".") == 0 || e.second.compare(0, path.size() + 1, path + ",") == 0)
-        v.push_back(e.second);
+      if (e.second.rfind(path + ".", 0) == 0 || e.second.rfind(path + ",", 0) == 0) v.push_back(e.second);
     can4_events().clear();
     return v;
   }

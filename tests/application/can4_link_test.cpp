@@ -107,7 +107,8 @@ TEST_F(Can4WholeApp, PiecesRunInTheirTaskFunctionsInPassOrder) {
   for (const char* b : {"KORV_VIB.FLT_COUNT", "KORV_VIB.NUM_CHANFLTS", "KORV_VIB.NUM_GOOD", "KORV_VIB.SIG_RQRD",
                         "KORV_VIB.VIB_SIGS_LOST", "KORV_ALMS.VIB_SIGS_LOST", "KORV_ALMS.TRIP_SUM",
                         "KORV_OUTS.KORV_ALM_FO", "KORV_OUTS.KORV_ALM_SUM", "KORV_OUTS.KORV_TRIP_FO",
-                        "KORV_OUTS.KORV_TRIP_SUM", "KORV_OUTS.KO_RTDS", "KORV_OUTS.KO_RTD_FLTS", "KORV_OUTS.KO_RTD_FUNCT"})
+                        "KORV_OUTS.KORV_TRIP_SUM", "KORV_OUTS.KO_RTDS", "KORV_OUTS.KO_RTD_FLTS",
+                        "KORV_OUTS.KO_RTD_FUNCT"})
     steps.push_back(b);
   in_order("_R80_TASK_43", steps);
   EXPECT_EQ(at_->at("KORV_ALMS.TRIP_SUM").second, at_->at("KORV_ALMS.VIB_SIGS_LOST").second + 1);

@@ -129,7 +129,8 @@ TEST(Can4Vibration, LostSignalCount) {
   EXPECT_EQ(b.trips("SEL_1"), 1);  // in the same pass
   EXPECT_EQ(b.get("KORV_OUTS.KORV_TRIP_SUM.B_NAME"), 1);
   EXPECT_EQ(b.get("KORV_OUTS.KORV_TRIP_FO.I_NAME"), 1);
-  EXPECT_EQ(b.take_events("TRIP_SUM"), std::vector<std::string>{"KORV_ALMS.TRIP_SUM.SEL_1,Loss of VIB Signals -Trip,,500"});
+  EXPECT_EQ(b.take_events("TRIP_SUM"),
+            std::vector<std::string>{"KORV_ALMS.TRIP_SUM.SEL_1,Loss of VIB Signals -Trip,,500"});
 }
 
 TEST(Can4Vibration, RequiredAboveTheCountIsLostFromTheStart) {
