@@ -115,7 +115,8 @@ void declare_KO5_BO(AppDecl& app) {
     s.add<NodeRelayOut>("BOUT_" + nn, out, {"KO5_BO.RELAY_" + nn + ".RLY_OUT.B_SW"});
   }
 
-  // The Modbus relay commands of relays 1 to 8, each right after its latch.
+  // The latched commands of relays 1 to 5, and the Modbus relay commands of
+  // relays 1 to 8, each right after its latch.
   for (int n = 1; n <= 8; ++n) {
     PassSeq rq = node_relay::place(n);
     if (n <= 5) {
