@@ -78,3 +78,8 @@ void declare_CNFG_CAN1(AppDecl& app) {
 }  // namespace
 
 TC_REGISTER_SHEET(CNFG_CAN1, "can_nodes", declare_CNFG_CAN1);
+
+// The positioners' redundancy flags of the 160 ms pass, declared into this
+// sheet by the header beside this file.
+#include "application/can_nodes/cnfg_can1_redund.h"
+TC_REGISTER_SHEET(CNFG_CAN1_REDUND, "can_nodes", declare_CNFG_CAN1_REDUND);

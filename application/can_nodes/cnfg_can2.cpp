@@ -1,7 +1,8 @@
 // Sheet CNFG_CAN2, network B (port 1, the five distributed I/O nodes): the
 // node-start permissive GO_OPER (10 ms), the 20 ms port supervision (reset
 // pulse, link supervision, the network block CAN2_NTW1 and the summary flags)
-// and the five node status blocks.
+// and the five node status blocks; in the 160 ms pass the network's use and
+// its operational-state timers.
 #include <string>
 
 #include "application/can_nodes/ko_node_status.h"
@@ -134,6 +135,15 @@ void declare_CNFG_CAN2(AppDecl& app) {
   node_status<1>(s, q);
   node_status<2>(s, q);
   node_status<5>(s, q);
+
+  // _R160_TASK_64, after network C's settings and baud search: whether network
+  // B is in use (some node enabled, or the vibration wizard on), the reset
+  // pulse when the network has just become operational, and the delay after
+  // which a network that is not operational lets the node-start pulse run.
+  q = {RateGroup::R160, 64, 400};
+  s.add<Or<2>>("ENA_KO", q, {"USE_KO.B_NAME", "KORV_VIB.WIZ_VIB.B_NAME"});
+  s.add<OneShot>("GO_OPER_RST", q, {"STAT_5.EQ", 1.0, 0});
+  s.add<Delay>("NO_OPERDLY", q, {"NOT_OPER.OR", 2.0, 0.0});
 }
 
 }  // namespace

@@ -16,8 +16,14 @@
 //   _R160_TASK_143 .. 158  configuration halves in relay order, around the
 //                        analog-input configuration pieces of task functions
 //                        144 (keys 100 ...), 153 (9000 ...) and 154 (10 ...)
+//   _R80_TASK_34         latched commands of relays 1 and 2, at its end
+//                        (keys 9010 ...)
+//   _R80_TASK_35         latched commands of relays 3 to 8 (keys 100 n ...),
+//                        each followed by its Modbus relay command; those of
+//                        relays 6 to 8 read the latches of KO6_BO ... KO8_BO
 #include <string>
 
+#include "application/can_nodes/node_relay_commands.h"
 #include "blocks/names.h"
 #include "blocks/relay_channel.h"
 #include "blocks/relay_outputs.h"
@@ -107,6 +113,18 @@ void declare_KO5_BO(AppDecl& app) {
     place(inst, w, RateGroup::R160, at.config, relay_config_steps);
     PassSeq out = PassSeq::after(RateGroup::R40, "KO5_BO.RELAY_" + nn + ".ENERGIZE_CMD");
     s.add<NodeRelayOut>("BOUT_" + nn, out, {"KO5_BO.RELAY_" + nn + ".RLY_OUT.B_SW"});
+  }
+
+  // The latched commands of relays 1 to 5, and the Modbus relay commands of
+  // relays 1 to 8, each right after its latch.
+  for (int n = 1; n <= 8; ++n) {
+    PassSeq rq = node_relay::place(n);
+    if (n <= 5) {
+      node_relay::latch(s, rq, n);
+    } else {
+      rq.position += 3;  // after RLYn_ON, RLYn_OFF and RELAY_n of sheet KOn_BO
+    }
+    node_relay::modbus_command(s, rq, n, "KO" + std::to_string(n <= 5 ? 5 : n) + "_BO");
   }
 }
 

@@ -3,12 +3,16 @@
 // channel n for n = 1 .. 8 and node 2 channel n - 8 for n = 9 .. 16, the order
 // of the 20 ms value list. The node-4 contact lists (20 ms): element n is node
 // 4 input n. Each list runs after all sixteen of its sources in the same pass.
+// The 80 ms summaries (_R80_TASK_43, after the trip list of KORV_ALMS, keys
+// 2300 ...): first-out entry and anything-latched flag of both network-B
+// lists, and node 3's temperatures, channel faults and function numbers.
 #include <string>
 
 #include "application/can_nodes/node_analog_inputs.h"
 #include "blocks/bool_list.h"
 #include "blocks/device_link.h"
 #include "blocks/int_list.h"
+#include "blocks/names.h"
 #include "blocks/texts.h"
 #include "executive/registry.h"
 
@@ -42,6 +46,22 @@ void declare_KORV_OUTS(AppDecl& app) {
     const std::string inst = "KO4_BI.BI_" + std::to_string(n);
     s.wire(bins.IN[static_cast<std::size_t>(n - 1)], inst + ".SIGNAL_OUT");
     s.wire(funs.IN[static_cast<std::size_t>(n - 1)], inst + ".FUNCT_INT_OUT");
+  }
+
+  q = {RateGroup::R80, 43, 2300};
+  s.add<IName>("KORV_ALM_FO", q, {"KORV_ALMS.SUMMARY.FIRST_ALM"});
+  s.add<BName>("KORV_ALM_SUM", q, {"KORV_ALMS.SUMMARY.LATCH_AE"});
+  s.add<IName>("KORV_TRIP_FO", q, {"KORV_ALMS.TRIP_SUM.FIRST_ALM"});
+  s.add<BName>("KORV_TRIP_SUM", q, {"KORV_ALMS.TRIP_SUM.LATCH_AE"});
+  auto& rtds = s.add<RealList<8>>("KO_RTDS", q);
+  auto& flts = s.add<BoolList<8>>("KO_RTD_FLTS", q);
+  auto& rtd_funs = s.add<IntList<8>>("KO_RTD_FUNCT", q);
+  for (int n = 1; n <= 8; ++n) {
+    const auto k = static_cast<std::size_t>(n - 1);
+    const std::string chan = "KO3_RTD.CNFG_RTD_" + std::to_string(n);
+    s.wire(rtds.IN[k], "KO3_RTD.RTD" + std::to_string(n) + ".A_SW");
+    s.wire(flts.IN[k], chan + ".CHNL_FLT.B_NAME");
+    s.wire(rtd_funs.IN[k], chan + ".FUN_NUM.SAMP_ITUNE");
   }
 }
 

@@ -1,14 +1,34 @@
 // Sheet KORV_VIB, 160 ms pieces: the vibration wizard, which hands the first
 // analog I/O node's channels 1 .. q the vibration functions of its list, and
 // the two supervision settings copied for the 80 ms vibration supervision.
+// The 80 ms supervision (_R80_TASK_43, between the two lists of KORV_ALMS,
+// keys 2100 ...) counts the enabled channels of node 1 that are faulty and
+// reports the loss of vibration signals when fewer good channels remain than
+// required.
+#include "application/can_nodes/korv_vib.h"
+
 #include <string>
 
+#include "blocks/arith.h"
+#include "blocks/compare.h"
 #include "blocks/custom_fn.h"
+#include "blocks/func_table.h"
 #include "blocks/int_list.h"
+#include "blocks/logic.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
+void korv_vib_enable(const char*, std::uint32_t*, const double*, const std::int32_t* ii, const std::int32_t* bi,
+                     float* const*, std::int32_t* const*, std::int32_t* const* bo, double) {
+  const std::int32_t q = ii[0], e = bi[0], f = bi[1];
+  *bo[1] = e;
+  for (int k = 2; k <= 8; ++k) *bo[k] = q > k - 1 ? e : f;
+  *bo[0] = 1;
+}
+
 namespace {
+
+[[maybe_unused]] const bool installed = custom_fn_install("c_ub1", korv_vib_enable);
 
 void declare_KORV_VIB(AppDecl& app) {
   SheetDecl& s = app.sheet("KORV_VIB");
@@ -44,6 +64,22 @@ void declare_KORV_VIB(AppDecl& app) {
   s.tunable(redund.IN, false, {.item = "QT_WIZ_REDUND"});
   auto& rqrd = s.add<IName>("WIZ_RQRD", q);
   s.tunable(rqrd.IN, 0, 0, 8, {.item = "QT_WIZ_RQRD"});
+
+  // The 80 ms fault count: a channel counts only while the wizard enables it.
+  q = {RateGroup::R80, 43, 2100};
+  for (int n = 1; n <= 8; ++n)
+    s.add<And<2>>("CH" + std::to_string(n) + "FLT", q,
+                  {"KORV_VIB.WIZ_VIB_ENA._C_FUNC.B_OUT_" + std::to_string(n + 1),
+                   "KO1_AIO.CNFG_AI_" + std::to_string(n) + ".CHNL_FLT.B_NAME"});
+  auto& count = s.add<BToIN<8>>("FLT_COUNT", q);
+  auto& sum = s.add<IAdd<8>>("NUM_CHANFLTS", q);
+  for (int n = 1; n <= 8; ++n) {
+    s.wire(count.IN[static_cast<std::size_t>(n - 1)], "CH" + std::to_string(n) + "FLT.AND");
+    s.wire(sum.IN[static_cast<std::size_t>(n - 1)], "FLT_COUNT.OUT_" + std::to_string(n));
+  }
+  s.add<ISubtract>("NUM_GOOD", q, {"WIZ_VIB_QTY.I_NAME", "NUM_CHANFLTS.I_ADD"});
+  s.add<ICompare>("SIG_RQRD", q, {"NUM_GOOD.I_SUBTRACT", "WIZ_RQRD.I_NAME"});
+  s.add<BName>("VIB_SIGS_LOST", q, {"SIG_RQRD.LT"});
 }
 
 }  // namespace

@@ -216,8 +216,10 @@ TEST(CanNetworkSheets, StubsTheyRead) {
                                 "_ub1.ACT_FUNCTION.SAMP_ITUNE", "_ub1.FORCE_SETPT.RAMP",
                                 "_ub2.ACT_FUNCTION.SAMP_ITUNE", "_ub2.FORCE_SETPT.RAMP",
                                 // Network B's 20 ms part and its node status blocks.
-                                "CNFG_CAN2.ALL_PWRUP.AND", "CNFG_CAN2.GO_OPER_RST.ONE_SHOT", "CNFG_CAN2.ENA_KO.OR",
-                                "CNFG_CAN2.NONE_ACTIV.NOR", "CNFG_CAN2.NO_OPERDLY.DELAY", "CNFG_CAN2.INIT_ALL.B_NAME",
+                                "CNFG_CAN2.ALL_PWRUP.AND",
+                                "CNFG_CAN2.NONE_ACTIV.NOR", "CNFG_CAN2.INIT_ALL.B_NAME",
+                                // Network B's use follows the vibration wizard too.
+                                "KORV_VIB.WIZ_VIB.B_NAME",
                                 "CNFG_CAN2.KO1_ENABLED.B_NAME", "KO1_AIO.AO_1.NODE_OUT", "KO1_AIO.AO_2.NODE_OUT",
                                 "KO2_AIO.AO_1.NODE_OUT", "KO2_AIO.AO_2.NODE_OUT"};
   for (int n = 1; n <= 2; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_INIT_OS.ONE_SHOT");

@@ -61,7 +61,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
       "IFACE_OUT_EXT_DMD.RMT_DMD_IN_CONTROL.B_NAME",
       "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME",
       "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
-      "KO5_BO.MOD_RELAY1_ON.OR",
       "RCLTR.OR_CASCADE.OR",
   };
   // The level-switch values no sheet publishes yet.
@@ -75,7 +74,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   // The relay channels' Modbus commands and the node configuration signals.
   for (int n = 2; n <= 8; ++n) {
     expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
-    expected.insert("KO5_BO.MOD_RELAY" + std::to_string(n) + "_ON.OR");
   }
   expected.insert("CNFG_CAN2.CNFG_KORV.B_NAME");
   expected.insert("CNFG_CAN2.SAMPL_LIVE.AND");
