@@ -1,5 +1,7 @@
 // Sheet S_PORT_1: the Modbus link 1 trip settings: trip command enabled, the
-// two-step trip, and the trip command also honoured in local mode.
+// two-step trip, and the trip command also honoured in local mode; and the
+// port's exception flag and error number of the link's slave block, for the
+// display.
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -15,6 +17,12 @@ void declare_S_PORT_1(AppDecl& app) {
   s.tunable(s5.IN, false);
   auto& s7 = s.add<BName>("S7", q);
   s.tunable(s7.IN, false);
+
+  // _R160_TASK_137, first lines (keys 20-29, after S_MPU_OVRD.S4): display
+  // copies of port 1's exception flag and error number.
+  q = {RateGroup::R160, 137, 20};
+  s.add<BName>("S2", q, {"MOD.MOD1.EX_ERR_1"});
+  s.add<IName>("S3", q, {"MOD.MOD1.ERR_NUM_1"});
 }
 
 }  // namespace

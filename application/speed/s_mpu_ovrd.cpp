@@ -17,8 +17,9 @@ void declare_S_MPU_OVRD(AppDecl& app) {
   auto& pct = s.add<AName>("SELFPWRACT", q);
   s.tunable(pct.IN, 20, 1, 100);
 
-  // _R160_TASK_2: after the override selection.
-  q = {RateGroup::R160, 2, 210};
+  // _R160_TASK_137, first line (key 10): display copy of the override of
+  // speed probe 2.
+  q = {RateGroup::R160, 137, 10};
   s.add<BName>("S4", q, {"MPU_OVRD.MPU2_OVRD.B_SW"});
 }
 

@@ -75,6 +75,7 @@ TEST(Seq2Shutdowns, ExactStubs) {
       "IFACE_OUT_EXH.EXH_IN_CONTROL.B_NAME", "IFACE_OUT_EXT.EXT_IN_CONTROL.B_NAME",
       "IFACE_OUT_INL.INL_IN_CONTROL.B_NAME", "KORV_OUTS.KORV_TRIP_SUM.B_NAME", "MASTER.IO_LOCK.B_NAME",
       "MOD.MOD1.BW_V_1",                  "MOD.MOD1.BW_V_2",                 "MOD.MOD1.BW_V_42",
+      "MOD.MOD1.ERR_NUM_1",               "MOD.MOD1.EX_ERR_1",
       "MOD.USE_MOD.B_NAME",               "MOD_BW.BW_CMD.SEL_1",             "MOD_BW.BW_CMD.SEL_42",
       "MPU_OVRD.B_MPUS_FLD.AND",          "OSPD.OSPD_LIMIT_SD.OR",           "OSPD.OSPD_SD.AND",
       "PWR_UP_MSG.RUN_PRGM.ONE_SHOT",     "RESET.RESET.B_NAME",              "RESET.RST.ONE_SHOT",

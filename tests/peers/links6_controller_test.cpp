@@ -1,0 +1,87 @@
+// The legacy function-code lists in the running controller: a service tool
+// picks the numbering and reads the function numbers of analog input 1 and
+// discrete input 2, and a plant master (mbpoll) reads the codes the tables
+// give for them from input registers 30088 and 30106 of Modbus link 1.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+#include "application/links/mod_io_codes.h"
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/peers.h"
+
+namespace {
+
+bool bindable(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+// A port offset whose service port (666) and Modbus TCP port (502) are free now.
+int offset_with_modbus_port() {
+  for (;;) {
+    const int offset = test_support::free_port_offset();
+    if (bindable(502 + offset)) return offset;
+  }
+}
+
+TEST(Links6Controller, MasterReadsTheCodesOfTheChosenNumbering) {
+  REQUIRE_PEER("command -v mbpoll", "mbpoll", "mbpoll");
+  REQUIRE_PEER(test_support::python() + " -c 'import pymodbus.client'", "pymodbus", "python3-pymodbus");
+  test_support::TempRoot tmp;
+  const std::string accounts = tmp.dir + "/accounts";
+  std::string out;
+  ASSERT_EQ(test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py accounts " +
+                                  accounts + " 2>&1",
+                              &out),
+            0)
+      << out;
+  const int offset = offset_with_modbus_port();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset), "--accounts", accounts});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  ASSERT_EQ(test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/peers/links6_codes.py " +
+                                  std::to_string(666 + offset) + " " + std::to_string(502 + offset) + " 2>&1",
+                              &out),
+            0)
+      << out;
+  // The function numbers the configuration gives, then the codes they have.
+  int ai = 0, bi = 0;
+  std::istringstream head(out.substr(out.find("functions ")));
+  std::string word;
+  head >> word >> ai >> bi;
+  ASSERT_GE(ai, 1);
+  ASSERT_LE(ai, 50);
+  ASSERT_GE(bi, 1);
+  ASSERT_LE(bi, 100);
+  const auto code = [](const auto& table, int f) { return table[static_cast<std::size_t>(f - 1)]; };
+  std::ostringstream want;
+  want << "login 7\n"
+       << "use link 1 0\n"
+       << "permitted 1\n"
+       << "functions " << ai << " " << bi << "\n";
+  const int numbering[] = {2, 3, 1};
+  for (int l : numbering) {
+    const int a = l == 1 ? ai : code(l == 2 ? mod_io::kAiVoro92 : mod_io::kAiT92e, ai);
+    const int b = l == 1 ? bi : code(l == 2 ? mod_io::kBiVoro92 : mod_io::kBiT92e, bi);
+    want << "numbering " << l << " written 0 in use " << l << "\n"
+         << "register 30088 " << a << " tool " << a << "\n"
+         << "register 30106 " << b << " tool " << b << "\n";
+  }
+  want << "numbering 4 refused True in use 1\n";
+  EXPECT_EQ(out, want.str());
+  c.stop();
+}
+
+}  // namespace
