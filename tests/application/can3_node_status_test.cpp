@@ -275,8 +275,9 @@ TEST_F(NodeStatus, PortSupervisionOfNetworkB) {
   EXPECT_EQ(alm, 280);
   EXPECT_EQ(err, 380);
   EXPECT_EQ(b_.get("CNFG_CAN2.CAN2_FLT.AND"), 0) << "no node enabled";
-  b_.set("CNFG_CAN2.ENA_KO.OR", 1);
-  pass();
+  b_.set("CNFG_CAN2.USE_KO.IN", 1);  // a node enabled: network B in use
+  b_.run_passes(RateGroup::R160, 2);
+  pass(8);
   EXPECT_EQ(b_.get("CNFG_CAN2.CAN2_FLT.AND"), 1);
 
   // A held reset request gives one pulse of DLY_TIME; CAN2_RST clears the
@@ -310,8 +311,8 @@ TEST(NodeStatusSheet, StubsItReads) {
   std::set<std::string> stubs;
   for (const StubCell& s : b.report().stubs) stubs.insert(s.source);
   std::set<std::string> want = {"MPU.PWR_UP_DLY.DELAY", "CNFG_CAN2.ALL_PWRUP.AND", "RESET.RESET.B_NAME",
-                                "CNFG_CAN2.GO_OPER_RST.ONE_SHOT", "CNFG_CAN2.ENA_KO.OR", "CNFG_CAN2.NONE_ACTIV.NOR",
-                                "CNFG_CAN2.NO_OPERDLY.DELAY", "CNFG_CAN2.INIT_ALL.B_NAME", "CNFG_CAN2.KO1_ENABLED.B_NAME",
+                                "CNFG_CAN2.NONE_ACTIV.NOR", "KORV_VIB.WIZ_VIB.B_NAME",
+                                "CNFG_CAN2.INIT_ALL.B_NAME", "CNFG_CAN2.KO1_ENABLED.B_NAME",
                                 "KO1_AIO.AO_1.NODE_OUT", "KO1_AIO.AO_2.NODE_OUT", "KO2_AIO.AO_1.NODE_OUT",
                                 "KO2_AIO.AO_2.NODE_OUT"};
   for (int n = 1; n <= 2; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_INIT_OS.ONE_SHOT");

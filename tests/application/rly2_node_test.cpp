@@ -103,6 +103,7 @@ TEST(NodeRelays, LockedDisplayNeverReadsOne) {
       reads.fetch_add(1);
     }
   });
+  while (reads.load() == 0) std::this_thread::yield();  // the reader runs before the passes start
   for (int k = 0; k < 5000; ++k) b.bench().run_pass(R40);
   stop = true;
   reader.join();
