@@ -7,10 +7,10 @@
 // - _R80_TASK_1, first (keys 100 ...): message 3 taken apart into its index,
 //   16-bit and 32-bit fields;
 // - _R80_TASK_53 (keys 3000 ...): the PT and CT ratio reads after a reset of
-//   network C or a service command, and the message time-outs;
-// - _R80_TASK_54: the data block's demultiplexer (key 200), the power factor
-//   and the phase currents (201 ...), then the other scaled values and the
-//   status bits (300 ...);
+//   network C or a service command, and the message time-outs; then (3100 ...)
+//   the scaled values and the status bits;
+// - _R80_TASK_54: the data block's demultiplexer (key 200), then the power
+//   factor, the phase currents and the average-voltage choice (201 ...);
 // - _R160_TASK_100, first (keys 20 ...): the published values.
 #include <cstdint>
 #include <string>
@@ -148,11 +148,12 @@ void message_3(SheetDecl& vqr) {
            Field{"TPDO3_DATA_BYTE3456", "FIELD_3456", 24}});
 }
 
-// _R80_TASK_54 from key 300: the scaled values and the status bits of the
-// demultiplexed words.
+// _R80_TASK_53 from key 3100: the scaled values and the status bits of the
+// demultiplexed words (of the previous pass: the data block runs in
+// _R80_TASK_54).
 void scaled_values(SheetDecl& vqr) {
   const std::string out = vqr.path() + ".VQR300_TPDO3_DATA._C_FUNC.";
-  PassSeq q{RateGroup::R80, 54, 300};
+  PassSeq q{RateGroup::R80, 53, 3100};
   struct Scaled {
     const char* conv;    // integer-to-real block
     std::string source;  // the word
