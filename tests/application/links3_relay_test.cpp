@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "blocks/custom_fn.h"
+#include "executive/rederive.h"
 #include "links3_bench.h"
 
 namespace {
@@ -133,6 +134,24 @@ TEST(Links3Relay, NetworkResetReadsPtThenCtAndTakesRepliesBySize) {
     b.run_passes(R80);
     EXPECT_EQ(b.get(V + "VQR_SDO_PT.STATUS"), c.status) << "until the trigger falls";
   }
+}
+
+TEST(Links3Relay, ServiceResetCommandReadsTheRatiosAgain) {
+  Links3Bench b;
+  b.network_up();
+  b.run_passes(R80, 2);
+  b.set(V + "VQR300_RSET.IN_1", 1);
+  special_case_tune(b.bench().address(V + "VQR300_RSET.IN_1"));
+  b.run_passes(R80);
+  ASSERT_EQ(NetworkC::sent.size(), 1u);
+  EXPECT_EQ(NetworkC::sent[0].data[1], 0x09);
+  EXPECT_EQ(b.get(V + "INIT_SDO_PT.OR"), 1);
+  b.run_passes(R80, 5);
+  EXPECT_EQ(b.get(V + "VQR_SDO_PT.STATUS"), 1) << "no reply yet";
+  b.run_passes(R80, 8);
+  EXPECT_EQ(b.get(V + "VQR300_RSET.OUT_1"), 0) << "the command ends after 1 s";
+  EXPECT_EQ(b.get(V + "VQR_SDO_PT.STATUS"), 0) << "no reply: pending until the trigger fell";
+  EXPECT_EQ(NetworkC::sent.size(), 1u);
 }
 
 TEST(Links3Relay, DownloadTriggerSendsNothing) {
