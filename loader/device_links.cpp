@@ -3,7 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "application/links/device_sdo.h"
 #include "blocks/device_link.h"
+#include "canopen/canopen_mscan.h"
+#include "canopen/canopen_nmt.h"
+#include "canopen/canopen_obj_dctn.h"
 #include "blocks/modbus_master.h"
 #include "board/VantaChassis.h"
 #include "executive/exec_seams.h"
@@ -22,6 +26,31 @@ struct MasterRecords {
   std::array<std::int32_t*, 4> octet{};
 };
 std::array<MasterRecords, kMasterBlockInstances> g_records;
+
+// The network C devices' SDO reads: requests sent at once on the port, replies
+// taken from network C's client SDO reply buffers.
+void bind_device_sdo() {
+  device_sdo_stack = {
+      [](int port, std::uint32_t cob_id, const std::uint8_t* data) {
+        CanFrame frame{};
+        for (int k = 0; k < 8; ++k) frame.Data[k] = data[k];
+        CanOpenSendNmtNow(port, cob_id, &frame, 8);
+      },
+      [](int port, int channel, std::uint8_t* data) {
+        if (port != 2 || channel < 0 || static_cast<std::size_t>(channel) >= ResponseDataSdoC.size()) return false;
+        int key;
+        CanOpenDriverDisableInterrupts(&key);
+        SdoResponseBuffer& r = ResponseDataSdoC[static_cast<std::size_t>(channel)];
+        const bool fresh = r.Count != 0;
+        if (fresh) {
+          r.Count = 0;
+          for (int k = 0; k < 8; ++k) data[k] = r.Data[k];
+        }
+        CanOpenDriverRestoreInterrupts(key);
+        return fresh;
+      },
+  };
+}
 
 }  // namespace
 
@@ -60,6 +89,7 @@ void start_modbus_master(std::int32_t instance) {
 void bind_device_links() {
   exec_start_list.modbus_master = start_modbus_master;
   ChassisStatus::temperature = &VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
+  bind_device_sdo();
 }
 
 }  // namespace loader

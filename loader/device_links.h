@@ -1,6 +1,6 @@
 // The device links' meeting points with the runtime: the application's Modbus
-// master blocks handed to their master ports, and the board temperature the
-// chassis status block copies.
+// master blocks handed to their master ports, the board temperature the
+// chassis status block copies, and the SDO calls of the network C devices.
 #pragma once
 #include <cstdint>
 
@@ -13,8 +13,9 @@ namespace loader {
 // master block of that instance.
 void start_modbus_master(std::int32_t instance);
 
-// Binds the start call above into the start-up list and the board temperature
-// into the chassis status block.
+// Binds the start call above into the start-up list, the board temperature
+// into the chassis status block, and the network C device links' SDO calls
+// to the stack.
 void bind_device_links();
 
 }  // namespace loader

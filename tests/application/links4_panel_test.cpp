@@ -128,6 +128,7 @@ struct RelayMessages {
   RelayMessages() {
     queued.clear();
     can_network_stack.TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
+      if (slot != 1) return false;  // message 1 of the relay (10 ms) stays silent
       asked_port = port;
       asked_slot = slot;
       if (queued.empty()) return false;

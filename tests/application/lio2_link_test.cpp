@@ -220,9 +220,9 @@ TEST_F(Lio2WholeApp, ExactStubs) {
   std::set<std::string> expected;
   for (int k = 1; k <= 16; ++k) expected.insert("KORV_OUTS.KO_AINS.LIST_" + std::to_string(k));
   for (const char* p :
-       {"IFACE_KB7.KW_FAULT.OR", "IFACE_KB7.REAL_POWER.A_NAME", "IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
-        "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME", "IFACE_VQR.KW_FAULT.OR",
-        "IFACE_VQR.REAL_POWER.A_NAME", "EXTRACT_SIM.KW_LOAD_SIM.A_NAME", "SPEED_SIM.ENA__SIM.B_NAME",
+       {"IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
+        "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME",
+        "EXTRACT_SIM.KW_LOAD_SIM.A_NAME", "SPEED_SIM.ENA__SIM.B_NAME",
         "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
         "IFACE_OUT_VLV.LP_LMT.A_NAME"})
     expected.insert(p);

@@ -332,6 +332,7 @@ TEST(DevicePieces, RelayDevicePowerFactorAndCurrents) {
   TuningBench b;
   const std::string v = "IFACE_VQR.VQR300.";
   const std::string out = v + "VQR300_TPDO3_DATA._C_FUNC.";
+  b.set(v + "TPDO3_MUX_ID.IOUT", 4);  // an index the demultiplexer leaves alone: the test writes its outputs
   const std::tuple<int, double, int> rows[] = {{65000, -0.536, 1}, {1000, 1.0, 0}, {32768, -32.768, 1}, {0, 0, 0}};
   for (const auto& [word, pf, leading] : rows) {
     b.set(out + "I_OUT_4", word);

@@ -1,0 +1,252 @@
+// Blocks of the network C device links (multifunction relay and breaker-control
+// device): the reader of one received PDO, the fields of a multiplexed
+// message, the sample-hold of the relay's fast power word, the unpacking of a
+// status word into 32 flags, and the relay's SDO read of a transformer ratio.
+#pragma once
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "application/can_nodes/can_network.h"
+#include "application/links/device_sdo.h"
+#include "blocks/block_support.h"
+
+// The reader of one received message, run while its network is in use and its
+// device configured (RUN): NEW_DATA while a message came this pass, the
+// milliseconds since the last one, their filtered interval and the time-out
+// flag (more than 1999 ms without a message); the message's fields (byte 0,
+// bytes 1-2, bytes 3-4 and bytes 3-6, little-endian), and CLEAR in the pass the
+// time-out starts, for the field blocks. The network's reset writes CAN_ID_OUT
+// and clears MSG_TO.
+struct RxMessage {
+  static constexpr const char* type_name = "CAN_RX_MSG";
+  static constexpr std::int32_t kTimeoutMs = 1999;
+  PinI CAN_ID_OUT;
+  PinB NEW_DATA;
+  PinI OLD_DATA;
+  PinR DATA_RATE;
+  PinB MSG_TO;
+  PinI FIELD_0, FIELD_12, FIELD_34, FIELD_3456;
+  PinB CLEAR, RUN;
+  PinB NTW_USED, USED;
+  int port = 0, slot = 0;
+  std::int32_t step_ms = 0;
+  void pins(PinList& p) {
+    p.in(CAN_ID_OUT, "CAN_ID_OUT");
+    p.out(NEW_DATA, "NEW_DATA");
+    p.out(OLD_DATA, "OLD_DATA");
+    p.out(DATA_RATE, "DATA_RATE");
+    p.in(MSG_TO, "MSG_TO");
+    p.out(FIELD_0, "FIELD_0", PIN_OPTIONAL);
+    p.out(FIELD_12, "FIELD_12", PIN_OPTIONAL);
+    p.out(FIELD_34, "FIELD_34", PIN_OPTIONAL);
+    p.out(FIELD_3456, "FIELD_3456", PIN_OPTIONAL);
+    p.out(CLEAR, "CLEAR", PIN_OPTIONAL);
+    p.out(RUN, "RUN", PIN_OPTIONAL);
+    p.in(NTW_USED, "NTW_USED");
+    p.in(USED, "USED");
+  }
+  void init() { step_ms = static_cast<std::int32_t>(std::lround(block_period(this) * 1000.0f)); }
+  void pass() {
+    *RUN = bit(on(*NTW_USED) && on(*USED));
+    if (!on(*RUN)) return;
+    std::uint8_t d[8] = {};
+    const bool fresh = can_network_stack.TakeRxPdo(port, slot, d);
+    *NEW_DATA = bit(fresh);
+    *CLEAR = 0;
+    if (fresh) {
+      *FIELD_0 = d[0];
+      *FIELD_12 = d[1] + 256 * d[2];
+      *FIELD_34 = d[3] + 256 * d[4];
+      *FIELD_3456 = static_cast<std::int32_t>(static_cast<std::uint32_t>(d[3]) | static_cast<std::uint32_t>(d[4]) << 8 |
+                                              static_cast<std::uint32_t>(d[5]) << 16 |
+                                              static_cast<std::uint32_t>(d[6]) << 24);
+      *DATA_RATE = (9.0f * *DATA_RATE + static_cast<float>(*OLD_DATA + step_ms)) / 10.0f;
+      *OLD_DATA = 0;
+      *MSG_TO = 0;
+    } else {
+      *OLD_DATA = wrap_add(*OLD_DATA, step_ms);
+      if (!on(*MSG_TO) && *OLD_DATA > kTimeoutMs) {
+        *MSG_TO = 1;
+        *CLEAR = 1;
+      }
+    }
+  }
+};
+
+// One field of a multiplexed message: its value, and whether its top byte
+// marks it not supported (0xFF) or in error (0xFE); the error flag is left as
+// it was while the field is not supported. The flags do not change the value.
+// A time-out of the message sets the value to 0, or with WithDefault to the
+// field's own default DEF_IOUT.
+template <bool WithDefault> struct MuxFieldT {
+  static constexpr const char* type_name = "IOUT";
+  PinI IOUT;
+  PinB NOT_SUP, ERROR;
+  PinB NEW;
+  PinI VALUE;
+  PinB CLEAR, RUN;
+  PinI DEF_IOUT;
+  int top_shift = 0;  // bit position of the field's top byte
+  void pins(PinList& p) {
+    p.out(IOUT, "IOUT");
+    p.out(NOT_SUP, "NOT_SUP");
+    p.out(ERROR, "ERROR");
+    p.in(NEW, "NEW");
+    p.in(VALUE, "VALUE");
+    p.in(CLEAR, "CLEAR");
+    p.in(RUN, "RUN");
+    if (WithDefault) p.in(DEF_IOUT, "DEF_IOUT");
+  }
+  void pass() {
+    if (!on(*RUN)) return;
+    if (on(*NEW)) {
+      const std::uint32_t top = (static_cast<std::uint32_t>(*VALUE) >> top_shift) & 0xFFu;
+      *IOUT = *VALUE;
+      *NOT_SUP = bit(top == 0xFFu);
+      if (!on(*NOT_SUP)) *ERROR = bit(top == 0xFEu);
+    } else if (on(*CLEAR)) {
+      *IOUT = WithDefault ? *DEF_IOUT : 0;
+    }
+  }
+};
+using MuxField = MuxFieldT<false>;
+using MuxFieldDefault = MuxFieldT<true>;
+
+// Integer sample-hold: SAMP_HOLD takes IN while SAMPLE is 1, else holds.
+struct ISampHold {
+  static constexpr const char* type_name = "SAMP_HOLD";
+  PinI SAMP_HOLD;
+  PinB SAMPLE;
+  PinI IN;
+  void pins(PinList& p) {
+    p.out(SAMP_HOLD, "SAMP_HOLD");
+    p.in(SAMPLE, "SAMPLE");
+    p.in(IN, "IN");
+  }
+  void pass() {
+    if (on(*SAMPLE)) *SAMP_HOLD = *IN;
+  }
+};
+
+// A 32-bit word unpacked into the flags OUT_1_1 (bit 0) ... OUT_32_1 (bit 31).
+struct IntBits {
+  static constexpr const char* type_name = "I_TO_B32";
+  std::array<PinB, 32> OUT;
+  PinI IN;
+  void pins(PinList& p) {
+    for (int k = 0; k < 32; ++k)
+      p.out(OUT[static_cast<std::size_t>(k)], numbered(("OUT_" + std::to_string(k + 1) + "_").c_str(), 1));
+    p.in(IN, "IN");
+  }
+  void pass() {
+    const auto w = static_cast<std::uint32_t>(*IN);
+    for (std::size_t k = 0; k < 32; ++k) *OUT[k] = bit(((w >> k) & 1u) != 0);
+  }
+};
+
+// Expedited SDO upload of one object of a network C device, run while the
+// network is in use and ENABLE is 1. The rising edge of TRIG sends the request
+// to 0x600 + NODE_ID (STATUS 1, SENT for one pass); a reply for the object
+// (NEW_MSG for one pass) gives STATUS 3 when the device aborted, 0 when it
+// confirmed, and for an upload reply 0 with the value (TAKEN for one pass) when
+// its size fits the object, else 2. While TRIG is 0 STATUS is 0.
+// DN_TRIG (the download trigger) sends nothing: the block's download value is
+// fixed at 0, and writing it would zero the device's transformer ratio.
+struct SdoRead {
+  static constexpr const char* type_name = "SDO_READ";
+  PinB ENABLE, DN_TRIG;
+  PinI INDEX, SUB_INDEX, CAN_ID_OUT;
+  PinB SENT, NEW_MSG;
+  PinI STATUS, VALUE;
+  PinB TAKEN;
+  PinB TRIG, NTW_USED;
+  PinI NODE_ID;
+  PinB MEM;
+  int port = 2;
+  int channel = 0;         // the client SDO channel whose replies it takes (from 0)
+  bool two_bytes = false;  // the object holds two data bytes (unsigned), else four
+  void pins(PinList& p) {
+    p.in(ENABLE, "ENABLE");
+    p.in(DN_TRIG, "DN_TRIG");
+    p.in(INDEX, "INDEX");
+    p.in(SUB_INDEX, "SUB_INDEX");
+    p.in(CAN_ID_OUT, "CAN_ID_OUT");
+    p.out(SENT, "SENT");
+    p.out(NEW_MSG, "NEW_MSG");
+    p.out(STATUS, "STATUS");
+    p.out(VALUE, "VALUE");
+    p.out(TAKEN, "TAKEN");
+    p.in(TRIG, "TRIG");
+    p.in(NTW_USED, "NTW_USED");
+    p.in(NODE_ID, "NODE_ID");
+    p.hidden(MEM, "MEM");
+  }
+  void pass() {
+    *TAKEN = 0;
+    if (!on(*NTW_USED) || !on(*ENABLE)) return;
+    *SENT = 0;
+    *NEW_MSG = 0;
+    const auto index = static_cast<std::uint32_t>(*INDEX) & 0xFFFFu;
+    const auto sub = static_cast<std::uint32_t>(*SUB_INDEX) & 0xFFu;
+    if (on(*TRIG)) {
+      if (!on(*MEM)) {
+        const std::uint8_t request[8] = {0x40, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8),
+                                         static_cast<std::uint8_t>(sub), 0, 0, 0, 0};
+        device_sdo_stack.Send(port, static_cast<std::uint32_t>(0x600 + *NODE_ID), request);
+        *STATUS = 1;
+        *SENT = 1;
+        *MEM = 1;
+      }
+    } else {
+      *MEM = 0;
+      *STATUS = 0;
+    }
+    std::uint8_t r[8] = {};
+    if (!device_sdo_stack.TakeReply(port, channel, r)) return;
+    if ((r[1] | r[2] << 8) != static_cast<int>(index) || r[3] != sub) return;
+    *NEW_MSG = 1;
+    switch (r[0] & 0xF0u) {
+      case 0x80:
+        *STATUS = 3;
+        break;
+      case 0x60:
+        *STATUS = 0;
+        break;
+      case 0x40: {
+        const std::uint8_t fits = two_bytes ? 0x0B : 0x03;
+        if ((r[0] & 0x01u) == 0 || (r[0] & 0x0Fu) == fits) {
+          *STATUS = 0;
+          *VALUE = two_bytes ? static_cast<std::int32_t>(r[4] | r[5] << 8)
+                             : static_cast<std::int32_t>(static_cast<std::uint32_t>(r[4]) |
+                                                         static_cast<std::uint32_t>(r[5]) << 8 |
+                                                         static_cast<std::uint32_t>(r[6]) << 16 |
+                                                         static_cast<std::uint32_t>(r[7]) << 24);
+          *TAKEN = 1;
+        } else {
+          *STATUS = 2;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+};
+
+// The value an SDO read accepted: IOUT takes VALUE in the pass TAKEN is 1.
+struct SdoValue {
+  static constexpr const char* type_name = "IOUT";
+  PinI IOUT;
+  PinB TAKEN;
+  PinI VALUE;
+  void pins(PinList& p) {
+    p.out(IOUT, "IOUT");
+    p.in(TAKEN, "TAKEN");
+    p.in(VALUE, "VALUE");
+  }
+  void pass() {
+    if (on(*TAKEN)) *IOUT = *VALUE;
+  }
+};
