@@ -293,49 +293,14 @@ void declare_IFACE_VQR(AppDecl& app) {
 
 TC_REGISTER_SHEET(IFACE_VQR, "links", declare_IFACE_VQR);
 
-// Display copies of the relay's readings and status bits under the sheet, at
-// the start of _R160_TASK_100 (keys 10-59, before the display's interface
-// mode): the device's alarm and relay bits, line currents, frequency,
-// voltages, power factor with its sign as "Leading"/"Lagging", reactive power,
-// and the wye choice the display offers. The sources are outputs of the 80 ms
-// device block.
+// The wye choice the display offers beside the relay's readings, in
+// _R160_TASK_100 after the published values and before the display's
+// interface mode.
 namespace {
-
-const std::string kDevice = "IFACE_VQR.VQR300.";
 
 void declare_IFACE_VQR_DISPLAY(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_VQR");
-  PassSeq q{RateGroup::R160, 100, 10};
-  for (auto [name, bit] : {std::pair{"ALM_2012", "PDO3_MUX9_BYTE12.OUT_12_1"},
-                           std::pair{"ALM_2013", "PDO3_MUX9_BYTE12.OUT_11_1"},
-                           std::pair{"ALM_2062", "PDO3_MUX9_BYTE12.OUT_10_1"},
-                           std::pair{"ALM_2063", "PDO3_MUX9_BYTE12.OUT_9_1"},
-                           std::pair{"ALM_2412", "PDO3_MUX10_BYTE12.OUT_16_1"},
-                           std::pair{"ALM_2413", "PDO3_MUX10_BYTE12.OUT_15_1"},
-                           std::pair{"ALM_3907", "PDO3_MUX10_BYTE12.OUT_14_1"},
-                           std::pair{"RELAY_1", "PDO3_MUX8_BYTE12.OUT_16_1"},
-                           std::pair{"RELAY_2", "PDO3_MUX8_BYTE12.OUT_15_1"},
-                           std::pair{"RELAY_3", "PDO3_MUX8_BYTE12.OUT_14_1"},
-                           std::pair{"RELAY_4", "PDO3_MUX8_BYTE12.OUT_13_1"},
-                           std::pair{"RELAY_5_RDY_OP", "PDO3_MUX8_BYTE12.OUT_12_1"}})
-    s.add<BName>(name, q, {kDevice + bit});
-  for (auto [name, value] : {std::pair{"CURRENT_1", "MULT_CURRENT_L1.MULTIPLY"},
-                             std::pair{"CURRENT_2", "MULT_CURRENT_L2.MULTIPLY"},
-                             std::pair{"CURRENT_3", "MULT_CURRENT_L3.MULTIPLY"},
-                             std::pair{"GEN_FREQ", "HZ.MULTIPLY"},
-                             std::pair{"GEN_VOLTAGE", "VOLT_MULT.MULTIPLY"},
-                             std::pair{"VOLTS_L1_L2", "VOLT_L1L2_MULT.MULTIPLY"},
-                             std::pair{"VOLTS_L2_L3", "VOLT_L2L3_MULT.MULTIPLY"},
-                             std::pair{"VOLTS_L3_L1", "VOLT_L3L1_MULT.MULTIPLY"},
-                             std::pair{"VOLTS_L1_N", "VOLT_L1N_MULT.MULTIPLY"},
-                             std::pair{"VOLTS_L2_N", "VOLT_L2N_MULT.MULTIPLY"},
-                             std::pair{"VOLTS_L3_N", "VOLT_L3N_MULT.MULTIPLY"},
-                             std::pair{"POWER_FACTR", "ABS_PF.ABSOLUTE"},
-                             std::pair{"REACTIV_POWER", "MPLY_KVAR.MULTIPLY"}})
-    s.add<AName>(name, q, {kDevice + value});
-  auto& sign = s.add<SSw>("PF_LEAD_LAG", q, {kDevice + "GT_EQ_PF.OR"});
-  s.preset_text(sign.NO, "Leading");
-  s.preset_text(sign.NC, "Lagging");
+  PassSeq q{RateGroup::R160, 100, 60};
   auto& wye = s.add<BName>("DELTA_DUMMY", q);
   s.tunable(wye.IN, false, {.item = "QT_WYE"});
 }

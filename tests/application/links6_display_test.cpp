@@ -133,27 +133,11 @@ TEST(Links6Display, AccelerationSetpointMessage) {
   }
 }
 
-// The power factor's sign as text; the readings and bits as copies.
-TEST(Links6Display, RelayDeviceCopiesAndLeadingLagging) {
+// The wye choice the display offers (the relay's readings and the power
+// factor's sign are the relay link's own values).
+TEST(Links6Display, RelayDeviceWyeChoice) {
   Links6Bench t(sheets_named({"IFACE_VQR_DISPLAY"}));
   t.passes();
-  EXPECT_EQ(t.text("IFACE_VQR.PF_LEAD_LAG.S_SW"), "Lagging");
-  t.set("IFACE_VQR.VQR300.GT_EQ_PF.OR", 1);
-  t.set("IFACE_VQR.VQR300.ABS_PF.ABSOLUTE", 0.85);
-  t.set("IFACE_VQR.VQR300.PDO3_MUX9_BYTE12.OUT_12_1", 1);
-  t.set("IFACE_VQR.VQR300.PDO3_MUX8_BYTE12.OUT_12_1", 1);
-  t.set("IFACE_VQR.VQR300.VOLT_L3N_MULT.MULTIPLY", 231);
-  t.passes();
-  EXPECT_EQ(t.text("IFACE_VQR.PF_LEAD_LAG.S_SW"), "Leading");
-  EXPECT_FLOAT_EQ(static_cast<float>(t.get("IFACE_VQR.POWER_FACTR.A_NAME")), 0.85f);
-  EXPECT_EQ(t.get("IFACE_VQR.ALM_2012.B_NAME"), 1);
-  EXPECT_EQ(t.get("IFACE_VQR.ALM_2013.B_NAME"), 0);
-  EXPECT_EQ(t.get("IFACE_VQR.RELAY_5_RDY_OP.B_NAME"), 1);
-  EXPECT_EQ(t.get("IFACE_VQR.RELAY_4.B_NAME"), 0);
-  EXPECT_EQ(t.get("IFACE_VQR.VOLTS_L3_N.A_NAME"), 231);
-  t.set("IFACE_VQR.VQR300.GT_EQ_PF.OR", 0);
-  t.passes();
-  EXPECT_EQ(t.text("IFACE_VQR.PF_LEAD_LAG.S_SW"), "Lagging");
   EXPECT_EQ(t.get("IFACE_VQR.DELTA_DUMMY.B_NAME"), 0);
   t.set("IFACE_VQR.DELTA_DUMMY.IN", 1);
   t.passes();
