@@ -126,7 +126,9 @@ struct NvMemLog {
   }
 };
 
-// The counters: name, count input, log slot (1-based), published names.
+// The six counters: the number of their output of the log block (and of their
+// preset, delay, entered value and published count), the counter, its count
+// input and its published copy.
 struct CountRow {
   const char* n;        // suffix of RST_, WAIT_CNT_, PRIORCNT, SEL_CNT_, COUNT_
   const char* counter;  // counter block
@@ -142,9 +144,11 @@ constexpr CountRow kCounts[] = {
     {"11", "OSPD_CNT", "OSPD_OS.ONE_SHOT", "OSPD_NUM"},
 };
 
-// The run-hour totals: accumulator, enable, its seconds' real, the log slot,
-// total, seconds, set value, delay, select, integer, real, display copy,
-// time value, calendar fields, minutes.
+// The three run-hour totals, each a chain of blocks: the accumulator and its
+// enable, its time in seconds, the stored total's output of the log block,
+// the total in hours and in seconds, the entered value, the delayed total, the
+// published select, whole hours as an integer and as a real, the display copy,
+// the time value, its calendar fields and the minutes.
 struct HoursRow {
   const char *accum, *enable, *seconds, *slot, *calc, *back, *set, *wait, *sel, *ihours, *rhours, *shown, *totime,
       *hms, *mins;

@@ -85,7 +85,9 @@ TEST_F(Seq5CondMon, CountsPerEventKind) {
       {"trip at both load levels",
        {"DATALOG_SLOW.LOAD_LEVEL1.B_NAME", "DATALOG_SLOW.LOAD_LEVEL2.B_NAME", "DATALOG_SLOW.TURB_TRIP.B_NAME"},
        {0, 0, 1, 1, 1, 0}},
-      {"trip at level 2 only", {"DATALOG_SLOW.LOAD_LEVEL2.B_NAME", "DATALOG_SLOW.TURB_TRIP.B_NAME"}, {0, 0, 1, 0, 1, 0}},
+      {"trip at level 2 only",
+       {"DATALOG_SLOW.LOAD_LEVEL2.B_NAME", "DATALOG_SLOW.TURB_TRIP.B_NAME"},
+       {0, 0, 1, 0, 1, 0}},
       {"overspeed trip", {"SHUTDOWNS.ANY.SEL_3", "DATALOG_SLOW.TURB_TRIP.B_NAME"}, {0, 0, 1, 0, 0, 1}},
   };
   double before[6];
