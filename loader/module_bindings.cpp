@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "application/links/eth_serial.h"
+#include "application/sequencing/nv_mem_log.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
 #include "blocks/analog_in.h"
@@ -179,6 +180,16 @@ void bind_logs() {
   exec_datalog.DATALOG_FAST_DLOG_17894 = DATALOG_FAST_DLOG_17894;
   exec_datalog.LogEventMonitor = LogEventMonitor;
   exec_datalog.COND_MON_NV_MEM_LOG_17753 = COND_MON_NV_MEM_LOG_17753;
+  // The condition monitor's log block hands its cells to the value-log process.
+  nv_mem_log_bind = [](const NvMemLogBlockCells& b) {
+    for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
+      nv_mem_log_cells.out[k] = b.out[k];
+      nv_mem_log_cells.logged[k] = b.logged[k];
+    }
+    nv_mem_log_cells.count = b.count;
+    nv_mem_log_cells.write_request = b.write_request;
+    nv_mem_log_cells.result = b.result;
+  };
   exec_datalog.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
   exec_datalog.copy_ControlID = [] {
     std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);

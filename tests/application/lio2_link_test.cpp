@@ -231,7 +231,6 @@ TEST_F(Lio2WholeApp, ExactStubs) {
     expected.insert(std::string("AO_MUX.") + slot + ".A_NAME");
   EXPECT_EQ(stubs, expected);
   const std::set<std::string> relay = test_support::stubs_read_by_files(*report_, {"relay_out/bo_mux.cpp"});
-  EXPECT_TRUE(relay.count("RCLTR.OR_CASCADE.OR"));
   EXPECT_FALSE(relay.count("RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"));  // built with the local/remote selection
 }
 

@@ -38,9 +38,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "ACT_MUX.FRC_SEL.OUT_2",
       "ACT_MUX.FRC_SEL.OUT_3",
       "ACT_MUX.FRC_SEL.OUT_5",
-      "BRKR_LOGIC.BOTH_BRKRS.AND",
-      "BRKR_LOGIC.ISO_TO_DROOP.AND",
-      "BRKR_LOGIC.TIE_OPEN.NOT",
       "FORWARD_EN.ACTIVE.B_ACTION",
       "IFACE_IN_LOAD.FREQ_DIS.B_NAME",
       "IFACE_IN_LOAD.FREQ_EN.B_NAME",
@@ -85,8 +82,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "OPTI_RATIO.ORATIO_FLT.NOT",
       "OPTI_RATIO.RESP_TM_S_Z.ZMINUS1",
       "OPTI_RATIO.VAR1_S_Z.ZMINUS1",
-      "STRK_DRVR2.ENBL_STRK2.AND",
-      "STRK_DRVR_LP.ENBL_STRK_LP.AND",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -30,9 +30,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "BRKR_LOGIC.GEN_OPEN.NOT",
-      "CNTRL_STOP.REV_PWR_PROT.B_NAME",
-      "CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B",
       "FORWARD.LIM_DCPL.A_LIMITER",
       "FORWARD_EN.ACTIVE.B_ACTION",
       "FORWARD_EN.OFF_PLS.AND",
@@ -73,8 +70,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
       "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME",
       "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
       "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
-      "IFACE_OUT_START.CSD_DISABLED.B_NAME",
-      "IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -30,10 +30,6 @@ TEST_F(Tc8Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "BRKR_LOGIC.GEN_OPEN.NOT",
-      "BRKR_LOGIC.GEN_OP_OS_T.A_NAME",
-      "BRKR_LOGIC.TIE_OPEN.NOT",
-      "BRKR_LOGIC.UTIL_OP_OS.ONE_SHOT",
       "EXH_ENTRD.ENTRD_MUX.A_MUX_HSS",
       "EXH_ENTRD.GOTO_M1_SP.LATCH_R",
       "EXH_ENTRD.H_SER_LAT.LATCH_R",

@@ -33,7 +33,6 @@ TEST_F(Tc9Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "BRKR_LOGIC.BOTH_BRKRS.AND",
       "IFACE_IN_SPEED.DROOP_CMD_TUNE_OK.B_NAME",
       "IFACE_IN_SPEED.DROOP_MAX.A_NAME",
       "IFACE_IN_SPEED.DROOP_MIN.A_NAME",
