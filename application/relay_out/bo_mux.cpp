@@ -224,6 +224,8 @@ void declare_BO_MUX(AppDecl& app) {
   tag(s, q, "RMT_AUX_EN", "RMT_AUX_EN.ENABLED.LATCH_R");
   tag(s, q, "RMTAUX_ACT", "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME");
   s.add<AndInv<0b10, 2>>("READY_TO_START", q, {"SPDC.A00_STEP.SFC_STEP", "START.STRT_IH.LATCH1"});
+  q = {RateGroup::R80, 19, 1600};  // after the controlled stop's breaker-open command
+  tag(s, q, "OPN_GEN", "CNTRL_STOP.OR_OPEN.OR");
   q = {RateGroup::R80, 17, 300};
   tag(s, q, "RMT_ENBLD", "RMT_ENBL.ENABLED.LATCH_R");
   tag(s, q, "STARTED", "START.RUN_CMD.LATCH_R");

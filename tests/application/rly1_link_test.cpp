@@ -53,7 +53,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
       "BO_MUX.AUTO_HALT.B_NAME",
       "BO_MUX.AUX_CTRL.B_NAME",
-      "BO_MUX.OPN_GEN.B_NAME",
       "FORWARD_EN.ACTIVE.B_ACTION",
       "FORWARD_EN.ENABLED.LATCH_R",
       "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
