@@ -14,6 +14,7 @@
 #include "application/can_nodes/qkt_node.h"
 #include "executive/app_bench.h"
 #include "executive/app_memory.h"
+#include "executive/rederive.h"
 #include "executive/registry.h"
 
 struct ScriptedPositioners {
@@ -70,6 +71,12 @@ class Can2Bench {
   }
   void set(std::string_view name, double v) { bench_.set(name, v); }
   double get(std::string_view name) const { return bench_.get(name); }
+  // A write as the service tool makes it (momentary commands restart their
+  // hold time).
+  void write(std::string_view name, double v) {
+    bench_.set(name, v);
+    special_case_tune(bench_.address(name));
+  }
   std::string text(std::string_view name) const { return bench_.get_text(name); }
   AppBench& bench() { return bench_; }
   ScriptedPositioners& stack() { return stack_; }
