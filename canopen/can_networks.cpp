@@ -355,6 +355,10 @@ void CNFG_CAN1_NETWORK1_11188_InitForCopenReset() {
   reset_end(port, IdTableA, SyncCobIdA, Sdo1A, cSdoA, RxPdoCommunicationTableA, 16, TxPdoCommunicationTableA, 16);
 }
 
+std::int32_t* QktIdentityPin(int k, int i) {
+  return qkt_identity[static_cast<std::size_t>(k * kQktIdentityPins + i)].get();
+}
+
 void CNFG_CAN2_CAN2_NTW1_4827_InitForCopenReset() {
   constexpr int port = 1;
   const std::int32_t own = reset_begin(port, Sdo1B, 20000);

@@ -42,6 +42,11 @@ void CNFG_CAN1_NETWORK1_11188_InitForCopenReset();
 void CNFG_CAN2_CAN2_NTW1_4827_InitForCopenReset();
 void CNFG_CAN3_NETWORK3_11339_InitForCopenReset();
 
+// Positioner k's (0, 1) identity pins, written by network A's reset and by the
+// identity process: 0 ID_READ_REQ, 1 RD_ID_STAT, 2-8 the seven identity values
+// (VENDOR_ID ... VLV_SER). Null before the first link.
+std::int32_t* QktIdentityPin(int k, int i);
+
 // Network checks, one call per chassis cycle each.
 void COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
 void COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();

@@ -52,6 +52,7 @@
 #include "service/TwSessions.h"
 #include "service/TwTcp.h"
 #include "loader/can_network_bindings.h"
+#include "loader/positioner_bindings.h"
 #include "host/accounts.h"
 #include "loader/device_links.h"
 #include "host/board_chips.h"
@@ -273,6 +274,7 @@ void bind_module(const Settings& settings) {
   exec_start_list.modbus_slave = start_modbus_slave;
   bind_rate_group_io();
   bind_can_networks();
+  bind_positioners();
   bind_board_inputs();
   bind_logs();
   bind_device_links();

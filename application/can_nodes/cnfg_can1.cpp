@@ -1,6 +1,15 @@
-// Sheet CNFG_CAN1: network A's block NETWORK1 (first in _R10_TASK_25), and the
-// valve-positioner device instances' 10 ms pieces run late in the pass: the
-// function text, the tag and the copies the display reads.
+// Sheet CNFG_CAN1: network A's block NETWORK1 (first in _R10_TASK_25) and the
+// two valve positioners on it.
+//
+// 10 ms pass: the link supervision P_STAT and the channel block QKT_DEVICE_1
+// (_R10_TASK_18); QKT_DEVICE_1's shutdown select, the device block QKT1 with
+// its communication fault and fault list, QKT_DEVICE_2 and QKT2
+// (_R10_TASK_19); positioner 2's fault list opening _R10_TASK_20, before the
+// fault routing of ACT_MUX (declared here with the lists it routes); the
+// function texts and copies late in the pass (_R10_TASK_37).
+//
+// 80 ms pass (_R80_TASK_18): the positioner reset requests and network A's
+// reset pulse. 40 ms pass: the positioners' status flags and alarm lists.
 //
 // In the 160 ms pass, beside the valve-driver checks: whether network A and
 // each positioner are used (configuration lists, so they change only in
@@ -8,12 +17,14 @@
 // the LP valve.
 #include <string>
 
+#include "application/analog_out/act_mux_faults.h"
 #include "application/can_nodes/network1.h"
+#include "application/can_nodes/qkt_channel.h"
+#include "application/can_nodes/qkt_sheet.h"
 #include "application/config/config_lists.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
-#include "blocks/texts.h"
 #include "executive/registry.h"
 
 namespace {
@@ -23,17 +34,6 @@ using cfg::Entry;
 const Entry kCan1Used[1] = {{"QT_CAN1", 0}};
 const Entry kQkt1Used[3] = {{"QT_QKT1", 0}, {"QT_QKT1_A_BKUP", 0}, {"QT_QKT1_A_PRIM", 0}};
 const Entry kQkt2Used[3] = {{"QT_QKT2", 0}, {"QT_QKT2_A_BKUP", 1}, {"QT_QKT2_A_PRIM", 1}};
-
-void positioner_texts(SheetDecl& dev, PassSeq& q, const char* tag) {
-  auto& fn = dev.add<IToStr<4>>("ACT_FUNC_SEL_STRG", q, {"ACT_FUNCTION.SAMP_ITUNE"});
-  fn.text = {"Not Used", "HP Demand", "HP2 Demand (Split Valve)", "LP Demand"};
-  fn.dflt = "Not Used";
-  auto& act_tag = dev.add<SName>("ACT_TAG", q);
-  dev.text_tunable(act_tag.IN, tag);
-  dev.add<AName>("FORCE_SP", q, {"FORCE_SETPT.RAMP"});
-  dev.add<IName>("FUNCT_INT", q, {"ACT_FUNCTION.SAMP_ITUNE"});
-  dev.add<SName>("FUNCT_STRG", q, {"ACT_FUNC_SEL_STRG.I_TO_STR"});
-}
 
 // A positioner's use flags: used, not used, and not usable (itself or network
 // A not used).
@@ -54,9 +54,56 @@ void positioner_lp(SheetDecl& s, PassSeq& q, const std::string& qkt) {
 void declare_CNFG_CAN1(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_CAN1");
   declare_NETWORK1(s);
-  PassSeq q{RateGroup::R10, 37, 200};
-  positioner_texts(s.instance("QKT_DEVICE_1"), q, "QKT 1");
-  positioner_texts(s.instance("QKT_DEVICE_2"), q, "QKT 2");
+  SheetDecl& dev1 = s.instance("QKT_DEVICE_1");
+  SheetDecl& dev2 = s.instance("QKT_DEVICE_2");
+
+  // _R10_TASK_18, after the actuator fault routing of ACT_MUX: network A's
+  // link supervision, then positioner 1's channel.
+  PassSeq q{RateGroup::R10, 18, 2000};
+  qkt_sheet::link_supervision(s, q);
+  q = {RateGroup::R10, 18, 3000};
+  qkt_channel_demand(dev1, q, "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME");
+  qkt_sheet::sim_switch(s, q, 1);
+
+  // _R10_TASK_19: positioner 1's shutdown select, device block and fault
+  // list; positioner 2's channel and device block.
+  q = {RateGroup::R10, 19, 100};
+  qkt_channel_shutdown(dev1, q);
+  qkt_sheet::shutdown_gate(s, q, 1);
+  qkt_sheet::device(s, q, 1);
+  qkt_sheet::fault_list(s, q, 1);
+  q = {RateGroup::R10, 19, 1000};
+  qkt_channel_demand(dev2, q, "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME");
+  qkt_sheet::sim_switch(s, q, 2);
+  qkt_channel_shutdown(dev2, q);
+  qkt_sheet::shutdown_gate(s, q, 2);
+  qkt_sheet::device(s, q, 2);
+
+  // Start of _R10_TASK_20: positioner 2's fault list, before the positioner
+  // fault routing of ACT_MUX.
+  q = {RateGroup::R10, 20, 10};
+  qkt_sheet::fault_list(s, q, 2);
+
+  q = {RateGroup::R10, 37, 200};
+  qkt_channel_texts(dev1, q, "QKT 1");
+  qkt_channel_texts(dev2, q, "QKT 2");
+
+  // _R40_TASK_6, after the analog alarm of PV 3: positioner 1's flags and
+  // alarm list before the alarm latch ALARMS.ALM_087 reads it, positioner 2's
+  // after the latches; positioner 2's alarm output opens the next 40 ms task
+  // function, before ALARMS.ALM_088.
+  q = {RateGroup::R40, 6, 300};
+  qkt_sheet::alarm_list(s, q, 1);
+  qkt_sheet::alarm_output(s, q, 1);
+  q = {RateGroup::R40, 6, 600};
+  qkt_sheet::alarm_list(s, q, 2);
+  q = {RateGroup::R40, 7, 50};
+  qkt_sheet::alarm_output(s, q, 2);
+
+  // _R80_TASK_18, before the auxiliary-control pieces: the positioners' reset
+  // requests and network A's reset pulse.
+  q = {RateGroup::R80, 18, 100};
+  qkt_sheet::resets(s, q);
 
   // _R160_TASK_42, after the analog-output checks and before the HP-driver
   // check of CNFG_CHECK_ACT: the use flags.
@@ -73,6 +120,8 @@ void declare_CNFG_CAN1(AppDecl& app) {
   positioner_lp(s, q, "QKT1");
   positioner_lp(s, q, "QKT2");
   s.add<Or<2>>("LP_CAN", q, {"LP_QKT1.AND", "LP_QKT2.AND"});
+
+  declare_act_mux_fault_routing(app);
 }
 
 }  // namespace

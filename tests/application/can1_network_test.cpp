@@ -213,8 +213,6 @@ TEST(CanNetworkSheets, StubsTheyRead) {
                                 // The positioner pieces of CNFG_CAN1 (CAN networks 2),
                                 // and the positioners' functions its 160 ms flags read.
                                 "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME", "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
-                                "_ub1.ACT_FUNCTION.SAMP_ITUNE", "_ub1.FORCE_SETPT.RAMP",
-                                "_ub2.ACT_FUNCTION.SAMP_ITUNE", "_ub2.FORCE_SETPT.RAMP",
                                 // Network B's 20 ms part and its node status blocks.
                                 "CNFG_CAN2.ALL_PWRUP.AND",
                                 "CNFG_CAN2.NONE_ACTIV.NOR", "CNFG_CAN2.INIT_ALL.B_NAME",
@@ -222,6 +220,10 @@ TEST(CanNetworkSheets, StubsTheyRead) {
                                 "KORV_VIB.WIZ_VIB.B_NAME",
                                 "CNFG_CAN2.KO1_ENABLED.B_NAME", "KO1_AIO.AO_1.NODE_OUT", "KO1_AIO.AO_2.NODE_OUT",
                                 "KO2_AIO.AO_1.NODE_OUT", "KO2_AIO.AO_2.NODE_OUT"};
+  const char* const positioners[] = {
+#include "tests/application/can2_bench_stubs.inc"
+  };
+  want.insert(std::begin(positioners), std::end(positioners));
   for (int n = 1; n <= 2; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_INIT_OS.ONE_SHOT");
   for (int n = 3; n <= 5; ++n) want.insert("CNFG_CAN2.INIT_NODES.OUT_" + std::to_string(n));
   for (int n = 2; n <= 3; ++n) want.insert("CNFG_CAN2.KO" + std::to_string(n) + "_ENA.B_NAME");
