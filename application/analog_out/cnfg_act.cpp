@@ -173,12 +173,13 @@ void declare_CNFG_ACT(AppDecl& app) {
     s.tunable(ro.IN, 1, 1, 32, {.write_level = 3});
   }
   // ACT_01: dither in _R160_TASK_174, texts and forcing in _R160_TASK_175;
-  // ACT_02: both in _R160_TASK_180.
+  // ACT_02: both in _R160_TASK_180; each before the node channels' texts
+  // there.
   q = {RateGroup::R160, 174, 1000};
   act_slow_dither(a1, q);
-  q = {RateGroup::R160, 175, 5000};
+  q = {RateGroup::R160, 175, 50};
   act_slow_forcing(a1, q, 1);
-  q = {RateGroup::R160, 180, 5000};
+  q = {RateGroup::R160, 180, 50};
   act_slow_dither(a2, q);
   act_slow_forcing(a2, q, 2);
   act_slow_delays(a1);
