@@ -143,10 +143,12 @@ void declare_CNFG_ACT(AppDecl& app) {
   act_slow_function(a1, q, 1);
   wizard_function(s, q, 2);
   act_slow_function(a2, q, 2);
-  // _R160_TASK_43, before the configuration checks read them: the readout
-  // functions in force.
-  q = {RateGroup::R160, 43, 100};
+  // _R160_TASK_43, inside the readout checks of CNFG_CHECK_ACT (each after
+  // the check's compare of its actuator's function with 4, before the check
+  // reads it): the readout functions in force.
+  q = {RateGroup::R160, 43, 1110};
   act_slow_readout_function(a1, q);
+  q = {RateGroup::R160, 43, 1210};
   act_slow_readout_function(a2, q);
   // _R160_TASK_60/61: ACT_01's stage and current range, the current at 100 %
   // in _R160_TASK_61, where the sheet's pieces follow in their order.

@@ -118,6 +118,14 @@ TEST_F(Ao2WholeApp, PiecesRunInTheirOrder) {
   EXPECT_EQ(only("_R160_TASK_60", {"CNFG_ACT"}).back(), a1 + "MA_0");
   EXPECT_EQ(only("_R160_TASK_13", {"CNFG_ACT"}).front(), "CNFG_ACT.WIZFUN_ACT1");
   EXPECT_EQ(only("_R160_TASK_13", {"CNFG_ACT"}).back(), a2 + "FUNCT_INT");
+  // Each readout function in force between its actuator's compare and the
+  // readout check that reads it.
+  for (const std::string a : {"ACT_01", "ACT_02"}) {
+    const auto& t43 = listed["_R160_TASK_43"];
+    const auto at = [&](const std::string& s) { return std::find(t43.begin(), t43.end(), s) - t43.begin(); };
+    EXPECT_EQ(at("CNFG_ACT." + a + ".ACT_RO_FUNCT_INT"), at("CNFG_CHECK_ACT." + a + "_FUNCT") + 1) << a;
+    EXPECT_EQ(at("CNFG_CHECK_ACT." + a + "_RO_FUNC_CHK"), at("CNFG_ACT." + a + ".ACT_RO_FUNCT_INT") + 1) << a;
+  }
   // Each node output block right after its channel's output, node 1 first.
   std::vector<std::string> nodes = only("_R20_TASK_14", {"KO1_AIO", "KO2_AIO"});
   std::vector<std::string> outs;
@@ -127,6 +135,15 @@ TEST_F(Ao2WholeApp, PiecesRunInTheirOrder) {
       outs.push_back(nodes[k]);
     }
   EXPECT_EQ(outs, (std::vector<std::string>{"KO1_AIO.AO_1", "KO1_AIO.AO_2", "KO2_AIO.AO_1", "KO2_AIO.AO_2"}));
+  // The end of node 2's channels' 20 ms halves follows the node status
+  // blocks; their readback faults are held at 0 (the node output blocks
+  // supervise the readbacks).
+  const std::string c1 = "KO2_AIO.CNFG_AO_1.", c2 = "KO2_AIO.CNFG_AO_2.";
+  EXPECT_EQ(only("_R20_TASK_30", {"KO2_AIO", "CNFG_CAN2.KO_NODE"}),
+            (std::vector<std::string>{"CNFG_CAN2.KO_NODE1_AIO", "CNFG_CAN2.KO_NODE2_AIO", "CNFG_CAN2.KO_NODE5_BO",
+                                      c1 + "CHN_RDBK_FLT", c1 + "RDBK_FLT_ENBL", c1 + "DBK_FLT", c1 + "VAL",
+                                      c2 + "CHN_RDBK_FLT", c2 + "RDBK_FLT_ENBL", c2 + "DBK_FLT", c2 + "AO_SW",
+                                      c2 + "VAL"}));
   EXPECT_EQ(only("_R160_TASK_112", {"KO1_AIO.AO"}), (std::vector<std::string>{"KO1_AIO.AO_1_GAIN"}));
   EXPECT_EQ(only("_R160_TASK_113", {"KO1_AIO.AO", "KO2_AIO.AO"}),
             (std::vector<std::string>{"KO1_AIO.AO_1_OFFSET", "KO1_AIO.AO_2_GAIN", "KO1_AIO.AO_2_OFFSET",

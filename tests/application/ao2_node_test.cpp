@@ -185,6 +185,12 @@ TEST(NodeAoSheets, WiredBetweenTheChannelAndTheNodeStatus) {
   EXPECT_EQ(b.get("KO2_AIO.AO_2.RDBK_MA"), 12);
   EXPECT_EQ(b.get("KO1_AIO.AO_1.RDBK_MA"), 0);  // node 1 not active
   EXPECT_EQ(b.get("KO1_AIO.AO_1.FAULT"), 1);
+  // Readback faults of the node channels stay 0 even when enabled.
+  b.set("KO2_AIO.CNFG_AO_2.ENBL_RDBK_FLT.IN", 1);
+  b.set("KO2_AIO.CNFG_AO_2.FUNCTION.SAMP_ITUNE", 2);
+  b.run_passes(RateGroup::R160, 2);
+  EXPECT_EQ(b.get("KO2_AIO.CNFG_AO_2.USED.GT"), 1);
+  EXPECT_EQ(b.get("KO2_AIO.CNFG_AO_2.RDBK_FLT_OUT"), 0);
   b.set("KO1_AIO.AO_1_GAIN.IN", 2);
   b.set("KO1_AIO.AO_1_OFFSET.IN", 1);
   b.run_passes(RateGroup::R160, 2);
