@@ -48,6 +48,14 @@ TEST_F(Ao2WholeApp, StubsLeftAreThePinsOfSheetsNotBuiltYet) {
   // The simulator's actuator switch and the driver-shutdown flags of DRVR_SCALE.
   EXPECT_EQ(read, (std::set<std::string>{"SPEED_SIM.SIM_MODE_ACTS.B_NAME", "DRVR_SCALE.SELFPWR_SD.B_SW",
                                          "DRVR_SCALE.SDDRV_HP.B_NAME", "DRVR_SCALE.SD_DRV.AND"}));
+  // The node channels read only the node configuration flags of CNFG_CAN2.
+  std::set<std::string> node_channels;
+  for (const StubCell& s : report->stubs)
+    for (const std::string& reader : s.readers)
+      if (reader.rfind("KO1_AIO.CNFG_AO_", 0) == 0 || reader.rfind("KO2_AIO.CNFG_AO_", 0) == 0 ||
+          reader.rfind("KO1_AIO.AO_", 0) == 0 || reader.rfind("KO2_AIO.AO_", 0) == 0)
+        node_channels.insert(s.source);
+  EXPECT_EQ(node_channels, (std::set<std::string>{"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"}));
   // Pins the runtime and other sheets use by name are no longer stubs.
   std::set<std::string> stubs;
   for (const StubCell& s : report->stubs) stubs.insert(s.source);
