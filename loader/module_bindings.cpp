@@ -6,6 +6,7 @@
 #include "application/sequencing/nv_mem_log.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
+#include "blocks/act_channel.h"
 #include "blocks/analog_in.h"
 #include "blocks/ao_channel.h"
 #include "blocks/board_discrete.h"
@@ -105,6 +106,24 @@ void bind_rate_group_io() {
         *gain = VantaCalGain(pair);
         *offset = VantaCalOffset(pair);
       },
+  };
+  // The board actuator blocks' driver calls and record fields.
+  board_act_driver = {
+      CalcVantaSrcRetReadback,
+      CheckVantaSrcRetReadbackFaults,
+      [](std::int32_t channel, BoardAoReadbacks* out) {
+        const VantaActData& d = stVantaActData[channel];
+        *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
+      },
+      [](std::int32_t channel, std::uint16_t stage) { stVantaActData[channel].Command = stage; },
+      [](std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown) {
+        VantaActData& d = stVantaActData[channel];
+        d.MaDemand = ma;
+        d.SlopeMaBits = slope;
+        d.Dither = dither;
+        d.Shutdown = shutdown;
+      },
+      CalcVantaActOutput,
   };
   exec_can_io.CanOpen = [](std::int32_t port, std::int32_t period) {
     return static_cast<std::int32_t>(CanOpen(port, period));

@@ -312,7 +312,9 @@ void declare_node_ao_channel(AppDecl& app, int node, int output) {
   // 160 ms: two consecutive task functions, split as the node sheets cut them.
   const int first_fn[4] = {178, 179, 183, 184};
   PassSeq first{RateGroup::R160, first_fn[k], 5000 + 10 * k};
-  PassSeq second{RateGroup::R160, first_fn[k] + 1, 1000 + 300 * k};
+  // Node 1 output 2's second piece precedes the text half of node 2 input 1
+  // in _R160_TASK_180 (keys from 100).
+  PassSeq second{RateGroup::R160, first_fn[k] + 1, k == 1 ? 90 : 1000 + 300 * k};
   const AoChannelWiring w{.cnfg_enable = "CNFG_CAN2.CNFG_KORV.B_NAME",
                           .sample_pulse = "CNFG_CAN2.SAMPL_LIVE.AND",
                           .force_inhibit = "CNFG_CAN2.CNFG_KORV.B_NAME",

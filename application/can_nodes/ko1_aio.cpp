@@ -1,11 +1,16 @@
 // Analog I/O node 1 of network B, analog-input side: the node input blocks,
-// their channel blocks and the inputs' gain and offset constants.
+// their channel blocks and the inputs' gain and offset constants; the two
+// current outputs with their channel blocks and settings.
 #include "application/can_nodes/node_analog_inputs.h"
+#include "application/can_nodes/node_analog_outputs.h"
 #include "executive/registry.h"
 
 namespace {
 
-void declare_KO1_AIO(AppDecl& app) { declare_node_analog_inputs(app, 1); }
+void declare_KO1_AIO(AppDecl& app) {
+  declare_node_analog_inputs(app, 1);
+  declare_node_analog_outputs(app, 1);
+}
 
 }  // namespace
 

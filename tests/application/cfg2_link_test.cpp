@@ -45,8 +45,6 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   // lists of the device links and of the speed sensors), each one these sheets
   // read.
   std::set<std::string> expected = {
-      "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME",
-      "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
       "CNFG_CAN2.KO1_NOT_ENBL.NOT",
       "CNFG_CAN2.KO2_NOT_ENBL.NOT",
       "IFACE_IN_EXH.EXH_RMT.B_NAME",

@@ -43,10 +43,6 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
   // the function-used flags of the analog-input routing, and the interface
   // sheets of the controllers, the valves and the isolated controller.
   std::set<std::string> expected = {
-      "CNFG_ACT.ACT_01.ACT_RO_FUNCT_INT.I_NAME",
-      "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME",
-      "CNFG_ACT.ACT_02.ACT_RO_FUNCT_INT.I_NAME",
-      "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
       "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME",
       "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
       "IFACE_IN_EXH.EXH_RMT.B_NAME",

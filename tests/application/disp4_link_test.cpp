@@ -42,6 +42,8 @@ TEST(Disp4Link, TaskFunctionsRunTheStepsInTheirOrder) {
       {"_R10_TASK_27",
        {S + "TURB_TRIP", S + "SPEED", "DRVR_REDUN.NO_SD", F + "DLOG", F + "COUNTER", S + "COUNTER", F + "PRINTED",
         F + "PRT_OS", F + "PRT_DISPLY_FB", S + "PRINTED", S + "PRT_OS", S + "PRT_DISPLY_FB", S + "AUTO"}},
+      // The redundancy sheet's driver-shutdown piece.
+      {"_R10_TASK_17", {"DRVR_REDUN.CAL_DRVRSB", "DRVR_REDUN.N_SD_DRVB"}},
       {"_R20_TASK_11", {F + "CNTATOI", S + "CNTATOI"}},
       // The stop trigger before the fast log's decisions that read it.
       {"_R40_TASK_10",
@@ -173,6 +175,7 @@ TEST(Disp4Link, StubsAreExactlyThePinsOfSheetsNotBuiltYet) {
       "CNFG_OPERATE.USE_GEN.B_NAME",       "CNFG_OPERATE.USE_KW_DROOP.B_NAME", "IFACE_OUT_SPEED.UNIT_KW_PCT.A_NAME",
       "IFACE_OUT_SPEED.LSS_LOAD_PCT.A_NAME", "IFACE_OUT_VLV.LSS_OUT.A_NAME", "IFACE_IN_SPEED.IDLE_1.A_NAME",
       "START.STARTED.LATCH",               "CNFG_SETPT.MIN_GOV.A_NAME",
+      "CALMODE.CALMODE.B_NAME",            "DRVR_SCALE.SD_DRV.AND",  // the driver-shutdown piece
   };
   EXPECT_EQ(stubs, want);
 }

@@ -206,24 +206,17 @@ TEST_F(Lio2WholeApp, ExactStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(
       *report_, {"local_io/ai_mux.cpp", "local_io/anim_logic.cpp", "local_io/anin_logic.cpp",
                  "analog_in/ai_event.cpp", "analog_out/ao_mux.cpp"});
-  // Pins of user-block instances that lack them are named by instance
-  // number: the function number of actuator 1.
   std::set<std::string> stubs;
-  int actuator = 0;
   for (const std::string& s : read) {
     if (s.rfind("_ub", 0) != 0)
       stubs.insert(s);
-    else
-      actuator += s.ends_with(".FUNCT_INT.I_NAME");
   }
-  EXPECT_EQ(actuator, 1);
   std::set<std::string> expected;
   for (int k = 1; k <= 16; ++k) expected.insert("KORV_OUTS.KO_AINS.LIST_" + std::to_string(k));
   for (const char* p :
        {"IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
         "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME",
         "EXTRACT_SIM.KW_LOAD_SIM.A_NAME", "SPEED_SIM.ENA__SIM.B_NAME",
-        "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
         "IFACE_OUT_VLV.LP_LMT.A_NAME"})
     expected.insert(p);
   // Function-list slots that the computing blocks' own sheets declare.

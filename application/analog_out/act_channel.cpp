@@ -1,0 +1,298 @@
+#include "application/analog_out/act_channel.h"
+
+#include <array>
+
+#include "application/analog_out/ao_channel.h"
+#include "blocks/act_channel.h"
+#include "blocks/action_n.h"
+#include "blocks/ao_channel.h"
+#include "blocks/arith.h"
+#include "blocks/compare.h"
+#include "blocks/cross_switch.h"
+#include "blocks/hmi.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "blocks/texts.h"
+#include "blocks/timers.h"
+#include "blocks/tunables.h"
+#include "blocks/unit_delay.h"
+
+namespace {
+
+constexpr double kBig = 1.0e38;
+constexpr double kIntBound = 10000000.0;
+
+const std::array<const char*, 5> kActFunctionTexts = {"Not Used", "HP Demand", "HP2 Demand (Split Valve)", "Readout",
+                                                      "LP Demand"};
+
+std::string sheet_pin(const char* block, int n, const char* pin) {
+  return std::string("CNFG_ACT.") + block + std::to_string(n) + "." + pin;
+}
+
+// A sampled tunable of the channel: enable E, pulse P, value x, sample range
+// a..b, running limits lo..hi.
+template <class T>
+T& sampled(SheetDecl& ch, PassSeq& q, const char* name, double init, double tlo, double thi, Src e, Src p, Src x,
+           double a, double b, double lo, double hi, bool enbl_enter) {
+  auto& t = ch.add<T>(name, q);
+  ch.tunable(t.TUNE, init, tlo, thi);
+  ch.wire(t.ENBL_ENTER, enbl_enter ? 1 : 0);
+  ch.wire(t.LO_LIM, lo);
+  ch.wire(t.HI_LIM, hi);
+  ch.wire(t.LOAD, std::move(p));
+  ch.wire(t.LOAD_VAL, std::move(x));
+  ch.wire(t.ENABLE, std::move(e));
+  ch.wire(t.LOAD_LO, a);
+  ch.wire(t.LOAD_HI, b);
+  return t;
+}
+
+EnumDecl readout_enum() {
+  EnumDecl e{"QT_ACT_RO_FUNCT_Enum", {}, "Not Used"};
+  for (int n = 1; n <= 55; ++n) e.elements.emplace_back(n, kAoFunctionTexts[static_cast<std::size_t>(n - 1)]);
+  return e;
+}
+
+}  // namespace
+
+void act_fast_force_sp(SheetDecl& ch, PassSeq& q) {
+  ch.alias("FORCE_SP_OUT", ch.add<AName>("FORCE_SP", q, {"FORCE_SETPT.RAMP"}).A_NAME);
+}
+
+void act_fast_readout_function(SheetDecl& ch, PassSeq& q) {
+  ch.add<ISw>("RO_SW", q, {"WIZ_ENA.B_NAME", "WIZ_RO_FUNCT.I_NAME", "RO_FUNCT.I_NAME"});
+  sampled<SampledITune>(ch, q, "RO_FUNCTION", 1, 1, 55, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_SW.I_SW", 1, 55,
+                        -kIntBound, kIntBound, true);
+}
+
+void act_fast_demand_inputs(SheetDecl& ch, PassSeq& q, const ActWiring& w) {
+  ch.add<AName>("HP_DMD", q, {w.hp_dmd});
+  ch.add<AName>("HP2_DMD", q, {w.hp2_dmd});
+  ch.add<AName>("LP_DMD", q, {w.lp_dmd});
+}
+
+void act_fast_demand(SheetDecl& ch, PassSeq& q) {
+  auto& sel = ch.add<AMuxN1<55>>("SEL", q);
+  ch.wire(sel.SEL, "RO_FUNCTION.SAMP_ITUNE");
+  for (int n = 1; n <= 55; ++n)
+    ch.wire(sel.IN[static_cast<std::size_t>(n - 1)], "AO_MUX.SEL_OUTS.LIST_" + std::to_string(n));
+  sampled<SampledTune>(ch, q, "MIN", 0, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_LOW.A_NAME", -kBig,
+                       kBig, -kBig, kBig, false);
+  sampled<SampledTune>(ch, q, "MAX", 100, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_HI.A_NAME", -kBig,
+                       kBig, -kBig, kBig, false);
+  ch.add<ActReadout>("OUTPUT", q, {"SEL.A_MUX_N_1", "MIN.SAMP_TUNE", "MAX.SAMP_TUNE"});
+  auto& mux = ch.add<AMuxN1<5>>("ACT1_MUX", q);
+  ch.wire(mux.SEL, "ACT_FUNCTION.SAMP_ITUNE");
+  ch.wire(mux.IN[0], 0);
+  ch.wire(mux.IN[1], "HP_DMD.A_NAME");
+  ch.wire(mux.IN[2], "HP2_DMD.A_NAME");
+  ch.wire(mux.IN[3], "OUTPUT.CALCULATE");
+  ch.wire(mux.IN[4], "LP_DMD.A_NAME");
+}
+
+void act_fast_force(SheetDecl& ch, PassSeq& q) {
+  auto& lin = ch.add<CrossSw>("FRC_LIN", q);
+  ch.wire(lin.CTRL, "CNFG_AS_ACT.AND");
+  ch.wire(lin.IN_1, "ACT1_MUX.A_MUX_N_1");
+  ch.wire(lin.IN_2, "FORCE_SETPT.RAMP");
+  auto& force = ch.add<ActForce>("ACT_FORCE", q,
+                                 {"FRC_LIN.NC", "FRC_LIN.NO", "FORCE_EN.B_NAME", "FORCE_FINH.B_NAME"});
+  ch.tunable(force.RATE, 1000, 0.25, 10000);
+  ch.alias("DEMAND_OUT", ch.add<AName>("DEMAND", q, {"ACT_FORCE.AO_FORCE"}).A_NAME);
+}
+
+void act_fast_shutdown(SheetDecl& ch, PassSeq& q, const ActWiring& w) {
+  ch.add<BName>("HP_SD", q, {w.hp_sd});
+  ch.add<BName>("HP2_SD", q, {w.hp2_sd});
+  ch.add<BName>("LP_SD", q, {w.lp_sd});
+  auto& sw = ch.add<BMuxN1<5>>("SD_SW", q);
+  ch.wire(sw.SEL, "ACT_FUNCTION.SAMP_ITUNE");
+  ch.wire(sw.IN[0], 1);
+  ch.wire(sw.IN[1], "HP_SD.B_NAME");
+  ch.wire(sw.IN[2], "HP2_SD.B_NAME");
+  ch.wire(sw.IN[3], 0);
+  ch.wire(sw.IN[4], "LP_SD.B_NAME");
+  ch.alias("SD_OUT", ch.add<BName>("SD", q, {"SD_SW.B_MUX_N_1"}).B_NAME);
+}
+
+void act_fast_text(SheetDecl& ch, PassSeq& q) {
+  auto& t = ch.add<IToStr<55>>("ACT_RO_FUNCT_STRG", q, {"RO_FUNCTION.SAMP_ITUNE"});
+  t.text = kAoFunctionTexts;
+  t.dflt = "Not Used";
+}
+
+void act_slow_function(SheetDecl& ch, PassSeq& q, int n) {
+  ch.add<BName>("CNFG_ENBL", q, {"MASTER.IO_LOCK_OR_PWR.B_NAME"});
+  ch.add<BName>("WIZ_ENA", q, {"CNFG_WIZ.WIZARD.B_NAME"});
+  auto& funct = ch.add<IName>("FUNCT", q);
+  ch.tunable(funct.IN, n == 1 ? 2 : 1, 1, 5,
+             {.item = "QT_ACT_FUNCT", .enumeration = "QT_ACT_FUNCT_Enum", .write_level = 3});
+  ch.enumeration(funct.IN, EnumDecl{"QT_ACT_FUNCT_Enum",
+                                    {{1, "---Not Used---"},
+                                     {2, "HP Demand"},
+                                     {3, "HP2 Demand (Split Valve)"},
+                                     {4, "Readout"},
+                                     {5, "LP Demand"}},
+                                    "Not Used"});
+  ch.alias("FUNCT_C", funct.IN);
+  ch.add<IName>("WIZ_FUNCT", q, {sheet_pin("WIZFUN_ACT", n, "I_NAME")});
+  ch.add<ISw>("ACT_SW", q, {"WIZ_ENA.B_NAME", "WIZ_FUNCT.I_NAME", "FUNCT.I_NAME"});
+  ch.add<BName>("SAMPLE_PULSE", q, {"CALMODE.CFG_SAMPL_OK.B_NAME"});
+  sampled<SampledITune>(ch, q, "ACT_FUNCTION", 1, 1, 5, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "ACT_SW.I_SW", 1, 5,
+                        -kIntBound, kIntBound, true);
+  ch.alias("FUNCT_INT_OUT", ch.add<IName>("FUNCT_INT", q, {"ACT_FUNCTION.SAMP_ITUNE"}).I_NAME);
+}
+
+void act_slow_readout_function(SheetDecl& ch, PassSeq& q) {
+  ch.alias("RO_FUNCT_INT_OUT", ch.add<IName>("ACT_RO_FUNCT_INT", q, {"RO_FUNCTION.SAMP_ITUNE"}).I_NAME);
+}
+
+void act_slow_range(SheetDecl& ch, PassSeq& q, PassSeq& tail) {
+  ch.add<ICompare>("RO_CNFG", q, {"ACT_FUNCTION.SAMP_ITUNE", 4});
+  ch.add<BName>("CAL_ENBL", q, {"CALMODE.CALMODE.B_NAME"});
+  ch.add<Or<2>>("CAL_OR_CNFG", q, {"CAL_ENBL.B_NAME", "CNFG_ENBL.B_NAME"});
+  auto& hw = ch.add<IName>("HW_RANGE", q);
+  ch.tunable(hw.IN, 1, 1, 2, {.item = "QT_ACT_CONF", .enumeration = "QT_ACT_CONF_Enum", .write_level = 3});
+  ch.enumeration(hw.IN, EnumDecl{"QT_ACT_CONF_Enum", {{1, "4-20 ma Range"}, {2, "0-200 ma Range"}}, "Not Used"});
+  ch.alias("RANGE_C", hw.IN);
+  ch.add<ISubtract>("RNG_TO_CNFG", q, {"HW_RANGE.I_NAME", 1});
+  ch.add<ISw>("RO_RNG_SW", q, {"RO_CNFG.EQ", 0, "RNG_TO_CNFG.I_SUBTRACT"});
+  sampled<SampledITune>(ch, q, "ACT_RANGE_SEL", 1, 0, 1, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_RNG_SW.I_SW", 0,
+                        1, 0, 1, false);
+  ch.add<ICompare>("ACT_CNFG_200", q, {"ACT_RANGE_SEL.SAMP_ITUNE", 1});
+  const auto current = [&](const char* block, double init, double lo, double hi, const char* item, const char* alias) {
+    auto& b = ch.add<AName>(block, q);
+    ch.tunable(b.IN, init, lo, hi, {.item = item, .write_level = 2});
+    ch.alias(alias, b.IN);
+  };
+  current("MA_AT_0_RNG0", 4, 0, 25, "QT_MIN_RNG0", "MA_0_RNG0_C");
+  current("MA_AT_0_RNG1", 0, -10, 220, "QT_MIN_RNG1", "MA_0_RNG1_C");
+  current("MA_AT_100_RNG0", 20, 0, 25, "QT_MAX_RNG0", "MA_100_RNG0_C");
+  current("MA_AT_100_RNG1", 200, -10, 220, "QT_MAX_RNG1", "MA_100_RNG1_C");
+  ch.add<ASw>("MIN_MA", q, {"ACT_CNFG_200.EQ", "MA_AT_0_RNG1.A_NAME", "MA_AT_0_RNG0.A_NAME"});
+  ch.add<ASw>("MAX_MA", q, {"ACT_CNFG_200.EQ", "MA_AT_100_RNG1.A_NAME", "MA_AT_100_RNG0.A_NAME"});
+  ch.add<BName>("CAL_SMPL_PULSE", q, {"CALMODE.CAL_SAMPL_OK.B_NAME"});
+  ch.add<Or<2>>("CAL_OR_CNFG_PLS", q, {"CAL_SMPL_PULSE.B_NAME", "SAMPLE_PULSE.B_NAME"});
+  sampled<SampledTune>(ch, q, "ACT_MIN_VAL", 4, -210, 210, "CAL_OR_CNFG.OR", "CAL_OR_CNFG_PLS.OR", "MIN_MA.A_SW", -210,
+                       210, -220, 220, false);
+  ch.add<ASw>("RO_MIN", q, {"RO_CNFG.EQ", 4.0, "ACT_MIN_VAL.SAMP_TUNE"});
+  ch.alias("MA_0_OUT", ch.add<AName>("MA_0", q, {"RO_MIN.A_SW"}).A_NAME);
+  sampled<SampledTune>(ch, tail, "ACT_MAX_VAL", 20, -210, 210, "CAL_OR_CNFG.OR", "CAL_OR_CNFG_PLS.OR", "MAX_MA.A_SW",
+                       -210, 210, -220, 220, false);
+  ch.add<ASw>("RO_MAX", tail, {"RO_CNFG.EQ", 20.0, "ACT_MAX_VAL.SAMP_TUNE"});
+  ch.alias("MA_100_OUT", ch.add<AName>("MA_100", tail, {"RO_MAX.A_SW"}).A_NAME);
+}
+
+void act_slow_dither(SheetDecl& ch, PassSeq& q) {
+  auto& d = ch.add<AName>("ACT_DITHER", q);
+  ch.tunable(d.IN, 0, 0, 10, {.item = "QT_ACT_DITHER", .write_level = 2});
+  ch.alias("DITHER_C", d.IN);
+  ch.alias("DITHER_OUT", d.A_NAME);
+}
+
+void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
+  // Texts and forcing enables.
+  auto& text = ch.add<IToStr<5>>("ACT_FUNC_SEL_STRG", q, {"ACT_FUNCTION.SAMP_ITUNE"});
+  text.text = kActFunctionTexts;
+  text.dflt = "Not Used";
+  ch.alias("IS_RO_OUT", ch.add<BName>("ACT_IS_RO", q, {"RO_CNFG.EQ"}).B_NAME);
+  auto& tag = ch.add<SName>("ACT_TAG", q);
+  ch.tune(tag.IN, Tune{.saved = true, .item = "QT_ACT_TAG", .text = n == 1 ? "ACT 01" : "ACT 02 Tag"});
+  ch.alias("TAG_C", tag.IN);
+  ch.alias("TAG_OUT", tag.S_NAME);
+  ch.add<Not>("RO_NOT", q, {"RO_CNFG.EQ"});
+  ch.add<BName>("FORCE_EN", q, {"HP_DRIVER.STRK_LTCH.LATCH_R"});
+  ch.add<And<2>>("CNFG_AS_ACT", q, {"RO_NOT.NOT", "FORCE_EN.B_NAME"});
+  // Momentary commands.
+  auto& cmd = ch.add<HmiVal<5, 60>>("COMMANDS", q);
+  const char* items[] = {"QT_FORCE_RAISE", "QT_LOWER_IN", "QT_GOTO_MAX", "QT_GOTO_MIN", "QT_GOTO_CMD"};
+  for (int k = 0; k < 5; ++k)
+    ch.tunable(cmd.IN[static_cast<std::size_t>(k)], false, {.item = items[k], .write_level = 2});
+  // Units.
+  auto& units = ch.add<SName>("ENG_UNITS", q);
+  ch.tune(units.IN, Tune{.saved = true,
+                         .item = "QT_ACT_ENG_UNITS",
+                         .text = n == 1 ? "ACT 01 RO Eng Units" : "ACT 02 RO Eng Units"});
+  ch.alias("ENG_UNITS_C", units.IN);
+  auto& usw = ch.add<SSw>("ENG_UNITS_SW", q);
+  ch.wire(usw.CTRL, "RO_CNFG.EQ");
+  ch.wire(usw.NO, "ENG_UNITS.S_NAME");
+  ch.tune(usw.NC, Tune{.saved = true, .text = "%"});
+  ch.alias("ENG_UNITS_OUT", usw.OUT);
+  // Go-to value: restarts at 0 each time forcing becomes enabled.
+  auto& entry = ch.add<SampledTune>("ENTR_SETPT", q);
+  ch.tunable(entry.TUNE, 0, 0, 100, {.item = "QT_FORCE_GOTO", .write_level = 2});
+  ch.tunable(entry.ENBL_ENTER, true);
+  ch.wire(entry.LO_LIM, 0);
+  ch.wire(entry.HI_LIM, 100);
+  ch.wire(entry.LOAD, "FORCE_EN.B_NAME");
+  ch.wire(entry.LOAD_VAL, 0);
+  const auto one_shot = [&](const char* name, const char* trigger, double dly, double lo, double hi) {
+    auto& os = ch.add<OneShot>(name, q, {trigger});
+    ch.tunable(os.DLY_TIME, dly, lo, hi);
+    ch.wire(os.RST, 0);
+  };
+  one_shot("GOTO_OS", "COMMANDS.OUT_5", 0.32, 0, 5);
+  ch.add<ASw>("ENTR_SETPT_A_SW", q, {"GOTO_OS.ONE_SHOT", "ENTR_SETPT.SAMP_TUNE", prev("ENTR_SETPT_A_SW.A_SW")});
+  ch.add<BName>("FORCE_FINH", q, {"CALMODE.NOTCALMODE.B_NAME"});
+  ch.add<AName>("FORCE_RATE", q, {"CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE"});
+  // Command conditioning and the three actions.
+  ch.add<Not>("FRC_NOT", q, {"FORCE_EN.B_NAME"});
+  one_shot("RST_FRC", "FRC_NOT.NOT", 0.5, 0.01, 10);
+  ch.add<Or<3>>("LWR_CMD", q, {"RST_FRC.ONE_SHOT", "COMMANDS.OUT_4", "COMMANDS.OUT_2"});
+  ch.add<Not>("NO_MOM_LWR", q, {"COMMANDS.OUT_2"});
+  one_shot("NO_MOM_LWR_RST", "NO_MOM_LWR.NOT", 0.32, 0, 5);
+  ch.add<Or<2>>("RSE_CMD", q, {"COMMANDS.OUT_3", "COMMANDS.OUT_1"});
+  const auto action = [&]<int NR>(const char* name, const char* activation, std::array<const char*, NR> resets) {
+    auto& a = ch.block<BActionN<1, NR>>(name, q);
+    ch.tunable(a.ACT_Q, 2, 1, 8);
+    ch.wire(a.D_TIME, 0);
+    ch.wire(a.IN[0], activation);
+    for (std::size_t k = 0; k < resets.size(); ++k) ch.wire(a.RST[k], resets[k]);
+  };
+  // The lower action's reset leaves out the forcing-not-enabled level: the
+  // reset pulse returns the setpoint to 0 % while forcing is off.
+  action.operator()<4>("FRC_LWR", "LWR_CMD.OR",
+                       {"NO_MOM_LWR_RST.ONE_SHOT", "P_LIM_1_DLY.ZMINUS1_B", "GOTO_CMD_DLY.ZMINUS1_B", "RSE_CMD.OR"});
+  ch.add<Not>("NO__MOM_RSE", q, {"COMMANDS.OUT_1"});
+  one_shot("NO_MOM_RST", "NO__MOM_RSE.NOT", 0.32, 0, 5);
+  action.operator()<5>("FRC_RSE", "RSE_CMD.OR",
+                       {"NO_MOM_RST.ONE_SHOT", "P_LIM_2_DLY.ZMINUS1_B", "GOTO_CMD_DLY.ZMINUS1_B", "FRC_NOT.NOT",
+                        "LWR_CMD.OR"});
+  action.operator()<4>("GOTO_CMD", "GOTO_OS.ONE_SHOT",
+                       {"P_LIM_3_DLY.ZMINUS1_B", "FRC_NOT.NOT", "RSE_CMD.OR", "LWR_CMD.OR"});
+  ch.add<And<2>>("LWR_RT_ENBL", q, {"FRC_LWR.B_ACTION", "FORCE_EN.B_NAME"});
+  ch.add<Or<3>>("FRC_RATE_OR", q, {"FRC_RSE.B_ACTION", "LWR_RT_ENBL.AND", "GOTO_CMD.B_ACTION"});
+  auto& ramp = ch.add<ForceRamp>("FORCE_SETPT", q,
+                                 {"FRC_LWR.B_ACTION", "FRC_RSE.B_ACTION", "GOTO_CMD.B_ACTION", "FRC_RATE_OR.OR",
+                                  "FORCE_RATE.A_NAME", "ENTR_SETPT_A_SW.A_SW", 0.0, 100.0});
+  ch.preset(ramp.STATE, 0.0);
+  // Outputs.
+  ch.alias("FUNCT_STRG_OUT", ch.add<SName>("FUNCT_STRG", q, {"ACT_FUNC_SEL_STRG.I_TO_STR"}).S_NAME);
+  ch.alias("RANGE_OUT", ch.add<IName>("RANGE", q, {"ACT_RANGE_SEL.SAMP_ITUNE"}).I_NAME);
+  auto& ro = ch.add<IName>("RO_FUNCT", q);
+  ch.tunable(ro.IN, 1, 1, 55, {.item = "QT_ACT_RO_FUNCT", .enumeration = "QT_ACT_RO_FUNCT_Enum", .write_level = 3});
+  ch.enumeration(ro.IN, readout_enum());
+  ch.alias("RO_FUNCT_C", ro.IN);
+  auto& hi = ch.add<AName>("RO_HI", q);
+  ch.tunable(hi.IN, 100, -kBig, kBig, {.item = "QT_ACT_RO_HI", .write_level = 3});
+  ch.alias("RO_HI_C", hi.IN);
+  auto& lo = ch.add<AName>("RO_LOW", q);
+  ch.tunable(lo.IN, 0, -kBig, kBig, {.item = "QT_ACT_RO_LOW", .write_level = 3});
+  ch.alias("RO_LOW_C", lo.IN);
+  auto& flt = ch.add<BName>("RO_RDBK_FLT_EN", q);
+  ch.tunable(flt.IN, false, {.item = "QT_RO_RDBK_FLT", .write_level = 3});
+  ch.alias("RO_RDBK_FLT_C", flt.IN);
+  ch.alias("RO_RDBK_FLT_EN_OUT", flt.B_NAME);
+  ch.alias("RO_STRING_OUT", ch.add<SName>("RO_STRING", q, {"ACT_RO_FUNCT_STRG.I_TO_STR"}).S_NAME);
+  ch.add<IName>("WIZ_RO_FUNCT", q, {sheet_pin("RO_WIZFUN_ACT", n, "I_NAME")});
+}
+
+void act_slow_delays(SheetDecl& ch) {
+  for (auto [name, src] : {std::pair{"P_LIM_1_DLY", "FORCE_SETPT.P_LIM_1"}, std::pair{"P_LIM_2_DLY", "FORCE_SETPT.P_LIM_2"},
+                           std::pair{"P_LIM_3_DLY", "FORCE_SETPT.P_LIM_3"}, std::pair{"GOTO_CMD_DLY", "GOTO_CMD.B_ACTION"}}) {
+    auto& z = ch.block<ZMinus1B>(name, RateGroup::R160);
+    ch.wire(z.IN, src);
+  }
+}

@@ -1,0 +1,237 @@
+// Block types of the actuator channel and of the node analog outputs: the
+// readout percentage, the actuator forcing override with its release rate, the
+// board actuator output block that hands the demand to the board driver, and
+// the node output block that turns a channel current into the command word of
+// an analog I/O node and supervises the node's readback.
+//
+// The board actuator block reaches the driver through BoardActDriver, which
+// the loader points at the board's driver functions (the application does not
+// include the board folder). The stand-ins read zero readbacks and store
+// nothing.
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+#include "blocks/ao_channel.h"
+#include "blocks/block_support.h"
+
+// Readout percentage: CALCULATE = (IN - MIN) / (MAX - MIN) x 100 + 0, the
+// multiply-add fused, not limited; a non-finite result gives 0. ALM stays 0.
+struct ActReadout {
+  static constexpr const char* type_name = "CALCULATE";
+  PinR CALCULATE;
+  PinB ALM;
+  PinR IN, MIN, MAX;
+  void pins(PinList& p) {
+    p.out(CALCULATE, "CALCULATE");
+    p.out(ALM, "ALM");
+    p.in(IN, "IN");
+    p.in(MIN, "MIN");
+    p.in(MAX, "MAX");
+  }
+  void pass() {
+    const float q = (*IN - *MIN) / (*MAX - *MIN);
+    const float v = std::fma(q, 100.0f, 0.0f);
+    *CALCULATE = std::isfinite(v) ? v : 0.0f;
+    *ALM = 0;
+  }
+};
+
+// Forcing override of an actuator channel: while ENBL is 1 and INH is 0 the
+// output is NO (the forced value) and FRC is 1; once forcing is withdrawn the
+// output steps from the last forced value towards NC by |0.01 x RATE| per pass
+// (RATE in %/s), ending on NC when within one step or when NC has been
+// crossed; otherwise the output is NC. RAMP and DIR are the working value and
+// the release direction (0 unknown, 1 above NC, 2 below).
+struct ActForce {
+  static constexpr const char* type_name = "AO_FORCE";
+  PinR AO_FORCE;
+  PinB FRC;
+  PinR NC, NO;
+  PinB ENBL, INH;
+  PinR RATE;
+  PinR RAMP;
+  PinI DIR;
+  void pins(PinList& p) {
+    p.out(AO_FORCE, "AO_FORCE");
+    p.out(FRC, "FRC");
+    p.in(NC, "NC");
+    p.in(NO, "NO");
+    p.in(ENBL, "ENBL");
+    p.in(INH, "INH");
+    p.in(RATE, "RATE");
+    p.hidden(RAMP, "RAMP");
+    p.hidden(DIR, "DIR");
+  }
+  void pass() {
+    const float c = *NC;
+    const float s = std::fabs(0.01f * *RATE);
+    float r = *RAMP;
+    if (on(*ENBL) && !on(*INH)) {
+      *FRC = 1;
+      r = *NO;
+      *DIR = 0;
+    } else if (on(*FRC)) {
+      const float e = r - c;
+      if (*DIR == 0) *DIR = e > 0.0f ? 1 : 2;
+      if (s >= std::fabs(e)) {
+        *FRC = 0;
+        r = c;
+      } else {
+        const std::int32_t side = r > c ? 1 : 2;
+        r = r > c ? r - s : r + s;
+        if (*DIR != side) r = c;
+      }
+    } else {
+      r = c;
+    }
+    *RAMP = r;
+    *AO_FORCE = r;
+  }
+};
+
+// The driver calls and record fields of the board actuator blocks (channel 6
+// and 7 = actuator 1 and 2). Readbacks as for the analog outputs.
+struct BoardActDriver {
+  void (*CalcVantaSrcRetReadback)(std::int32_t channel);
+  void (*CheckVantaSrcRetReadbackFaults)(std::int32_t channel);
+  void (*Readbacks)(std::int32_t channel, BoardAoReadbacks* out);
+  // Command := stage (output stage of the record).
+  void (*SetCommand)(std::int32_t channel, std::uint16_t stage);
+  // MaDemand, SlopeMaBits, Dither and Shutdown of the record.
+  void (*SetDemand)(std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown);
+  void (*CalcVantaActOutput)(std::int32_t channel);
+};
+extern BoardActDriver board_act_driver;
+// Back to the stand-ins.
+void board_act_driver_reset();
+
+// Board actuator output block of board channel `channel` (6 or 7): latches the
+// output stage until every rate group has run, fetches and judges the
+// readbacks, keeps the configured current range within the stage, limits the
+// demand to -10..110 %, turns it into a current demand with the channel's gain
+// and offset percentage, writes the channel record and calls the driver.
+struct BoardActOut {
+  static constexpr const char* type_name = "ACT_VANTA";
+  static constexpr float kSlope200 = 67.546f;
+  static constexpr float kSlope25 = 517.86f;
+  PinR ACT_VANTA, RDBK_SRC, RDBK_RET;
+  PinB RB_SRC_FLT, RB_RET_FLT;
+  PinR DMD;
+  PinB SD;
+  PinI RANGE;
+  PinR MA_0, MA_100, DITHER, GAIN, OFFSET_PCT;
+  PinR LAST_0, LAST_100;
+  PinI STAGE;
+  std::int32_t channel = 6;
+  void pins(PinList& p) {
+    p.out(ACT_VANTA, "ACT_VANTA");
+    p.out(RDBK_SRC, "RDBK_SRC");
+    p.out(RDBK_RET, "RDBK_RET");
+    p.out(RB_SRC_FLT, "RB_SRC_FLT");
+    p.out(RB_RET_FLT, "RB_RET_FLT");
+    p.in(DMD, "DMD");
+    p.in(SD, "SD");
+    p.in(RANGE, "RANGE");
+    p.in(MA_0, "MA_0");
+    p.in(MA_100, "MA_100");
+    p.in(DITHER, "DITHER");
+    p.in(GAIN, "GAIN");
+    p.in(OFFSET_PCT, "OFFSET_PCT");
+    p.hidden(LAST_0, "LAST_0");
+    p.hidden(LAST_100, "LAST_100");
+    p.hidden(STAGE, "STAGE");
+  }
+  void pass() {
+    const BoardActDriver& d = board_act_driver;
+    // The stage follows the configuration only during start-up.
+    if (!on(AllRgExecutedwMMM) && *RANGE != *STAGE) *STAGE = *RANGE;
+    const bool stage200 = *STAGE == 1;
+    d.SetCommand(channel, static_cast<std::uint16_t>(*STAGE));
+    d.CalcVantaSrcRetReadback(channel);
+    d.CheckVantaSrcRetReadbackFaults(channel);
+    BoardAoReadbacks rb;
+    d.Readbacks(channel, &rb);
+    *RDBK_SRC = rb.filt_src_ma;
+    *RDBK_RET = rb.filt_rtn_ma;
+    *RB_SRC_FLT = bit(rb.source_err == 1);
+    *RB_RET_FLT = bit(rb.return_err == 1);
+    // The current range, kept within 0 .. the stage's most; the limited values
+    // stand in for the transferred ones until those change again.
+    if (*MA_0 != *LAST_0 || *MA_100 != *LAST_100) {
+      float lo = *MA_0;
+      float hi = *MA_100;
+      if (lo < 0.0f) lo = 0.0f;
+      const float most = stage200 ? 210.0f : 27.5f;
+      if (hi > most) hi = most;
+      *LAST_0 = lo;
+      *LAST_100 = hi;
+    }
+    const float ma0 = *LAST_0;
+    const float ma100 = *LAST_100;
+    const float x = *DMD;
+    *ACT_VANTA = x > 110.0f ? 110.0f : x < -10.0f ? -10.0f : x;
+    const float pct = std::fma(*ACT_VANTA, *GAIN, *OFFSET_PCT);
+    const float ma = std::fma((ma100 - ma0) / 100.0f, pct, ma0);
+    d.SetDemand(channel, ma, stage200 ? kSlope200 : kSlope25, *DITHER > 0.0f ? *DITHER : 0.0f, on(*SD) ? 1u : 0u);
+    d.CalcVantaActOutput(channel);
+  }
+};
+
+// Node analog output block: gain, offset and current limits on the channel
+// current MA, shutdown (SD or the I/O lock) to 0 mA, the command word NODE_OUT
+// in 1/1024 mA (truncated), the node's readback READBACK (low 16 bits, 1/1024
+// mA) as RDBK_MA, and the readback supervision: a readback outside the
+// tolerance band around the previous command for six passes in a row sets the
+// low or high fault, a return into the band clears it. FAULT also follows the
+// node's communication loss, its activity and its own fault bit.
+struct KoNodeAo {
+  static constexpr const char* type_name = "KO_NODE_AO";
+  static constexpr float kBaseTol = 1.25f;
+  PinR DISPLAY;
+  PinB SD;
+  PinR MIN_CUR, MAX_CUR;
+  PinR RDBK_MA;
+  PinB FAULT;
+  PinI NODE_OUT;
+  PinR MA, GAIN, OFFSET;
+  PinB COMM_LOST, ACTIVE, NODE_FLT;
+  PinI READBACK;
+  PinR LAST_MIN, LAST_MAX, LO, HI, PREV_1, PREV_2, TOL;
+  PinI LO_CNT, HI_CNT;
+  PinB LO_FLT, HI_FLT;
+  void pins(PinList& p) {
+    p.out(DISPLAY, "DISPLAY");
+    p.in(SD, "SD");
+    p.in(MIN_CUR, "MIN_CUR");
+    p.in(MAX_CUR, "MAX_CUR");
+    p.out(RDBK_MA, "RDBK_MA");
+    p.out(FAULT, "FAULT");
+    p.out(NODE_OUT, "NODE_OUT");
+    p.in(MA, "MA");
+    p.in(GAIN, "GAIN");
+    p.in(OFFSET, "OFFSET");
+    p.in(COMM_LOST, "COMM_LOST");
+    p.in(ACTIVE, "ACTIVE");
+    p.in(NODE_FLT, "NODE_FLT");
+    p.in(READBACK, "READBACK");
+    p.hidden(LAST_MIN, "LAST_MIN");
+    p.hidden(LAST_MAX, "LAST_MAX");
+    p.hidden(LO, "LO");
+    p.hidden(HI, "HI");
+    p.hidden(PREV_1, "PREV_1");
+    p.hidden(PREV_2, "PREV_2");
+    p.hidden(TOL, "TOL");
+    p.hidden(LO_CNT, "LO_CNT");
+    p.hidden(HI_CNT, "HI_CNT");
+    p.hidden(LO_FLT, "LO_FLT");
+    p.hidden(HI_FLT, "HI_FLT");
+  }
+  // Every state word starts at 0, whatever the memory held.
+  void init() {
+    *LAST_MIN = *LAST_MAX = *LO = *HI = *PREV_1 = *PREV_2 = *TOL = 0.0f;
+    *LO_CNT = *HI_CNT = 0;
+    *LO_FLT = *HI_FLT = 0;
+  }
+  void pass();
+};

@@ -1,0 +1,108 @@
+// Bench of the board actuator outputs: the sheet CNFG_ACT (with the board
+// output blocks VANTAT92_IO.ACT_01/02) and the driver-shutdown sheets
+// DRVR_REDUN and DRVR_LP; their neighbours (valve demands, calibration and
+// configuration flags, the trip state) are stubs the tests drive. The board
+// output blocks call a recording driver.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "blocks/act_channel.h"
+#include "executive/app_bench.h"
+#include "executive/app_memory.h"
+#include "executive/registry.h"
+#include "executive/rederive.h"
+#include "executive/transfers.h"
+
+// A driver that answers set readbacks and keeps what the blocks write per
+// actuator (index 0 = board channel 6), and the order of the calls.
+struct ActRecord {
+  std::uint16_t command = 0;
+  float demand = 0.0f, slope = 0.0f, dither = 0.0f;
+  std::uint32_t shutdown = 0;
+  BoardAoReadbacks readbacks;
+};
+struct FakeActDriver {
+  using Record = ActRecord;
+  static inline std::array<Record, 2> rec{};
+  static inline std::string calls;
+  static Record& at(std::int32_t ch) { return rec[static_cast<std::size_t>(ch - 6)]; }
+  static void bind() {
+    rec = {};
+    calls.clear();
+    board_act_driver = {
+        [](std::int32_t) { calls += "calc "; },
+        [](std::int32_t) { calls += "check "; },
+        [](std::int32_t ch, BoardAoReadbacks* out) {
+          calls += "readbacks ";
+          *out = at(ch).readbacks;
+        },
+        [](std::int32_t ch, std::uint16_t stage) {
+          calls += "command ";
+          at(ch).command = stage;
+        },
+        [](std::int32_t ch, float ma, float slope, float dither, std::uint32_t sd) {
+          calls += "demand ";
+          at(ch) = {at(ch).command, ma, slope, dither, sd, at(ch).readbacks};
+        },
+        [](std::int32_t) { calls += "output "; },
+    };
+  }
+};
+
+class ActBench {
+ public:
+  ActBench() : bench_(sheets_named({"CNFG_ACT", "DRVR_LP", "DRVR_REDUN"})) {
+    FakeActDriver::bind();
+    AllRgExecutedwMMM = 0;
+    bench_.start();
+    // Not in calibration mode.
+    set("CALMODE.NOTCALMODE.B_NAME", 1);
+  }
+  ~ActBench() {
+    board_act_driver_reset();
+    AllRgExecutedwMMM = 0;
+  }
+
+  void set(std::string_view name, double v) { bench_.set(name, v); }
+  double get(std::string_view name) const { return bench_.get(name); }
+  std::string text(std::string_view name) const { return bench_.get_text(name); }
+  AppBench& bench() { return bench_; }
+  // A service-tool write: the value, then its re-derivation.
+  void write(std::string_view name, double v) {
+    bench_.set(name, v);
+    special_case_tune(bench_.address(name));
+  }
+
+  // One pass of group g with every transfer slot refreshed first.
+  void pass(RateGroup g, int n = 1) {
+    for (int k = 0; k < n; ++k) {
+      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
+                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
+                        R40_R160_move_vals, R80_R160_move_vals})
+        move();
+      bench_.run_pass(g);
+    }
+  }
+  // A 160 ms pass and a 10 ms pass after it.
+  void frame() {
+    pass(RateGroup::R160);
+    pass(RateGroup::R10);
+  }
+  // Configuration frames (I/O locked, the sample pulse every second pass),
+  // then one frame outside configuration.
+  void configure(int frames = 4) {
+    for (int k = 0; k < frames; ++k) {
+      set("MASTER.IO_LOCK_OR_PWR.B_NAME", 1);
+      set("CALMODE.CFG_SAMPL_OK.B_NAME", k % 2 == 0);
+      frame();
+    }
+    set("MASTER.IO_LOCK_OR_PWR.B_NAME", 0);
+    set("CALMODE.CFG_SAMPL_OK.B_NAME", 0);
+    frame();
+  }
+
+ private:
+  AppBench bench_;
+};
