@@ -45,9 +45,8 @@ TEST_F(Ao2WholeApp, StubsLeftAreThePinsOfSheetsNotBuiltYet) {
   const std::set<std::string> read = test_support::stubs_read_by_files(
       *report, {"analog_out/cnfg_act.cpp", "analog_out/act_channel.cpp", "analog_out/drvr_lp.cpp",
                 "analog_out/drvr_redun.cpp", "local_io/vantat92_actuators.h", "can_nodes/node_analog_outputs.h"});
-  // The simulator's actuator switch and the driver-shutdown flags of DRVR_SCALE.
-  EXPECT_EQ(read, (std::set<std::string>{"SPEED_SIM.SIM_MODE_ACTS.B_NAME", "DRVR_SCALE.SELFPWR_SD.B_SW",
-                                         "DRVR_SCALE.SDDRV_HP.B_NAME", "DRVR_SCALE.SD_DRV.AND"}));
+  // The simulator's actuator switch.
+  EXPECT_EQ(read, (std::set<std::string>{"SPEED_SIM.SIM_MODE_ACTS.B_NAME"}));
   // The node channels read only the node configuration flags of CNFG_CAN2.
   std::set<std::string> node_channels;
   for (const StubCell& s : report->stubs)

@@ -52,15 +52,12 @@ const std::vector<std::string> kOwnFiles = {"can_nodes/korv_alms.cpp",   "can_no
 TEST_F(Can4WholeApp, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report_->ok());
   const std::set<std::string> read = test_support::stubs_read_by_files(*report_, kOwnFiles);
-  // The enables of nodes 1 to 3 (network B's 80 ms settings), the analog
-  // outputs' readback faults of nodes 1 and 2, and the positioners' backup
-  // pairings of the 160 ms configuration.
+  // The enables of nodes 1 to 3 (network B's 80 ms settings) and the
+  // positioners' backup pairings of the 160 ms configuration.
   const std::set<std::string> expected = {
       "CNFG_CAN1.HP2_REDUND1.AND",          "CNFG_CAN1.HP2_REDUND2.AND",          "CNFG_CAN1.HP_REDUND1.AND",
       "CNFG_CAN1.HP_REDUND2.AND",           "CNFG_CAN1.LP_REDUND1.AND",           "CNFG_CAN1.LP_REDUND2.AND",
       "CNFG_CAN2.KO1_ENABLED.B_NAME",       "CNFG_CAN2.KO2_ENA.B_NAME",           "CNFG_CAN2.KO3_ENA.B_NAME",
-      "KO1_AIO.CNFG_AO_1.DBK_FLT.B_NAME",   "KO1_AIO.CNFG_AO_2.DBK_FLT.B_NAME",   "KO2_AIO.CNFG_AO_1.DBK_FLT.B_NAME",
-      "KO2_AIO.CNFG_AO_2.DBK_FLT.B_NAME",
   };
   for (const std::string& n : read)
     if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
@@ -137,7 +134,7 @@ TEST_F(Can4WholeApp, OtherSheetsPiecesBesideNetworksBAndC) {
         "IFACE_IN_EXH.EXH_PV_FLT", "CNFG_CAN2.CAN2_RST_OS", "CNFG_CAN2.CAN2_NTW1", "CNFG_CAN2.KO_NODE3_RTD_8C",
         "CNFG_CAN2.KO_NODE4_BI", "DATALOG_FAST.CNTATOI", "DATALOG_SLOW.CNTATOI", "DROOP.KW_DEC", "DROOP.KW_LIMIT",
         "DRVR_SCALE.SELF_PWR_R", "EXH_ACTIVE.EXH_N_FLD", "EXH_CTRL.PROC_DB"}},
-      {"_R20_TASK_30", {"KO2_AIO.CNFG_AO_2.AO_SW", "CNFG_CAN2.KO_NODE1_AIO", "CNFG_CAN2.KO_NODE5_BO"}},
+      {"_R20_TASK_30", {"CNFG_CAN2.KO_NODE1_AIO", "CNFG_CAN2.KO_NODE5_BO", "KO2_AIO.CNFG_AO_2.AO_SW"}},
       {"_R80_TASK_32",
        {"INL_CTRL.FLT_FLAG", "INL_ENBL.WHY_INHIBIT", "INL_ENTRD.AT_ENTRED", "INL_R_L.INL_FST_DL",
         "ISOL_CNTRL.FRC_MAX_MIN", "ISOL_CNTRL.RMP_FBCK", "KO3_RTD.RTD_1"}},

@@ -37,12 +37,6 @@ bool own(const std::string& reader) {
 // Pins of sheets not built yet that these pieces read (instance pins by the
 // instance's path).
 const std::set<std::string> kStubs = {
-    "CNFG_CAN1.CAN1_FLT.AND",
-    "CNFG_CAN1.P_STAT.LNK_ERR",
-    "CNFG_CAN1.QKT1.MSG_TO1",
-    "CNFG_CAN1.QKT1.STERR0",
-    "CNFG_CAN1.QKT2.MSG_TO1",
-    "CNFG_CAN1.QKT2.STERR0",
     "EXH_ENTRD.INVALID_SP.OR",
     "EXT_ENTRD.INVALID_SP.OR",
 };
