@@ -5,8 +5,9 @@
 // the application's.
 //
 // Input: a first byte, then the file's bytes. Bits 0-6 of the first byte
-// choose the data-log memory (35,072 bytes, just the static list, and up in
-// steps of 512 bytes); with bit 7 set the file's proper first line is put
+// choose the data-log memory (34,560 bytes and up in steps of 512 bytes: the
+// first two too small for the static list, the third just holding it); with
+// bit 7 set the file's proper first line is put
 // before the bytes, so that every input reaches the entry lines.
 #include <cstddef>
 #include <cstdint>
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DataLogLayoutValid = 0;
   RequestDatalogPrintOnMFT = ContinuousDatalogPrintSection = DatalogPrintRequested = 0;
   ContinuousDatalogCollectSection = 1;
-  host::set_mem_partition_size(5242880ull + 35072ull + 512ull * (data[0] & 0x7F));
+  host::set_mem_partition_size(5242880ull + 34560ull + 512ull * (data[0] & 0x7F));
   LoadStaticDATA_LOG_M_Configuration();
 
   std::string file;
