@@ -32,8 +32,6 @@ TEST_F(Disp2Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> expected = {
       "CNTRL_STOP.NSD_ENABLED.AND",
       "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
-      "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME",
-      "IFACE_OUT_SPEED.RMT_SPD_ACTIVE.B_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -223,8 +223,7 @@ TEST_F(Lio2WholeApp, ExactStubs) {
        {"IFACE_KB7.KW_FAULT.OR", "IFACE_KB7.REAL_POWER.A_NAME", "IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
         "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME", "IFACE_VQR.KW_FAULT.OR",
         "IFACE_VQR.REAL_POWER.A_NAME", "EXTRACT_SIM.KW_LOAD_SIM.A_NAME", "SPEED_SIM.ENA__SIM.B_NAME",
-        "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME",
-        "IFACE_OUT_VLV.LP_LMT.A_NAME"})
+        "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME"})
     expected.insert(p);
   // Function-list slots that the computing blocks' own sheets declare.
   for (const char* slot : {"AUX_INPUT", "AUX_SETPT", "RMT_CASC"})
