@@ -6,8 +6,6 @@
 
 namespace {
 
-using speed_iface::Place;
-
 void declare_IFACE_IN_LOAD(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_LOAD");
   speed_iface::Placer placer(64000);
@@ -20,7 +18,9 @@ void declare_IFACE_IN_LOAD(AppDecl& app) {
   // The load-sharing gain's hold switch before the load-sharing sheet reads it.
   PassSeq early{RateGroup::R160, 99, 60};
   speed_iface::declare_table(s, "IFACE_IN_LOAD", placer,
-                             {{"GEN_BRKR", {.skip = true}}, {"FWRD_CF", {.skip = true}}, {"HOLD_CHANGES", {.seq = &early}}});
+                             {{"GEN_BRKR", {.skip = true}},
+                              {"FWRD_CF", {.skip = true}},
+                              {"HOLD_CHANGES", {.seq = &early}}});
 }
 
 }  // namespace

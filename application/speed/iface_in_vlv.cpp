@@ -10,8 +10,6 @@
 
 namespace {
 
-using speed_iface::Place;
-
 void declare_IFACE_IN_VLV(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_VLV");
   speed_iface::Placer placer(68000);

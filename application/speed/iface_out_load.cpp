@@ -7,8 +7,6 @@
 
 namespace {
 
-using speed_iface::Place;
-
 void declare_IFACE_OUT_LOAD(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_LOAD");
   // _R10_TASK_11, before the manual-demand enable logic.
@@ -18,7 +16,8 @@ void declare_IFACE_OUT_LOAD(AppDecl& app) {
   speed_iface::Placer placer(66000);
   // The breakers-open and speed-control copies beside the breaker logic
   // (_R10_TASK_32), the rest late in their groups.
-  speed_iface::declare_table(s, "IFACE_OUT_LOAD", placer, {{"BRKRS_OPEN", {.task_fn = 32}}, {"SPD_CTRL", {.task_fn = 32}}});
+  speed_iface::declare_table(s, "IFACE_OUT_LOAD", placer,
+                             {{"BRKRS_OPEN", {.task_fn = 32}}, {"SPD_CTRL", {.task_fn = 32}}});
   s.add<Not>("NOT_BOTH_BRKRS", placer.at(RateGroup::R10, 32), {"BOTH_BRKRS.B_NAME"});
 }
 

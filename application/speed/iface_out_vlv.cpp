@@ -9,8 +9,6 @@
 
 namespace {
 
-using speed_iface::Place;
-
 void declare_IFACE_OUT_VLV(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_VLV");
   speed_iface::Placer placer(70000);

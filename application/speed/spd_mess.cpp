@@ -51,7 +51,8 @@ void declare_SPD_MESS(AppDecl& app) {
   speed.text = {"In Control", "Disabled", "Active"};
   speed.dflt = "Active";
 
-  auto& rmt = s.add<BToStr<4>>("F_RMT", q, {"RMT_IN_CTL.AND", RMT_SPD_ACTIVE, RMT_SPD_ENABLED, "RMT_ENBL.INHIBITED.OR"});
+  auto& rmt =
+      s.add<BToStr<4>>("F_RMT", q, {"RMT_IN_CTL.AND", RMT_SPD_ACTIVE, RMT_SPD_ENABLED, "RMT_ENBL.INHIBITED.OR"});
   rmt.text = {"In Control", "Active", "Enabled", "Inhibited"};
   rmt.dflt = "Disabled";
   auto& kw = s.add<BToStr<4>>("F_RMT_KW", q,
