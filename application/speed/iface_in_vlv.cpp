@@ -27,6 +27,9 @@ void declare_IFACE_IN_VLV(AppDecl& app) {
   s.add<BName>("LP_FAULT", brk, {"ACT_MUX.LP_FLT_ACTOUT.B_NAME"});
   s.add<BName>("OFF_RATIO", brk, {"IFACE_OUT_RATIO.OFF_RATIO.B_NAME"});
 
+  // The LP valve's use flag after the load-source checks and before the LP
+  // configuration checks that read it (_R160_TASK_43).
+  PassSeq lp_used{RateGroup::R160, 43, 3990};
   speed_iface::declare_table(s, "IFACE_IN_VLV", placer,
                              {{"AUX_USE", {.skip = true}},
                               {"ONLINE", {.skip = true}},
@@ -34,7 +37,8 @@ void declare_IFACE_IN_VLV(AppDecl& app) {
                               {"HP2_FAULT", {.skip = true}},
                               {"LP_FAULT", {.skip = true}},
                               {"OFF_RATIO", {.skip = true}},
-                              {"INVERT_HP_DMD", {.task_fn = 79}}});
+                              {"INVERT_HP_DMD", {.task_fn = 79}},
+                              {"LP_USED", {.seq = &lp_used}}});
 
   // Raise (IN_1) and lower (IN_2) of the HP and of the LP valve limiter, 60 s
   // at most.

@@ -162,7 +162,8 @@ TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
       {"IFACE_IN_SPEED.RMT_KW_EU", "_R20_TASK_13"},    {"IFACE_IN_VLV.INVERT_HP_DMD", "_R160_TASK_79"},
       {"IFACE_IN_SPEED.USE_MIN_LOAD", "_R160_TASK_97"}, {"IFACE_IN_LOAD.FWRD_CF", "_R160_TASK_89"},
       {"IFACE_IN_SPEED.GEN_SET", "_R160_TASK_68"},     {"IFACE_IN_SPEED.DROOP_CMD_TUNE_OK", "_R160_TASK_68"},
-      {"SPD_MESS.SPEED_MSG", "_R160_TASK_135"},
+      {"SPD_MESS.SPEED_MSG", "_R160_TASK_135"},         {"IFACE_IN_SPEED.MAX_LOAD", "_R160_TASK_43"},
+      {"IFACE_IN_VLV.LP_USED", "_R160_TASK_43"},
   };
   for (const auto& [step, task] : placed) {
     ASSERT_TRUE(at.count(step)) << step;
@@ -178,6 +179,7 @@ TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
   before("IFACE_IN_LOAD.FWRD_CF", "FREQ.ARM_CF");
   before("IFACE_IN_SPEED.DROOP_CMD_TUNE_OK", "DROOP_CMD.CMD_OK");
   before("CASC_CTRL.EN_MN_LOAD", "IFACE_IN_SPEED.GEN_SET");
+  before("IFACE_IN_SPEED.MAX_LOAD", "CONF_CHECK.KW_SCL_CHK");
   // Within the 160 ms pass the gain maxima of D come before the overall one,
   // and the speed texts' steps run in order.
   before("IFACE_OUT_SPEED.D_MAX2", "IFACE_OUT_SPEED.MAX_GAIN");
