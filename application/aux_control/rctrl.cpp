@@ -27,7 +27,7 @@ std::vector<std::string> pins_of(const std::string& term) {
   if (term == "inhibit") return {"RCTRL.CTRL_INHIB.NAND"};
   if (term == "stop") return {"IFACE_OUT_START.CSD_SEQ_ENABLED.B_NAME"};
   if (term == "remote speed on") return {"RMT_ENBL.RMT_SPD_KW_SW.B_SW"};
-  if (term == "remote speed barred") return {"IFACE_IN_SPEED.NO_REMOTE.B_NAME", "RMT_ENBL.RMT_SP_INH.LATCH1"};
+  if (term == "remote speed barred") return {"IFACE_IN_SPEED.NO_REMOTE.B_SW", "RMT_ENBL.RMT_SP_INH.LATCH1"};
   if (term == "cascade on") return {"IFACE_OUT_CASC.ENABLED.B_NAME"};
   if (term == "cascade barred") return {"CASC_ENBL.INHIBITED.LATCH1", "CONF_VAL_1.NO_CASC.NOT"};
   if (term == "auxiliary on") return {"IFACE_OUT_AUX.AUX_EN_CTL.B_NAME"};

@@ -45,7 +45,7 @@ void declare_RMT_ENBL(AppDecl& app) {
   s.add<And<2>>("UTL_DIS", q, {"IFACE_IN_SPEED.TIE_OPN.NOT", "IFACE_IN_SPEED.UTL_OPEN_RMT_DSBL.B_NAME"});
   auto& inh = s.add<FirstOut<6>>("RMT_SP_INH", q,
                                  {"SPD_DYN.NOT_ONLINE.NOT", "AI_MUX.RMT_SPD_FLT.B_NAME", "AI_MUX.RMT_KW_FLT.B_NAME",
-                                  NSD_STEP, "IFACE_IN_SPEED.NO_REMOTE.B_NAME", "LOAD.A01_STEP.SFC_STEP"});
+                                  NSD_STEP, "IFACE_IN_SPEED.NO_REMOTE.B_SW", "LOAD.A01_STEP.SFC_STEP"});
   s.tunable(inh.RST, true);
   s.wire(inh.INHIBIT, 0);
   s.add<And<2>>("RMT_SPD_INH", q, {"RMT_SP_INH.LATCH1", USE_SPD});
@@ -86,9 +86,9 @@ void declare_RMT_ENBL(AppDecl& app) {
   }
 
   s.add<Or<4>>("INHIBITED", q,
-               {SD_SHOOT, "AI_MUX.RMT_SPD_FLT.B_NAME", "IFACE_IN_SPEED.NO_REMOTE.B_NAME", NSD_STEP});
+               {SD_SHOOT, "AI_MUX.RMT_SPD_FLT.B_NAME", "IFACE_IN_SPEED.NO_REMOTE.B_SW", NSD_STEP});
   s.add<Or<4>>("INHIBITED_KW", q,
-               {SD_SHOOT, "AI_MUX.RMT_KW_FLT.B_NAME", "IFACE_IN_SPEED.RMT_KW_NOT_USED.B_NAME", NSD_STEP});
+               {SD_SHOOT, "AI_MUX.RMT_KW_FLT.B_NAME", "IFACE_IN_SPEED.RMT_KW_NOT_USED.NOT", NSD_STEP});
   s.add<Not>("GEN_SET_NOT", q, {"IFACE_IN_SPEED.GEN_SET.B_NAME"});
   // The spare input of each list is IN_6.
   auto& dis = s.add<Or<12>>("OR_DISABLE", q,

@@ -48,7 +48,6 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
       "IFACE_IN_EXH.EXH_RMT.B_NAME",
       "IFACE_IN_EXT.EXT_RMT.B_NAME",
       "IFACE_IN_INL.INL_RMT.B_NAME",
-      "IFACE_IN_VLV.LP_USED.B_NAME",
   };
   for (const std::string& n : named)
     if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;

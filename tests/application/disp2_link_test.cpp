@@ -31,8 +31,6 @@ TEST_F(Disp2Whole, LinksAndReadsExactlyTheseStubs) {
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
       "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
-      "IFACE_OUT_SPEED.KW_DROOP_RDY.B_NAME",
-      "IFACE_OUT_SPEED.RMT_SPD_ACTIVE.B_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -182,8 +182,7 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       // speed controller's interface copy and the LP limiter's.
       "AO_MUX.AUX_INPUT.A_NAME", "AO_MUX.AUX_SETPT.A_NAME", "AO_MUX.P_TERM_DEMAND.A_NAME",
       "AO_MUX.Q_TERM_DEMAND.A_NAME", "AO_MUX.RMT_CASC.A_NAME", "AO_MUX.R_TERM_DEMAND.A_NAME",
-      "AO_MUX.S_TERM_DEMAND.A_NAME", "IFACE_OUT_SPEED.SPD_PID.A_NAME",
-      "IFACE_OUT_VLV.LP_LMT.A_NAME",
+      "AO_MUX.S_TERM_DEMAND.A_NAME",
       // The simulator's 80 ms pieces and the display reboot pulse.
       "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
       "SPEED_SIM.INTERNAL_SIM.OUT_3", "SPEED_SIM.INTERNAL_SIM.OUT_4", "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",

@@ -59,7 +59,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
       "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
       "IFACE_OUT_EXT_DMD.RMT_DMD_IN_CONTROL.B_NAME",
       "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME",
-      "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
   };
   // The level-switch values no sheet publishes yet.
   for (const char* v : {"ACTUAL_SPEED", "SPEED_SETPOINT", "KW_INPUT", "SYNC_LOAD_SHARE_INPUT", "CASCADE_INPUT",

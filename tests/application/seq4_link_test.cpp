@@ -36,13 +36,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
       "AUTO_ENBL.AUTO_HALT.B_NAME",
-      "IFACE_IN_SPEED.IDLE_3.A_NAME",
-      "IFACE_OUT_SPEED.A02_TMR.A_NAME",
-      "IFACE_OUT_SPEED.A04_TMR.A_NAME",
-      "IFACE_OUT_SPEED.A06_TMR.A_NAME",
-      "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
-      "IFACE_OUT_SPEED.SPEED_REF.A_NAME",
-      "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME",
       "TIMER.ENABLED.NAND",
   };
   std::ostringstream listed;

@@ -29,19 +29,6 @@ TEST_F(Tc10Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "IFACE_IN_SPEED.DISABLE_OST.B_NAME",
-      "IFACE_IN_SPEED.ENABLE_EXT_OST.B_NAME",
-      "IFACE_IN_SPEED.ENABLE_INT_OST.B_NAME",
-      "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
-      "IFACE_IN_SPEED.IDLE_1.A_NAME",
-      "IFACE_IN_SPEED.MIN_GOV.A_NAME",
-      "IFACE_IN_SPEED.RESET_HOLD.B_NAME",
-      "IFACE_IN_SPEED.SPEED.A_NAME",
-      "IFACE_IN_VLV.ANY_SD.B_NAME",
-      "IFACE_IN_VLV.SELF_PWACT.B_NAME",
-      "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME",
-      "IFACE_OUT_SPEED.SPEED_REF.A_NAME",
-      "IFACE_OUT_VLV.LP_LMT_AT_MAX.B_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -31,16 +31,6 @@ TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "IFACE_IN_SPEED.FREQ_OFFSET.A_NAME",
-      "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
-      "IFACE_IN_SPEED.MAX_GOV.A_NAME",
-      "IFACE_IN_SPEED.MAX_LOAD.A_NAME",
-      "IFACE_IN_SPEED.MIN_GOV.A_NAME",
-      "IFACE_IN_SPEED.SPEED.A_NAME",
-      "IFACE_IN_SPEED.USE_2PT.B_NAME",
-      "IFACE_IN_SPEED.USE_3PT.B_NAME",
-      "IFACE_IN_SPEED.USE_GAIN_CURV.B_NAME",
-      "IFACE_IN_SPEED.USE_KW_DROOP.B_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

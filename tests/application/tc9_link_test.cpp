@@ -33,16 +33,6 @@ TEST_F(Tc9Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "IFACE_IN_SPEED.DROOP_CMD_TUNE_OK.B_NAME",
-      "IFACE_IN_SPEED.DROOP_MAX.A_NAME",
-      "IFACE_IN_SPEED.DROOP_MIN.A_NAME",
-      "IFACE_IN_SPEED.GEN_SET.B_NAME",
-      "IFACE_IN_SPEED.GOTO_LOAD_SP.B_NAME",
-      "IFACE_IN_SPEED.MAX_GOV.A_NAME",
-      "IFACE_IN_SPEED.MAX_LOAD.A_NAME",
-      "IFACE_IN_SPEED.MIN_GOV.A_NAME",
-      "IFACE_IN_SPEED.MOD_LINK_ALARM.B_NAME",
-      "IFACE_OUT_SPEED.SPEED_REF.A_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

@@ -113,7 +113,7 @@ TEST_F(Tuning, ProcessTypeFromBreakersAndRatioControl) {
 TEST_F(Tuning, TestStartSamplesTheDroopForTheReferenceAndTheMoveLimit) {
   b.set("FREQ.DROOP.OR", 1);
   b.set("DROOP.DROOP.MULTIPLY", 30);  // rpm
-  b.set("IFACE_IN_SPEED.OST_LIMIT.A_NAME", 4000);
+  b.set("CNFG_SETPT.OST_LIMIT.A_NAME", 4000);
   b.set("IFACE_IN_SPEED.DRPMV_PCT.A_NAME", 10);
   b.set("IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", 1);
   b.run_ms(400);

@@ -17,7 +17,7 @@ struct Speed : ::testing::Test {
   static constexpr const char* SUP = "SPD_CTRL.OPTI_STATUS.";
 
   void SetUp() override {
-    b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3000);
+    b.set("MPU.TURB_SPD.A_NAME", 3000);
     b.set("IFACE_IN_SPEED.PRCMV_PCT.A_NAME", 2);    // 0.01 x 3000 x 2 x 0.1 = 6 rpm
     b.set("SPD_CTRL.DROOP_VAL.A_SW", 100);
     b.set("IFACE_IN_SPEED.DRPMV_PCT.A_NAME", 10);   // 0.01 x 100 x 10 x 0.1 = 1
@@ -145,9 +145,9 @@ TEST_F(Speed, HighProcessMovementWithinAWindow) {
   EXPECT_FLOAT_EQ(out("PROC_MV_LMT_MULTIPLY.MULTIPLY"), 6);
 
   // 10 rpm peak to peak within a window: above 6 rpm.
-  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3010);
+  b.set("MPU.TURB_SPD.A_NAME", 3010);
   b.frame40(R10);
-  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3000);
+  b.set("MPU.TURB_SPD.A_NAME", 3000);
   b.frame40(R10, 2);
   EXPECT_FLOAT_EQ(out("PROC_NOISE"), 10);
   EXPECT_EQ(out("SIGNAL_NOISE_HIGH"), 1);
@@ -163,7 +163,7 @@ TEST_F(Speed, HighProcessMovementWithinAWindow) {
   // Set again (a step within the window, not at its start), then cleared at
   // once when the tuner leaves ready.
   b.frame40(R10, 2);
-  b.set("IFACE_IN_SPEED.SPEED.A_NAME", 3010);
+  b.set("MPU.TURB_SPD.A_NAME", 3010);
   b.frame40(R10, 2);
   EXPECT_EQ(out("SIGNAL_NOISE_HIGH"), 1);
   status(2);

@@ -52,11 +52,12 @@ TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
   }
 
   // Values the running sheets compute with nothing configured: no split
-  // valve (gain 1), no shutdown (trip and LP limit at 101), identity points,
-  // and the normalisation factor of a zero test limit.
+  // valve (gain 1), the shutdown latched at start (trip at 0, LP limit at -1),
+  // identity points, and the normalisation factor of the configured
+  // overspeed-test limit (100 / 1100).
   const std::pair<const char*, double> values[] = {
-      {"HP2_DRIVER.GAIN.DIVIDE", 1},   {"HP_DRIVER.TRIP.A_SW", 101}, {"LP_DRIVER.SD.A_SW", 101},
-      {"ACT1ADJUST.S21.A_NAME", 100},  {"ACTLPADJUST.S8.A_NAME", 30}, {"SPD_CTRL.INV_MX_SPD.DIVIDE", 1e34},
+      {"HP2_DRIVER.GAIN.DIVIDE", 1},   {"HP_DRIVER.TRIP.A_SW", 0}, {"LP_DRIVER.SD.A_SW", -1},
+      {"ACT1ADJUST.S21.A_NAME", 100},  {"ACTLPADJUST.S8.A_NAME", 30}, {"SPD_CTRL.INV_MX_SPD.DIVIDE", 100.0 / 1100},
   };
   for (const auto& [name, value] : values) {
     const auto it = items.find(name);

@@ -55,7 +55,7 @@ TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
     EXPECT_NE(items.find(name), items.end()) << name;
 
   const std::pair<const char*, double> values[] = {
-      {"SPDC.SUB_1.SUBTRACT", -1},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
+      {"SPDC.SUB_1.SUBTRACT", 0},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
       {"SPD_GAINS.PT1_X.SUBTRACT", 3590}, {"DROOP.MAX_CAP.A_NAME", 100},
   };
   for (const auto& [name, value] : values) {

@@ -50,14 +50,14 @@ TEST(Tc6Controller, ServesTheTransferPrioritiesAndKValues) {
 
   // Leaving the power-up lock samples the map of the unconfigured turbine
   // (all coefficients 0) into the coefficients in use, each held at its
-  // tunable's minimum; the ramp stands at 0; with no transfer time set its
-  // rate is the divide block's 1e34; the limiter's S0 of 2000 is 10 % of the
+  // tunable's minimum; the ramp stands at 0; with the transfer time's 30 s
+  // its rate is 1/30; the limiter's S0 of 2000 is 10 % of the
   // map's S_MAX of 20000.
   const std::pair<const char*, double> values[] = {
       {"IFACE_OUT_RATIO.K4_SEL.A_NAME", 0.001},
       {"IFACE_OUT_RATIO.K5_SEL.A_NAME", 0},
       {"RATIO_XFER.RATIO_XFER.RAMP", 0},
-      {"RATIO_XFER.RATIO_XFER_RATE.DIVIDE", 1e34},
+      {"RATIO_XFER.RATIO_XFER_RATE.DIVIDE", 1.0 / 30},
       {"MAP.HP_0_NORM_MLT.MULTIPLY", 10},
   };
   for (const auto& [name, value] : values) {

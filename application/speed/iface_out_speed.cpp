@@ -1,0 +1,89 @@
+// IFACE_OUT_SPEED: what the speed sheets produce, under stable names for the
+// other subsystems, the display, the service tool and the communication maps,
+// with the speed tuner's alarm word and status lamps, the maxima of the gain
+// curve, the idle hold timers as time values and the dynamics in use.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "application/speed/speed_iface.h"
+#include "blocks/arith.h"
+#include "blocks/bool_list.h"
+#include "blocks/convert.h"
+#include "blocks/logic.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "executive/registry.h"
+
+namespace {
+
+using speed_iface::Place;
+
+// An integer word split into 32 flags OUT_1_1 ... OUT_32_1, OUT_k_1 being bit
+// k-1 (bit 0 the least significant).
+struct WordBits32 {
+  static constexpr const char* type_name = "I_TO_B32";
+  std::array<PinB, 32> OUT;
+  PinI IN;
+  void pins(PinList& p) {
+    for (int k = 0; k < 32; ++k)
+      p.out(OUT[static_cast<std::size_t>(k)], numbered(("OUT_" + std::to_string(k + 1) + "_").c_str(), 1));
+    p.in(IN, "IN");
+  }
+  void pass() {
+    const auto word = static_cast<std::uint32_t>(*IN);
+    for (int k = 0; k < 32; ++k) *OUT[static_cast<std::size_t>(k)] = bit((word >> k) & 1u);
+  }
+};
+
+void declare_IFACE_OUT_SPEED(AppDecl& app) {
+  SheetDecl& s = app.sheet("IFACE_OUT_SPEED");
+  speed_iface::Placer placer(62000);
+
+  // The tuner's alarm word, or a test word while the test switch is set.
+  PassSeq& q = placer.at(RateGroup::R160, 99);
+  auto& test = s.add<ISw>("TEST", q);
+  s.wire(test.NC, "SPD_CTRL.SPD_PID.OPTI_ALARM");
+  s.tunable(test.CTRL, false);
+  s.tunable(test.NO, 0, 0, 256);
+  s.add<IName>("OPTI_ALM", q, {"TEST.I_SW"});
+  s.add<WordBits32>("OPTI_ALARMS", q, {"OPTI_ALM.I_NAME"});
+  const char* bits[] = {"ALM_1", "ALM_2", "ALM_4", "ALM_8", "ALM_16", "ALM_32", "ALM_64"};
+  for (int k = 0; k < 7; ++k)
+    s.add<BName>(bits[k], q, {"OPTI_ALARMS.OUT_" + std::to_string(k + 1) + "_1"});
+
+  // Lamps of the tuner's states.
+  const std::string led = "SPD_CTRL.QT_STATUS_LEDS.OUT_";
+  s.add<Or<2>>("ANLYZ_STEPS", q, {led + "3", led + "4"});
+  s.add<Or<2>>("DATA_STEPS", q, {led + "5", led + "6"});
+  s.add<Or<2>>("AT_SETPT", q, {led + "8", led + "12"});
+  s.add<Or<4>>("STEPS", q, {led + "9", led + "10", led + "13", led + "14"});
+
+  // Maxima of the speed PID gain curve's points; D_MAX1 and D_MAX2 first.
+  s.add<AMax<2>>("D_MAX1", q, {"SPD_GAINS.DGAIN_PT1.A_NAME", "SPD_GAINS.PT2_Y_D.A_SW"});
+  s.add<AMax<2>>("D_MAX2", q, {"SPD_GAINS.PT3_Y_D.A_SW", "D_MAX1.A_MAX"});
+  s.add<AMax<2>>("I_MAX1", q, {"SPD_GAINS.IGAIN_PT1.A_NAME", "SPD_GAINS.PT2_Y_I.A_SW"});
+  s.add<AMax<2>>("I_MAX2", q, {"SPD_GAINS.PT3_Y_I.A_SW", "I_MAX1.A_MAX"});
+  s.add<AMax<2>>("P_MAX1", q, {"SPD_GAINS.PGAIN_PT1.A_NAME", "SPD_GAINS.PT2_Y_P.A_SW"});
+  s.add<AMax<2>>("P_MAX2", q, {"SPD_GAINS.PT3_Y_P.A_SW", "P_MAX1.A_MAX"});
+  s.add<AMax<2>>("MAX1", q, {"I_MAX2.A_MAX", "P_MAX2.A_MAX"});
+  s.add<AMax<2>>("MAX_GAIN", q, {"D_MAX2.A_MAX", "MAX1.A_MAX"});
+
+  // Seconds left of the idle holds as time values for the display.
+  s.add<AToT>("IDLE1_TIME_TMR", q, {"A02_TMR.A_NAME"});
+  s.add<AToT>("IDLE2_TIME_TMR", q, {"A04_TMR.A_NAME"});
+  s.add<AToT>("IDLE3_TIME_TMR", q, {"A06_TMR.A_NAME"});
+
+  std::map<std::string, Place> places = {{"OPTI_ALM", {.skip = true}}};
+  speed_iface::declare_table(s, "IFACE_OUT_SPEED", placer, places);
+
+  // The dynamics in use, after their copies.
+  PassSeq& dyn = placer.at(RateGroup::R80, 50);
+  s.add<BoolList<5>>("ACTIV_DYN", dyn,
+                     {"OFFLINE_DYN.B_NAME", "ONLINE_DYN.B_NAME", "ONLINE_DYN_CURV.B_NAME", "ONLINE_DYN_RATLIM.B_NAME",
+                      "USING_OPTIDYN.B_NAME"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(IFACE_OUT_SPEED, "speed", declare_IFACE_OUT_SPEED);
