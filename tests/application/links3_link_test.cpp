@@ -19,11 +19,11 @@ namespace {
 
 const std::vector<std::string> kFiles = {"links/iface_vqr.cpp", "links/iface_kb7.cpp"};
 
-TEST(Links3Link, LinksWithEveryRegisteredSheetAndLeavesOnlyTheRatedLoad) {
+TEST(Links3Link, LinksWithEveryRegisteredSheetAndLeavesNoStub) {
   const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
   const std::set<std::string> read = test_support::stubs_read_by_files(r, kFiles);
-  EXPECT_EQ(read, (std::set<std::string>{"IFACE_IN_SPEED.MAX_LOAD.A_NAME"}));
+  EXPECT_EQ(read, std::set<std::string>{});
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }

@@ -31,12 +31,8 @@ struct Seq5Whole : ::testing::Test {
 TEST_F(Seq5Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
-      "IFACE_IN_LOAD.TIE_OPEN_RAMP.B_NAME",   "IFACE_IN_SPEED.IDLE_1.A_NAME",
-      "IFACE_IN_SPEED.REV_PWR_PROT.B_NAME",   "IFACE_IN_VLV.LP_USED.B_NAME",
-      "IFACE_OUT_SPEED.BELOW_MIN.B_NAME",     "IFACE_OUT_VLV.ANY_ADM_MAP_USED.AND",
-  };
+  // Every pin these sheets read is built.
+  const std::set<std::string> expected;
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";
   EXPECT_EQ(read, expected) << listed.str();
