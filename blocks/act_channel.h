@@ -15,27 +15,9 @@
 #include "blocks/ao_channel.h"
 #include "blocks/block_support.h"
 
-// Readout percentage: CALCULATE = (IN - MIN) / (MAX - MIN) x 100 + 0, the
-// multiply-add fused, not limited; a non-finite result gives 0. ALM stays 0.
-struct ActReadout {
-  static constexpr const char* type_name = "CALCULATE";
-  PinR CALCULATE;
-  PinB ALM;
-  PinR IN, MIN, MAX;
-  void pins(PinList& p) {
-    p.out(CALCULATE, "CALCULATE");
-    p.out(ALM, "ALM");
-    p.in(IN, "IN");
-    p.in(MIN, "MIN");
-    p.in(MAX, "MAX");
-  }
-  void pass() {
-    const float q = (*IN - *MIN) / (*MAX - *MIN);
-    const float v = std::fma(q, 100.0f, 0.0f);
-    *CALCULATE = std::isfinite(v) ? v : 0.0f;
-    *ALM = 0;
-  }
-};
+// Readout percentage: (IN - MIN) / (MAX - MIN) x 100, as the analog outputs'
+// scaling; a non-finite result gives 0, ALM stays 0.
+using ActReadout = RangeScale<100, 0>;
 
 // Forcing override of an actuator channel: while ENBL is 1 and INH is 0 the
 // output is NO (the forced value) and FRC is 1; once forcing is withdrawn the
@@ -64,29 +46,7 @@ struct ActForce {
     p.hidden(DIR, "DIR");
   }
   void pass() {
-    const float c = *NC;
-    const float s = std::fabs(0.01f * *RATE);
-    float r = *RAMP;
-    if (on(*ENBL) && !on(*INH)) {
-      *FRC = 1;
-      r = *NO;
-      *DIR = 0;
-    } else if (on(*FRC)) {
-      const float e = r - c;
-      if (*DIR == 0) *DIR = e > 0.0f ? 1 : 2;
-      if (s >= std::fabs(e)) {
-        *FRC = 0;
-        r = c;
-      } else {
-        const std::int32_t side = r > c ? 1 : 2;
-        r = r > c ? r - s : r + s;
-        if (*DIR != side) r = c;
-      }
-    } else {
-      r = c;
-    }
-    *RAMP = r;
-    *AO_FORCE = r;
+    *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *NO, *NC, std::fabs(0.01f * *RATE), FRC, DIR, RAMP);
   }
 };
 

@@ -13,10 +13,11 @@
 
 #include "blocks/block_support.h"
 
-// Scaling: CALCULATE = (IN - MIN) / (MAX - MIN) x 16 + 4, the multiply-add
-// fused, not limited; a non-finite result (zero-width range, non-finite value)
-// gives 0. ALM is written 0 in every pass.
-struct AoScale {
+// Range scaling: CALCULATE = (IN - MIN) / (MAX - MIN) x SPAN + BASE, the
+// multiply-add fused, not limited; a non-finite result (zero-width range,
+// non-finite value) gives 0. ALM is written 0 in every pass.
+template <int SPAN, int BASE>
+struct RangeScale {
   static constexpr const char* type_name = "CALCULATE";
   PinR CALCULATE;
   PinB ALM;
@@ -30,11 +31,14 @@ struct AoScale {
   }
   void pass() {
     const float q = (*IN - *MIN) / (*MAX - *MIN);
-    const float v = std::fma(q, 16.0f, 4.0f);
+    const float v = std::fma(q, static_cast<float>(SPAN), static_cast<float>(BASE));
     *CALCULATE = std::isfinite(v) ? v : 0.0f;
     *ALM = 0;
   }
 };
+
+// An analog output's 4..20 mA scaling.
+using AoScale = RangeScale<16, 4>;
 
 // Current clamp with the upper limit tested first: HI_LIM above it, else
 // LO_LIM below it, else IN. With LO_LIM above HI_LIM the values above HI_LIM
@@ -53,6 +57,36 @@ struct AoClamp {
     *A_LIMITER = x > *HI_LIM ? *HI_LIM : x < *LO_LIM ? *LO_LIM : x;
   }
 };
+
+// One pass of a channel's forcing override: while `forced` the output is
+// `forced_value` and FRC is 1; once forcing is withdrawn the output steps from
+// the last forced value towards `normal` by `step` per pass, ending on it when
+// within one step or once it has been crossed (FRC back to 0); otherwise the
+// output is `normal`. `held` keeps the working value and `dir` the release
+// direction (0 unknown, 1 above `normal`, 2 below). Returns the output.
+inline float forcing_pass(bool forced, float forced_value, float normal, float step, PinB& frc, PinI& dir, PinR& held) {
+  float r = *held;
+  if (forced) {
+    *frc = 1;
+    r = forced_value;
+    *dir = 0;
+  } else if (on(*frc)) {
+    const float e = r - normal;
+    if (*dir == 0) *dir = e > 0.0f ? 1 : 2;
+    if (std::fabs(e) <= step) {
+      *frc = 0;
+      r = normal;
+    } else {
+      const std::int32_t side = r > normal ? 1 : 2;
+      r = r > normal ? r - step : r + step;
+      if (*dir != side) r = normal;
+    }
+  } else {
+    r = normal;
+  }
+  *held = r;
+  return r;
+}
 
 // Forcing override between the clamped current IN and the channel output:
 // while ENBL is 1 and INH is 0 the output is SETPT and FRC is 1; once forcing is
@@ -80,30 +114,7 @@ struct AoForce {
     p.hidden(RAMP, "RAMP");
     p.hidden(DIR, "DIR");
   }
-  void pass() {
-    const float c = *IN;
-    float r = *RAMP;
-    if (on(*ENBL) && !on(*INH)) {
-      *FRC = 1;
-      r = *SETPT;
-      *DIR = 0;
-    } else if (on(*FRC)) {
-      const float e = r - c;
-      if (*DIR == 0) *DIR = e > 0.0f ? 1 : 2;
-      if (std::fabs(e) <= step) {
-        *FRC = 0;
-        r = c;
-      } else {
-        const std::int32_t side = r > c ? 1 : 2;
-        r = r > c ? r - step : r + step;
-        if (*DIR != side) r = c;
-      }
-    } else {
-      r = c;
-    }
-    *RAMP = r;
-    *AO_FORCE = r;
-  }
+  void pass() { *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *SETPT, *IN, step, FRC, DIR, RAMP); }
 };
 
 // Forced-position ramp: the target is LOW_POS while SEL_LOW is 1, else

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "blocks/ao_channel.h"
 #include "blocks/block_support.h"
 
 // What the positioner device blocks use of the stack.
@@ -281,29 +282,7 @@ struct QktForce {
   }
   void init() { T = block_period(this); }
   void pass() {
-    const float c = *IN;
-    float f = *FORCED;
-    if (on(*ENBL) && !on(*INH)) {
-      *FRC = 1;
-      f = *SETPT;
-      *DIR = 0;
-    } else if (on(*FRC)) {
-      const float d = f - c;
-      if (*DIR == 0) *DIR = d > 0.0f ? 1 : 2;
-      const float step = std::fabs(T * *RATE);
-      if (step >= std::fabs(d)) {
-        *FRC = 0;
-        f = c;
-      } else {
-        const std::int32_t side = f > c ? 1 : 2;
-        f = f > c ? f - step : f + step;
-        if (*DIR != side) f = c;
-      }
-    } else {
-      f = c;
-    }
-    *FORCED = f;
-    *AO_FORCE = f;
+    *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *SETPT, *IN, std::fabs(T * *RATE), FRC, DIR, FORCED);
   }
 };
 
