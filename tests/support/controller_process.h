@@ -93,7 +93,10 @@ class Controller {
   }
 
   // Reads the output until `text` shows (true) or the time-out or end of output.
-  bool wait_for(const std::string& text, int timeout_ms = 20000) {
+  // The default allows for a start of the whole application under the
+  // sanitizers on a loaded two-core machine (link and first passes take tens
+  // of seconds there).
+  bool wait_for(const std::string& text, int timeout_ms = 60000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (output_.find(text) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
