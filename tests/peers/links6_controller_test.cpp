@@ -15,6 +15,7 @@
 #include "support/command.h"
 #include "support/controller_process.h"
 #include "support/peers.h"
+#include "support/service_reads.h"
 
 namespace {
 
@@ -40,19 +41,18 @@ int offset_with_modbus_port() {
 TEST(Links6Controller, MasterReadsTheCodesOfTheChosenNumbering) {
   REQUIRE_PEER("command -v mbpoll", "mbpoll", "mbpoll");
   REQUIRE_PEER(test_support::python() + " -c 'import pymodbus.client'", "pymodbus", "python3-pymodbus");
-  test_support::TempRoot tmp;
-  const std::string accounts = tmp.dir + "/accounts";
+  test_support::ServedController s;
+  const std::string accounts = s.tmp.dir + "/accounts";
   std::string out;
   ASSERT_EQ(test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py accounts " +
                                   accounts + " 2>&1",
                               &out),
             0)
       << out;
-  const int offset = offset_with_modbus_port();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset), "--accounts", accounts});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  ASSERT_EQ(test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/peers/links6_codes.py " +
-                                  std::to_string(666 + offset) + " " + std::to_string(502 + offset) + " 2>&1",
+  s.offset = offset_with_modbus_port();
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
+  ASSERT_EQ(test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/peers/links6_codes.py " + s.port() +
+                                  " " + std::to_string(502 + s.offset) + " 2>&1",
                               &out),
             0)
       << out;
@@ -81,7 +81,7 @@ TEST(Links6Controller, MasterReadsTheCodesOfTheChosenNumbering) {
   }
   want << "numbering 4 refused True in use 1\n";
   EXPECT_EQ(out, want.str());
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace
