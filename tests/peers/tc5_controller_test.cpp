@@ -43,18 +43,7 @@ TEST(Tc5Controller, ServesTheProcessControllersAndTheRatioModes) {
       {"EXT_CTRL.FAST_SLOW.A_NAME", 25},
       {"INL_CTRL.FAST_SLOW_RAMP.RAMP", 25},
   };
-  for (const auto& [name, value] : values) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << name << ": " << out;
-    const std::size_t at = out.rfind("value ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
   EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 }
 

@@ -49,18 +49,7 @@ TEST(Tc6Controller, ServesTheTransferPrioritiesAndKValues) {
       {"RATIO_XFER.RATIO_XFER_RATE.DIVIDE", 1e34},
       {"MAP.HP_0_NORM_MLT.MULTIPLY", 10},
   };
-  for (const auto& [name, value] : values) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << name << ": " << out;
-    const std::size_t at = out.rfind("value ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
   EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 }
 
