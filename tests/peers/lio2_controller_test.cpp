@@ -12,38 +12,20 @@
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(Lio2Controller, ServesTheRoutingAndItsSettings) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const int port = 666 + offset;
-  test_support::Controller controller({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
-  std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
-                    " sid out=" + blob,
-                &out),
-            0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
-  std::map<std::string, Item> items = test_support::definition_items(read_file(tmp.dir + "/sid.xml"));
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  test_support::Controller& controller = s.controller();
+  const int port = 666 + s.offset;
+  auto& items = s.items;
   ASSERT_FALSE(items.empty());
 
   const auto read = [&](const std::string& name) {
