@@ -7,7 +7,11 @@
 // The helpers that check use gtest assertions: a fatal one ends the helper,
 // so a test that must stop there wraps the call in ASSERT_NO_FATAL_FAILURE.
 #pragma once
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -24,6 +28,26 @@
 #include "support/interface_definition.h"
 
 namespace test_support {
+
+// True when a TCP listener could take `port` on the loopback now.
+inline bool port_bindable(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+// A port offset whose service port (666) and Modbus TCP port (502) are free now.
+inline int offset_with_modbus_port() {
+  for (;;) {
+    const int offset = free_port_offset();
+    if (port_bindable(502 + offset)) return offset;
+  }
+}
 
 // A setting as the definition lists it: its initial value's text and, where
 // `write_level` is not -1, the level a tool needs to change it.
@@ -48,6 +72,16 @@ class ServedController {
     c_.emplace(std::move(args));
     if (c_->wait_for("state 9: Application is running")) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << c_->output();
+  }
+
+  // Writes the accounts file of the tool logins (tmp.dir/accounts) with the
+  // service client, for a start with "--accounts" and that path.
+  ::testing::AssertionResult make_accounts(std::string* path) const {
+    *path = tmp.dir + "/accounts";
+    std::string out;
+    if (run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py accounts " + *path, &out) != 0)
+      return ::testing::AssertionFailure() << out;
+    return ::testing::AssertionSuccess();
   }
 
   Controller& controller() { return *c_; }
