@@ -21,9 +21,7 @@ TEST(Cfg2Controller, ServesTheConfigurationChecks) {
   test_support::ServedController s;
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
   const auto& items = s.items;
-  std::string out;
 
   // The switches of the checks, saved booleans with their defaults.
   for (const auto& [name, initial] : {std::pair<const char*, const char*>{"CNFG_CHECK_BI.DI01CFG_ER.IN", "false"},
@@ -37,26 +35,12 @@ TEST(Cfg2Controller, ServesTheConfigurationChecks) {
   // Findings of the default configuration: no duplicate discrete-input
   // function, input 1's slot clear, fewer than two devices on CAN network 3,
   // read as a tool reads integers and booleans.
-  const std::pair<const char*, int> expected[] = {{"CNFG_DUP_CHK_BI.BI_FUNCT_EQ.EQ", 1},
-                                                  {"CNFG_CHECK_BI.DUPLICATDI.B_NAME", 0},
-                                                  {"CNFG_CHECK_BI.DI01CFG_ER.B_NAME", 0},
-                                                  {"CNFG_CHECK.CAN3_GT_1.LT", 1},
-                                                  {"CNFG_CHECK.CAN3_SUM.I_ADD", 0}};
-  std::string handles;
-  for (const auto& [name, value] : expected) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream in(out);
-  for (const auto& [name, value] : expected) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(in >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
+  const std::pair<const char*, long> expected[] = {{"CNFG_DUP_CHK_BI.BI_FUNCT_EQ.EQ", 1},
+                                                   {"CNFG_CHECK_BI.DUPLICATDI.B_NAME", 0},
+                                                   {"CNFG_CHECK_BI.DI01CFG_ER.B_NAME", 0},
+                                                   {"CNFG_CHECK.CAN3_GT_1.LT", 1},
+                                                   {"CNFG_CHECK.CAN3_SUM.I_ADD", 0}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
   s.controller().stop();
 }
 

@@ -20,9 +20,7 @@ TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
   test_support::ServedController s;
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
   const auto& items = s.items;
-  std::string out;
 
   // The switches: relay 1's error slot and the network A / positioner use
   // settings under their service names, with their defaults.
@@ -39,28 +37,14 @@ TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
   // still missing: network A and the positioners unused (the default true
   // entries copied during the power-up configuration period), relay 1 clear,
   // load source 1 below 5.
-  const std::pair<const char*, int> expected[] = {{"CNFG_CAN1.CAN1_USE.B_NAME", 0},
-                                                  {"CNFG_CAN1.CAN1_QKT1_NOT_USED.OR", 1},
-                                                  {"CNFG_CAN1.CNFG_B_QKT2.LIST_2", 1},
-                                                  {"CNFG_CAN1.LP_CAN.OR", 0},
-                                                  {"CNFG_CHECK_BO.RLY1ER.B_NAME", 0},
-                                                  {"CONF_CHECK.REDUND_KW.LT", 1},
-                                                  {"CONF_CHECK.TRAX2_AI_BKUP.B_NAME", 0}};
-  std::string handles;
-  for (const auto& [name, value] : expected) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream in(out);
-  for (const auto& [name, value] : expected) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(in >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
+  const std::pair<const char*, long> expected[] = {{"CNFG_CAN1.CAN1_USE.B_NAME", 0},
+                                                   {"CNFG_CAN1.CAN1_QKT1_NOT_USED.OR", 1},
+                                                   {"CNFG_CAN1.CNFG_B_QKT2.LIST_2", 1},
+                                                   {"CNFG_CAN1.LP_CAN.OR", 0},
+                                                   {"CNFG_CHECK_BO.RLY1ER.B_NAME", 0},
+                                                   {"CONF_CHECK.REDUND_KW.LT", 1},
+                                                   {"CONF_CHECK.TRAX2_AI_BKUP.B_NAME", 0}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
   s.controller().stop();
 }
 

@@ -38,26 +38,12 @@ TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
   // Integers and booleans of the default configuration: a magnetic pickup of
   // 60 teeth, probe 2 not configured, no open-wire request, and the equal
   // default governor limits (1.0 each) flagged.
-  const std::pair<const char*, int> expected[] = {{"CNFG_SPEED.SPD1_TEETH.I_NAME", 60},
-                                                  {"CNFG_SPEED.SPD1_TYPE.I_SW", 1},
-                                                  {"CNFG_SPEED.WAIT4RST1.DELAY", 0},
-                                                  {"CONF_VAL_2.NO_MPU2.NOT", 1},
-                                                  {"CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", 1}};
-  std::string handles;
-  for (const auto& [name, value] : expected) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream in(out);
-  for (const auto& [name, value] : expected) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(in >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
+  const std::pair<const char*, long> expected[] = {{"CNFG_SPEED.SPD1_TEETH.I_NAME", 60},
+                                                   {"CNFG_SPEED.SPD1_TYPE.I_SW", 1},
+                                                   {"CNFG_SPEED.WAIT4RST1.DELAY", 0},
+                                                   {"CONF_VAL_2.NO_MPU2.NOT", 1},
+                                                   {"CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", 1}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
 
   // A real: the speed floor of probe 1, its maximum speed / 50.
   const auto floor = items.find("CNFG_SPEED.SPD1_MINSPD.DIVIDE");
