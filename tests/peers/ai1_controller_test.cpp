@@ -22,26 +22,11 @@ TEST(Ai1Controller, ServesTheAnalogInputChannels) {
   test_support::ServedController s;
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.fetch_definition());
-  const int port = 666 + s.offset;
   const std::string& xml = s.xml;
   auto& items = s.items;
   ASSERT_FALSE(items.empty());
 
-  const auto read = [&](const std::string& name) {
-    const auto it = items.find(name);
-    if (it == items.end()) {
-      ADD_FAILURE() << "no item " << name;
-      return -1.0;
-    }
-    std::string reply;
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
-                      " read " + std::to_string(it->second.handle),
-                  &reply),
-              0)
-        << reply;
-    const std::size_t at = reply.rfind("value ");
-    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
-  };
+  const auto read = [&](const std::string& name) { return s.read_real(name); };
 
   // Range and multiplier of the default channels, board and nodes.
   for (const char* ch : {"CNFG_AI.AI_01.", "CNFG_AI.AI_08.", "KO1_AIO.CNFG_AI_1.", "KO2_AIO.CNFG_AI_8."}) {

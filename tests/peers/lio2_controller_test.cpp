@@ -24,33 +24,13 @@ TEST(Lio2Controller, ServesTheRoutingAndItsSettings) {
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.fetch_definition());
   test_support::Controller& controller = s.controller();
-  const int port = 666 + s.offset;
   auto& items = s.items;
   ASSERT_FALSE(items.empty());
 
-  const auto read = [&](const std::string& name) {
-    const auto it = items.find(name);
-    if (it == items.end()) {
-      ADD_FAILURE() << "no item " << name;
-      return -1.0;
-    }
-    std::string reply;
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
-                      " read " + std::to_string(it->second.handle),
-                  &reply),
-              0)
-        << reply;
-    const std::size_t at = reply.rfind("value ");
-    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
-  };
+  const auto read = [&](const std::string& name) { return s.read_real(name); };
   // The client reads every item as a 32-bit real: an integer comes back as
   // the real with the same bits.
-  const auto read_int = [&](const std::string& name) {
-    const float f = static_cast<float>(read(name));
-    std::int32_t i = 0;
-    std::memcpy(&i, &f, sizeof i);
-    return i;
-  };
+  const auto read_int = [&](const std::string& name) { return s.read_real_bits(name); };
   // Nothing configured for function 12: multiplier 1, decimals 1. Every
   // board channel is "not used": slot 1 holds the last channel's range top.
   EXPECT_EQ(read("AI_MUX.AI_MULT.OUT_12"), 1.0);

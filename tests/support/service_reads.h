@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -147,6 +148,33 @@ class ServedController {
         &o);
     *out = o;
     ASSERT_EQ(status, 0) << name << " " << o;
+  }
+
+  // A real read by name, for checks that go on after a failed read: -1 when
+  // the item is missing or the answer holds no value.
+  double read_real(const std::string& name) const {
+    const auto it = items.find(name);
+    if (it == items.end()) {
+      ADD_FAILURE() << "no item " << name;
+      return -1.0;
+    }
+    std::string reply;
+    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port() + " read " +
+                      std::to_string(it->second.handle),
+                  &reply),
+              0)
+        << reply;
+    const std::size_t at = reply.rfind("value ");
+    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
+  }
+
+  // The client reads every item as a 32-bit real: an integer comes back as
+  // the real with the same bits.
+  std::int32_t read_real_bits(const std::string& name) const {
+    const float f = static_cast<float>(read_real(name));
+    std::int32_t i = 0;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
   }
 
   // Reals read one handle at a time, compared as single-precision values.
