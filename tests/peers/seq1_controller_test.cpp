@@ -54,21 +54,7 @@ struct Running {
     EXPECT_TRUE(s.fetch_definition());
   }
 
-  double read_real(const std::string& name) {
-    std::string out;
-    const auto it = items.find(name);
-    if (it == items.end()) {
-      ADD_FAILURE() << "no item " << name;
-      return -1;
-    }
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << out;
-    const std::size_t at = out.rfind("value ");
-    return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 6));
-  }
+  double read_real(const std::string& name) { return s.read_real(name); }
 };
 
 TEST(Seq1Controller, ServesTheSheetsAndKeepsThePasswordSecret) {
