@@ -11,56 +11,22 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(Ai1Controller, ServesTheAnalogInputChannels) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const int port = 666 + offset;
-  test_support::Controller controller({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
-  std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
-                    " sid out=" + blob,
-                &out),
-            0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
-  const std::string xml = read_file(tmp.dir + "/sid.xml");
-  std::map<std::string, Item> items = test_support::definition_items(xml);
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string& xml = s.xml;
+  auto& items = s.items;
   ASSERT_FALSE(items.empty());
 
-  const auto read = [&](const std::string& name) {
-    const auto it = items.find(name);
-    if (it == items.end()) {
-      ADD_FAILURE() << "no item " << name;
-      return -1.0;
-    }
-    std::string reply;
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
-                      " read " + std::to_string(it->second.handle),
-                  &reply),
-              0)
-        << reply;
-    const std::size_t at = reply.rfind("value ");
-    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
-  };
+  const auto read = [&](const std::string& name) { return s.read_real(name); };
 
   // Range and multiplier of the default channels, board and nodes.
   for (const char* ch : {"CNFG_AI.AI_01.", "CNFG_AI.AI_08.", "KO1_AIO.CNFG_AI_1.", "KO2_AIO.CNFG_AI_8."}) {

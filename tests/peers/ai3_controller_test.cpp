@@ -12,63 +12,25 @@
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(Ai3Controller, ServesTheAlarmsAndTheRtdChannels) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const int port = 666 + offset;
-  test_support::Controller controller({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(controller.wait_for("state 9: Application is running")) << controller.output();
-  std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
-                    " sid out=" + blob,
-                &out),
-            0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
-  std::map<std::string, Item> items = test_support::definition_items(read_file(tmp.dir + "/sid.xml"));
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  test_support::Controller& controller = s.controller();
+  auto& items = s.items;
   ASSERT_FALSE(items.empty());
 
-  const auto read = [&](const std::string& name) {
-    const auto it = items.find(name);
-    if (it == items.end()) {
-      ADD_FAILURE() << "no item " << name;
-      return -1.0;
-    }
-    std::string reply;
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) +
-                      " read " + std::to_string(it->second.handle),
-                  &reply),
-              0)
-        << reply;
-    const std::size_t at = reply.rfind("value ");
-    return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
-  };
+  const auto read = [&](const std::string& name) { return s.read_real(name); };
   // The client reads every item as a 32-bit real: an integer or a boolean
   // comes back as the real with the same bits.
-  const auto read_int = [&](const std::string& name) {
-    const float f = static_cast<float>(read(name));
-    std::int32_t i = 0;
-    std::memcpy(&i, &f, sizeof i);
-    return i;
-  };
+  const auto read_int = [&](const std::string& name) { return s.read_real_bits(name); };
   // PV1 watches function 1: its substitute range top 50 limits both setpoints.
   EXPECT_EQ(read("AI_EVENT.PV1.ALM_SP1_MAX.A_MIN"), 50.0);
   EXPECT_EQ(read("AI_EVENT.PV1.ALM_SP2_MAX.A_MIN"), 50.0);

@@ -16,15 +16,12 @@
 #include <thread>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,20 +41,14 @@ std::string event_status(const std::string& sid, const std::string& name, const 
 }
 
 TEST(Can4Controller, NetworkBListsOverTheServiceProtocol) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const std::string root = tmp.dir + "/run";
-  test_support::Controller c({"--root", root, "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-
+  test_support::ServedController s;
+  const std::string root = s.tmp.root();
+  ASSERT_TRUE(s.start());
+  const std::string port = s.port();
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string& sid = s.xml;
+  const auto& defs = s.items;
   std::string out;
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  const std::string sid = read_file(xml);
-  const std::map<std::string, Item> defs = test_support::definition_items(sid);
 
   // Both lists: handle 0xC0C08000 + number, their entries and three commands.
   const std::string summary = event_status(sid, "SUMMARY", "KORV_ALMS.SUMMARY");
@@ -75,17 +66,13 @@ TEST(Can4Controller, NetworkBListsOverTheServiceProtocol) {
   EXPECT_EQ(trips.find("<Event Identifier=\"39\">"), std::string::npos);
 
   // Settings with their initial values.
-  const std::pair<const char*, const char*> settings[] = {
+  const test_support::Setting settings[] = {
       {"KORV_ALMS.ERR_DELAY.DLY_TIME", "2"},  {"KORV_ALMS.OVRD_ALMS.IN_1", "false"},
       {"KORV_ALMS.OVRD_SDS.IN_1", "false"},   {"KORV_ALMS.SUMMARY.IN_90", "false"},
       {"KORV_ALMS.TRIP_SUM.IN_26", "false"},  {"KO5_BO.RLY1_ON.IN_2", "false"},
       {"KO8_BO.RLY8_OFF.IN_2", "false"},      {"KO5_BO.MOD_RELAY8_ON.IN_2", "false"},
   };
-  for (const auto& [name, initial] : settings) {
-    const auto it = defs.find(name);
-    ASSERT_NE(it, defs.end()) << name;
-    EXPECT_EQ(it->second.initial, initial) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_settings(settings));
 
   // A boolean or integer value (one or four bytes, big-endian).
   const auto read = [&](const std::string& name) -> long {

@@ -10,29 +10,18 @@
 #include <utility>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Cfg2Controller, ServesTheConfigurationChecks) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-
-  std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const std::map<std::string, Item> items = test_support::definition_items(out);
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const auto& items = s.items;
 
   // The switches of the checks, saved booleans with their defaults.
   for (const auto& [name, initial] : {std::pair<const char*, const char*>{"CNFG_CHECK_BI.DI01CFG_ER.IN", "false"},
@@ -46,27 +35,13 @@ TEST(Cfg2Controller, ServesTheConfigurationChecks) {
   // Findings of the default configuration: no duplicate discrete-input
   // function, input 1's slot clear, fewer than two devices on CAN network 3,
   // read as a tool reads integers and booleans.
-  const std::pair<const char*, int> expected[] = {{"CNFG_DUP_CHK_BI.BI_FUNCT_EQ.EQ", 1},
-                                                  {"CNFG_CHECK_BI.DUPLICATDI.B_NAME", 0},
-                                                  {"CNFG_CHECK_BI.DI01CFG_ER.B_NAME", 0},
-                                                  {"CNFG_CHECK.CAN3_GT_1.LT", 1},
-                                                  {"CNFG_CHECK.CAN3_SUM.I_ADD", 0}};
-  std::string handles;
-  for (const auto& [name, value] : expected) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream in(out);
-  for (const auto& [name, value] : expected) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(in >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
-  c.stop();
+  const std::pair<const char*, long> expected[] = {{"CNFG_DUP_CHK_BI.BI_FUNCT_EQ.EQ", 1},
+                                                   {"CNFG_CHECK_BI.DUPLICATDI.B_NAME", 0},
+                                                   {"CNFG_CHECK_BI.DI01CFG_ER.B_NAME", 0},
+                                                   {"CNFG_CHECK.CAN3_GT_1.LT", 1},
+                                                   {"CNFG_CHECK.CAN3_SUM.I_ADD", 0}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
+  s.controller().stop();
 }
 
 }  // namespace

@@ -9,29 +9,18 @@
 #include <utility>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-
-  std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const std::map<std::string, Item> items = test_support::definition_items(out);
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const auto& items = s.items;
 
   // The switches: relay 1's error slot and the network A / positioner use
   // settings under their service names, with their defaults.
@@ -48,29 +37,15 @@ TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
   // still missing: network A and the positioners unused (the default true
   // entries copied during the power-up configuration period), relay 1 clear,
   // load source 1 below 5.
-  const std::pair<const char*, int> expected[] = {{"CNFG_CAN1.CAN1_USE.B_NAME", 0},
-                                                  {"CNFG_CAN1.CAN1_QKT1_NOT_USED.OR", 1},
-                                                  {"CNFG_CAN1.CNFG_B_QKT2.LIST_2", 1},
-                                                  {"CNFG_CAN1.LP_CAN.OR", 0},
-                                                  {"CNFG_CHECK_BO.RLY1ER.B_NAME", 0},
-                                                  {"CONF_CHECK.REDUND_KW.LT", 1},
-                                                  {"CONF_CHECK.TRAX2_AI_BKUP.B_NAME", 0}};
-  std::string handles;
-  for (const auto& [name, value] : expected) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream in(out);
-  for (const auto& [name, value] : expected) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(in >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
-  c.stop();
+  const std::pair<const char*, long> expected[] = {{"CNFG_CAN1.CAN1_USE.B_NAME", 0},
+                                                   {"CNFG_CAN1.CAN1_QKT1_NOT_USED.OR", 1},
+                                                   {"CNFG_CAN1.CNFG_B_QKT2.LIST_2", 1},
+                                                   {"CNFG_CAN1.LP_CAN.OR", 0},
+                                                   {"CNFG_CHECK_BO.RLY1ER.B_NAME", 0},
+                                                   {"CONF_CHECK.REDUND_KW.LT", 1},
+                                                   {"CONF_CHECK.TRAX2_AI_BKUP.B_NAME", 0}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
+  s.controller().stop();
 }
 
 }  // namespace

@@ -10,29 +10,20 @@
 #include <utility>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const std::map<std::string, Item> items = test_support::definition_items(out);
 
   // Settings under their service names with their defaults.
   for (const auto& [name, initial] : {std::pair<const char*, const char*>{"CNFG_SPEED.SPD2_USED.QT_SPD2_USED", "false"},
@@ -47,26 +38,12 @@ TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
   // Integers and booleans of the default configuration: a magnetic pickup of
   // 60 teeth, probe 2 not configured, no open-wire request, and the equal
   // default governor limits (1.0 each) flagged.
-  const std::pair<const char*, int> expected[] = {{"CNFG_SPEED.SPD1_TEETH.I_NAME", 60},
-                                                  {"CNFG_SPEED.SPD1_TYPE.I_SW", 1},
-                                                  {"CNFG_SPEED.WAIT4RST1.DELAY", 0},
-                                                  {"CONF_VAL_2.NO_MPU2.NOT", 1},
-                                                  {"CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", 1}};
-  std::string handles;
-  for (const auto& [name, value] : expected) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream in(out);
-  for (const auto& [name, value] : expected) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(in >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
+  const std::pair<const char*, long> expected[] = {{"CNFG_SPEED.SPD1_TEETH.I_NAME", 60},
+                                                   {"CNFG_SPEED.SPD1_TYPE.I_SW", 1},
+                                                   {"CNFG_SPEED.WAIT4RST1.DELAY", 0},
+                                                   {"CONF_VAL_2.NO_MPU2.NOT", 1},
+                                                   {"CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", 1}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
 
   // A real: the speed floor of probe 1, its maximum speed / 50.
   const auto floor = items.find("CNFG_SPEED.SPD1_MINSPD.DIVIDE");
@@ -77,7 +54,7 @@ TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
             0)
       << out;
   EXPECT_NE(out.find("value 20"), std::string::npos) << out;
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace

@@ -16,22 +16,12 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The ids a latched list serves, in order, and the status of a read beyond.
 struct Served {
@@ -60,21 +50,16 @@ Served read_list(const std::string& port, int list) {
 }
 
 TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  const std::string port = s.port();
   // Power up complete after about 1.1 s, the start permissive 2.5 s later.
   std::this_thread::sleep_for(std::chrono::seconds(5));
 
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string& sid = s.xml;
+  const auto& defs = s.items;
   std::string out;
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  const std::string sid = read_file(xml);
-  const std::map<std::string, Item> defs = test_support::definition_items(sid);
 
   // List 5 in the interface definition: handle 0xC0C08005, 130 entries with
   // their texts and sources, and the commands 131 to 133.
@@ -92,17 +77,13 @@ TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
   EXPECT_NE(list.find("<Tarnwick Handle=\"" + std::to_string(changes->second.handle) + "\"/>"), std::string::npos);
 
   // Tunables with their initial values.
-  const std::pair<const char*, const char*> initial[] = {
+  const test_support::Setting initial[] = {
       {"PWR_UP_MSG.PWR_UP_DLY.DLY_TIME", "0.01"}, {"PWR_UP_MSG.PWR_UP_RST.DLY_TIME", "2"},
       {"PWR_UP_MSG.PWR_UP_COMPLETE.DLY_TIME", "1"}, {"PWR_UP_MSG.COMPLT_DLY.DLY_TIME", "1"},
       {"PWR_UP_MSG.N_ERR_DLY.DLY_TIME", "2.5"},    {"CNFG_LATCH.ANY.FA_RST", "false"},
       {"CNFG_LATCH.OVRD_PERM.IN_1", "false"},      {"CNFG_LATCH.CFG_SAMPL_OK_OR.IN_3", "false"},
   };
-  for (const auto& [name, value] : initial) {
-    const auto it = defs.find(name);
-    ASSERT_NE(it, defs.end()) << name;
-    EXPECT_EQ(it->second.initial, value) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_settings(initial));
 
   // The values now, and the list as the service tool reads it.
   const char* const names[] = {"CNFG_LATCH.ANY.LATCH_AE", "PWR_UP_MSG.PWR_UP_COMPLETE.DELAY",
@@ -158,7 +139,7 @@ TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
     const Served trips = read_list(port, 1);
     EXPECT_NE(std::find(trips.ids.begin(), trips.ids.end(), 12), trips.ids.end());
   }
-  EXPECT_EQ(c.stop(), 0) << c.output();
+  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 }
 
 }  // namespace

@@ -10,31 +10,20 @@
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   const struct {
     const char* name;
@@ -80,7 +69,7 @@ TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
     EXPECT_EQ(status, "0") << name;
     EXPECT_EQ(std::stol(bytes, nullptr, 16), value) << name;
   }
-  EXPECT_EQ(c.stop(SIGTERM), 0);
+  EXPECT_EQ(s.controller().stop(SIGTERM), 0);
 }
 
 }  // namespace

@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 // The characters of a text value's bytes up to the terminating zero.
 std::string text_of(const std::string& hex) {
@@ -37,20 +34,12 @@ std::string text_of(const std::string& hex) {
 }
 
 TEST(DiController, ServesTheChannels) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   // Parameters under the instance's namespace, with their initial values and
   // write levels.
@@ -102,7 +91,7 @@ TEST(DiController, ServesTheChannels) {
   EXPECT_EQ(integer("KO4_BI.BI_7.FUNCT_INT_OUT"), 1);
   EXPECT_EQ(integer("KORV_OUTS.KO_BINS_FUN.LIST_7"), 1);
   EXPECT_EQ(integer("KO4_BI.BI_7.SIGNAL_OUT"), 0);  // node 4 is not on the network
-  EXPECT_EQ(c.stop(SIGTERM), 0);
+  EXPECT_EQ(s.controller().stop(SIGTERM), 0);
 }
 
 }  // namespace

@@ -11,31 +11,20 @@
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Disp1Controller, ServesTheControlMessageNumbersAndPages) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   const std::pair<const char*, double> initial[] = {
       {"CONT_MESS.DELAY.DLY_TIME", 0.5},       {"CONT_MESS.DELAY.NEG_DTIME", 0.5},
@@ -76,7 +65,7 @@ TEST(Disp1Controller, ServesTheControlMessageNumbersAndPages) {
   // The map-limit text's number, whichever limit the ratio limiter reports.
   const float limit = read("CONT_MESS_XT.MAP_LIMIT_MESSAGE.OUT_1");
   EXPECT_TRUE(limit >= 0 && limit <= 25 && limit == static_cast<float>(static_cast<int>(limit))) << limit;
-  EXPECT_EQ(c.stop(), 0) << c.output();
+  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 }
 
 }  // namespace

@@ -16,11 +16,10 @@
 
 #include "storage/datalog_fast.h"
 #include "support/command.h"
-#include "support/controller_process.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
 
@@ -36,25 +35,15 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(Disp4Controller, ServesTheDataLogPinsAndPrintsTheFastLogOnAStopCommand) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const std::string port = std::to_string(666 + offset);
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  const std::string port = s.port();
+  ASSERT_TRUE(s.fetch_definition());
   std::string out;
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
   const auto handle = [&](const std::string& sheet, const std::string& item) {
-    std::string h;
-    run("xmllint --xpath \"string(//Namespace[@Name='" + sheet + "']/DataItem[@Name='" + item +
-            "']/CommunicationProperties/Tarnwick/@Handle)\" " + xml,
-        &h);
-    while (!h.empty() && (h.back() == '\n' || h.back() == ' ')) h.pop_back();
-    EXPECT_FALSE(h.empty()) << sheet << "." << item;
-    return h;
+    const auto it = s.items.find(sheet + "." + item);
+    EXPECT_NE(it, s.items.end()) << sheet << "." << item;
+    return it == s.items.end() ? std::string() : std::to_string(it->second.handle);
   };
 
   // Settings of the data logs and the redundancy delay, read by the tool.
@@ -65,11 +54,7 @@ TEST(Disp4Controller, ServesTheDataLogPinsAndPrintsTheFastLogOnAStopCommand) {
       {{"DRVR_REDUN", "NO_SD.DLY_TIME"}, "value 3.5"},
   };
   for (const auto& [pin, want] : values) {
-    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      handle(pin.first, pin.second),
-                  &out),
-              0)
-        << out;
+    ASSERT_NO_FATAL_FAILURE(s.read_text(std::string(pin.first) + "." + pin.second, &out));
     EXPECT_NE(out.find(want), std::string::npos) << pin.first << "." << pin.second << ": " << out;
   }
 
@@ -80,11 +65,11 @@ TEST(Disp4Controller, ServesTheDataLogPinsAndPrintsTheFastLogOnAStopCommand) {
   ASSERT_EQ(run(commands + " wait " + handle("DATALOG_FAST", "DLOG.COLLECTING") + " 30", &out), 0) << out;
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_EQ(run(commands + " press " + handle("DATALOG_FAST", "DLOG_CMDS.QT_DLOG_STOP"), &out), 0) << out;
-  const fs::path file = fs::path(tmp.root()) / "HD1/Quillane/Applications/DATALOG_FAST_DLOG1.log";
+  const fs::path file = fs::path(s.tmp.root()) / "HD1/Quillane/Applications/DATALOG_FAST_DLOG1.log";
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  ASSERT_TRUE(fs::exists(file)) << c.output();
+  ASSERT_TRUE(fs::exists(file)) << s.controller().output();
 
   ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/storage/dlog_reader.py " + file.string(), &out), 0) << out;
   std::vector<std::string> labels;

@@ -3,50 +3,18 @@
 // that reads the link block's pins and puts the link in use. Power-up is not
 // complete in this controller (its sheet is not built), so every write is
 // answered and held at 0.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <regex>
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
 #include "support/peers.h"
+#include "support/service_reads.h"
 
 namespace {
 
 constexpr const char* kPython = "/usr/bin/python3";
-
-bool bindable(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  close(s);
-  return ok;
-}
-
-// A port offset whose service port (666) and Modbus TCP port (502) are free now.
-int free_port_offset() {
-  for (;;) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    close(s);
-    if (port > 666 && port - 666 <= 60000 && bindable(port - 666 + 502)) return port - 666;
-  }
-}
 
 std::string script(const char* name) { return std::string(TC_SOURCE_DIR) + "/tests/" + name; }
 
@@ -55,17 +23,14 @@ TEST(Link1Controller, MastersAndServiceToolAgainstTheRunningLink) {
   REQUIRE_PEER(std::string(kPython) + " -c 'import pymodbus.client'", "pymodbus", "python3-pymodbus");
   REQUIRE_PEER(std::string(kPython) + " -c 'import ctypes; ctypes.CDLL(\"libmodbus.so.5\")'", "libmodbus",
                "libmodbus5");
-  test_support::TempRoot tmp;
-  const std::string accounts = tmp.dir + "/accounts";
-  const test_support::CommandOutput made =
-      test_support::run_command(std::string(kPython) + " " + script("service/peer_client.py") + " accounts " +
-                                accounts + " 2>&1");
-  ASSERT_EQ(made.status, 0) << made.out;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset), "--accounts", accounts});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  test_support::ServedController s;
+  std::string accounts;
+  ASSERT_TRUE(s.make_accounts(&accounts));
+  s.offset = test_support::offset_with_modbus_port();
+  const int offset = s.offset;
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
   std::smatch tty;
-  const std::string out = c.output();
+  const std::string out = s.controller().output();
   ASSERT_TRUE(std::regex_search(out, tty, std::regex(R"(Serial port /tyCo/0 is at (\S+))"))) << out;
 
   const test_support::CommandOutput r = test_support::run_command(

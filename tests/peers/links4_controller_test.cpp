@@ -11,13 +11,11 @@
 #include <thread>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
 #include "support/peers.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
 
@@ -34,17 +32,12 @@ bool has_word(const std::string& text, const std::string& word) {
 
 TEST(Links4Controller, SerialSettingsReachThePortAndSettingsAreServed) {
   REQUIRE_PEER("command -v stty", "stty", "coreutils");
-  test_support::TempRoot tmp;
-  const std::string accounts = tmp.dir + "/accounts";
-  std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py accounts " + accounts + " 2>&1", &out), 0)
-      << out;
-  const int offset = free_port_offset();
-  test_support::Controller c(
-      {"--root", tmp.root(), "--port-offset", std::to_string(offset), "--accounts", accounts});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  test_support::ServedController s;
+  std::string accounts, out;
+  ASSERT_TRUE(s.make_accounts(&accounts));
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
   std::smatch tty;
-  const std::string log = c.output();
+  const std::string log = s.controller().output();
   ASSERT_TRUE(std::regex_search(log, tty, std::regex(R"(Serial port /tyCo/0 is at (\S+))"))) << log;
 
   // At start: 115200 baud, 8 data bits, one stop bit, no parity.
@@ -52,12 +45,9 @@ TEST(Links4Controller, SerialSettingsReachThePortAndSettingsAreServed) {
   EXPECT_NE(start.find("speed 115200 baud"), std::string::npos) << start;
   for (const char* w : {"cs8", "-cstopb", "-parenb"}) EXPECT_TRUE(has_word(start, w)) << w << "\n" << start;
 
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const auto items = test_support::definition_items(out);
+  const std::string port = s.port();
+  ASSERT_TRUE(s.fetch_definition());
+  const auto& items = s.items;
   const auto handle = [&](const std::string& name) {
     const auto it = items.find(name);
     EXPECT_NE(it, items.end()) << name;
@@ -98,7 +88,7 @@ TEST(Links4Controller, SerialSettingsReachThePortAndSettingsAreServed) {
   }
   EXPECT_NE(now.find("speed 9600 baud"), std::string::npos) << now;
   for (const char* w : {"cstopb", "cs8"}) EXPECT_TRUE(has_word(now, w)) << w << "\n" << now;
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace

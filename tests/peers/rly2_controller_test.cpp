@@ -12,31 +12,20 @@
 #include <thread>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Rly2Controller, ServesTheBoardAndNodeRelays) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   struct Setting {
     const char* name;
@@ -83,7 +72,7 @@ TEST(Rly2Controller, ServesTheBoardAndNodeRelays) {
   EXPECT_EQ(relay2, 4);
   EXPECT_EQ(read("CNFG_BO.RELAY_01_FUNCT.OUT_1"), 2);
   EXPECT_EQ(read("CNFG_BO.RELAY_03_FUNCT.OUT_1"), 1);
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace

@@ -17,12 +17,10 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
 using Item = test_support::DefinitionItem;
@@ -37,51 +35,26 @@ std::string read_file(const std::string& path) {
 }
 
 struct Running {
-  test_support::TempRoot tmp;
-  std::string root, accounts;
-  int port = 0;
-  std::unique_ptr<test_support::Controller> controller;
-  std::map<std::string, Item> items;
+  test_support::ServedController s;
+  test_support::TempRoot& tmp = s.tmp;
+  std::string root = s.tmp.root(), accounts = s.tmp.dir + "/accounts";
+  int port = 666 + s.offset;
+  test_support::Controller* controller = nullptr;
+  std::map<std::string, Item>& items = s.items;
 
   explicit Running(std::vector<std::string> extra) {
-    root = tmp.dir + "/run";
-    accounts = tmp.dir + "/accounts";
     std::string out;
     EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq1_password_client.py accounts " + accounts, &out), 0)
         << out;
-    const int offset = free_port_offset();
-    port = 666 + offset;
-    std::vector<std::string> args = {"--root", root, "--port-offset", std::to_string(offset), "--accounts", accounts};
-    args.insert(args.end(), extra.begin(), extra.end());
-    controller = std::make_unique<test_support::Controller>(args);
-    const bool running = controller->wait_for("state 9: Application is running");
-    EXPECT_TRUE(running) << controller->output();
+    extra.insert(extra.begin(), {"--accounts", accounts});
+    const ::testing::AssertionResult running = s.start(extra);
+    controller = &s.controller();
+    EXPECT_TRUE(running);
     if (!running) return;
-    const std::string blob = tmp.dir + "/sid.gz";
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
-                      " sid out=" + blob,
-                  &out),
-              0)
-        << out;
-    EXPECT_EQ(run("gzip -dc " + blob + " > " + tmp.dir + "/sid.xml", &out), 0) << out;
-    items = test_support::definition_items(read_file(tmp.dir + "/sid.xml"));
+    EXPECT_TRUE(s.fetch_definition());
   }
 
-  double read_real(const std::string& name) {
-    std::string out;
-    const auto it = items.find(name);
-    if (it == items.end()) {
-      ADD_FAILURE() << "no item " << name;
-      return -1;
-    }
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + std::to_string(port) + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << out;
-    const std::size_t at = out.rfind("value ");
-    return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 6));
-  }
+  double read_real(const std::string& name) { return s.read_real(name); }
 };
 
 TEST(Seq1Controller, ServesTheSheetsAndKeepsThePasswordSecret) {

@@ -15,15 +15,12 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,12 +35,10 @@ struct ListItem {
 };
 
 TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const std::string root = tmp.dir + "/run";
-  test_support::Controller c({"--root", root, "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
+  test_support::ServedController s;
+  const std::string root = s.tmp.root();
+  ASSERT_TRUE(s.start());
+  const std::string port = s.port();
   // The power-up trip has latched (and the trip pulse is over) after 2 s.
   std::this_thread::sleep_for(std::chrono::seconds(2));
 
@@ -115,12 +110,9 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
   EXPECT_NE(log.find(",SHUTDOWNS.ANY.SEL_8,TRIP_008 Power Up Trip,,500\n"), std::string::npos) << log;
 
   // The sheets' values: the first-out number and the options' initial values.
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  const std::string sid = read_file(xml);
-  const std::map<std::string, Item> defs = test_support::definition_items(sid);
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string& sid = s.xml;
+  const auto& defs = s.items;
   // The list as an EventStatus of the sheet: its class-0xC handle, its change
   // counter, its entries and its three commands.
   // Other sheets hold lists named ANY too: take the one whose entries are the

@@ -13,15 +13,12 @@
 #include <utility>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -31,20 +28,14 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(Seq3Controller, TestAlarmInTheAlarmListAndTheEventLog) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  const std::string root = tmp.dir + "/run";
-  test_support::Controller c({"--root", root, "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
+  test_support::ServedController s;
+  const std::string root = s.tmp.root();
+  ASSERT_TRUE(s.start());
+  const std::string port = s.port();
   std::string out;
 
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  const std::string sid = read_file(xml);
-  const std::map<std::string, Item> defs = test_support::definition_items(sid);
+  ASSERT_TRUE(s.fetch_definition());
+  const auto& defs = s.items;
   const std::pair<const char*, const char*> initial[] = {
       {"ALARMS.ALM_128.DLY_TIME", "10"},     {"ALARMS.ACK_D.DLY_TIME", "0.2"},
       {"ALARMS.RST_DLY.DLY_TIME", "0.5"},    {"ALARMS.RST_SD_OVRD.DLY_TIME", "0.2"},
@@ -101,7 +92,7 @@ TEST(Seq3Controller, TestAlarmInTheAlarmListAndTheEventLog) {
   const std::size_t alarm_at = log.find(",ALARMS.ANY.SEL_82,ALM_082 Tunable Alarm,,500\n");
   EXPECT_NE(alarm_at, std::string::npos) << log;
   EXPECT_GT(log.find(",ALARMS.ANY,Acknowledge command activated,,1\n"), alarm_at) << log;
-  EXPECT_EQ(c.stop(), 0);
+  EXPECT_EQ(s.controller().stop(), 0);
 }
 
 }  // namespace

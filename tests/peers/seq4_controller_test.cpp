@@ -8,29 +8,20 @@
 #include <utility>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Seq4Controller, ServesTheStartSheets) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const std::map<std::string, Item> items = test_support::definition_items(out);
 
   for (const auto& [name, initial] :
        {std::pair<const char*, const char*>{"START.SP_MINGOV.HYSTER", "1"},
@@ -60,7 +51,7 @@ TEST(Seq4Controller, ServesTheStartSheets) {
         << out;
     EXPECT_NE(out.find("value " + std::to_string(value) + "\n"), std::string::npos) << name << ": " << out;
   }
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace

@@ -10,21 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 #include <utility>
 
-#include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
-
-using test_support::free_port_offset;
-using test_support::python;
-using test_support::run;
-using Item = test_support::DefinitionItem;
 
 void put32(std::ofstream& out, std::uint32_t v) {
   const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
@@ -48,50 +40,31 @@ void write_value_log(const std::string& path, const float (&values)[11], std::ui
 }
 
 TEST(Seq5Controller, ServesTheSheetsAndRestoresTheConditionRecord) {
-  test_support::TempRoot tmp;
-  const std::string apps = tmp.root() + "/HD1/Quillane/Applications";
+  test_support::ServedController s;
+  const std::string apps = s.tmp.root() + "/HD1/Quillane/Applications";
   std::filesystem::create_directories(apps);
   //                   starts hot  SD   SD1  SD2  hours    hours1 hours2 peak  accel ospd
   const float stored[11] = {42, 7, 12, 5, 3, 1234.5f, 800, 100, 3800, 55, 2};
   write_value_log(apps + "/7300-2210_f.nlg", stored, 9);
 
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
 
-  std::string out;
-  const std::string blob = tmp.dir + "/sid.gz";
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob, &out), 0);
-  const std::map<std::string, Item> items = test_support::definition_items(out);
-
-  for (const auto& [name, initial] : {std::pair<const char*, const char*>{"BRKR_LOGIC.GEN_OP_OS_T.IN", "2"},
-                                      {"BRKR_LOGIC.SPD_FREQ.HYSTER", "-2"},
-                                      {"BRKR_LOGIC.GEN_OP_PLS.IN_4", "true"},
-                                      {"CNTRL_STOP.OR_ENABLE.IN_4", "false"},
-                                      {"COND_MON.RSTNVTRIG.IN_2", "24"},
-                                      {"COND_MON.RST_DYN.DLY_TIME", "5.2"},
-                                      {"COND_MON.TRUNSET.IN", "0"},
-                                      {"COND_MON.NV_MEM_LOG.B_ENABLE", "true"}}) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    EXPECT_EQ(it->second.initial, initial) << name;
-  }
+  const test_support::Setting settings[] = {{"BRKR_LOGIC.GEN_OP_OS_T.IN", "2"},
+                                            {"BRKR_LOGIC.SPD_FREQ.HYSTER", "-2"},
+                                            {"BRKR_LOGIC.GEN_OP_PLS.IN_4", "true"},
+                                            {"CNTRL_STOP.OR_ENABLE.IN_4", "false"},
+                                            {"COND_MON.RSTNVTRIG.IN_2", "24"},
+                                            {"COND_MON.RST_DYN.DLY_TIME", "5.2"},
+                                            {"COND_MON.TRUNSET.IN", "0"},
+                                            {"COND_MON.NV_MEM_LOG.B_ENABLE", "true"}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_settings(settings));
 
   // Half a second into the power-up pulse the counters and totals take the
   // stored values.
   const auto read = [&](const char* name) {
-    const auto it = items.find(name);
-    EXPECT_NE(it, items.end()) << name;
-    if (it == items.end()) return std::string();
     std::string o;
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &o),
-              0)
-        << o;
+    s.read_text(name, &o);
     return o;
   };
   const std::pair<const char*, const char*> expected[] = {
@@ -108,7 +81,7 @@ TEST(Seq5Controller, ServesTheSheetsAndRestoresTheConditionRecord) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   for (const auto& [name, value] : expected) EXPECT_EQ(read(name), value) << name;
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace

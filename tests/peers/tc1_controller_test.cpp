@@ -14,31 +14,18 @@
 #include <vector>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const auto& items = s.items;
 
   // Tunables with the sheets' initial values.
   const std::pair<const char*, double> initial[] = {
@@ -59,18 +46,7 @@ TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
       {"HP2_DRIVER.GAIN.DIVIDE", 1},   {"HP_DRIVER.TRIP.A_SW", 0}, {"LP_DRIVER.SD.A_SW", -1},
       {"ACT1ADJUST.S21.A_NAME", 100},  {"ACTLPADJUST.S8.A_NAME", 30}, {"SPD_CTRL.INV_MX_SPD.DIVIDE", 100.0 / 1100},
   };
-  for (const auto& [name, value] : values) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << out;
-    const std::size_t at = out.rfind("value ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
 }
 
 }  // namespace

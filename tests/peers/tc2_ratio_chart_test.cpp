@@ -1,62 +1,30 @@
 // The ratio limiter sheets and the start chart in the running controller: a
 // service tool finds their pins in the interface definition and reads them
 // over TCP while the application runs.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
 
-namespace fs = std::filesystem;
-
-struct TempDir {
-  std::string dir;
-  TempDir() {
-    char tmpl[] = "/tmp/tc2_peer_XXXXXX";
-    if (mkdtemp(tmpl)) dir = tmpl;
-  }
-  ~TempDir() {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-};
-
 TEST(RatioAndChartInTheController, ServedWhileRunning) {
-  TempDir tmp;
-  const int offset = free_port_offset();
-  const int port = 666 + offset;
-  test_support::Controller c({"--root", tmp.dir + "/run", "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  const int port = 666 + s.offset;
 
   // The interface definition, as the tool downloads it.
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + std::to_string(port) +
-                    " sid out=" + blob,
-                &out),
-            0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  ASSERT_TRUE(s.fetch_definition());
   const auto handle = [&](const std::string& sheet, const std::string& name) {
-    std::string h;
-    run("xmllint --xpath \"string(//Namespace[@Name='" + sheet + "']/DataItem[@Name='" + name +
-            "']/CommunicationProperties/*/@Handle)\" " + xml,
-        &h);
-    while (!h.empty() && (h.back() == '\n' || h.back() == ' ')) h.pop_back();
-    return h;
+    const auto it = s.items.find(sheet + "." + name);
+    return it == s.items.end() ? std::string() : std::to_string(it->second.handle);
   };
   const auto read = [&](const std::string& h) {
     std::string r;
@@ -88,7 +56,7 @@ TEST(RatioAndChartInTheController, ServedWhileRunning) {
   EXPECT_GT(t1, 0);
   EXPECT_GT(t2, t1);
 
-  EXPECT_EQ(c.stop(SIGINT), 0) << c.output();
+  EXPECT_EQ(s.controller().stop(SIGINT), 0) << s.controller().output();
 }
 
 }  // namespace

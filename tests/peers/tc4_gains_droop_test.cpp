@@ -10,31 +10,18 @@
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const auto& items = s.items;
 
   const std::pair<const char*, double> initial[] = {
       {"SPD_DYN.P_OFFLINE.TUNE", 5},       {"SPD_DYN.SPD_GT_MIN.HYSTER", -50}, {"SPD_GAINS.ONLIN_SP2.TUNE", 3690},
@@ -58,19 +45,8 @@ TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
       {"SPDC.SUB_1.SUBTRACT", 0},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
       {"SPD_GAINS.PT1_X.SUBTRACT", 3590}, {"DROOP.MAX_CAP.A_NAME", 100},
   };
-  for (const auto& [name, value] : values) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << out;
-    const std::size_t at = out.rfind("value ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
-  }
-  c.stop();
+  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
+  s.controller().stop();
 }
 
 }  // namespace

@@ -10,31 +10,20 @@
 #include <string>
 
 #include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
 using test_support::python;
 using test_support::run;
-using Item = test_support::DefinitionItem;
 
 TEST(Tc8Controller, ServesTheLoadChartLoadSharingAndLoadRejection) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::string port = s.port();
+  const auto& items = s.items;
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   const std::pair<const char*, double> initial[] = {
       {"LOAD_SHARE.BIAS_RANGE_SW.NO", 20},    {"LOAD_SHARE.LAG.LAG_TAU", 0},
@@ -42,12 +31,7 @@ TEST(Tc8Controller, ServesTheLoadChartLoadSharingAndLoadRejection) {
       {"LOAD_REJECT.ACCEL_DUR.DLY_TIME", 0.03}, {"LOAD_REJECT.ONEPCT_HI.IN_2", 1.01},
       {"LOAD_REJECT.REMAINING_LOAD.IN_1", 40}, {"LOAD_REJECT.LOAD_THRES_LP_FRC.IN_2", 10},
   };
-  for (const auto& [name, value] : initial) {
-    const auto it = items.find(name);
-    ASSERT_NE(it, items.end()) << name;
-    ASSERT_TRUE(it->second.has_initial) << name;
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(it->second.initial)), static_cast<float>(value)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_initial_values(initial));
   for (const char* name : {"LOAD.A00_STEP.SFC_STEP", "LOAD.A00ASTEP.TRAN_6", "SYNC.SYNC_ENABLED.B_NAME",
                            "SYNC.SYNC_IH.FIRST_ALM", "SYNC_SEL.SYNC_CTRL.AND", "LOAD_SHARE.LS_CTRL.AND",
                            "LOAD_REJECT.FORCE.LATCH_R", "SPDC_REF.N_MINLOAD.NOT"})
@@ -65,7 +49,7 @@ TEST(Tc8Controller, ServesTheLoadChartLoadSharingAndLoadRejection) {
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), 101.0f) << name;
   }
-  c.stop();
+  s.controller().stop();
 }
 
 }  // namespace
