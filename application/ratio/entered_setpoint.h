@@ -25,6 +25,7 @@ namespace entered_setpoint {
 
 struct Instance {
   const char* sheet;          // "EXT_ENTRD"
+  const char* entry_item;     // the display's name of the entered value
   const char* min;            // setpoint range
   const char* max;
   const char* modbus;         // the Modbus entered value, held one pass by M1_AW2_Z
@@ -119,7 +120,7 @@ inline void declare(SheetDecl& s, Instance i) {
 
   // Display value: a rejected entry reverts to the last accepted one.
   auto& entry = s.add<SampledTune>("ENTR_EXT_SP", q);
-  s.tunable(entry.TUNE, 0, -1e30, 1e30);
+  s.tunable(entry.TUNE, 0, -1e30, 1e30, {.item = i.entry_item, .write_level = 1});
   s.constant(entry.ENBL_ENTER, 1);
   s.wire(entry.LO_LIM, -1e38);
   s.wire(entry.HI_LIM, 1e38);

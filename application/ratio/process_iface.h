@@ -3,6 +3,8 @@
 // values, each placed in its rate group's task function unless the sheet
 // names another place for it.
 #pragma once
+#include <array>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,5 +41,17 @@ struct Place {
 // stand at `loc`, the calling sheet file.
 void declare_table(SheetDecl& s, std::string_view sheet, Placer& placer,
                    const std::map<std::string, Place>& places = {}, SrcLoc loc = SrcLoc::current());
+
+// The display's momentary commands: each input named under its display name
+// in the sheet's name space, with no write level.
+template <std::size_t N>
+void momentary(SheetDecl& s, std::string_view sheet, std::array<PinB, N>& in, std::initializer_list<const char*> items) {
+  std::size_t k = 0;
+  for (const char* item : items) {
+    s.named(in[k]);
+    s.service(in[k], {.item = std::string(sheet) + "." + item});
+    ++k;
+  }
+}
 
 }  // namespace process_iface

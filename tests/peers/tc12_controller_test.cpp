@@ -38,10 +38,10 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
   const std::map<std::string, Item> items = test_support::definition_items(text.str());
 
   const std::pair<const char*, double> initial[] = {
-      {"IFACE_IN_EXH.OPID_PRC_MV.IN", 2},       {"IFACE_IN_EXT.MIN_SPD_ENBL.IN", 1000},
-      {"IFACE_IN_INL.THRESH_CTRL.IN", 100},     {"IFACE_IN_EXT_DMD.FAST_RATE_DLY.IN", 3},
+      {"IFACE_IN_EXH.QT_PRC_LMT", 2},           {"IFACE_IN_EXT.QT_MIN_SPD_ENBL", 1000},
+      {"IFACE_IN_INL.QT_THRESH_CTRL", 100},     {"IFACE_IN_EXT_DMD.QT_FAST_RATE_DLY", 3},
       {"EXT_ENTRD.LIMITED.DLY_TIME", 3},        {"EXT_DMD_ENTRD.M1_SMP_TUN.TUNE", 0},
-      {"INL_ENTRD.ENTR_EXT_SP.TUNE", 0},        {"IFACE_IN_EXH.GAUGE_TICK_CONFIG.IN", 3},
+      {"IFACE_IN_INL.QT_GOTO_ENTR_SP", 0},      {"IFACE_IN_EXH.QT_GAUGE_TICK_CONFIG", 3},
   };
   for (const auto& [name, value] : initial) {
     const auto it = items.find(name);
@@ -49,9 +49,20 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
     ASSERT_TRUE(it->second.has_initial) << name;
     EXPECT_FLOAT_EQ(static_cast<float>(std::stod(it->second.initial)), static_cast<float>(value)) << name;
   }
-  for (const char* name : {"IFACE_IN_EXT.RSE_LWR.IN_1", "IFACE_IN_INL.ADJ_FAST_SLOW.IN_2", "IFACE_IN_EXT_DMD.RSE_LWR.IN_2",
-                           "IFACE_IN_EXT_DMD.TUN_OK.IN", "IFACE_OUT_INL.SHOW_OPTI.IN"})
-    EXPECT_TRUE(items.count(name)) << name;
+  // The display's names of the settings and commands, with their write
+  // levels: enable, disable and go at level 1, the settings at 2, the
+  // momentary commands none.
+  const std::pair<const char*, int> levels[] = {
+      {"IFACE_IN_EXT.QT_EXT_RSE", 0},        {"IFACE_IN_INL.QT_FS_RSE", 0},
+      {"IFACE_IN_EXT_DMD.QT_EXT_LWR", 0},    {"IFACE_IN_EXT_DMD.QT_TUN_OK", 1},
+      {"IFACE_IN_EXH.QT_EXH_ENB", 1},        {"IFACE_IN_EXT_DMD.QT_GOTO_ENTR_SP", 1},
+      {"IFACE_OUT_INL.QT_SHOW_OPTI", 2},     {"IFACE_IN_EXT.QT_PV_FLD_LP_MAX", 2},
+      {"IFACE_IN_EXT_DMD.QT_HOLD_CHANGES", 2}};
+  for (const auto& [name, level] : levels) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    EXPECT_EQ(it->second.write_level, level) << name;
+  }
 
   // Reals as a tool reads them.
   const std::pair<const char*, double> reals[] = {{"IFACE_IN_EXH.OPID_PRC_MV.A_NAME", 2},
