@@ -45,7 +45,8 @@ void declare_table(SheetDecl& s, std::string_view sheet, Placer& placer,
 // The display's momentary commands: each input named under its display name
 // in the sheet's name space, with no write level.
 template <std::size_t N>
-void momentary(SheetDecl& s, std::string_view sheet, std::array<PinB, N>& in, std::initializer_list<const char*> items) {
+void momentary(SheetDecl& s, std::string_view sheet, std::array<PinB, N>& in,
+               std::initializer_list<const char*> items) {
   std::size_t k = 0;
   for (const char* item : items) {
     s.named(in[k]);
