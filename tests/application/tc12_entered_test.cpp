@@ -240,3 +240,31 @@ TEST(Tc12Entered, HugeModbusValueIsLimitedToTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the Modbus scale of the extraction input at 0 the link's value becomes
+// ±1e34 through the Modbus scaling and the interface copy; the entered
+// setpoint takes the range's end.
+TEST(Tc12Entered, ZeroModbusScaleGivesTheRangeEnd) {
+  for (const double reg : {500.0, -500.0}) {
+    AppBench b{sheets_named({"MOD_SCALE", "IFACE_IN_EXT_TABLES", "EXT_ENTRD"})};
+    b.start();
+    b.set("CNFG_EXTRACT.MIN_SP.A_NAME", 10);
+    b.set("CNFG_EXTRACT.MAX_SP.A_NAME", 90);
+    b.set("AI_MUX.EXT_ADM_IN_MODX.A_NAME", 0);
+    b.set("MOD.MOD1.AW_V_4", reg);
+    b.set("RMT_LOCAL.ANY_MOD_EN.OR", 1);
+    b.run_ms(0);
+    AllRgExecutedwMMM = 1;
+    b.run_passes(RateGroup::R160, 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(b.get("IFACE_IN_EXT.MOD_EXT_ENTRD_SCALE.A_NAME")), reg > 0 ? 1e34f : -1e34f);
+    b.set("MOD_BW.BW_CMD.SEL_63", 1);
+    b.run_passes(RateGroup::R160, 4);
+    EXPECT_EQ(b.get("EXT_ENTRD.GOTO_M1_SP.LATCH_R"), 1) << reg;
+    EXPECT_EQ(b.get("EXT_ENTRD.ENTRD_MUX.A_MUX_HSS"), reg > 0 ? 90 : 10) << reg;
+    AllRgExecutedwMMM = 0;
+  }
+}
+
+}  // namespace
