@@ -47,9 +47,6 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
       "CNFG_CAN2.KO1_NOT_ENBL.NOT",
       "CNFG_CAN2.KO2_NOT_ENBL.NOT",
-      "IFACE_IN_EXH.EXH_RMT.B_NAME",
-      "IFACE_IN_EXT.EXT_RMT.B_NAME",
-      "IFACE_IN_INL.INL_RMT.B_NAME",
   };
   for (const std::string& n : named)
     if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;

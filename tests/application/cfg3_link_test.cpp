@@ -45,9 +45,6 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
       "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME",
       "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
-      "IFACE_IN_EXH.EXH_RMT.B_NAME",
-      "IFACE_IN_EXT.EXT_RMT.B_NAME",
-      "IFACE_IN_INL.INL_RMT.B_NAME",
   };
   for (const std::string& n : named)
     if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;

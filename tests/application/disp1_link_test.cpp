@@ -43,11 +43,6 @@ TEST_F(Disp1Whole, LinksAndReadsExactlyTheseStubs) {
   const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
   const std::set<std::string> expected = {
-      "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
-      "IFACE_OUT_EXH.RMT_EXH_IN_CONTROL.B_NAME",
-      "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
-      "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME",
-      "IFACE_OUT_INL.RMT_INL_IN_CONTROL.B_NAME",
   };
   std::ostringstream listed;
   for (const std::string& s : read) listed << "      \"" << s << "\",\n";

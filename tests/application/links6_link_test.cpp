@@ -37,8 +37,6 @@ bool own(const std::string& reader) {
 // Pins of sheets not built yet that these pieces read (instance pins by the
 // instance's path).
 const std::set<std::string> kStubs = {
-    "EXH_ENTRD.INVALID_SP.OR",
-    "EXT_ENTRD.INVALID_SP.OR",
 };
 
 // "IFACE_VQR.VQR300.HZ.MULTIPLY" for the stub "_ub<N>.HZ.MULTIPLY" of that instance.

@@ -55,10 +55,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
       "BO_MUX.AUX_CTRL.B_NAME",
       "FORWARD_EN.ACTIVE.B_ACTION",
       "FORWARD_EN.ENABLED.LATCH_R",
-      "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME",
-      "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
-      "IFACE_OUT_EXT_DMD.RMT_DMD_IN_CONTROL.B_NAME",
-      "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME",
   };
   // The level-switch values no sheet publishes yet.
   for (const char* v : {"ACTUAL_SPEED", "SPEED_SETPOINT", "KW_INPUT", "SYNC_LOAD_SHARE_INPUT", "CASCADE_INPUT",

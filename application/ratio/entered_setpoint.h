@@ -1,0 +1,200 @@
+// The entered-setpoint sheet of the process controllers and of the manual
+// extraction demand: a value typed at the display or the service tool and
+// confirmed by a go command, or a value written over Modbus link 1 and
+// confirmed by the Modbus go command or by staying changed for the link's
+// delay, becomes the target that the setpoint (or demand) ramp pursues. Each
+// source's go latch holds the other's in reset from the next pass on; both are
+// dropped on arrival, a raise or lower, the remote setpoint taking control, a
+// shutdown pulse and the instance's own cancel conditions. An entry left
+// outside the range reverts to the last accepted value.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "blocks/arith.h"
+#include "blocks/compare.h"
+#include "blocks/latches.h"
+#include "blocks/logic.h"
+#include "blocks/select.h"
+#include "blocks/timers.h"
+#include "blocks/tunables.h"
+#include "blocks/unit_delay.h"
+#include "executive/registry.h"
+
+namespace entered_setpoint {
+
+struct Instance {
+  const char* sheet;          // "EXT_ENTRD"
+  const char* entry_item;     // the display's name of the entered value
+  const char* min;            // setpoint range
+  const char* max;
+  const char* modbus;         // the Modbus entered value, held one pass by M1_AW2_Z
+  bool hundredths;            // the register carries hundredths (divided by 100 first)
+  const char* aw_dly;         // delay of the automatic go
+  const char* mod_go;         // the Modbus go command
+  const char* use_mod1;       // a Modbus link enabled for commands
+  const char* link_alarm;     // link 1 alarm
+  const char* chg_os;         // pulse on a change of the Modbus scale ("" for none)
+  const char* lk1_nt_pls;     // pulse when the link alarm clears
+  const char* msg_pwr_up;     // power-up message pulse
+  const char* tun_ok;         // the display go command
+  const char* sd_pulse;       // shutdown pulse
+  const char* rmt_active;     // remote setpoint in control
+  const char* present;        // the present setpoint (target without a latch)
+  const char* both_or;        // raise, lower or power-up reset
+  const char* arrived;        // the ramp equals the entered target
+  std::vector<std::string> extra_cancel;  // more cancel conditions of both latches
+  std::vector<std::string> extra_m1_reset;  // more reset conditions of the Modbus latch
+  bool third_select;          // a fixed-false third selection with the value 0
+  bool sample_spare;          // the Modbus sampling has a fixed-false fourth input
+  PassSeq q160;
+  PassSeq q80;                // the arrival flag (and the instance's 80 ms pieces)
+};
+
+
+namespace detail {
+
+inline constexpr const char* VALUE = "ENTR_EXT_SP.SAMP_TUNE";
+inline constexpr const char* ACCEPTED = "ENTR_EXT_SP_A_SW.A_SW";
+// Limits of a value taken from Modbus, before the setpoint range.
+inline constexpr double kModLimit = 20000;
+
+// An OR of the given sources followed by `spare` fixed-false inputs.
+template <int N>
+void or_of(SheetDecl& s, const char* name, PassSeq& q, const std::vector<std::string>& src, int spare) {
+  auto& b = s.add<Or<N>>(name, q);
+  int k = 0;
+  for (const auto& x : src) s.wire(b.IN[k++], x);
+  for (int n = 0; n < spare; ++n) s.constant(b.IN[k++], 0);
+}
+
+inline void or_any(SheetDecl& s, const char* name, PassSeq& q, const std::vector<std::string>& src, int spare) {
+  switch (src.size() + spare) {
+    case 3: or_of<3>(s, name, q, src, spare); break;
+    case 4: or_of<4>(s, name, q, src, spare); break;
+    case 5: or_of<5>(s, name, q, src, spare); break;
+    case 6: or_of<6>(s, name, q, src, spare); break;
+    default: or_of<7>(s, name, q, src, spare); break;
+  }
+}
+
+}  // namespace detail
+
+inline void declare(SheetDecl& s, Instance i) {
+  using namespace detail;
+  PassSeq& q = i.q160;
+
+  // Modbus value: the previous pass's register value within the range.
+  const char* held = "M1_AW2_Z.ZMINUS1";
+  if (i.hundredths) {
+    s.add<Divide>("M1_AW2_Z_DIV", q, {held, 100});
+    held = "M1_AW2_Z_DIV.DIVIDE";
+  }
+  s.add<ALimiter>("M1_SP_LMT", q, {held, i.min, i.max});
+  auto& m1 = s.add<SampledTune>("M1_SMP_TUN", q);
+  m1.hi_follows_lo = true;
+  s.tunable(m1.TUNE, 0, -kModLimit, kModLimit);
+  s.wire(m1.ENBL_ENTER, 0);
+  s.wire(m1.LO_LIM, i.min);
+  s.wire(m1.HI_LIM, i.max);
+  s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
+  s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
+  s.wire(m1.LOAD_LO, -kModLimit);
+  s.wire(m1.LOAD_HI, kModLimit);
+  s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
+  // Changed while the link is healthy and its scale steady.
+  if (i.chg_os[0] != '\0')
+    s.add<Nor<3>>("M1_CHANGED", q, {i.chg_os, i.link_alarm, "M1_EQUAL.A_EQUAL"});
+  else
+    s.add<Nor<2>>("M1_CHANGED", q, {i.link_alarm, "M1_EQUAL.A_EQUAL"});
+  s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", i.aw_dly, 0});
+  s.add<Or<2>>("MOD1_GO_TO", q, {i.mod_go, "M1_DELAY.DELAY"});
+  s.add<And<2>>("USE_MOD1", q, {i.use_mod1, "MOD1_GO_TO.OR"});
+  // A change of the scale ends and spends the Modbus pulse.
+  auto& pls = s.add<OneShot>("M1_PLS", q, {"USE_MOD1.AND", 1});
+  if (i.chg_os[0] != '\0')
+    s.wire(pls.RST, i.chg_os);
+  else
+    s.wire(pls.RST, 0);
+  s.add<LatchR>("GOTO_M1_SP", q, {"M1_PLS.ONE_SHOT", "RST_M1_Z.ZMINUS1_B"});
+
+  // Display value: a rejected entry reverts to the last accepted one.
+  auto& entry = s.add<SampledTune>("ENTR_EXT_SP", q);
+  s.tunable(entry.TUNE, 0, -1e30, 1e30, {.item = i.entry_item, .write_level = 1});
+  s.constant(entry.ENBL_ENTER, 1);
+  s.wire(entry.LO_LIM, -1e38);
+  s.wire(entry.HI_LIM, 1e38);
+  s.wire(entry.LOAD, "SAMPLE_Z.ZMINUS1_B");
+  s.wire(entry.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
+  s.wire(entry.LOAD_LO, -1e30);
+  s.wire(entry.LOAD_HI, 1e30);
+  // Both ends of the range are valid entries.
+  s.add<ACompare>("SP_MIN", q, {i.min, VALUE, 0});
+  s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
+  s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
+  s.add<ACompare>("SP_MAX", q, {VALUE, i.max, 0});
+  s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
+  s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
+  s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"});
+  s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"});
+  // A go counts only for a valid value.
+  s.add<And<2>>("GOTO_CMD", q, {i.tun_ok, "NOT_LIMITED.NOT"});
+  s.add<OneShot>("H_SER_OK", q, {"GOTO_CMD.AND", 0.5, 0});
+  s.add<ASw>("ENTR_EXT_SP_A_SW", q, {"H_SER_OK.ONE_SHOT", VALUE, prev(ACCEPTED)});
+  s.add<LatchR>("H_SER_LAT", q, {"H_SER_OK.ONE_SHOT", "RST_ENTR_Z.ZMINUS1_B"});
+
+  // Target: the display entry wins when both latches are set.
+  if (i.third_select) {
+    auto& mux = s.add<AMuxHss<3>>("ENTRD_MUX", q);
+    s.wire(mux.DFLT, i.present);
+    s.wire(mux.SEL[0], "GOTO_M1_SP.LATCH_R");
+    s.wire(mux.SEL[1], "H_SER_LAT.LATCH_R");
+    s.constant(mux.SEL[2], 0);
+    s.wire(mux.IN[0], "M1_SMP_TUN.SAMP_TUNE");
+    s.wire(mux.IN[1], ACCEPTED);
+    s.wire(mux.IN[2], 0);
+  } else {
+    s.add<AMuxHss<2>>("ENTRD_MUX", q,
+                      {i.present, "GOTO_M1_SP.LATCH_R", "H_SER_LAT.LATCH_R", "M1_SMP_TUN.SAMP_TUNE", ACCEPTED});
+  }
+  s.add<Or<2>>("GO_CMD_OR", q, {"H_SER_OK.ONE_SHOT", "M1_PLS.ONE_SHOT"});
+  s.add<Not>("H_SER_OK_NOT", q, {"GO_CMD_OR.OR"});
+  auto& limited = s.add<Delay>("LIMITED", q, {"INVALID_SP.OR"});
+  s.tunable(limited.DLY_TIME, 3, 0.1, 10);
+  s.wire(limited.NEG_DTIME, 0);
+
+  // Cancel conditions, effective in the next pass.
+  std::vector<std::string> cancel = {i.sd_pulse, i.rmt_active, "AT_ENTRED.AND", i.both_or};
+  if (i.chg_os[0] != '\0') cancel.emplace_back(i.chg_os);
+  for (const auto& c : i.extra_cancel) cancel.push_back(c);
+  if (cancel.size() == 5) {
+    s.add<Or<5>>("RST_ENTER", q, {cancel[0], cancel[1], cancel[2], cancel[3], cancel[4]});
+  } else {
+    s.add<Or<6>>("RST_ENTER", q, {cancel[0], cancel[1], cancel[2], cancel[3], cancel[4], cancel[5]});
+  }
+  or_any(s, "RST_ENTR", q, {"RST_ENTER.OR", "GOTO_M1_SP.LATCH_R"}, 1);
+  // The Modbus latch: its fourth input is a fixed false.
+  if (i.extra_m1_reset.empty()) {
+    auto& r = s.add<Or<4>>("RST_M1", q, {i.link_alarm, "H_SER_LAT.LATCH_R", "RST_ENTER.OR"});
+    s.constant(r.IN[3], 0);
+  } else {
+    auto& r = s.add<Or<5>>("RST_M1", q, {i.link_alarm, "H_SER_LAT.LATCH_R", "RST_ENTER.OR"});
+    s.constant(r.IN[3], 0);
+    s.wire(r.IN[4], i.extra_m1_reset.front());
+  }
+  std::vector<std::string> sample = {"M1_PLS.ONE_SHOT", i.msg_pwr_up, i.lk1_nt_pls};
+  or_any(s, "SMPL_M1", q, sample, i.sample_spare ? 1 : 0);
+
+  // End of the pass.
+  s.wire(s.block<ZMinus1>("M1_AW2_Z", RateGroup::R160).IN, i.modbus);
+  s.wire(s.block<ZMinus1B>("SAMPLEMOD1", RateGroup::R160).IN, "SMPL_M1.OR");
+  s.wire(s.block<ZMinus1B>("RST_M1_Z", RateGroup::R160).IN, "RST_M1.OR");
+  s.wire(s.block<ZMinus1>("ENTR_SP_Z", RateGroup::R160).IN, ACCEPTED);
+  s.wire(s.block<ZMinus1B>("SAMPLE_Z", RateGroup::R160).IN, "LIMITED.DELAY");
+  s.wire(s.block<ZMinus1B>("RST_ENTR_Z", RateGroup::R160).IN, "RST_ENTR.OR");
+
+  // 80 ms: arrived at the entered target with no go pulse active.
+  s.add<And<2>>("AT_ENTRED", i.q80, {"H_SER_OK_NOT.NOT", i.arrived});
+}
+
+}  // namespace entered_setpoint

@@ -1,0 +1,29 @@
+// IFACE_IN_EXT_DMD: the manual extraction demand's inputs: the copies of the
+// pins of other sheets its sheets read, the display's saved inputs and
+// tunables, and the display's raise and lower commands, each ending by itself
+// after 60 s.
+#include "application/ratio/process_iface.h"
+#include "blocks/hmi.h"
+#include "blocks/logic.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_IFACE_IN_EXT_DMD(AppDecl& app) {
+  SheetDecl& s = app.sheet("IFACE_IN_EXT_DMD");
+  process_iface::Placer placer(13100);
+  // Raise (IN_1) and lower (IN_2), before their copies (80 ms).
+  PassSeq cmd{RateGroup::R80, 9, 13000};
+  auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", cmd);
+  process_iface::momentary(s, "IFACE_IN_EXT_DMD", rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
+  process_iface::declare_table(s, "IFACE_IN_EXT_DMD", placer);
+  // The inverted flags, after the copies of the same pass.
+  PassSeq fast{RateGroup::R10, 32, 13600};
+  s.add<Not>("EXT_NOT_ACTIVE", fast, {"EXT_ACTIVE.B_NAME"});
+  PassSeq r20{RateGroup::R20, 13, 13600};
+  s.add<Not>("EXT_ADM_NO_FLT", r20, {"EXT_ADM_PV_FLT.B_NAME"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(IFACE_IN_EXT_DMD, "ratio", declare_IFACE_IN_EXT_DMD);

@@ -1,0 +1,63 @@
+// IFACE_IN_INL, the pins of its tables: the inlet-pressure controller's
+// process value (simulated while the simulator runs), the PID feedback and
+// in-control flag by valve arrangement, the other controllers' enable pulses
+// on a single-valve turbine, the copies of the configuration, contacts, Modbus
+// commands and other sheets' states it reads, its display settings and
+// momentary commands, the Modbus entered setpoint and the gauge tick.
+#include "application/ratio/process_iface.h"
+#include "blocks/hmi.h"
+#include "blocks/names.h"
+#include "blocks/select.h"
+#include "executive/registry.h"
+
+namespace {
+
+// Declared apart from the sheet's other pieces, so that a bench of the
+// controller's own sheets keeps driving these pins itself.
+void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
+  SheetDecl& s = app.sheet("IFACE_IN_INL");
+  process_iface::Placer placer(11100);
+  // The process value, before its copy (20 ms).
+  PassSeq pv{RateGroup::R20, 13, 11000};
+  s.add<ASw>("SIM_SW", pv, {"SPEED_SIM.ENA__SIM.B_NAME", "EXTRACT_SIM.SIM_INL.A_NAME", "AI_MUX.INLET_PRES.A_NAME"});
+  // Feedback and in-control flag: the valve select's on a single-valve
+  // turbine, the HP demand's under the steam map (10 ms).
+  PassSeq fb{RateGroup::R10, 32, 11000};
+  s.add<BName>("SINGLE_VLV", fb, {"IFACE_OUT_RATIO.SINGLE_VALVE.B_NAME"});
+  s.add<ASw>("A_PID_FDBK", fb, {"SINGLE_VLV.B_NAME", "IFACE_OUT_VLV.LSS_OUT.A_NAME", "IFACE_OUT_RATIO.HP_DMD.A_NAME"});
+  s.add<BSw>("B_PID_FDBK", fb,
+             {"SINGLE_VLV.B_NAME", "IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME", "IFACE_OUT_VLV.HP_LSS_SEL_1.B_NAME"});
+  s.add<BSw>("INL_CNTL_SW", fb,
+             {"IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME", "IN_CNTL_PID.INL_PID_CTRL.B_NAME",
+              "IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME"});
+  // The other controllers' enable pulses count only on a single-valve
+  // turbine (80 ms).
+  PassSeq pulses{RateGroup::R80, 9, 11000};
+  const char* from[4][2] = {{"FROM_SPD", "RMT_ENBL.PLS_ENABL.B_ACTION"},
+                            {"FROM_CASC", "CASC_ENBL.PLS_ENABL.B_ACTION"},
+                            {"FROM_AUX", "AUX_ENBL.PLS_ENABL.B_ACTION"},
+                            {"FROM_EXH", "EXH_ENBL.PLS_ENABL.B_ACTION"}};
+  for (const auto& f : from) {
+    auto& sw = s.add<BSw>(f[0], pulses, {"SINGLE_VLV.B_NAME", f[1]});
+    s.constant(sw.NC, 0);
+  }
+  PassSeq rmt{RateGroup::R160, 38, 712};
+  PassSeq mod{RateGroup::R160, 94, 8010};
+  process_iface::declare_table(s, "IFACE_IN_INL", placer,
+                               {{"SINGLE_VLV", {.skip = true}},
+                                {"INL_RMT", {.seq = &rmt}},
+                                {"MOD_INL_ENTRD_SCALE", {.seq = &mod}}});
+
+  // After the copies of the saved inputs (160 ms): the gauge tick and the
+  // momentary commands.
+  PassSeq late{RateGroup::R160, 87, 11600};
+  s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
+  auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
+  process_iface::momentary(s, "IFACE_IN_INL", rse_lwr.IN, {"QT_INL_RSE", "QT_INL_LWR"});
+  auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
+  process_iface::momentary(s, "IFACE_IN_INL", fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(IFACE_IN_INL_TABLES, "ratio", declare_IFACE_IN_INL_TABLES);

@@ -1,0 +1,111 @@
+// The running controller serves the process controllers' and the extraction
+// demand's entered-setpoint and interface sheets: their stored values are
+// listed with the sheets' initial values, and over TCP the published
+// settings, the gauge tick and the go latches read as the sheets compute them
+// at standstill.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/command.h"
+#include "support/controller_process.h"
+#include "support/interface_definition.h"
+
+namespace {
+
+using test_support::free_port_offset;
+using test_support::python;
+using test_support::run;
+using Item = test_support::DefinitionItem;
+
+TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
+  test_support::TempRoot tmp;
+  const int offset = free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string port = std::to_string(666 + offset);
+  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
+      << out;
+  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
+  std::ifstream in(xml);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+
+  const std::pair<const char*, double> initial[] = {
+      {"IFACE_IN_EXH.QT_PRC_LMT", 2},           {"IFACE_IN_EXT.QT_MIN_SPD_ENBL", 1000},
+      {"IFACE_IN_INL.QT_THRESH_CTRL", 100},     {"IFACE_IN_EXT_DMD.QT_FAST_RATE_DLY", 3},
+      {"EXT_ENTRD.LIMITED.DLY_TIME", 3},        {"EXT_DMD_ENTRD.M1_SMP_TUN.TUNE", 0},
+      {"IFACE_IN_INL.QT_GOTO_ENTR_SP", 0},      {"IFACE_IN_EXH.QT_GAUGE_TICK_CONFIG", 3},
+  };
+  for (const auto& [name, value] : initial) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_TRUE(it->second.has_initial) << name;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(it->second.initial)), static_cast<float>(value)) << name;
+  }
+  // The display's names of the settings and commands, with their write
+  // levels: enable, disable and go at level 1, the settings at 2, the
+  // momentary commands none.
+  const std::pair<const char*, int> levels[] = {
+      {"IFACE_IN_EXT.QT_EXT_RSE", 0},        {"IFACE_IN_INL.QT_FS_RSE", 0},
+      {"IFACE_IN_EXT_DMD.QT_EXT_LWR", 0},    {"IFACE_IN_EXT_DMD.QT_TUN_OK", 1},
+      {"IFACE_IN_EXH.QT_EXH_ENB", 1},        {"IFACE_IN_EXT_DMD.QT_GOTO_ENTR_SP", 1},
+      {"IFACE_OUT_INL.QT_SHOW_OPTI", 2},     {"IFACE_IN_EXT.QT_PV_FLD_LP_MAX", 2},
+      {"IFACE_IN_EXT_DMD.QT_HOLD_CHANGES", 2}};
+  for (const auto& [name, level] : levels) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    EXPECT_EQ(it->second.write_level, level) << name;
+  }
+
+  // Reals as a tool reads them.
+  const std::pair<const char*, double> reals[] = {{"IFACE_IN_EXH.OPID_PRC_MV.A_NAME", 2},
+                                                  {"IFACE_IN_EXT.TICK_CONFIG.A_MUX_N_1", 1},
+                                                  {"IFACE_IN_EXT_DMD.FAST_RATE_DLY.A_NAME", 3},
+                                                  {"IFACE_IN_INL.OPID_RESP_TM.A_NAME", 10}};
+  for (const auto& [name, value] : reals) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << out;
+    const std::size_t at = out.rfind("value ");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
+  }
+
+  // Booleans as a tool reads them: the saved switches' initial values, and
+  // at standstill no go latch is set.
+  const std::pair<const char*, int> flags[] = {{"IFACE_IN_EXT.GEN_OPEN_EXT_INH.B_NAME", 1},
+                                               {"IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME", 1},
+                                               {"IFACE_IN_INL.ENA_MIN_PROTECT.B_NAME", 1},
+                                               {"IFACE_IN_EXH.USE_DROOP.B_NAME", 0},
+                                               {"EXT_ENTRD.H_SER_LAT.LATCH_R", 0},
+                                               {"EXT_DMD_ENTRD.GOTO_M1_SP.LATCH_R", 0}};
+  std::string handles;
+  for (const auto& [name, value] : flags) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    handles += " " + std::to_string(it->second.handle);
+  }
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
+  std::istringstream read_back(out);
+  for (const auto& [name, value] : flags) {
+    std::string handle;
+    int read = -1;
+    ASSERT_TRUE(read_back >> handle >> read) << out;
+    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
+    EXPECT_EQ(read, value) << name;
+  }
+  c.stop();
+}
+
+}  // namespace
