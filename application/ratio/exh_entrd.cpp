@@ -9,7 +9,7 @@ void declare_EXH_ENTRD(AppDecl& app) {
   SheetDecl& s = app.sheet("EXH_ENTRD");
   entered_setpoint::declare(
       s, {.sheet = "EXH_ENTRD",
-          .entry_item = "IFACE_IN_EXH.QT_GOTO_ENTR_SP",
+          .entry_item = "QT_GOTO_ENTR_SP",
           .min = "IFACE_IN_EXH.MIN_EXH_SETPT.A_NAME",
           .max = "IFACE_IN_EXH.MAX_EXH_SETPT.A_NAME",
           .modbus = "IFACE_IN_EXH.MOD_EXH_ENTRD_SCALE.A_NAME",

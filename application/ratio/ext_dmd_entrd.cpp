@@ -15,7 +15,7 @@ void declare_EXT_DMD_ENTRD(AppDecl& app) {
   s.add<Not>("NOT_ENBL", q80, {"EXT_DMD_ENBL.ENABLED.LATCH_R"});
   entered_setpoint::declare(
       s, {.sheet = "EXT_DMD_ENTRD",
-          .entry_item = "IFACE_IN_EXT_DMD.QT_GOTO_ENTR_SP",
+          .entry_item = "QT_GOTO_ENTR_SP",
           .min = "CNFG_EXT_DMD.MIN_DMD_SETPT.A_NAME",
           .max = "CNFG_EXT_DMD.MAX_DMD_SETPT.A_NAME",
           .modbus = "IFACE_IN_EXT_DMD.MOD_ENTRD_SCALE.A_NAME",

@@ -9,7 +9,7 @@ void declare_EXT_ENTRD(AppDecl& app) {
   SheetDecl& s = app.sheet("EXT_ENTRD");
   entered_setpoint::declare(
       s, {.sheet = "EXT_ENTRD",
-          .entry_item = "IFACE_IN_EXT.QT_GOTO_ENTR_SP",
+          .entry_item = "QT_GOTO_ENTR_SP",
           .min = "IFACE_IN_EXT.MIN_EXT_SETPT.A_NAME",
           .max = "IFACE_IN_EXT.MAX_EXT_SETPT.A_NAME",
           .modbus = "IFACE_IN_EXT.MOD_EXT_ENTRD_SCALE.A_NAME",

@@ -15,7 +15,7 @@ void declare_IFACE_IN_EXT_DMD(AppDecl& app) {
   // Raise (IN_1) and lower (IN_2), before their copies (80 ms).
   PassSeq cmd{RateGroup::R80, 9, 13000};
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", cmd);
-  process_iface::momentary(s, "IFACE_IN_EXT_DMD", rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
+  process_iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
   process_iface::declare_table(s, "IFACE_IN_EXT_DMD", placer);
   // The inverted flags, after the copies of the same pass.
   PassSeq fast{RateGroup::R10, 32, 13600};

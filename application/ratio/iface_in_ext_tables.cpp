@@ -43,9 +43,9 @@ void declare_IFACE_IN_EXT_TABLES(AppDecl& app) {
   // Raise (IN_1) and lower (IN_2) of the setpoint, 60 s at most; the tuner's
   // response adjustment down (IN_1) and up (IN_2), 100 s at most.
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  process_iface::momentary(s, "IFACE_IN_EXT", rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
+  process_iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
   auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  process_iface::momentary(s, "IFACE_IN_EXT", fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  process_iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
   PassSeq late{RateGroup::R160, 87, 11600};
   s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  process_iface::momentary(s, "IFACE_IN_INL", rse_lwr.IN, {"QT_INL_RSE", "QT_INL_LWR"});
+  process_iface::momentary(s, rse_lwr.IN, {"QT_INL_RSE", "QT_INL_LWR"});
   auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  process_iface::momentary(s, "IFACE_IN_INL", fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  process_iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
 }
 
 }  // namespace

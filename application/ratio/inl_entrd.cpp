@@ -9,7 +9,7 @@ void declare_INL_ENTRD(AppDecl& app) {
   SheetDecl& s = app.sheet("INL_ENTRD");
   entered_setpoint::declare(
       s, {.sheet = "INL_ENTRD",
-          .entry_item = "IFACE_IN_INL.QT_GOTO_ENTR_SP",
+          .entry_item = "QT_GOTO_ENTR_SP",
           .min = "IFACE_IN_INL.MIN_INL_SETPT.A_NAME",
           .max = "IFACE_IN_INL.MAX_INL_SETPT.A_NAME",
           .modbus = "IFACE_IN_INL.MOD_INL_ENTRD_SCALE.A_NAME",

@@ -74,11 +74,11 @@ void declare_table(SheetDecl& s, std::string_view sheet, Placer& placer, const s
     const std::string block = block_of(pin.stored);
     PassSeq* q = seq_for(block, pin.group_ms);
     if (q == nullptr) continue;
-    // The display's name in the sheet's name space and its write level, where
-    // the display edits the value.
+    // The display's name and its write level, where the display edits the
+    // value.
     ServiceInfo info;
     if (pin.item[0] != '\0')
-      info = {.item = std::string(sheet) + "." + pin.item, .write_level = static_cast<std::int16_t>(pin.write_level)};
+      info = {.item = pin.item, .write_level = static_cast<std::int16_t>(pin.write_level)};
     if (pin.published[0] == '\0') {
       // A saved switch of the display with no copy of its own.
       s.tunable(s.add<BName>(block, *q, {}, loc).IN, pin.init != 0, info);

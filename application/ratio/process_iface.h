@@ -42,15 +42,14 @@ struct Place {
 void declare_table(SheetDecl& s, std::string_view sheet, Placer& placer,
                    const std::map<std::string, Place>& places = {}, SrcLoc loc = SrcLoc::current());
 
-// The display's momentary commands: each input named under its display name
-// in the sheet's name space, with no write level.
+// The display's momentary commands: each input served under its display name,
+// with no write level.
 template <std::size_t N>
-void momentary(SheetDecl& s, std::string_view sheet, std::array<PinB, N>& in,
-               std::initializer_list<const char*> items) {
+void momentary(SheetDecl& s, std::array<PinB, N>& in, std::initializer_list<const char*> items) {
   std::size_t k = 0;
   for (const char* item : items) {
     s.named(in[k]);
-    s.service(in[k], {.item = std::string(sheet) + "." + item});
+    s.service(in[k], {.item = item});
     ++k;
   }
 }

@@ -21,6 +21,23 @@ using test_support::python;
 using test_support::run;
 using Item = test_support::DefinitionItem;
 
+// The item a display name stands for: "SHEET.ITEM" names the pin of a block
+// of SHEET served under the display's name ITEM ("SHEET.BLOCK.ITEM"); any
+// other name is the item's own.
+std::map<std::string, Item>::const_iterator find_item(const std::map<std::string, Item>& items,
+                                                      const std::string& name) {
+  const std::size_t dot = name.find('.');
+  if (name.find('.', dot + 1) != std::string::npos) return items.find(name);
+  const std::string sheet = name.substr(0, dot + 1), item = name.substr(dot);
+  for (auto it = items.begin(); it != items.end(); ++it) {
+    const std::string& n = it->first;
+    if (n.rfind(sheet, 0) == 0 && n.size() > item.size() && n.compare(n.size() - item.size(), item.size(), item) == 0 &&
+        n.find('.', sheet.size()) == n.size() - item.size())
+      return it;
+  }
+  return items.end();
+}
+
 TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
   test_support::TempRoot tmp;
   const int offset = free_port_offset();
@@ -41,10 +58,10 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
       {"IFACE_IN_EXH.QT_PRC_LMT", 2},           {"IFACE_IN_EXT.QT_MIN_SPD_ENBL", 1000},
       {"IFACE_IN_INL.QT_THRESH_CTRL", 100},     {"IFACE_IN_EXT_DMD.QT_FAST_RATE_DLY", 3},
       {"EXT_ENTRD.LIMITED.DLY_TIME", 3},        {"EXT_DMD_ENTRD.M1_SMP_TUN.TUNE", 0},
-      {"IFACE_IN_INL.QT_GOTO_ENTR_SP", 0},      {"IFACE_IN_EXH.QT_GAUGE_TICK_CONFIG", 3},
+      {"INL_ENTRD.QT_GOTO_ENTR_SP", 0},      {"IFACE_IN_EXH.QT_GAUGE_TICK_CONFIG", 3},
   };
   for (const auto& [name, value] : initial) {
-    const auto it = items.find(name);
+    const auto it = find_item(items, name);
     ASSERT_NE(it, items.end()) << name;
     ASSERT_TRUE(it->second.has_initial) << name;
     EXPECT_FLOAT_EQ(static_cast<float>(std::stod(it->second.initial)), static_cast<float>(value)) << name;
@@ -55,11 +72,11 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
   const std::pair<const char*, int> levels[] = {
       {"IFACE_IN_EXT.QT_EXT_RSE", 0},        {"IFACE_IN_INL.QT_FS_RSE", 0},
       {"IFACE_IN_EXT_DMD.QT_EXT_LWR", 0},    {"IFACE_IN_EXT_DMD.QT_TUN_OK", 1},
-      {"IFACE_IN_EXH.QT_EXH_ENB", 1},        {"IFACE_IN_EXT_DMD.QT_GOTO_ENTR_SP", 1},
+      {"IFACE_IN_EXH.QT_EXH_ENB", 1},        {"EXT_DMD_ENTRD.QT_GOTO_ENTR_SP", 1},
       {"IFACE_OUT_INL.QT_SHOW_OPTI", 2},     {"IFACE_IN_EXT.QT_PV_FLD_LP_MAX", 2},
       {"IFACE_IN_EXT_DMD.QT_HOLD_CHANGES", 2}};
   for (const auto& [name, level] : levels) {
-    const auto it = items.find(name);
+    const auto it = find_item(items, name);
     ASSERT_NE(it, items.end()) << name;
     EXPECT_EQ(it->second.write_level, level) << name;
   }
@@ -70,7 +87,7 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
                                                   {"IFACE_IN_EXT_DMD.FAST_RATE_DLY.A_NAME", 3},
                                                   {"IFACE_IN_INL.OPID_RESP_TM.A_NAME", 10}};
   for (const auto& [name, value] : reals) {
-    const auto it = items.find(name);
+    const auto it = find_item(items, name);
     ASSERT_NE(it, items.end()) << name;
     ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
                       std::to_string(it->second.handle),
@@ -92,7 +109,7 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
                                                {"EXT_DMD_ENTRD.GOTO_M1_SP.LATCH_R", 0}};
   std::string handles;
   for (const auto& [name, value] : flags) {
-    const auto it = items.find(name);
+    const auto it = find_item(items, name);
     ASSERT_NE(it, items.end()) << name;
     handles += " " + std::to_string(it->second.handle);
   }
