@@ -5,35 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kFiles = {"links/iface_vqr.cpp", "links/iface_kb7.cpp"};
 
 TEST(Links3Link, LinksWithEveryRegisteredSheetAndLeavesNoStub) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  const std::set<std::string> read = test_support::stubs_read_by_files(r, kFiles);
-  EXPECT_EQ(read, std::set<std::string>{});
+  test_support::expect_stubs_read_by(r, kFiles, {});
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
 
 TEST(Links3Link, SettingsCarryTheirDefaultsAndLimits) {
   std::unique_ptr<AppDecl> app = declare_sheets(all_sheets());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : app->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  const std::map<std::string, const PinDecl*> pins = test_support::pins_by_name(*app);
   const struct {
     const char* pin;
     double init, min, max;
@@ -64,7 +55,7 @@ TEST(Links3Link, SettingsCarryTheirDefaultsAndLimits) {
 }
 
 TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
   const std::pair<const char*, const char*> rows[] = {

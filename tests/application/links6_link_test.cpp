@@ -6,13 +6,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/pass_order.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -51,25 +48,20 @@ std::string by_path(const std::string& source) {
 }
 
 TEST(Links6Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
   std::set<std::string> read;
   for (const StubCell& s : r.stubs)
     for (const std::string& reader : s.readers)
       if (own(reader)) read.insert(by_path(s.source));
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, kStubs) << listed.str();
+  test_support::expect_stubs(read, kStubs);
   for (const std::string& w : r.warnings)
     for (const char* f : {"mod_io", "tuner_lamps"}) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
 
 TEST(Links6Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
   std::unique_ptr<AppDecl> app = declare_sheets(all_sheets());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : app->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  const std::map<std::string, const PinDecl*> pins = test_support::pins_by_name(*app);
   const PinDecl* list = pins.at("MOD_IO_AI.MOD_LIST.IN");
   EXPECT_TRUE(list->tunable && list->saved);
   EXPECT_EQ(list->type, VarType::Int);
@@ -90,7 +82,7 @@ TEST(Links6Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
 }
 
 TEST(Links6Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
   const std::pair<const char*, const char*> rows[] = {
