@@ -4,14 +4,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -22,10 +18,7 @@ const std::vector<std::string> kOwnFiles = {
     "config/cnfg_chk_inl_exh.cpp", "config/conf_check.cpp",     "config/conf_val_1.cpp",
     "config/cnfg_dup_chk_bi.cpp",  "config/cnfg_dup_chk_ai.cpp", "links/cnfg_com_trax.cpp"};
 
-struct Cfg2Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg2Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
@@ -65,10 +58,7 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
 TEST_F(Cfg2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R160_TASK_25", {"CNFG_START.CONFIG_B", "CNFG_OPERATE.CONFIG_B", "CNFG_DRIVER.LP_USED",
                          "CNFG_DUP_CHK_BI.BI_02_NOT_USED", "CNFG_DUP_CHK_BI.BI_20_SW", "CNFG_DUP_CHK_BI.BI_ADD1"}},
       {"_R160_TASK_26", {"CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED", "CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED_OR",
@@ -105,17 +95,7 @@ TEST_F(Cfg2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                          "CONF_CHECK.RMT_CASC_NO_AI"}},
       {"_R160_TASK_54", {"CNFG_CHECK.ENA_CAN3", "CNFG_CHECK.CAN3_SUM", "CNFG_CHECK.CAN3_GT_1",
                          "CNFG_CHECK.CAN3_ID_CHK"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 }  // namespace

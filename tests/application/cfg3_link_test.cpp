@@ -4,15 +4,11 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "application/config/config_check_io.h"
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,10 +16,7 @@ const std::vector<std::string> kOwnFiles = {"config/cnfg_check_ai.cpp", "config/
                                             "config/cnfg_check_ao.cpp", "config/cnfg_check_act.cpp",
                                             "can_nodes/cnfg_can1.cpp"};
 
-struct Cfg3Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg3Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
@@ -64,10 +57,7 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
 TEST_F(Cfg3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R160_TASK_38",
        {"CNFG_DUP_CHK_AI.DUP_AI", "CNFG_CHECK_AI.DUPLICATE_AI", "CNFG_DRIVER.HP2_USED", "CNFG_EXTRACT.RMT_SP_USED",
         "CNFG_EXT_DMD.CONFIG_B", "CNFG_EXT_DMD.USE_RMT_SP", "CNFG_CHECK_AI.USE_RMT_P", "CNFG_EXHAUST.RMT_SP_USED",
@@ -87,17 +77,7 @@ TEST_F(Cfg3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
         "CNFG_CAN1.FUNCT_QKT1", "CNFG_CAN1.LP_QKT2", "CNFG_CAN1.LP_CAN"}},
       {"_R160_TASK_44", {"CNFG_CHECK_ACT.LP_YES", "CNFG_CHECK_ACT.DUP_LP_CNFG", "CNFG_CHECK.SYNC_LS"}},
       {"_R160_TASK_74", {"CONF_CHECK.REDUND_KW", "CONF_CHECK.TRAX2_AI_BKUP"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The LP checks open _R160_TASK_44 (steps count from 1).
   EXPECT_EQ(at.at("CNFG_CHECK_ACT.LP_YES").second, 1);
 }

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -22,10 +19,7 @@ const std::vector<std::string> kOwnFiles = {
     "config/cnfg_check_hc.cpp",   "config/cnfg_check_temp.cpp",  "config/cnfg_check_ext.cpp",
     "config/cnfg_check_map.cpp",  "config/speed_checks.h"};
 
-struct Cfg4Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg4Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg4Whole, ReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
@@ -53,10 +47,7 @@ TEST_F(Cfg4Whole, ReadsExactlyTheseStubs) {
 TEST_F(Cfg4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_1", {"CNFG_SPEED.SPD1_PROX", "CNFG_SPEED.SPD2_PROX_V"}},
       {"_R10_TASK_26", {"CNFG_SPEED.NOT_SLOW", "CNFG_SPEED.SPEED_ZERO1", "CNFG_SPEED.SPEED_ZERO2",
                         "CNFG_SPEED.SPD2_TAG"}},
@@ -83,17 +74,7 @@ TEST_F(Cfg4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
       {"_R160_TASK_66", {"CNFG_CHECK_EXT.SC_SB", "CNFG_CHECK_EXT.S_D", "CNFG_CHECK_MAP.CNFG_MAP_OK",
                          "CNFG_CHECK_MAP.ONLINE_MAP_ERR", "CNFG_DRIVER.HP2_OFFSET"}},
       {"_R160_TASK_69", {"CNFG_SPEED.OWT_AT_START", "CNFG_SPEED.SPD2_MINSPD"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The probe range checks left _R160_TASK_2.
   EXPECT_EQ(at.at("MPU.BUFFER").first, "_R160_TASK_49");
 

@@ -5,36 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
 #include "tests/application/disp2_bench.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kOwnFiles = {"display/general_mess.cpp", "display/message_start.cpp",
                                             "display/mess_convert.cpp", "display/sys_id.cpp"};
 
-struct Disp2Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Disp2Whole = test_support::WholeAppLink;
 
 TEST_F(Disp2Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
       "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME",
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
 }
 
 // Each task function holds these steps in this order (other pieces may stand

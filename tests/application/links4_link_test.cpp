@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -33,10 +31,7 @@ std::set<std::string> stubs_read_by_own_blocks(const LinkReport& report) {
   return read;
 }
 
-struct Links4Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Links4Whole = test_support::WholeAppLink;
 
 // Steps of one task function in the order written, each checked against the
 // listing: same task function, later index than the step before.
