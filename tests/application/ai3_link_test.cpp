@@ -9,17 +9,14 @@
 #include <set>
 #include <string>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 class Ai3WholeApp : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    report_ = new LinkReport(link_application(declare_sheets(all_sheets()), {.allow_stubs = true}));
+    report_ = new LinkReport(test_support::link_whole_application());
     at_ = new std::map<std::string, std::pair<std::string, int>>(test_support::pass_order_positions());
   }
   static void TearDownTestSuite() {

@@ -23,9 +23,7 @@ using Cfg5Whole = test_support::WholeAppLink;
 TEST_F(Cfg5Whole, ReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  const std::set<std::string> expected = {"CNFG_LATCH.XT_HW_CHECK.B_ACTION"};
-  EXPECT_EQ(read, expected);
+  test_support::expect_stubs_read_by(report, kOwnFiles, {"CNFG_LATCH.XT_HW_CHECK.B_ACTION"});
 }
 
 TEST_F(Cfg5Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {

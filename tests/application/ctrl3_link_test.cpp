@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
 #include "tests/application/ctrl3_bench.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -30,9 +28,9 @@ const std::set<std::string> kStubs = {
 };
 
 TEST(Ctrl3Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(test_support::stubs_read_by_files(r, kFiles), kStubs);
+  test_support::expect_stubs_read_by(r, kFiles, kStubs);
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
@@ -128,7 +126,7 @@ TEST(Ctrl3Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
 }
 
 TEST(Ctrl3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
   const std::pair<const char*, const char*> rows[] = {

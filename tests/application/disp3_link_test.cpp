@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/application/disp3_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const PinDecl* pin_decl(const std::string& name) {
 }
 
 struct Disp3Link : ::testing::Test {
-  static void SetUpTestSuite() { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+  static void SetUpTestSuite() { report = test_support::link_whole_application(); }
   static inline LinkReport report;
 };
 

@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -28,12 +25,9 @@ const std::set<std::string> kStubs = {
 };
 
 TEST(Links5Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  const std::set<std::string> read = test_support::stubs_read_by_files(r, kFiles);
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, kStubs) << listed.str();
+  test_support::expect_stubs_read_by(r, kFiles, kStubs);
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
@@ -83,7 +77,7 @@ TEST(Links5Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
 }
 
 TEST(Links5Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
   const std::pair<const char*, const char*> rows[] = {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
 #include "lio1_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::size_t position(const std::vector<std::string>& steps, const std::string& w
 std::string nn(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 TEST(Lio1Link, PlacedInThePartsOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   auto order = pass_order();
   // Board inputs in their channels' task functions, in input order.
@@ -120,7 +120,7 @@ TEST(Lio1Link, TagTable) {
 
 // The pins these sheets read that no built sheet writes yet.
 TEST(Lio1Link, ExactStubs) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   std::set<std::string> stubs;
   for (const StubCell& s : r.stubs)

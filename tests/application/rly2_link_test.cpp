@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ bool starts_with(const std::string& s, const std::string& head) { return s.rfind
 
 struct Rly2Whole : ::testing::Test {
   static void SetUpTestSuite() {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    report = test_support::link_whole_application();
     std::istringstream in(link_listing_pass_order());
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);

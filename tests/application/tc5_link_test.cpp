@@ -70,10 +70,7 @@ TEST_F(Tc5Whole, GivenPiecesRunInTheirTaskFunctions) {
 
 TEST_F(Tc5Whole, SettingsCarryTheirInitialValuesAndLimits) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  auto pins = test_support::linked_pins();
   const struct {
     const char* pin;
     double init, min, max;

@@ -25,7 +25,7 @@ struct Tc7Whole : ::testing::Test {
   // "SHEET.BLOCK" -> (task function, index in it).
   std::map<std::string, std::pair<std::string, int>> place;
   void SetUp() override {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    report = test_support::link_whole_application();
     std::istringstream in(link_listing_pass_order());
     for (std::string line; std::getline(in, line);) {
       std::istringstream f(line);
@@ -102,10 +102,7 @@ TEST_F(Tc7Whole, GivenPiecesRunInTheirTaskFunctions) {
 
 TEST_F(Tc7Whole, SettingsCarryTheirInitialValuesAndLimits) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  auto pins = test_support::linked_pins();
   const struct {
     const char* pin;
     double init, min, max;
