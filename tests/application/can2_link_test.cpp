@@ -18,16 +18,8 @@ using Can2Whole = test_support::WholeAppLink;
 
 TEST_F(Can2Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  std::map<std::string, std::string> path_of;
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> named;
-  for (const std::string& s : read) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
-  test_support::expect_stubs(named, {
+  // A stub inside a user-block instance is named by its path.
+  test_support::expect_stubs(test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles)), {
 #include "tests/application/can2_stubs.inc"
   });
 }

@@ -22,17 +22,9 @@ using Cfg2Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  // A stub inside a user-block instance is named by the instance's number;
-  // name it by its path.
-  std::map<std::string, std::string> path_of;
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> named;
-  for (const std::string& s : read) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
+  // A stub inside a user-block instance is named by its path.
+  const std::set<std::string> named =
+      test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles));
   // Pins of sheets not built yet (the function multiplexers, the channel
   // blocks, the node settings, the interface sheets of the controllers, the
   // lists of the device links and of the speed sensors), each one these sheets
@@ -44,10 +36,7 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
       "IFACE_IN_EXT.EXT_RMT.B_NAME",
       "IFACE_IN_INL.INL_RMT.B_NAME",
   };
-  for (const std::string& n : named)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!named.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  test_support::expect_stubs(named, expected);
 }
 
 

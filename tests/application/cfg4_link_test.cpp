@@ -24,23 +24,14 @@ using Cfg4Whole = test_support::WholeAppLink;
 TEST_F(Cfg4Whole, ReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  std::map<std::string, std::string> path_of;  // instance category -> path
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> read;
-  for (const std::string& s : test_support::stubs_read_by_files(report, kOwnFiles)) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    read.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
+  const std::set<std::string> read =
+      test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles));
   // Pins of sheets not built yet: the board's speed channels.
   std::set<std::string> expected = {"VANTAT92_IO.TSS_01.PHASE_DIFF"};
   for (const char* ch : {"TSS_01", "TSS_02"})
     for (const char* p : {"MIN_SPEED", "MONITOR", "MPU_OPENW_FAULT", "MPU_OPENW_STATUS", "TOOTH_DET"})
       expected.insert(std::string("VANTAT92_IO.") + ch + "." + p);
-  for (const std::string& n : read)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!read.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  test_support::expect_stubs(read, expected);
 }
 
 // Each piece runs in its task function, in the order of the pass.

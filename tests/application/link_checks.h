@@ -45,6 +45,20 @@ inline void expect_stubs_read_by(const LinkReport& report, const std::vector<std
   expect_stubs(stubs_read_by_files(report, files), expected);
 }
 
+// `stubs` with a stub inside a user-block instance named by the instance's
+// path instead of its category's number.
+inline std::set<std::string> stubs_by_path(const std::set<std::string>& stubs) {
+  std::map<std::string, std::string> path_of;  // instance category -> path
+  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
+  std::set<std::string> named;
+  for (const std::string& s : stubs) {
+    const auto dot = s.find('.');
+    const auto it = path_of.find(s.substr(0, dot));
+    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
+  }
+  return named;
+}
+
 // Steps that run in one task function, in this order.
 struct StepsInOrder {
   std::string task;
