@@ -306,9 +306,7 @@ TEST_F(DiWhole, ReadsExactlyTheseStubs) {
       "CNFG_CAN2.CNFG_KORV.B_NAME",
       "CNFG_CAN2.SAMPL_LIVE.AND",
   };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
   // Every same-pass read follows its writer.
   for (const std::string& w : report.warnings) {
     EXPECT_EQ(w.find("discrete_in/"), std::string::npos) << w;

@@ -188,9 +188,7 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
       "SPEED_SIM.INTERNAL_SIM.OUT_3", "SPEED_SIM.INTERNAL_SIM.OUT_4", "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };
-  std::ostringstream listed;
-  for (const std::string& x : read) listed << "\n  \"" << x << "\",";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
 }
 
 // The labels the service interface shows for the trend selections and the

@@ -83,9 +83,7 @@ TEST_F(Links4Whole, ReadsExactlyTheseStubs) {
       "IFACE_TRAX2.ARST_OR.OR",
       "VANTAT92_IO.BRITENESS.OUT_1",
   };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "\n  " << s;
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
 }
 
 TEST_F(Links4Whole, SettingsHaveTheirInitialValuesAndLimits) {

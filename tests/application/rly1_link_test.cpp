@@ -74,9 +74,7 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
     EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
     EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;
   }
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
 }
 
 // Each piece in its task function, in the order of the pass.

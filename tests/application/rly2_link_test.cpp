@@ -64,9 +64,7 @@ TEST_F(Rly2Whole, ReadsExactlyTheseStubs) {
   // not built yet.
   std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
   for (int n = 2; n <= 8; ++n) expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
-  std::ostringstream listed_stubs;
-  for (const std::string& s : read) listed_stubs << s << "\n";
-  EXPECT_EQ(read, expected) << listed_stubs.str();
+  test_support::expect_stubs(read, expected);
 }
 
 TEST_F(Rly2Whole, BoardRelaysRunInTheirTaskFunctions) {
