@@ -41,7 +41,7 @@ TEST_F(Disp2Whole, PiecesRunInTheirTaskFunctionsInStepOrder) {
     return v;
   };
   const std::string G = "GENERAL_MESS", M = "MESSAGE_START", C = "MESS_CONVERT", S = "SYS_ID";
-  const std::vector<std::pair<std::string, std::vector<std::string>>> want = {
+  test_support::expect_in_order({
       {"_R80_TASK_24",
        with(G, {"CHANG_DLY", "SEL_MW_DIS", "LOAD_UNIT", "SEL_CTRL", "SEL_SP_DI", "SEL_MW_DRP", "SETPT_UNIT"})},
       {"_R80_TASK_44", with(M, {"SH_OFFCMD", "SH_ONCMD"})},
@@ -66,19 +66,7 @@ TEST_F(Disp2Whole, PiecesRunInTheirTaskFunctionsInStepOrder) {
                      "EXTT92E_LIST2"}),
             {"SHUTDOWNS.LAST_TRIP", "SHUTDOWNS.LAST_TRIP_INT", C + ".MOD_LAST_TRIP"}})},
       {"_R160_TASK_136", with(S, {"SITE_LOCAL", "SITE_NAME", "SITE_UNIT", "SS_SECONDS"})},
-  };
-  const auto at = test_support::pass_order_positions();
-  for (const auto& [task, steps] : want) {
-    SCOPED_TRACE(task);
-    int last = -1;
-    for (const std::string& step : steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST(Disp2Link, SettingsHaveTheirInitialValuesAndLimits) {

@@ -36,15 +36,7 @@ using Links4Whole = test_support::WholeAppLink;
 // Steps of one task function in the order written, each checked against the
 // listing: same task function, later index than the step before.
 void expect_order(const std::string& task, const std::vector<std::string>& steps) {
-  const auto at = test_support::pass_order_positions();
-  int last = -1;
-  for (const std::string& step : steps) {
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end()) << step;
-    EXPECT_EQ(it->second.first, task) << step;
-    EXPECT_GT(it->second.second, last) << step << " follows the step before it";
-    last = it->second.second;
-  }
+  test_support::expect_in_order({{task, steps}});
 }
 
 TEST_F(Links4Whole, FirstEightyMsTaskRunsItsPiecesInOrder) {
