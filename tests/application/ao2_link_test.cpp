@@ -17,19 +17,7 @@
 
 namespace {
 
-std::map<std::string, std::vector<std::string>> pass_order() {
-  std::map<std::string, std::vector<std::string>> listed;
-  std::istringstream in(link_listing_pass_order());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string task, index, what;
-    std::getline(fields, task, '\t');
-    std::getline(fields, index, '\t');
-    std::getline(fields, what, '\t');
-    listed[task].push_back(what);
-  }
-  return listed;
-}
+std::map<std::string, std::vector<std::string>> pass_order() { return test_support::pass_order_by_task(); }
 
 struct Ao2WholeApp : ::testing::Test {
   static inline std::unique_ptr<LinkReport> report;

@@ -26,15 +26,9 @@ bool ours(const std::string& name) {
 // The steps of these sheets in each task function, in their resolved order.
 std::map<std::string, std::vector<std::string>> our_order() {
   std::map<std::string, std::vector<std::string>> listed;
-  std::istringstream in(link_listing_pass_order());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string task, index, what;
-    std::getline(fields, task, '\t');
-    std::getline(fields, index, '\t');
-    std::getline(fields, what, '\t');
-    if (ours(what)) listed[task].push_back(what);
-  }
+  for (const auto& [task, steps] : test_support::pass_order_by_task())
+    for (const std::string& what : steps)
+      if (ours(what)) listed[task].push_back(what);
   return listed;
 }
 

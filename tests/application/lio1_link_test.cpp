@@ -16,20 +16,7 @@
 namespace {
 
 // Steps of each task function in the order they run: "_R10_TASK_4" -> blocks.
-std::map<std::string, std::vector<std::string>> pass_order() {
-  std::map<std::string, std::vector<std::string>> order;
-  std::istringstream in(link_listing_pass_order());
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream f(line);
-    std::string fn, index, what;
-    std::getline(f, fn, '\t');
-    std::getline(f, index, '\t');
-    std::getline(f, what, '\t');
-    order[fn].push_back(what);
-  }
-  return order;
-}
+std::map<std::string, std::vector<std::string>> pass_order() { return test_support::pass_order_by_task(); }
 
 std::size_t position(const std::vector<std::string>& steps, const std::string& what) {
   const auto it = std::find(steps.begin(), steps.end(), what);

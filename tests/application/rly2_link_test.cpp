@@ -20,15 +20,7 @@ bool starts_with(const std::string& s, const std::string& head) { return s.rfind
 struct Rly2Whole : ::testing::Test {
   static void SetUpTestSuite() {
     report = test_support::link_whole_application();
-    std::istringstream in(link_listing_pass_order());
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream fields(line);
-      std::string task, index, what;
-      std::getline(fields, task, '\t');
-      std::getline(fields, index, '\t');
-      std::getline(fields, what, '\t');
-      listed[task].push_back(what);
-    }
+    listed = test_support::pass_order_by_task();
   }
   // Position of a step in its task function (-1: not there).
   static long at(const std::string& task, const std::string& what) {
