@@ -86,6 +86,27 @@ inline void expect_in_order(const std::map<std::string, std::pair<std::string, i
 // The same, from the last linked application's pass order.
 inline void expect_in_order(const std::vector<StepsInOrder>& order) { expect_in_order(pass_order_positions(), order); }
 
+// Each (step, task function) row: the step runs in that task function.
+inline void expect_in_tasks(const std::map<std::string, std::pair<std::string, int>>& at,
+                            const std::vector<std::pair<std::string, std::string>>& rows) {
+  for (const auto& [step, task] : rows) {
+    const auto it = at.find(step);
+    if (it == at.end()) {
+      ADD_FAILURE() << step << " runs nowhere (expected in " << task << ")";
+      continue;
+    }
+    EXPECT_EQ(it->second.first, task) << step;
+  }
+}
+
+// True when step `a` runs before step `b` in the same task function (false
+// when either runs nowhere).
+inline bool runs_before(const std::map<std::string, std::pair<std::string, int>>& at, const std::string& a,
+                        const std::string& b) {
+  const auto x = at.find(a), y = at.find(b);
+  return x != at.end() && y != at.end() && x->second.first == y->second.first && x->second.second < y->second.second;
+}
+
 // "SHEET.BLOCK.PIN" -> its declaration, for every pin of `app`.
 inline std::map<std::string, const PinDecl*> pins_by_name(const AppDecl& app) {
   std::map<std::string, const PinDecl*> pins;

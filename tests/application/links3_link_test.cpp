@@ -58,7 +58,7 @@ TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
   const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> rows[] = {
+  test_support::expect_in_tasks(at, {
       {"IFACE_VQR.VQR300.RD_01", "_R10_TASK_32"},          {"IFACE_VQR.VQR300.CALC_KW", "_R10_TASK_32"},
       {"IFACE_VQR.COMM_FLT", "_R10_TASK_32"},              {"IFACE_VQR.KW_FAULT", "_R20_TASK_17"},
       {"IFACE_VQR.VQR300.RD_03", "_R80_TASK_1"},           {"IFACE_VQR.VQR300.VQR_SDO_PT", "_R80_TASK_53"},
@@ -66,18 +66,8 @@ TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"IFACE_VQR.PF_LEAD_LAG", "_R160_TASK_100"},         {"IFACE_KB7.KB7_UB.RD_00", "_R20_TASK_17"},
       {"IFACE_KB7.KB7_UB.KB7_DATA._C_FUNC", "_R20_TASK_17"}, {"IFACE_KB7.KW_FAULT", "_R20_TASK_17"},
       {"IFACE_KB7.REAL_POWER", "_R160_TASK_131"},
-  };
-  for (const auto& [step, task] : rows) {
-    SCOPED_TRACE(step);
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end());
-    EXPECT_EQ(it->second.first, task);
-  }
-  const auto before = [&](const char* a, const char* b) {
-    const auto& x = at.at(a);
-    const auto& y = at.at(b);
-    return x.first == y.first && x.second < y.second;
-  };
+  });
+  const auto before = [&](const char* a, const char* b) { return test_support::runs_before(at, a, b); };
   // Each message before its fields, the fields before the demultiplexer and
   // the demultiplexer before the values formed from it; the PT read before the
   // pulse that starts the CT read, and that before the CT read; the published

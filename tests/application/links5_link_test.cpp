@@ -80,7 +80,7 @@ TEST(Links5Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
   const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> rows[] = {
+  test_support::expect_in_tasks(at, {
       {"MOD_SCALE.INL_CHG_OS", "_R160_TASK_94"},    {"MOD_SCALE.INL_MOD1", "_R160_TASK_94"},
       {"MOD_SPD_SP.M1_SMP_TUN", "_R160_TASK_94"},   {"MOD_SPD_SP.ENTRD_MUX", "_R160_TASK_94"},
       {"MOD_SCALE.INL_PRCT", "_R160_TASK_125"},     {"MOD_SCALE.SPD_PRCT", "_R160_TASK_125"},
@@ -92,18 +92,8 @@ TEST(Links5Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"MOD_BW.DLY_ON", "_R160_TASK_119"},          {"MOD_IO.ACT2_100", "_R160_TASK_119"},
       {"MOD_LNK_STAT.LNK_ERR", "_R160_TASK_123"},   {"MOD_LNK_STAT.ALL_LNK_FAIL", "_R160_TASK_123"},
       {"MOD_MSG.UNITS", "_R160_TASK_123"},          {"MOD_LNK_STAT.RST_MODBUS", "_R80_TASK_44"},
-  };
-  for (const auto& [step, task] : rows) {
-    SCOPED_TRACE(step);
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end());
-    EXPECT_EQ(it->second.first, task);
-  }
-  const auto before = [&](const char* a, const char* b) {
-    const auto& x = at.at(a);
-    const auto& y = at.at(b);
-    return x.first == y.first && x.second < y.second;
-  };
+  });
+  const auto before = [&](const char* a, const char* b) { return test_support::runs_before(at, a, b); };
   // The port flags before the enables that read them, the enables before the
   // requests, the Modbus enable before the hold-off's input; each network
   // port's arming right after its error flag; the pulse copies before all

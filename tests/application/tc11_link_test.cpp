@@ -143,7 +143,7 @@ TEST_F(Tc11Whole, NoStubAmongTheseSheetsAndExactlyTheseStubsRead) {
 TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> placed[] = {
+  test_support::expect_in_tasks(at, {
       {"IFACE_IN_SPEED.SPEED", "_R10_TASK_2"},         {"IFACE_IN_LOAD.GEN_BRKR", "_R10_TASK_7"},
       {"IFACE_IN_SPEED.S_FDBK_CNFG", "_R10_TASK_20"},  {"IFACE_IN_SPEED.S_FDBK", "_R10_TASK_20"},
       {"IFACE_IN_SPEED.BRKRS_OPEN", "_R10_TASK_32"},   {"IFACE_OUT_LOAD.BRKRS_OPEN", "_R10_TASK_32"},
@@ -156,11 +156,7 @@ TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
       {"IFACE_IN_SPEED.GEN_SET", "_R160_TASK_68"},     {"IFACE_IN_SPEED.DROOP_CMD_TUNE_OK", "_R160_TASK_68"},
       {"SPD_MESS.SPEED_MSG", "_R160_TASK_135"},         {"IFACE_IN_SPEED.MAX_LOAD", "_R160_TASK_43"},
       {"IFACE_IN_VLV.LP_USED", "_R160_TASK_43"},
-  };
-  for (const auto& [step, task] : placed) {
-    ASSERT_TRUE(at.count(step)) << step;
-    EXPECT_EQ(at.at(step).first, task) << step;
-  }
+  });
   const auto before = [&](const char* a, const char* b) {
     ASSERT_EQ(at.at(a).first, at.at(b).first) << a << " " << b;
     EXPECT_LT(at.at(a).second, at.at(b).second) << a << " before " << b;
