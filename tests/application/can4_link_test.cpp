@@ -15,26 +15,14 @@
 
 namespace {
 
-class Can4WholeApp : public testing::Test {
+class Can4WholeApp : public test_support::WholeAppLinkOnce {
  protected:
-  static void SetUpTestSuite() {
-    report_ = new LinkReport(test_support::link_whole_application());
-    at_ = new std::map<std::string, std::pair<std::string, int>>(test_support::pass_order_positions());
-  }
-  static void TearDownTestSuite() {
-    delete report_;
-    delete at_;
-  }
   static std::string fn(const std::string& step) { return at_->count(step) ? at_->at(step).first : "nowhere"; }
   // Steps that must all run in task function `task`, in this order.
   static void in_order(const std::string& task, const std::vector<std::string>& steps) {
     test_support::expect_in_order(*at_, {{task, steps}});
   }
-  static LinkReport* report_;
-  static std::map<std::string, std::pair<std::string, int>>* at_;
 };
-LinkReport* Can4WholeApp::report_ = nullptr;
-std::map<std::string, std::pair<std::string, int>>* Can4WholeApp::at_ = nullptr;
 
 const std::vector<std::string> kOwnFiles = {"can_nodes/korv_alms.cpp",   "can_nodes/ko6_bo.cpp",
                                             "can_nodes/ko7_bo.cpp",      "can_nodes/ko8_bo.cpp",

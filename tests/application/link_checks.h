@@ -31,6 +31,24 @@ struct WholeAppLink : ::testing::Test {
   void SetUp() override { report = link_whole_application(); }
 };
 
+// Links the whole application once for a test suite, with the pass order's
+// positions (step -> task function, index).
+class WholeAppLinkOnce : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    report_ = new LinkReport(link_whole_application());
+    at_ = new std::map<std::string, std::pair<std::string, int>>(pass_order_positions());
+  }
+  static void TearDownTestSuite() {
+    delete report_;
+    delete at_;
+    report_ = nullptr;
+    at_ = nullptr;
+  }
+  static inline LinkReport* report_ = nullptr;
+  static inline std::map<std::string, std::pair<std::string, int>>* at_ = nullptr;
+};
+
 // `read` is exactly `expected`; on a mismatch the read set is printed as
 // lines to paste into the expected set.
 inline void expect_stubs(const std::set<std::string>& read, const std::set<std::string>& expected) {
