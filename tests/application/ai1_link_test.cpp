@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "application/analog_in/ai_channel.h"
-#include "executive/link.h"
-#include "executive/registry.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ std::vector<std::string> instances() {
 
 struct WholeApp : ::testing::Test {
   static inline LinkReport report;
-  static void SetUpTestSuite() { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+  static void SetUpTestSuite() { report = test_support::link_whole_application(); }
 };
 
 TEST_F(WholeApp, StubsLeftBySheetsNotBuiltYet) {

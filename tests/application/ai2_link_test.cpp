@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -24,7 +22,7 @@ struct Ai2WholeApp : ::testing::Test {
   // Task function -> its steps in order.
   static inline std::map<int, std::vector<std::string>> steps;
   static void SetUpTestSuite() {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    report = test_support::link_whole_application();
     std::istringstream in(link_listing_pass_order());
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);

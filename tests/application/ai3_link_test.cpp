@@ -9,23 +9,12 @@
 #include <set>
 #include <string>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
-class Ai3WholeApp : public testing::Test {
+class Ai3WholeApp : public test_support::WholeAppLinkOnce {
  protected:
-  static void SetUpTestSuite() {
-    report_ = new LinkReport(link_application(declare_sheets(all_sheets()), {.allow_stubs = true}));
-    at_ = new std::map<std::string, std::pair<std::string, int>>(test_support::pass_order_positions());
-  }
-  static void TearDownTestSuite() {
-    delete report_;
-    delete at_;
-  }
   static std::string fn(const std::string& step) { return at_->count(step) ? at_->at(step).first : "nowhere"; }
   // Steps run in this order, each right after the one before, in one task function.
   static void consecutive(const std::vector<std::string>& steps) {
@@ -52,11 +41,7 @@ class Ai3WholeApp : public testing::Test {
     ADD_FAILURE() << path << "." << block_pin;
     return nullptr;
   }
-  static LinkReport* report_;
-  static std::map<std::string, std::pair<std::string, int>>* at_;
 };
-LinkReport* Ai3WholeApp::report_ = nullptr;
-std::map<std::string, std::pair<std::string, int>>* Ai3WholeApp::at_ = nullptr;
 
 std::vector<std::string> alarm_instances() {
   std::vector<std::string> v = {"AI_EVENT.EXH_PRESS", "AI_EVENT.INLET_PRESS", "AI_EVENT.PV1", "AI_EVENT.PV2",

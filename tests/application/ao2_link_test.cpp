@@ -13,40 +13,26 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
-std::map<std::string, std::vector<std::string>> pass_order() {
-  std::map<std::string, std::vector<std::string>> listed;
-  std::istringstream in(link_listing_pass_order());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string task, index, what;
-    std::getline(fields, task, '\t');
-    std::getline(fields, index, '\t');
-    std::getline(fields, what, '\t');
-    listed[task].push_back(what);
-  }
-  return listed;
-}
+std::map<std::string, std::vector<std::string>> pass_order() { return test_support::pass_order_by_task(); }
 
 struct Ao2WholeApp : ::testing::Test {
   static inline std::unique_ptr<LinkReport> report;
   static void SetUpTestSuite() {
-    report = std::make_unique<LinkReport>(link_application(declare_sheets(all_sheets()), {.allow_stubs = true}));
+    report = std::make_unique<LinkReport>(test_support::link_whole_application());
   }
 };
 
 TEST_F(Ao2WholeApp, StubsLeftAreThePinsOfSheetsNotBuiltYet) {
   ASSERT_TRUE(report->ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(
-      *report, {"analog_out/cnfg_act.cpp", "analog_out/act_channel.cpp", "analog_out/drvr_lp.cpp",
-                "analog_out/drvr_redun.cpp", "local_io/vantat92_actuators.h", "can_nodes/node_analog_outputs.h"});
   // The simulator's actuator switch.
-  EXPECT_EQ(read, (std::set<std::string>{"SPEED_SIM.SIM_MODE_ACTS.B_NAME"}));
+  test_support::expect_stubs_read_by(
+      *report, {"analog_out/cnfg_act.cpp", "analog_out/act_channel.cpp", "analog_out/drvr_lp.cpp",
+                "analog_out/drvr_redun.cpp", "local_io/vantat92_actuators.h", "can_nodes/node_analog_outputs.h"},
+      {"SPEED_SIM.SIM_MODE_ACTS.B_NAME"});
   // The node channels read only the node configuration flags of CNFG_CAN2.
   std::set<std::string> node_channels;
   for (const StubCell& s : report->stubs)
@@ -160,10 +146,7 @@ TEST_F(Ao2WholeApp, PiecesRunInTheirOrder) {
 
 TEST(Ao2Settings, DefaultsLimitsItemsAndLevels) {
   std::unique_ptr<AppDecl> app = declare_sheets(sheets_named({"CNFG_ACT", "DRVR_LP", "KO1_AIO"}));
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : app->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  const std::map<std::string, const PinDecl*> pins = test_support::pins_by_name(*app);
   const struct {
     const char* pin;
     double init, min, max;

@@ -2,45 +2,26 @@
 // and where they run in the 10 ms and 40 ms passes.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kOwnFiles = {"can_nodes/qkt_sheet.h", "can_nodes/qkt_channel.cpp",
                                             "analog_out/act_mux_faults.h"};
 
-struct Can2Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Can2Whole = test_support::WholeAppLink;
 
 TEST_F(Can2Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  std::map<std::string, std::string> path_of;
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> named;
-  for (const std::string& s : read) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
-  const std::set<std::string> expected = {
+  // A stub inside a user-block instance is named by its path.
+  test_support::expect_stubs(test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles)), {
 #include "tests/application/can2_stubs.inc"
-  };
-  for (const std::string& n : named)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!named.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  });
 }
 
 // Each piece runs in its task function in the order of the pass: the
@@ -52,10 +33,7 @@ TEST_F(Can2Whole, ReadsExactlyTheseStubs) {
 TEST_F(Can2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();
-  const struct {
-    const char* task;
-    std::vector<const char*> order;
-  } tasks[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_18",
        {"ACT_MUX.HP2_AO_01_FLT", "ACT_MUX.FLT_ACT", "CNFG_CAN1.CAN1_RST", "CNFG_CAN1.P_STAT", "CNFG_CAN1.CAN1_FLT",
         "CNFG_CAN1.QKT_DEVICE_1.CNFG_ENBL", "CNFG_CAN1.QKT_DEVICE_1.ACT_FUNCTION", "CNFG_CAN1.QKT_DEVICE_1.ACT1_MUX",
@@ -79,17 +57,7 @@ TEST_F(Can2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
         "ALARMS.ALM_087", "CNFG_CAN1.QKT2_FLT_ALM", "CNFG_CAN1.QKT2_ALM_LAT"}},
       {"_R40_TASK_7", {"CNFG_CAN1.QKT2_ALM", "ALARMS.ALM_088"}},
       {"_R80_TASK_18", {"CNFG_CAN1.QKT1_RST", "CNFG_CAN1.QKT2_RST", "CNFG_CAN1.RST_CAN1", "CNFG_CAN1.CAN1_RST_OS"}},
-  };
-  for (const auto& t : tasks) {
-    int last = -1;
-    for (const char* step : t.order) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, t.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The unit delays of the channel blocks run at the end of the pass.
   EXPECT_EQ(at.count("CNFG_CAN1.QKT_DEVICE_1.P_LIM_1_DLY"), 0u);
 }

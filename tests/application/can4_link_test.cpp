@@ -11,39 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
-class Can4WholeApp : public testing::Test {
+class Can4WholeApp : public test_support::WholeAppLinkOnce {
  protected:
-  static void SetUpTestSuite() {
-    report_ = new LinkReport(link_application(declare_sheets(all_sheets()), {.allow_stubs = true}));
-    at_ = new std::map<std::string, std::pair<std::string, int>>(test_support::pass_order_positions());
-  }
-  static void TearDownTestSuite() {
-    delete report_;
-    delete at_;
-  }
   static std::string fn(const std::string& step) { return at_->count(step) ? at_->at(step).first : "nowhere"; }
   // Steps that must all run in task function `task`, in this order.
   static void in_order(const std::string& task, const std::vector<std::string>& steps) {
-    int last = -1;
-    for (const std::string& s : steps) {
-      ASSERT_TRUE(at_->count(s)) << s;
-      EXPECT_EQ(at_->at(s).first, task) << s;
-      EXPECT_GT(at_->at(s).second, last) << s;
-      last = at_->at(s).second;
-    }
+    test_support::expect_in_order(*at_, {{task, steps}});
   }
-  static LinkReport* report_;
-  static std::map<std::string, std::pair<std::string, int>>* at_;
 };
-LinkReport* Can4WholeApp::report_ = nullptr;
-std::map<std::string, std::pair<std::string, int>>* Can4WholeApp::at_ = nullptr;
 
 const std::vector<std::string> kOwnFiles = {"can_nodes/korv_alms.cpp",   "can_nodes/ko6_bo.cpp",
                                             "can_nodes/ko7_bo.cpp",      "can_nodes/ko8_bo.cpp",
@@ -51,18 +30,13 @@ const std::vector<std::string> kOwnFiles = {"can_nodes/korv_alms.cpp",   "can_no
 
 TEST_F(Can4WholeApp, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report_->ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(*report_, kOwnFiles);
   // The enables of nodes 1 to 3 (network B's 80 ms settings) and the
   // positioners' backup pairings of the 160 ms configuration.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(*report_, kOwnFiles, {
       "CNFG_CAN1.HP2_REDUND1.AND",          "CNFG_CAN1.HP2_REDUND2.AND",          "CNFG_CAN1.HP_REDUND1.AND",
       "CNFG_CAN1.HP_REDUND2.AND",           "CNFG_CAN1.LP_REDUND1.AND",           "CNFG_CAN1.LP_REDUND2.AND",
       "CNFG_CAN2.KO1_ENABLED.B_NAME",       "CNFG_CAN2.KO2_ENA.B_NAME",           "CNFG_CAN2.KO3_ENA.B_NAME",
-  };
-  for (const std::string& n : read)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!read.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  });
 }
 
 TEST_F(Can4WholeApp, PiecesRunInTheirTaskFunctionsInPassOrder) {

@@ -4,14 +4,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -22,24 +18,13 @@ const std::vector<std::string> kOwnFiles = {
     "config/cnfg_chk_inl_exh.cpp", "config/conf_check.cpp",     "config/conf_val_1.cpp",
     "config/cnfg_dup_chk_bi.cpp",  "config/cnfg_dup_chk_ai.cpp", "links/cnfg_com_trax.cpp"};
 
-struct Cfg2Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg2Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  // A stub inside a user-block instance is named by the instance's number;
-  // name it by its path.
-  std::map<std::string, std::string> path_of;
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> named;
-  for (const std::string& s : read) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
+  // A stub inside a user-block instance is named by its path.
+  const std::set<std::string> named =
+      test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles));
   // Pins of sheets not built yet (the function multiplexers, the channel
   // blocks, the node settings, the interface sheets of the controllers, the
   // lists of the device links and of the speed sensors), each one these sheets
@@ -48,10 +33,7 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
       "CNFG_CAN2.KO1_NOT_ENBL.NOT",
       "CNFG_CAN2.KO2_NOT_ENBL.NOT",
   };
-  for (const std::string& n : named)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!named.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  test_support::expect_stubs(named, expected);
 }
 
 
@@ -62,10 +44,7 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
 TEST_F(Cfg2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R160_TASK_25", {"CNFG_START.CONFIG_B", "CNFG_OPERATE.CONFIG_B", "CNFG_DRIVER.LP_USED",
                          "CNFG_DUP_CHK_BI.BI_02_NOT_USED", "CNFG_DUP_CHK_BI.BI_20_SW", "CNFG_DUP_CHK_BI.BI_ADD1"}},
       {"_R160_TASK_26", {"CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED", "CNFG_DUP_CHK_BI.KO4_BI_1_NOT_USED_OR",
@@ -102,17 +81,7 @@ TEST_F(Cfg2Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                          "CONF_CHECK.RMT_CASC_NO_AI"}},
       {"_R160_TASK_54", {"CNFG_CHECK.ENA_CAN3", "CNFG_CHECK.CAN3_SUM", "CNFG_CHECK.CAN3_GT_1",
                          "CNFG_CHECK.CAN3_ID_CHK"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 }  // namespace

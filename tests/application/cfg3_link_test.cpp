@@ -4,15 +4,11 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "application/config/config_check_io.h"
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,24 +16,13 @@ const std::vector<std::string> kOwnFiles = {"config/cnfg_check_ai.cpp", "config/
                                             "config/cnfg_check_ao.cpp", "config/cnfg_check_act.cpp",
                                             "can_nodes/cnfg_can1.cpp"};
 
-struct Cfg3Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg3Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  // A stub inside a user-block instance is named by the instance's number;
-  // name it by its path.
-  std::map<std::string, std::string> path_of;
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> named;
-  for (const std::string& s : read) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    named.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
+  // A stub inside a user-block instance is named by its path.
+  const std::set<std::string> named =
+      test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles));
   // Pins of sheets not built yet: the channel blocks of the actuators, the
   // positioners' function numbers and device pieces,
   // the function-used flags of the analog-input routing, and the interface
@@ -46,10 +31,7 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
       "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME",
       "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
   };
-  for (const std::string& n : named)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!named.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  test_support::expect_stubs(named, expected);
 }
 
 // Each piece runs in its task function, in the order of the pass: the
@@ -61,10 +43,7 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
 TEST_F(Cfg3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R160_TASK_38",
        {"CNFG_DUP_CHK_AI.DUP_AI", "CNFG_CHECK_AI.DUPLICATE_AI", "CNFG_DRIVER.HP2_USED", "CNFG_EXTRACT.RMT_SP_USED",
         "CNFG_EXT_DMD.CONFIG_B", "CNFG_EXT_DMD.USE_RMT_SP", "CNFG_CHECK_AI.USE_RMT_P", "CNFG_EXHAUST.RMT_SP_USED",
@@ -84,17 +63,7 @@ TEST_F(Cfg3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
         "CNFG_CAN1.FUNCT_QKT1", "CNFG_CAN1.LP_QKT2", "CNFG_CAN1.LP_CAN"}},
       {"_R160_TASK_44", {"CNFG_CHECK_ACT.LP_YES", "CNFG_CHECK_ACT.DUP_LP_CNFG", "CNFG_CHECK.SYNC_LS"}},
       {"_R160_TASK_74", {"CONF_CHECK.REDUND_KW", "CONF_CHECK.TRAX2_AI_BKUP"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The LP checks open _R160_TASK_44 (steps count from 1).
   EXPECT_EQ(at.at("CNFG_CHECK_ACT.LP_YES").second, 1);
 }

@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -22,41 +19,26 @@ const std::vector<std::string> kOwnFiles = {
     "config/cnfg_check_hc.cpp",   "config/cnfg_check_temp.cpp",  "config/cnfg_check_ext.cpp",
     "config/cnfg_check_map.cpp",  "config/speed_checks.h"};
 
-struct Cfg4Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg4Whole = test_support::WholeAppLink;
 
 TEST_F(Cfg4Whole, ReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  std::map<std::string, std::string> path_of;  // instance category -> path
-  for (const auto& [path, cat] : loaded_app()->instance_cats) path_of[cat] = path;
-  std::set<std::string> read;
-  for (const std::string& s : test_support::stubs_read_by_files(report, kOwnFiles)) {
-    const auto dot = s.find('.');
-    const auto it = path_of.find(s.substr(0, dot));
-    read.insert(it == path_of.end() ? s : it->second + s.substr(dot));
-  }
+  const std::set<std::string> read =
+      test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles));
   // Pins of sheets not built yet: the board's speed channels.
   std::set<std::string> expected = {"VANTAT92_IO.TSS_01.PHASE_DIFF"};
   for (const char* ch : {"TSS_01", "TSS_02"})
     for (const char* p : {"MIN_SPEED", "MONITOR", "MPU_OPENW_FAULT", "MPU_OPENW_STATUS", "TOOTH_DET"})
       expected.insert(std::string("VANTAT92_IO.") + ch + "." + p);
-  for (const std::string& n : read)
-    if (!expected.count(n)) ADD_FAILURE() << "unexpected stub " << n;
-  for (const std::string& n : expected)
-    if (!read.count(n)) ADD_FAILURE() << "no longer a stub " << n;
+  test_support::expect_stubs(read, expected);
 }
 
 // Each piece runs in its task function, in the order of the pass.
 TEST_F(Cfg4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_1", {"CNFG_SPEED.SPD1_PROX", "CNFG_SPEED.SPD2_PROX_V"}},
       {"_R10_TASK_26", {"CNFG_SPEED.NOT_SLOW", "CNFG_SPEED.SPEED_ZERO1", "CNFG_SPEED.SPEED_ZERO2",
                         "CNFG_SPEED.SPD2_TAG"}},
@@ -83,17 +65,7 @@ TEST_F(Cfg4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
       {"_R160_TASK_66", {"CNFG_CHECK_EXT.SC_SB", "CNFG_CHECK_EXT.S_D", "CNFG_CHECK_MAP.CNFG_MAP_OK",
                          "CNFG_CHECK_MAP.ONLINE_MAP_ERR", "CNFG_DRIVER.HP2_OFFSET"}},
       {"_R160_TASK_69", {"CNFG_SPEED.OWT_AT_START", "CNFG_SPEED.SPD2_MINSPD"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The probe range checks left _R160_TASK_2.
   EXPECT_EQ(at.at("MPU.BUFFER").first, "_R160_TASK_49");
 

@@ -10,37 +10,26 @@
 
 #include "application/sequencing/sim_environment.h"
 #include "cfg5_bench.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kOwnFiles = {"config/cnfg_latch.cpp", "config/pwr_up_msg.cpp"};
 
-struct Cfg5Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Cfg5Whole = test_support::WholeAppLink;
 
 // Every error pin of the table is computed by its check; only the hardware
 // model check, whose steps are not specified, stays a stub reading 0.
 TEST_F(Cfg5Whole, ReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  const std::set<std::string> expected = {"CNFG_LATCH.XT_HW_CHECK.B_ACTION"};
-  EXPECT_EQ(read, expected);
+  test_support::expect_stubs_read_by(report, kOwnFiles, {"CNFG_LATCH.XT_HW_CHECK.B_ACTION"});
 }
 
 TEST_F(Cfg5Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       // The reset pulse before the speed setpoint's power-up lag reads it.
       {"_R80_TASK_27", {"PWR_UP_MSG.PWR_UP_DLY", "PWR_UP_MSG.PWR_UP_RST", "PWR_UP_MSG.INI_DSPLY", "SPD_SETPT.SW_LAG"}},
       {"_R80_TASK_45", {"PWR_UP_MSG.PWR_UP_COMPLETE"}},
@@ -50,17 +39,7 @@ TEST_F(Cfg5Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                          "PWR_UP_MSG.N_ERR_DLY"}},
       {"_R160_TASK_55", {"PWR_UP_MSG.DLY_EN_SRC"}},
       {"_R160_TASK_126", {"PWR_UP_MSG.RUN_PRGM"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The list follows every check of its task function.
   const int list_at = at.at("CNFG_LATCH.ANY").second;
   for (const auto& [step, where] : at) {

@@ -10,8 +10,8 @@
 
 #include "blocks/hmi.h"
 #include "blocks/texts.h"
-#include "executive/link.h"
 #include "tests/application/ctrl1_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ const std::set<std::string> kStubs = {
 };
 
 TEST(AuxLink, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
   std::set<std::string> stubs;
   for (const StubCell& s : r.stubs)
@@ -231,7 +231,7 @@ TEST(AuxLink, TextsAreTheOperatorsOwn) {
 
 // Each piece runs in the task function it is placed in.
 TEST(AuxLink, BlocksRunInTheirTaskFunctions) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   std::map<std::string, std::pair<RateGroup, int>> placed;
   for (const PassStep& s : loaded_app()->decl->steps()) placed[s.what] = {s.group, s.task_fn};

@@ -11,9 +11,8 @@
 #include <string>
 
 #include "blocks/texts.h"
-#include "executive/link.h"
 #include "tests/application/ctrl2_bench.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ const std::set<std::string> kStubs = {
 };
 
 TEST(Ctrl2Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(test_support::stubs_read_by_files(r, kFiles), kStubs);
+  test_support::expect_stubs_read_by(r, kFiles, kStubs);
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
@@ -149,7 +148,7 @@ TEST(Ctrl2Link, TextsAreTheOperatorsOwn) {
 }
 
 TEST(Ctrl2Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   std::map<std::string, std::pair<std::string, std::size_t>> placed;  // step -> (task function, line)
   std::istringstream in(link_listing_pass_order());

@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
 #include "tests/application/ctrl3_bench.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -30,9 +28,9 @@ const std::set<std::string> kStubs = {
 };
 
 TEST(Ctrl3Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  EXPECT_EQ(test_support::stubs_read_by_files(r, kFiles), kStubs);
+  test_support::expect_stubs_read_by(r, kFiles, kStubs);
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
@@ -128,10 +126,10 @@ TEST(Ctrl3Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
 }
 
 TEST(Ctrl3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> rows[] = {
+  test_support::expect_in_tasks(at, {
       {"RMT_CAS_EN.OR_DISABLE", "_R80_TASK_4"},       {"RMT_CAS.CAS_RMT:REMOTE", "_R80_TASK_4"},
       {"RMT_SETPT.RMT_KW_SP", "_R80_TASK_8"},         {"RMT_ENBL.RMT_KW_CF:ENABLED_KW", "_R80_TASK_8"},
       {"REMOTE.N_MTCH_RTE", "_R80_TASK_8"},           {"RMT_EXH_EN.N_MTCH_RTE", "_R80_TASK_11"},
@@ -144,18 +142,8 @@ TEST(Ctrl3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"RMT_EXH_EN.OR_ENABLE", "_R160_TASK_95"},      {"REMOTE_EXT_DMD.RMT_EXT_MX", "_R160_TASK_95"},
       {"RMT_SETPT.MIN_LOAD", "_R160_TASK_96"},        {"REMOTE.RMT_RATE_SW", "_R160_TASK_96"},
       {"RMT_ENBL.RMT_SP_INH", "_R160_TASK_96"},       {"RCTRL.B09_C7", "_R160_TASK_129"},
-  };
-  for (const auto& [step, task] : rows) {
-    SCOPED_TRACE(step);
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end());
-    EXPECT_EQ(it->second.first, task);
-  }
-  const auto before = [&](const char* a, const char* b) {
-    const auto& x = at.at(a);
-    const auto& y = at.at(b);
-    return x.first == y.first && x.second < y.second;
-  };
+  });
+  const auto before = [&](const char* a, const char* b) { return test_support::runs_before(at, a, b); };
   // The remote value before the match window that reads it; the auxiliary
   // remote setpoint before the ramp that takes it; the enabled flag just before the
   // control-mode texts read it; the conditions in the table's order.

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ struct DiWhole : ::testing::Test {
   LinkReport report;
   std::map<std::string, std::pair<std::string, int>> at;
   void SetUp() override {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    report = test_support::link_whole_application();
     at = test_support::pass_order_positions();
   }
   std::string cat(const std::string& path) const { return loaded_app()->instance_cats.at(path); }
@@ -308,9 +306,7 @@ TEST_F(DiWhole, ReadsExactlyTheseStubs) {
       "CNFG_CAN2.CNFG_KORV.B_NAME",
       "CNFG_CAN2.SAMPL_LIVE.AND",
   };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
   // Every same-pass read follows its writer.
   for (const std::string& w : report.warnings) {
     EXPECT_EQ(w.find("discrete_in/"), std::string::npos) << w;

@@ -5,35 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
 #include "tests/application/disp2_bench.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kOwnFiles = {"display/general_mess.cpp", "display/message_start.cpp",
                                             "display/mess_convert.cpp", "display/sys_id.cpp"};
 
-struct Disp2Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Disp2Whole = test_support::WholeAppLink;
 
 TEST_F(Disp2Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 // Each task function holds these steps in this order (other pieces may stand
@@ -51,7 +39,7 @@ TEST_F(Disp2Whole, PiecesRunInTheirTaskFunctionsInStepOrder) {
     return v;
   };
   const std::string G = "GENERAL_MESS", M = "MESSAGE_START", C = "MESS_CONVERT", S = "SYS_ID";
-  const std::vector<std::pair<std::string, std::vector<std::string>>> want = {
+  test_support::expect_in_order({
       {"_R80_TASK_24",
        with(G, {"CHANG_DLY", "SEL_MW_DIS", "LOAD_UNIT", "SEL_CTRL", "SEL_SP_DI", "SEL_MW_DRP", "SETPT_UNIT"})},
       {"_R80_TASK_44", with(M, {"SH_OFFCMD", "SH_ONCMD"})},
@@ -76,19 +64,7 @@ TEST_F(Disp2Whole, PiecesRunInTheirTaskFunctionsInStepOrder) {
                      "EXTT92E_LIST2"}),
             {"SHUTDOWNS.LAST_TRIP", "SHUTDOWNS.LAST_TRIP_INT", C + ".MOD_LAST_TRIP"}})},
       {"_R160_TASK_136", with(S, {"SITE_LOCAL", "SITE_NAME", "SITE_UNIT", "SS_SECONDS"})},
-  };
-  const auto at = test_support::pass_order_positions();
-  for (const auto& [task, steps] : want) {
-    SCOPED_TRACE(task);
-    int last = -1;
-    for (const std::string& step : steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST(Disp2Link, SettingsHaveTheirInitialValuesAndLimits) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/application/disp3_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -25,15 +26,9 @@ bool ours(const std::string& name) {
 // The steps of these sheets in each task function, in their resolved order.
 std::map<std::string, std::vector<std::string>> our_order() {
   std::map<std::string, std::vector<std::string>> listed;
-  std::istringstream in(link_listing_pass_order());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string task, index, what;
-    std::getline(fields, task, '\t');
-    std::getline(fields, index, '\t');
-    std::getline(fields, what, '\t');
-    if (ours(what)) listed[task].push_back(what);
-  }
+  for (const auto& [task, steps] : test_support::pass_order_by_task())
+    for (const std::string& what : steps)
+      if (ours(what)) listed[task].push_back(what);
   return listed;
 }
 
@@ -43,7 +38,7 @@ const PinDecl* pin_decl(const std::string& name) {
 }
 
 struct Disp3Link : ::testing::Test {
-  static void SetUpTestSuite() { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
+  static void SetUpTestSuite() { report = test_support::link_whole_application(); }
   static inline LinkReport report;
 };
 
@@ -187,9 +182,7 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
       "SPEED_SIM.INTERNAL_SIM.OUT_3", "SPEED_SIM.INTERNAL_SIM.OUT_4", "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };
-  std::ostringstream listed;
-  for (const std::string& x : read) listed << "\n  \"" << x << "\",";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
 }
 
 // The labels the service interface shows for the trend selections and the

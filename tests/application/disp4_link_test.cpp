@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/application/disp4_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(Disp4Link, TunablesAndSavedBooleansHaveTheirValuesLimitsAndNames) {
 // from outside, never a block's output, and the whole application links them
 // to these sheets (no stub left for any pin the data logs use on them).
 TEST(Disp4Link, TheDataLogsReadAndWriteThePinsOfTheseSheets) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   for (const char* name :
        {"DATALOG_FAST.DLOG.COLLECTING", "DATALOG_FAST.DLOG.BUF_FULL", "DATALOG_FAST.DLOG.MAX_SEC",

@@ -5,35 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kFiles = {"links/iface_vqr.cpp", "links/iface_kb7.cpp"};
 
 TEST(Links3Link, LinksWithEveryRegisteredSheetAndLeavesNoStub) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  const std::set<std::string> read = test_support::stubs_read_by_files(r, kFiles);
-  EXPECT_EQ(read, std::set<std::string>{});
+  test_support::expect_stubs_read_by(r, kFiles, {});
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
 
 TEST(Links3Link, SettingsCarryTheirDefaultsAndLimits) {
   std::unique_ptr<AppDecl> app = declare_sheets(all_sheets());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : app->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  const std::map<std::string, const PinDecl*> pins = test_support::pins_by_name(*app);
   const struct {
     const char* pin;
     double init, min, max;
@@ -64,10 +55,10 @@ TEST(Links3Link, SettingsCarryTheirDefaultsAndLimits) {
 }
 
 TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> rows[] = {
+  test_support::expect_in_tasks(at, {
       {"IFACE_VQR.VQR300.RD_01", "_R10_TASK_32"},          {"IFACE_VQR.VQR300.CALC_KW", "_R10_TASK_32"},
       {"IFACE_VQR.COMM_FLT", "_R10_TASK_32"},              {"IFACE_VQR.KW_FAULT", "_R20_TASK_17"},
       {"IFACE_VQR.VQR300.RD_03", "_R80_TASK_1"},           {"IFACE_VQR.VQR300.VQR_SDO_PT", "_R80_TASK_53"},
@@ -75,18 +66,8 @@ TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"IFACE_VQR.PF_LEAD_LAG", "_R160_TASK_100"},         {"IFACE_KB7.KB7_UB.RD_00", "_R20_TASK_17"},
       {"IFACE_KB7.KB7_UB.KB7_DATA._C_FUNC", "_R20_TASK_17"}, {"IFACE_KB7.KW_FAULT", "_R20_TASK_17"},
       {"IFACE_KB7.REAL_POWER", "_R160_TASK_131"},
-  };
-  for (const auto& [step, task] : rows) {
-    SCOPED_TRACE(step);
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end());
-    EXPECT_EQ(it->second.first, task);
-  }
-  const auto before = [&](const char* a, const char* b) {
-    const auto& x = at.at(a);
-    const auto& y = at.at(b);
-    return x.first == y.first && x.second < y.second;
-  };
+  });
+  const auto before = [&](const char* a, const char* b) { return test_support::runs_before(at, a, b); };
   // Each message before its fields, the fields before the demultiplexer and
   // the demultiplexer before the values formed from it; the PT read before the
   // pulse that starts the CT read, and that before the CT read; the published

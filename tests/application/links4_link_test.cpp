@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -33,23 +31,12 @@ std::set<std::string> stubs_read_by_own_blocks(const LinkReport& report) {
   return read;
 }
 
-struct Links4Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Links4Whole = test_support::WholeAppLink;
 
 // Steps of one task function in the order written, each checked against the
 // listing: same task function, later index than the step before.
 void expect_order(const std::string& task, const std::vector<std::string>& steps) {
-  const auto at = test_support::pass_order_positions();
-  int last = -1;
-  for (const std::string& step : steps) {
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end()) << step;
-    EXPECT_EQ(it->second.first, task) << step;
-    EXPECT_GT(it->second.second, last) << step << " follows the step before it";
-    last = it->second.second;
-  }
+  test_support::expect_in_order({{task, steps}});
 }
 
 TEST_F(Links4Whole, FirstEightyMsTaskRunsItsPiecesInOrder) {
@@ -88,9 +75,7 @@ TEST_F(Links4Whole, ReadsExactlyTheseStubs) {
       "IFACE_TRAX2.ARST_OR.OR",
       "VANTAT92_IO.BRITENESS.OUT_1",
   };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "\n  " << s;
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
 }
 
 TEST_F(Links4Whole, SettingsHaveTheirInitialValuesAndLimits) {

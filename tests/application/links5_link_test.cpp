@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -28,12 +25,9 @@ const std::set<std::string> kStubs = {
 };
 
 TEST(Links5Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
-  const std::set<std::string> read = test_support::stubs_read_by_files(r, kFiles);
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, kStubs) << listed.str();
+  test_support::expect_stubs_read_by(r, kFiles, kStubs);
   for (const std::string& w : r.warnings)
     for (const std::string& f : kFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
@@ -83,10 +77,10 @@ TEST(Links5Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
 }
 
 TEST(Links5Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> rows[] = {
+  test_support::expect_in_tasks(at, {
       {"MOD_SCALE.INL_CHG_OS", "_R160_TASK_94"},    {"MOD_SCALE.INL_MOD1", "_R160_TASK_94"},
       {"MOD_SPD_SP.M1_SMP_TUN", "_R160_TASK_94"},   {"MOD_SPD_SP.ENTRD_MUX", "_R160_TASK_94"},
       {"MOD_SCALE.INL_PRCT", "_R160_TASK_125"},     {"MOD_SCALE.SPD_PRCT", "_R160_TASK_125"},
@@ -98,18 +92,8 @@ TEST(Links5Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"MOD_BW.DLY_ON", "_R160_TASK_119"},          {"MOD_IO.ACT2_100", "_R160_TASK_119"},
       {"MOD_LNK_STAT.LNK_ERR", "_R160_TASK_123"},   {"MOD_LNK_STAT.ALL_LNK_FAIL", "_R160_TASK_123"},
       {"MOD_MSG.UNITS", "_R160_TASK_123"},          {"MOD_LNK_STAT.RST_MODBUS", "_R80_TASK_44"},
-  };
-  for (const auto& [step, task] : rows) {
-    SCOPED_TRACE(step);
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end());
-    EXPECT_EQ(it->second.first, task);
-  }
-  const auto before = [&](const char* a, const char* b) {
-    const auto& x = at.at(a);
-    const auto& y = at.at(b);
-    return x.first == y.first && x.second < y.second;
-  };
+  });
+  const auto before = [&](const char* a, const char* b) { return test_support::runs_before(at, a, b); };
   // The port flags before the enables that read them, the enables before the
   // requests, the Modbus enable before the hold-off's input; each network
   // port's arming right after its error flag; the pulse copies before all

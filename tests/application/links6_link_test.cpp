@@ -6,13 +6,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/pass_order.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -49,25 +46,20 @@ std::string by_path(const std::string& source) {
 }
 
 TEST(Links6Link, LinksWithEveryRegisteredSheetAndLeavesOnlyMissingNeighbours) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
   std::set<std::string> read;
   for (const StubCell& s : r.stubs)
     for (const std::string& reader : s.readers)
       if (own(reader)) read.insert(by_path(s.source));
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, kStubs) << listed.str();
+  test_support::expect_stubs(read, kStubs);
   for (const std::string& w : r.warnings)
     for (const char* f : {"mod_io", "tuner_lamps"}) EXPECT_EQ(w.find(f), std::string::npos) << w;
 }
 
 TEST(Links6Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
   std::unique_ptr<AppDecl> app = declare_sheets(all_sheets());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : app->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  const std::map<std::string, const PinDecl*> pins = test_support::pins_by_name(*app);
   const PinDecl* list = pins.at("MOD_IO_AI.MOD_LIST.IN");
   EXPECT_TRUE(list->tunable && list->saved);
   EXPECT_EQ(list->type, VarType::Int);
@@ -88,10 +80,10 @@ TEST(Links6Link, SettingsCarryTheirDefaultsLimitsItemsAndLevels) {
 }
 
 TEST(Links6Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> rows[] = {
+  test_support::expect_in_tasks(at, {
       {"MOD_IO_AI.MOD_LIST", "_R160_TASK_120"},           {"MOD_IO_AI.AI_08_LIST_SEL", "_R160_TASK_120"},
       {"MOD_IO_AO.AO_06_CNFG", "_R160_TASK_120"},         {"MOD_IO.OUT6_100", "_R160_TASK_120"},
       {"MOD_IO_BI.BI_CNFG", "_R160_TASK_121"},            {"MOD_IO_BI.BI_15_CNFG_ENH", "_R160_TASK_121"},
@@ -103,18 +95,8 @@ TEST(Links6Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"IFACE_OUT_ACCEL.ACCEL_SP_MESS", "_R160_TASK_101"}, {"IFACE_OUT_EXT.INVALID_SP", "_R160_TASK_101"},
       {"IFACE_VQR.ALM_2012", "_R160_TASK_100"},           {"IFACE_VQR.DELTA_DUMMY", "_R160_TASK_100"},
       {"S_MPU_OVRD.S4", "_R160_TASK_137"},                {"S_PORT_1.S3", "_R160_TASK_137"},
-  };
-  for (const auto& [step, task] : rows) {
-    SCOPED_TRACE(step);
-    const auto it = at.find(step);
-    ASSERT_NE(it, at.end());
-    EXPECT_EQ(it->second.first, task);
-  }
-  const auto before = [&](const char* a, const char* b) {
-    const auto& x = at.at(a);
-    const auto& y = at.at(b);
-    return x.first == y.first && x.second < y.second;
-  };
+  });
+  const auto before = [&](const char* a, const char* b) { return test_support::runs_before(at, a, b); };
   // Each channel's codes before its selection; the selection copy first.
   EXPECT_TRUE(before("MOD_IO_AI.MOD_LIST", "MOD_IO_AI.ANIN_CNFIG"));
   EXPECT_TRUE(before("MOD_IO_AI.EXT_T92E_AI_01_CNFG", "MOD_IO_AI.AI_01_LIST_SEL"));

@@ -10,26 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
 #include "lio1_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 // Steps of each task function in the order they run: "_R10_TASK_4" -> blocks.
-std::map<std::string, std::vector<std::string>> pass_order() {
-  std::map<std::string, std::vector<std::string>> order;
-  std::istringstream in(link_listing_pass_order());
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream f(line);
-    std::string fn, index, what;
-    std::getline(f, fn, '\t');
-    std::getline(f, index, '\t');
-    std::getline(f, what, '\t');
-    order[fn].push_back(what);
-  }
-  return order;
-}
+std::map<std::string, std::vector<std::string>> pass_order() { return test_support::pass_order_by_task(); }
 
 std::size_t position(const std::vector<std::string>& steps, const std::string& what) {
   const auto it = std::find(steps.begin(), steps.end(), what);
@@ -40,7 +27,7 @@ std::size_t position(const std::vector<std::string>& steps, const std::string& w
 std::string nn(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 TEST(Lio1Link, PlacedInThePartsOrder) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   auto order = pass_order();
   // Board inputs in their channels' task functions, in input order.
@@ -120,7 +107,7 @@ TEST(Lio1Link, TagTable) {
 
 // The pins these sheets read that no built sheet writes yet.
 TEST(Lio1Link, ExactStubs) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   std::set<std::string> stubs;
   for (const StubCell& s : r.stubs)

@@ -8,23 +8,12 @@
 #include <set>
 #include <string>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
-class Lio2WholeApp : public testing::Test {
+class Lio2WholeApp : public test_support::WholeAppLinkOnce {
  protected:
-  static void SetUpTestSuite() {
-    report_ = new LinkReport(link_application(declare_sheets(all_sheets()), {.allow_stubs = true}));
-    at_ = new std::map<std::string, std::pair<std::string, int>>(test_support::pass_order_positions());
-  }
-  static void TearDownTestSuite() {
-    delete report_;
-    delete at_;
-  }
   // Asserts that `a` runs in task function `fn`, before `b` if given.
   static void in(const std::string& fn, const std::string& a, const std::string& b = "") {
     ASSERT_TRUE(at_->count(a)) << a;
@@ -46,11 +35,7 @@ class Lio2WholeApp : public testing::Test {
     ADD_FAILURE() << sheet << "." << block_pin;
     return nullptr;
   }
-  static LinkReport* report_;
-  static std::map<std::string, std::pair<std::string, int>>* at_;
 };
-LinkReport* Lio2WholeApp::report_ = nullptr;
-std::map<std::string, std::pair<std::string, int>>* Lio2WholeApp::at_ = nullptr;
 
 TEST_F(Lio2WholeApp, PlacedInPassOrder) {
   ASSERT_TRUE(report_->ok());

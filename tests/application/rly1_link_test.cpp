@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -19,10 +18,7 @@ bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), std::string::npos, tail) == 0;
 }
 
-struct Rly1Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Rly1Whole = test_support::WholeAppLink;
 
 TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
@@ -74,9 +70,7 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
     EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
     EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;
   }
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs(read, expected);
 }
 
 // Each piece in its task function, in the order of the pass.

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,16 +19,8 @@ bool starts_with(const std::string& s, const std::string& head) { return s.rfind
 
 struct Rly2Whole : ::testing::Test {
   static void SetUpTestSuite() {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
-    std::istringstream in(link_listing_pass_order());
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream fields(line);
-      std::string task, index, what;
-      std::getline(fields, task, '\t');
-      std::getline(fields, index, '\t');
-      std::getline(fields, what, '\t');
-      listed[task].push_back(what);
-    }
+    report = test_support::link_whole_application();
+    listed = test_support::pass_order_by_task();
   }
   // Position of a step in its task function (-1: not there).
   static long at(const std::string& task, const std::string& what) {
@@ -65,9 +56,7 @@ TEST_F(Rly2Whole, ReadsExactlyTheseStubs) {
   // not built yet.
   std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
   for (int n = 2; n <= 8; ++n) expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
-  std::ostringstream listed_stubs;
-  for (const std::string& s : read) listed_stubs << s << "\n";
-  EXPECT_EQ(read, expected) << listed_stubs.str();
+  test_support::expect_stubs(read, expected);
 }
 
 TEST_F(Rly2Whole, BoardRelaysRunInTheirTaskFunctions) {

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
 #include "tests/application/seq1_bench.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ TEST(Seq1Link, StubsLeftBySheetsNotBuiltYet) {
 // The pins the scheduler writes and reads by name are the sheets' pins, not
 // stubs, once the whole application is linked.
 TEST(Seq1Link, StatusWordsReachTheirPins) {
-  const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+  const LinkReport r = test_support::link_whole_application();
   ASSERT_TRUE(r.ok());
   std::vector<std::string> pins = {"CALMODE.CALPERM.B_NAME", "MASTER.EE_UPDATE.B_NAME", "MASTER.IOLOCK_CMD.B_NAME",
                                    "RESET.PWR_UP_RST.ONE_SHOT", "X_RESET.BLINK_RST2.ONE_SHOT"};

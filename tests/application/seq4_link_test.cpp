@@ -5,15 +5,11 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -25,31 +21,21 @@ const std::vector<std::string> kOwnFiles = {
     "sequencing/iface_in_start.cpp", "sequencing/rate_time.cpp", "sequencing/s_autostrt.cpp",
     "sequencing/idle_rate.cpp",      "sequencing/idle_rtd.cpp"};
 
-struct Seq4Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Seq4Whole = test_support::WholeAppLink;
 
 TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
       "AUTO_ENBL.AUTO_HALT.B_NAME",
       "TIMER.ENABLED.NAND",
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
 }
 
 TEST_F(Seq4Whole, PiecesRunInTheirTaskFunctions) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_32", {"IFACE_IN_START.ANY_SD", "IFACE_IN_START.NOT_SD", "IFACE_IN_START.SEL_HOT_CONT"}},
       {"_R20_TASK_13", {"IFACE_IN_START.TEMP1", "IFACE_IN_START.TEMP1_FLT"}},
       {"_R20_TASK_14", {"IFACE_IN_START.TEMP2", "IFACE_IN_START.TEMP_DIFF"}},
@@ -74,25 +60,12 @@ TEST_F(Seq4Whole, PiecesRunInTheirTaskFunctions) {
                          "RATE_TIME.DLY_LOW_A_SW", "IFACE_OUT_START.LO_DLY_SEC", "S_AUTOSTRT.S7",
                          "IDLE_RTD.USE_IDLE", "IDLE_RATE.NO_PRIOR", "IFACE_OUT_START.COLD_DAYS_REM"}},
       {"_R160_TASK_109", {"TURB_TEMP.GO_HOT", "TURB_TEMP.SEL_HOT", "TURB_TEMP.RTE_IR"}},
-  };
-  for (const auto& t : order) {
-    int last = -1;
-    for (const char* step : t.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, t.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST_F(Seq4Whole, Settings) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
+  const auto pins = test_support::linked_pins();
   struct Tun {
     const char* pin;
     double init, min, max;

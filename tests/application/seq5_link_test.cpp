@@ -4,17 +4,11 @@
 // their settings with their initial values and limits.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -23,19 +17,12 @@ const std::vector<std::string> kOwnFiles = {
     "sequencing/strk_drvr2.cpp", "sequencing/strk_drvr_lp.cpp", "sequencing/st_ratlim.cpp",
     "sequencing/cond_mon.cpp",   "sequencing/nv_mem.cpp"};
 
-struct Seq5Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Seq5Whole = test_support::WholeAppLink;
 
 TEST_F(Seq5Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Every pin these sheets read is built.
-  const std::set<std::string> expected;
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
   for (const std::string& w : report.warnings)
     for (const char* sheet : {"CNTRL_STOP.", "BRKR_LOGIC.", "COND_MON.", "NV_MEM.", "RCLTR.", "STRK_DRVR",
                               "ST_RATLIM."})
@@ -44,11 +31,7 @@ TEST_F(Seq5Whole, LinksAndReadsExactlyTheseStubs) {
 
 TEST_F(Seq5Whole, PiecesRunInTheirTaskFunctions) {
   ASSERT_TRUE(report.ok());
-  const auto at = test_support::pass_order_positions();
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order({
       {"_R10_TASK_7", {"BRKR_LOGIC.GEN_BRKR", "BRKR_LOGIC.GEN_OPEN", "BRKR_LOGIC.TIE_OPEN", "BRKR_LOGIC.GEN_OP_PLS",
                        "BRKR_LOGIC.GEN_OP_OS", "BRKR_LOGIC.UTIL_OP_OS", "BRKR_LOGIC.ISO_TO_DROOP",
                        "CNTRL_STOP.MODE_NSD_PERM"}},
@@ -75,29 +58,13 @@ TEST_F(Seq5Whole, PiecesRunInTheirTaskFunctions) {
                           "COND_MON.RESET", "COND_MON.START_TURB", "COND_MON.SEL_CNT_1", "COND_MON.TURB_RUN",
                           "COND_MON.TRUNACCUM", "COND_MON.TRUNCALC", "COND_MON.SEL_TMR_1", "COND_MON.RIHOURS",
                           "COND_MON.TRUNMINS", "COND_MON.PEAK_ACCEL"}},
-  };
-  for (const auto& t : order) {
-    int last = -1;
-    for (const char* step : t.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, t.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST_F(Seq5Whole, Settings) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
-  const struct {
-    const char* pin;
-    double init, min, max;
-  } tunables[] = {
+  const auto pins = test_support::linked_pins();
+  test_support::expect_saved_tunables(pins, {
       {"BRKR_LOGIC.GEN_OP_OS_T.IN", 2.0, 0, 5},
       {"BRKR_LOGIC.UTIL_OP_OS.DLY_TIME", 2.0, 0, 5},
       {"BRKR_LOGIC.ISO_LDSH_STEP.NEG_DTIME", 0.16, 0, 1},
@@ -118,16 +85,7 @@ TEST_F(Seq5Whole, Settings) {
       {"COND_MON.TRIG_DLY.DLY_TIME", 0.5, 0, 6},
       {"COND_MON.RST_DYN.DLY_TIME", 5.2, 2, 20},
       {"COND_MON.RESET_DLY.DLY_TIME", 5, 2, 20},
-  };
-  for (const auto& t : tunables) {
-    const auto it = pins.find(t.pin);
-    ASSERT_NE(it, pins.end()) << t.pin;
-    const PinDecl& p = *it->second;
-    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
-  }
+  });
   const std::pair<const char*, bool> booleans[] = {
       {"CNTRL_STOP.OR_ENABLE.IN_4", false}, {"CNTRL_STOP.OR_DISABLE.IN_4", false},
       {"BRKR_LOGIC.GEN_OP_PLS.IN_4", true}, {"COND_MON.REWRITE_NV_CMD.IN_1", false},

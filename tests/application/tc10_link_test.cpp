@@ -4,44 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
 const std::vector<std::string> kOwnFiles = {"speed/ospd.cpp", "speed/drvr_scale.cpp", "speed/vlv_cntrl.cpp"};
 
-struct Tc10Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc10Whole = test_support::WholeAppLink;
 
 TEST_F(Tc10Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
-  // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  // Every pin these sheets read is built.
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 TEST_F(Tc10Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_2", {"DRVR_SCALE.SELFPWRACT_OK", "MPU.TURB_SPD", "OSPD.OSPD_LEVEL", "OSPD.OSPD_SD", "OSPD.OSPD_TRIP",
                        "OSPD.SPD_OR_SP", "OSPD.OSPD_MAX_LIM", "OSPD.OSPD_LIMIT_SD", "CNFG_BI.BI_02_VANTA"}},
       {"_R10_TASK_7", {"SHUTDOWNS.ANY_SD"}},
@@ -66,17 +49,7 @@ TEST_F(Tc10Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
       {"_R160_TASK_137", {"TUTORIAL.A_TUNABLE", "VLV_CNTRL.HP_MAX_MAP_LIM", "VLV_CNTRL.NOT_MANUAL",
                           "VLV_CNTRL.HP_MAP_LIMIT", "VLV_CNTRL.HP_LIM_CNTRL", "VLV_CNTRL.HP_RAT_LIM_CNTRL",
                           "VLV_CNTRL.LP_MAP_LIM", "VLV_CNTRL.LP_LIM_CNTRL", "VLV_CNTRL.LP_RAT_LIM_CNTRL"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // The copies of the valve-control status are the last lines of their task
   // function.
   int last_137 = 0;
@@ -87,29 +60,13 @@ TEST_F(Tc10Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
 
 TEST_F(Tc10Whole, TunablesAndFixedInputs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
-  struct Tun {
-    const char* pin;
-    double init, min, max;
-  };
-  const Tun tunables[] = {
+  const auto pins = test_support::linked_pins();
+  test_support::expect_saved_tunables(pins, {
       {"DRVR_SCALE.SELF_PWR_R.R_SP_1", 10, 0.5, 1000},
       {"DRVR_SCALE.SELF_PWR_R.R_SP_2", 10000, 0.5, 30000},
       {"DRVR_SCALE.SLF_PWR_HYST.IN_2", 0.1, 0, 1},
       {"IFACE_IN_VLV.SELFPWR_TDLY.IN", 60, 5, 50000},
-  };
-  for (const Tun& t : tunables) {
-    const auto it = pins.find(t.pin);
-    ASSERT_NE(it, pins.end()) << t.pin;
-    const PinDecl& p = *it->second;
-    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
-  }
+  });
   EXPECT_EQ(pins.at("IFACE_IN_VLV.SELFPWR_TDLY.IN")->type, VarType::Int);
   ASSERT_TRUE(pins.at("DRVR_SCALE.DUAL_COIL.CTRL")->tunable);
   EXPECT_EQ(pins.at("DRVR_SCALE.DUAL_COIL.CTRL")->init, 0);

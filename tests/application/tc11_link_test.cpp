@@ -6,15 +6,11 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "application/speed/speed_iface_table.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "pass_order.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -35,7 +31,7 @@ struct Tc11Whole : ::testing::Test {
   std::map<std::string, Block> blocks;          // "SHEET.BLOCK"
   std::map<std::string, const PinDecl*> pins;  // "SHEET.BLOCK.PIN"
   void SetUp() override {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    report = test_support::link_whole_application();
     for (const auto& c : loaded_app()->decl->categories())
       for (const auto& blk : c->blocks()) {
         blocks[c->path() + "." + blk->name] = {blk.get(), c->path()};
@@ -134,14 +130,10 @@ TEST_F(Tc11Whole, NoStubAmongTheseSheetsAndExactlyTheseStubsRead) {
     const std::string sheet = s.source.substr(0, s.source.find('.'));
     EXPECT_FALSE(kSheets.count(sheet)) << s.source;
   }
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
 #include "tests/application/tc11_stubs.inc"
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
   for (const std::string& w : report.warnings)
     for (const std::string& f : kOwnFiles) {
       EXPECT_EQ(w.find(f), std::string::npos) << w;
@@ -151,7 +143,7 @@ TEST_F(Tc11Whole, NoStubAmongTheseSheetsAndExactlyTheseStubsRead) {
 TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();
-  const std::pair<const char*, const char*> placed[] = {
+  test_support::expect_in_tasks(at, {
       {"IFACE_IN_SPEED.SPEED", "_R10_TASK_2"},         {"IFACE_IN_LOAD.GEN_BRKR", "_R10_TASK_7"},
       {"IFACE_IN_SPEED.S_FDBK_CNFG", "_R10_TASK_20"},  {"IFACE_IN_SPEED.S_FDBK", "_R10_TASK_20"},
       {"IFACE_IN_SPEED.BRKRS_OPEN", "_R10_TASK_32"},   {"IFACE_OUT_LOAD.BRKRS_OPEN", "_R10_TASK_32"},
@@ -164,11 +156,7 @@ TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
       {"IFACE_IN_SPEED.GEN_SET", "_R160_TASK_68"},     {"IFACE_IN_SPEED.DROOP_CMD_TUNE_OK", "_R160_TASK_68"},
       {"SPD_MESS.SPEED_MSG", "_R160_TASK_135"},         {"IFACE_IN_SPEED.MAX_LOAD", "_R160_TASK_43"},
       {"IFACE_IN_VLV.LP_USED", "_R160_TASK_43"},
-  };
-  for (const auto& [step, task] : placed) {
-    ASSERT_TRUE(at.count(step)) << step;
-    EXPECT_EQ(at.at(step).first, task) << step;
-  }
+  });
   const auto before = [&](const char* a, const char* b) {
     ASSERT_EQ(at.at(a).first, at.at(b).first) << a << " " << b;
     EXPECT_LT(at.at(a).second, at.at(b).second) << a << " before " << b;

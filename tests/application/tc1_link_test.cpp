@@ -6,14 +6,10 @@
 #include <algorithm>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -24,17 +20,13 @@ const std::vector<std::string> kOwnFiles = {"speed/spd_ctrl.cpp", "speed/spd_clt
     "speed/actlpadjust.cpp", "speed/adjust_points.h", "speed/c_driver.cpp",
     "analog_out/act_mux.cpp"};
 
-struct Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Whole = test_support::WholeAppLink;
 
 TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet (the neighbours' sheets), each one that these
   // sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
       "ACT_MUX.FRC_SEL.OUT_2",
       "ACT_MUX.FRC_SEL.OUT_3",
       "ACT_MUX.FRC_SEL.OUT_5",
@@ -44,10 +36,7 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "OPTI_RATIO.ORATIO_FLT.NOT",
       "OPTI_RATIO.RESP_TM_S_Z.ZMINUS1",
       "OPTI_RATIO.VAR1_S_Z.ZMINUS1",
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
 }
 
 // Each piece runs in its task function, in the order of the pass: the speed
@@ -56,10 +45,7 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
 TEST_F(Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_10", {"SPD_CTRL.SPD_CNTL_ACT", "SPD_CTRL.ABORT", "FREQ.ISO_BUS_DROOP", "FREQ.DROOP",
                         "IFACE_IN_SPEED.NOT_DROOP_CTRL", "SPD_CTRL.NO_TEST", "SPD_CTRL.PROC_OPTI",
                         "SPD_CTRL.ISO_TO_DROOP"}},
@@ -96,17 +82,7 @@ TEST_F(Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                          "IFACE_IN_VLV.HP2_USED", "HP2_DRIVER.HP2_USED:OFF_CALC", "HP2_DRIVER.OR_USED",
                          "HP2_DRIVER.REV_SP"}},
       {"_R160_TASK_126", {"ACT1ADJUST.S1", "ACT1ADJUST.S22", "ACT2ADJUST.S1", "ACT2ADJUST.S24", "ACTLPADJUST.S24"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 struct PinRow {

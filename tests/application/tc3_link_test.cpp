@@ -5,14 +5,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,32 +16,22 @@ namespace {
 const std::vector<std::string> kOwnFiles = {"speed/spdc.cpp", "speed/spd_setpt.cpp", "speed/spd_ref.cpp",
     "speed/spd_r_l.cpp", "speed/entr_setpt.cpp", "speed/sunch_sel.cpp"};
 
-struct Tc3Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc3Whole = test_support::WholeAppLink;
 
 TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
       "FORWARD.LIM_DCPL.A_LIMITER",
       "FORWARD_EN.ACTIVE.B_ACTION",
       "FORWARD_EN.OFF_PLS.AND",
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
 }
 
 TEST_F(Tc3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       // The reference conditions after the reference-in-band test, then the
       // speed setpoint's 40 ms holds in their order.
       {"_R40_TASK_9", {"CRIT_SPD.CRIT_BAND", "SPDC.ZERO_DMD", "SPDC.SH_LDSH", "SPDC.LS_DMD_AND", "SPDC.L_CRIT_FRC",
@@ -75,17 +61,7 @@ TEST_F(Tc3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                          "ENTR_SETPT.H_SER_LAT", "ENTR_SETPT.CRIT_BAND", "ENTR_SETPT.H_SER_DIS",
                          "ENTR_SETPT.MOD_DIS", "SPD_REF.SUB_REF", "SPD_REF.CP_DEV", "SPD_R_L.FST_DLY_TM",
                          "SPD_SETPT.RATED_MIN_LOAD"}},
-  };
-  for (const auto& t : order) {
-    int last = -1;
-    for (const char* step : t.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, t.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
   // Minimum load configured comes last in its task function but for the
   // load chart's conditions, which read it later in the pass.
   const auto use = at.find("SPD_REF.USE_MINLD");
@@ -99,15 +75,8 @@ TEST_F(Tc3Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
 
 TEST_F(Tc3Whole, TunablesAndFixedInputs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
-  struct Tun {
-    const char* pin;
-    double init, min, max;
-  };
-  const Tun tunables[] = {
+  const auto pins = test_support::linked_pins();
+  test_support::expect_saved_tunables(pins, {
       {"SPDC.SPEED_REF.P_SP_1", -1, -1, 0},
       {"SPDC.TRACK_RATE.IN_6", 200, 0.0099, 500},
       {"SPDC.TRACK_RATE.IN_7", 200, 0.0099, 500},
@@ -124,16 +93,7 @@ TEST_F(Tc3Whole, TunablesAndFixedInputs) {
       {"ENTR_SETPT.CRITPLS.DLY_TIME", 3, 0, 10},
       {"ENTR_SETPT.CRIT_ENTRD.DLY_TIME", 1.5, 0, 10},
       {"ENTR_SETPT.LIMITED.DLY_TIME", 3, 0.1, 10},
-  };
-  for (const Tun& t : tunables) {
-    const auto it = pins.find(t.pin);
-    ASSERT_NE(it, pins.end()) << t.pin;
-    const PinDecl& p = *it->second;
-    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
-  }
+  });
   // Saved constants: kept with the saved values, not tunable.
   const std::pair<const char*, double> fixed[] = {
       {"SPDC.TRACK_RATE.SEL_7", 0},        {"SPDC.LOW_SP_MIN_LOAD.IN_1", 1},   {"SPD_SETPT.SYNC_RATE.IN_3", 1},

@@ -5,14 +5,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -21,29 +17,18 @@ namespace {
 const std::vector<std::string> kOwnFiles = {"speed/droop.cpp", "speed/s_droop.cpp", "speed/spd_dyn.cpp",
                                             "speed/spd_gains.cpp"};
 
-struct Tc4Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc4Whole = test_support::WholeAppLink;
 
 TEST_F(Tc4Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 TEST_F(Tc4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       // Dynamics and gains, then the droop, before the speed PID's deadband.
       {"_R10_TASK_10",
        {"SPD_DYN.SPD_GT_MIN", "SPD_DYN.ABOVE_MIN", "IFACE_IN_SPEED.BOTH_BRKRS", "SPD_DYN.HI_GAINS", "SPD_DYN.SW_DYN",
@@ -88,30 +73,13 @@ TEST_F(Tc4Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
                           "SPDC.SUB_1"}},
       {"_R160_TASK_118", {"SPDC.REM_ACT"}},
       {"_R160_TASK_133", {"SPDC.B00_STEP", "SPDC.B01_STEP", "SPDC.B05_STEP", "SPDC.B09_STEP"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST_F(Tc4Whole, TunablesAndFixedInputs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
-  struct Tun {
-    const char* pin;
-    double init, min, max;
-  };
-  const Tun tunables[] = {
+  const auto pins = test_support::linked_pins();
+  test_support::expect_saved_tunables(pins, {
       {"SPD_DYN.P_OFFLINE.TUNE", 5, 0, 100},          {"SPD_DYN.I_OFFLINE.TUNE", 0.5, 0.0099, 50},
       {"SPD_DYN.D_ONLINE.TUNE", 5, 0.0099, 100},      {"SPD_DYN.CMPR_ONL_LVL.TUNE", 0, -1e38, 1e38},
       {"SPD_DYN.SPD_GT_MIN.HYSTER", -50, -500, 500},  {"SPD_DYN.FORCE_GFACTOR.NO", 1, 0.1, 2},
@@ -130,16 +98,7 @@ TEST_F(Tc4Whole, TunablesAndFixedInputs) {
       {"SPDC.FSPD_ONLIN.TUNE", 10, 0.0099, 500},      {"SPDC.OSPD_RTE.TUNE", 10, 0.0099, 500},
       {"SPDC.MIN_LVL.TUNE", 0, -1e38, 1e38},          {"SPDC.UNDERSPEED.TUNE", 0, 0, 20000},
       {"SPDC.S3CONFORTE.IN", 10, 0, 500},
-  };
-  for (const Tun& t : tunables) {
-    const auto it = pins.find(t.pin);
-    ASSERT_NE(it, pins.end()) << t.pin;
-    const PinDecl& p = *it->second;
-    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
-  }
+  });
   // Saved constants: kept with the saved values, not tunable.
   const std::pair<const char*, double> fixed[] = {
       {"SPD_DYN.FORCE_GFACTOR.CTRL", 1},        {"SPD_GAINS.INIT_ONLINE.IN_2", 0},

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -22,22 +20,15 @@ const std::vector<std::string> kOwnFiles = {
     "ratio/inl_active.cpp",       "ratio/exh_enbl.cpp",      "ratio/exh_active.cpp",   "ratio/ratio_mode.cpp",
     "ratio/ratio_mode_req.cpp",   "ratio/iface_in_ext.cpp",  "ratio/iface_in_inl.cpp", "ratio/iface_in_exh.cpp"};
 
-struct Tc5Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc5Whole = test_support::WholeAppLink;
 
 TEST_F(Tc5Whole, LinksAndReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
 #include "tests/application/tc5_stubs.inc"
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
   for (const std::string& w : report.warnings) {
     for (const std::string& f : kOwnFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
   }
@@ -79,10 +70,7 @@ TEST_F(Tc5Whole, GivenPiecesRunInTheirTaskFunctions) {
 
 TEST_F(Tc5Whole, SettingsCarryTheirInitialValuesAndLimits) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  auto pins = test_support::linked_pins();
   const struct {
     const char* pin;
     double init, min, max;

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,22 +18,15 @@ const std::vector<std::string> kOwnFiles = {
     "ratio/ratio_enbl.cpp", "ratio/ratio_xfer.cpp", "ratio/ratio_lim_priority.cpp", "ratio/in_cntl_pid.cpp",
     "ratio/map.cpp",        "ratio/map_conv.cpp",   "ratio/k_vals.cpp"};
 
-struct Tc6Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc6Whole = test_support::WholeAppLink;
 
 TEST_F(Tc6Whole, LinksAndReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
 #include "tests/application/tc6_stubs.inc"
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
   for (const std::string& w : report.warnings) {
     for (const std::string& f : kOwnFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
   }
@@ -71,10 +62,7 @@ TEST_F(Tc6Whole, GivenPiecesRunInTheirTaskFunctions) {
 
 TEST_F(Tc6Whole, SettingsCarryTheirInitialValuesAndLimits) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  auto pins = test_support::linked_pins();
   const struct {
     const char* pin;
     double init, min, max;

@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -27,7 +25,7 @@ struct Tc7Whole : ::testing::Test {
   // "SHEET.BLOCK" -> (task function, index in it).
   std::map<std::string, std::pair<std::string, int>> place;
   void SetUp() override {
-    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    report = test_support::link_whole_application();
     std::istringstream in(link_listing_pass_order());
     for (std::string line; std::getline(in, line);) {
       std::istringstream f(line);
@@ -49,14 +47,10 @@ struct Tc7Whole : ::testing::Test {
 TEST_F(Tc7Whole, LinksAndReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
+  test_support::expect_stubs_read_by(report, kOwnFiles, {
 #include "tests/application/tc7_stubs.inc"
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "    \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  });
   for (const std::string& w : report.warnings) {
     for (const std::string& f : kOwnFiles) EXPECT_EQ(w.find(f), std::string::npos) << w;
   }
@@ -108,10 +102,7 @@ TEST_F(Tc7Whole, GivenPiecesRunInTheirTaskFunctions) {
 
 TEST_F(Tc7Whole, SettingsCarryTheirInitialValuesAndLimits) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& b : c->blocks())
-      for (const PinDecl& p : b->pins) pins[c->path() + "." + b->name + "." + p.name] = &p;
+  auto pins = test_support::linked_pins();
   const struct {
     const char* pin;
     double init, min, max;

@@ -5,14 +5,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -20,29 +16,18 @@ const std::vector<std::string> kOwnFiles = {"speed/load.cpp",       "speed/sync.
                                             "speed/spdc_ref.cpp",   "speed/load_share.cpp", "speed/load_reject.cpp",
                                             "ratio/process_setpoint.h"};
 
-struct Tc8Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc8Whole = test_support::WholeAppLink;
 
 TEST_F(Tc8Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 TEST_F(Tc8Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R10_TASK_8", {"LOAD_REJECT.ACCELING", "LOAD_REJECT.FORCE", "LOAD_REJECT.LD_REJECT",
                        "IFACE_OUT_SPEED.LD_REJCT_LSS", "LOAD_REJECT.LD_REJECT_LP",
                        "IFACE_OUT_SPEED.LD_REJCT_LP_LSS", "IFACE_IN_EXT.GEN_BRKR"}},
@@ -68,44 +53,18 @@ TEST_F(Tc8Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
       {"_R160_TASK_89", {"S_DROOP.S5", "GENERAL_MESS.SEL_MW", "LOAD_SHARE.DSPLY_SP"}},
       {"_R160_TASK_115", {"LOAD.A00AC1", "SPD_REF.USE_MINLD", "SPDC_REF.N_MINLOAD"}},
       {"_R160_TASK_116", {"LOAD.NOT_OK", "LOAD.A00_C1", "LOAD.A00_STEP", "LOAD.A00ASTEP", "LOAD.A03_STEP"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST_F(Tc8Whole, TunablesAndFixedInputs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
-  struct Tun {
-    const char* pin;
-    double init, min, max;
-  };
-  const Tun tunables[] = {
+  const auto pins = test_support::linked_pins();
+  test_support::expect_saved_tunables(pins, {
       {"LOAD_SHARE.BIAS_RANGE_SW.NO", 20, 1, 100},        {"LOAD_SHARE.LAG.LAG_TAU", 0, 0, 10},
       {"LOAD_SHARE.LS_GAIN.TUNE", 5, 0, 100},             {"LOAD_REJECT.ACCELING.IN_2", 10, 1, 200},
       {"LOAD_REJECT.ACCEL_DUR.DLY_TIME", 0.03, 0, 1},     {"LOAD_REJECT.ONEPCT_HI.IN_2", 1.01, 1.001, 1.1},
       {"LOAD_REJECT.REMAINING_LOAD.IN_1", 40, 0, 100},    {"LOAD_REJECT.LOAD_THRES_LP_FRC.IN_2", 10, 0, 100},
-  };
-  for (const Tun& t : tunables) {
-    const auto it = pins.find(t.pin);
-    ASSERT_NE(it, pins.end()) << t.pin;
-    const PinDecl& p = *it->second;
-    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
-  }
+  });
   // Saved constants: kept with the saved values, not tunable.
   const std::pair<const char*, double> fixed[] = {
       {"SYNC.SYNC_IH.RST", 1},        {"SYNC.OR_ENABLE.IN_3", 0},     {"SYNC.OR_ENABLE.IN_5", 0},

@@ -5,14 +5,10 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "pass_order.h"
-#include "executive/link.h"
-#include "executive/registry.h"
-#include "tests/application/stubs_read_by.h"
+#include "tests/application/link_checks.h"
 
 namespace {
 
@@ -23,29 +19,18 @@ const std::vector<std::string> kOwnFiles = {
     "speed/man_enbl.cpp",        "speed/man_ramp.h",          "speed/hp_man_ramp.cpp", "speed/lp_man_ramp.cpp",
     "speed/iface_in_hp_man.cpp", "speed/iface_in_lp_man.cpp", "speed/iface_out_man.cpp", "speed/iface_out_load.cpp"};
 
-struct Tc9Whole : ::testing::Test {
-  LinkReport report;
-  void SetUp() override { report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true}); }
-};
+using Tc9Whole = test_support::WholeAppLink;
 
 TEST_F(Tc9Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  const std::set<std::string> read = test_support::stubs_read_by_files(report, kOwnFiles);
   // Pins of sheets not built yet, each one that these sheets read.
-  const std::set<std::string> expected = {
-  };
-  std::ostringstream listed;
-  for (const std::string& s : read) listed << "      \"" << s << "\",\n";
-  EXPECT_EQ(read, expected) << listed.str();
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 TEST_F(Tc9Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
   ASSERT_TRUE(report.ok());
   const auto at = test_support::pass_order_positions();  // step -> task function, index
-  const struct {
-    const char* task;
-    std::vector<const char*> steps;  // in this order
-  } order[] = {
+  test_support::expect_in_order(at, {
       {"_R80_TASK_48", {"DROOP_CMD.REMOTE_DROOP"}},
       {"_R160_TASK_55", {"DROOP_CMD.BY_PASS", "DROOP_CMD.GOTO_M1", "DROOP_CMD.GEN_SET:M1_SH_ON", "DROOP_CMD.GO_CMD_OR",
                          "DROOP_CMD.FR_SH_ON_NOT", "DROOP_CMD.AT_ENTRD", "DROOP_CMD.RST_FR", "DROOP_CMD.GEN_SET:SEL_FR"}},
@@ -80,30 +65,13 @@ TEST_F(Tc9Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {
       {"_R160_TASK_117", {"HP_MAN_RAMP.ENTR_SETPT", "LP_MAN_RAMP.ENTR_SETPT"}},
       {"_R160_TASK_118", {"HP_MAN_RAMP.ENTR_SETPT_A_SW", "HP_MAN_RAMP.TRACK_OR", "LP_MAN_RAMP.ENTR_SETPT_A_SW",
                           "LP_MAN_RAMP.TRACK_OR", "MAN_ENBL.NOT_USED", "MAN_ENBL.QT_STATUS", "MAN_ENBL.SH_OFF"}},
-  };
-  for (const auto& o : order) {
-    int last = -1;
-    for (const char* step : o.steps) {
-      const auto it = at.find(step);
-      ASSERT_NE(it, at.end()) << step;
-      EXPECT_EQ(it->second.first, o.task) << step;
-      EXPECT_GT(it->second.second, last) << step;
-      last = it->second.second;
-    }
-  }
+  });
 }
 
 TEST_F(Tc9Whole, TunablesAndFixedInputs) {
   ASSERT_TRUE(report.ok());
-  std::map<std::string, const PinDecl*> pins;
-  for (const auto& c : loaded_app()->decl->categories())
-    for (const auto& blk : c->blocks())
-      for (const PinDecl& p : blk->pins) pins[c->path() + "." + blk->name + "." + p.name] = &p;
-  struct Tun {
-    const char* pin;
-    double init, min, max;
-  };
-  const Tun tunables[] = {
+  const auto pins = test_support::linked_pins();
+  test_support::expect_saved_tunables(pins, {
       {"DROOP_CMD.ENTR_DROOP_SP.TUNE", 5, -1, 1e38},      {"DROOP_CMD.DROOP1.TUNE", 1, 1, 15},
       {"DROOP_CMD.LIMITED.DLY_TIME", 3, 0.1, 10},        {"DROOP_SEL.DROOP_SETPOINT.DFLT_RATE", 0.2, 0.01, 0.5},
       {"ENTR_LOAD_SP.ENTR_LOAD_SP.TUNE", 0, -1, 1e38},   {"ENTR_LOAD_SP.LIMITED.DLY_TIME", 3, 0.1, 10},
@@ -119,16 +87,7 @@ TEST_F(Tc9Whole, TunablesAndFixedInputs) {
       {"SPD_CTRL.RATLIM_SW.NO", 1000, 0.1, 10000},       {"SPD_CTRL.SINGLE_VLV.NC", 1, 1, 5},
       {"SPD_CTRL.SINGLE_VLV.NO", 2, 1, 5},               {"SPD_CTRL.EXT_USED.NC", 3, 1, 5},
       {"SPD_CTRL.EXT_USED.NO", 4, 1, 5},
-  };
-  for (const Tun& t : tunables) {
-    const auto it = pins.find(t.pin);
-    ASSERT_NE(it, pins.end()) << t.pin;
-    const PinDecl& p = *it->second;
-    ASSERT_TRUE(p.tunable && p.saved && p.extra) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.init), static_cast<float>(t.init)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->min), static_cast<float>(t.min)) << t.pin;
-    EXPECT_FLOAT_EQ(static_cast<float>(p.extra->max), static_cast<float>(t.max)) << t.pin;
-  }
+  });
   // Saved booleans the service tool writes.
   const std::pair<const char*, double> switches[] = {
       {"IFACE_IN_HP_MAN.ENABLE.IN", 0},         {"IFACE_IN_HP_MAN.DISABLE.IN", 0},
