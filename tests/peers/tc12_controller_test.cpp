@@ -5,20 +5,14 @@
 // at standstill.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include <utility>
 
-#include "support/command.h"
-#include "support/controller_process.h"
-#include "support/interface_definition.h"
+#include "support/service_reads.h"
 
 namespace {
 
-using test_support::free_port_offset;
-using test_support::python;
-using test_support::run;
 using Item = test_support::DefinitionItem;
 
 // The item a display name stands for: "SHEET.ITEM" names the pin of a block
@@ -39,20 +33,10 @@ std::map<std::string, Item>::const_iterator find_item(const std::map<std::string
 }
 
 TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
-  test_support::TempRoot tmp;
-  const int offset = free_port_offset();
-  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
-  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  const std::string port = std::to_string(666 + offset);
-  const std::string blob = tmp.dir + "/sid.gz", xml = tmp.dir + "/sid.xml";
-  std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port + " sid out=" + blob, &out), 0)
-      << out;
-  ASSERT_EQ(run("gzip -dc " + blob + " > " + xml, &out), 0) << out;
-  std::ifstream in(xml);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::map<std::string, Item> items = test_support::definition_items(text.str());
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+  const std::map<std::string, Item>& items = s.items;
 
   const std::pair<const char*, double> initial[] = {
       {"IFACE_IN_EXH.QT_PRC_LMT", 2},           {"IFACE_IN_EXT.QT_MIN_SPD_ENBL", 1000},
@@ -86,43 +70,18 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
                                                   {"IFACE_IN_EXT.TICK_CONFIG.A_MUX_N_1", 1},
                                                   {"IFACE_IN_EXT_DMD.FAST_RATE_DLY.A_NAME", 3},
                                                   {"IFACE_IN_INL.OPID_RESP_TM.A_NAME", 10}};
-  for (const auto& [name, value] : reals) {
-    const auto it = find_item(items, name);
-    ASSERT_NE(it, items.end()) << name;
-    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << out;
-    const std::size_t at = out.rfind("value ");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), static_cast<float>(value)) << name;
-  }
+  ASSERT_NO_FATAL_FAILURE(s.expect_reals(reals));
 
   // Booleans as a tool reads them: the saved switches' initial values, and
   // at standstill no go latch is set.
-  const std::pair<const char*, int> flags[] = {{"IFACE_IN_EXT.GEN_OPEN_EXT_INH.B_NAME", 1},
-                                               {"IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME", 1},
-                                               {"IFACE_IN_INL.ENA_MIN_PROTECT.B_NAME", 1},
-                                               {"IFACE_IN_EXH.USE_DROOP.B_NAME", 0},
-                                               {"EXT_ENTRD.H_SER_LAT.LATCH_R", 0},
-                                               {"EXT_DMD_ENTRD.GOTO_M1_SP.LATCH_R", 0}};
-  std::string handles;
-  for (const auto& [name, value] : flags) {
-    const auto it = find_item(items, name);
-    ASSERT_NE(it, items.end()) << name;
-    handles += " " + std::to_string(it->second.handle);
-  }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port + handles, &out), 0) << out;
-  std::istringstream read_back(out);
-  for (const auto& [name, value] : flags) {
-    std::string handle;
-    int read = -1;
-    ASSERT_TRUE(read_back >> handle >> read) << out;
-    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
-    EXPECT_EQ(read, value) << name;
-  }
-  c.stop();
+  const std::pair<const char*, long> flags[] = {{"IFACE_IN_EXT.GEN_OPEN_EXT_INH.B_NAME", 1},
+                                                {"IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME", 1},
+                                                {"IFACE_IN_INL.ENA_MIN_PROTECT.B_NAME", 1},
+                                                {"IFACE_IN_EXH.USE_DROOP.B_NAME", 0},
+                                                {"EXT_ENTRD.H_SER_LAT.LATCH_R", 0},
+                                                {"EXT_DMD_ENTRD.GOTO_M1_SP.LATCH_R", 0}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(flags));
+  s.controller().stop();
 }
 
 }  // namespace
