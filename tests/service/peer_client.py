@@ -345,8 +345,10 @@ def scenario_reset(port, h):
     check(a.request(b"\x56" + text("CFG-SAVED")) == b"\x00", "set configuration identifier")
     check(a.request(b"\x26") == b"\x00", "save values")
     # The save command only asks for the save: the housekeeping task carries it
-    # out at its next poll (every 400 ms). Change the identifier after that.
-    time.sleep(1.5)
+    # out at its next poll (every 400 ms), later on a loaded machine under the
+    # sanitizers (the whole application's values). Change the identifier after
+    # that.
+    time.sleep(5.0)
     check(a.request(b"\x56" + text("CFG-UNSAVED")) == b"\x00", "change it without saving")
     check(a.request(b"\x12") == b"\x00\x00", "running before the shutdown")
     check(a.request(b"\x11") == b"\x00", "shutdown")
