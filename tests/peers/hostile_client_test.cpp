@@ -128,13 +128,14 @@ TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
   const auto sent = std::chrono::steady_clock::now();
   ASSERT_TRUE(s->send_bytes(queued));
   EXPECT_EQ(s->read_bytes(4, 10000).size(), 4u) << "the first login was answered";
-  // Serving the 19 queued logins would take about 19 times the first one; a
-  // busy machine or a sanitizer build makes both slower alike.
+  // Serving the 19 queued logins would take about 19 times the first one on
+  // top of the stop itself; a busy machine or a sanitizer build makes both
+  // slower alike, and the whole application's stop takes seconds there.
   const double one_login = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
   int status = -1;
   const double seconds = stop(SIGINT, &status);
   EXPECT_EQ(status, 0) << controller_->output();
-  EXPECT_LT(seconds, std::max(3.0, 8 * one_login)) << "the queued logins are dropped at the stop; one login took "
+  EXPECT_LT(seconds, std::max(3.0, 12 * one_login)) << "the queued logins are dropped at the stop; one login took "
                                                      << one_login << " s";
 }
 
