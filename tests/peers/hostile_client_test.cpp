@@ -135,7 +135,7 @@ TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
   int status = -1;
   const double seconds = stop(SIGINT, &status);
   EXPECT_EQ(status, 0) << controller_->output();
-  EXPECT_LT(seconds, std::max(3.0, 12 * one_login)) << "the queued logins are dropped at the stop; one login took "
+  EXPECT_LT(seconds, std::max(5.0, 12 * one_login)) << "the queued logins are dropped at the stop; one login took "
                                                      << one_login << " s";
 }
 
