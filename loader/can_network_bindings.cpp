@@ -7,6 +7,7 @@
 #include "canopen/canopen.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/kplus_nodes_b.h"
+#include "canopen/rx_take.h"
 #include "executive/exec_seams.h"
 
 namespace loader {
@@ -83,16 +84,7 @@ void bind_can_networks() {
       // Network C's received PDOs (the multifunction relay's messages).
       [](int port, int slot, std::uint8_t* data) {
         if (port != 2 || slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferC.size()) return false;
-        int key;
-        CanOpenDriverDisableInterrupts(&key);
-        RxPdoSlot& s = RxPdoBufferC[static_cast<std::size_t>(slot)];
-        const bool fresh = s.NewData != 0;
-        if (fresh) {
-          s.NewData = 0;
-          for (int k = 0; k < 8; ++k) data[k] = s.Data[k];
-        }
-        CanOpenDriverRestoreInterrupts(key);
-        return fresh;
+        return canopen_rx::take_rx_pdo(RxPdoBufferC[static_cast<std::size_t>(slot)], data);
       },
   };
 }

@@ -10,6 +10,7 @@
 #include "canopen/canopen_obj_dctn.h"
 #include "blocks/modbus_master.h"
 #include "board/VantaChassis.h"
+#include "canopen/rx_take.h"
 #include "executive/exec_seams.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modmstr.h"
@@ -38,16 +39,7 @@ void bind_device_sdo() {
       },
       [](int port, int channel, std::uint8_t* data) {
         if (port != 2 || channel < 0 || static_cast<std::size_t>(channel) >= ResponseDataSdoC.size()) return false;
-        int key;
-        CanOpenDriverDisableInterrupts(&key);
-        SdoResponseBuffer& r = ResponseDataSdoC[static_cast<std::size_t>(channel)];
-        const bool fresh = r.Count != 0;
-        if (fresh) {
-          r.Count = 0;
-          for (int k = 0; k < 8; ++k) data[k] = r.Data[k];
-        }
-        CanOpenDriverRestoreInterrupts(key);
-        return fresh;
+        return canopen_rx::take_sdo_reply(ResponseDataSdoC[static_cast<std::size_t>(channel)], data);
       },
   };
 }

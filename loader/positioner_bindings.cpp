@@ -5,6 +5,7 @@
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/canopen_pdo.h"
 #include "canopen/qkt_processes.h"
+#include "canopen/rx_take.h"
 #include "executive/exec_seams.h"
 
 namespace loader {
@@ -16,16 +17,7 @@ void bind_positioners() {
       // Network A's received PDOs 1-16, the flag and both words under one lock.
       [](int slot, std::uint8_t* data) {
         if (slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferA.size()) return false;
-        int key;
-        CanOpenDriverDisableInterrupts(&key);
-        RxPdoSlot& s = RxPdoBufferA[static_cast<std::size_t>(slot)];
-        const bool fresh = s.NewData != 0;
-        if (fresh) {
-          s.NewData = 0;
-          for (int k = 0; k < 8; ++k) data[k] = s.Data[k];
-        }
-        CanOpenDriverRestoreInterrupts(key);
-        return fresh;
+        return canopen_rx::take_rx_pdo(RxPdoBufferA[static_cast<std::size_t>(slot)], data);
       },
       [](int pdo) { return COAFifoTx[static_cast<std::size_t>(pdo - 1)].data(); },
       [](int pdo, int length) {

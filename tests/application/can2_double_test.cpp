@@ -13,6 +13,7 @@
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/canopen_pdo.h"
+#include "canopen/rx_take.h"
 #include "host/can_bus.h"
 #include "host/platform_services.h"
 #include "host/positioner_double.h"
@@ -32,16 +33,7 @@ class Can2Double : public ::testing::Test {
     // transmit records and the stack's immediate send.
     qkt_node_stack = {
         [](int slot, std::uint8_t* data) {
-          int key;
-          CanOpenDriverDisableInterrupts(&key);
-          RxPdoSlot& s = RxPdoBufferA[static_cast<std::size_t>(slot)];
-          const bool fresh = s.NewData != 0;
-          if (fresh) {
-            s.NewData = 0;
-            for (int k = 0; k < 8; ++k) data[k] = s.Data[k];
-          }
-          CanOpenDriverRestoreInterrupts(key);
-          return fresh;
+          return canopen_rx::take_rx_pdo(RxPdoBufferA[static_cast<std::size_t>(slot)], data);
         },
         [](int pdo) { return COAFifoTx[static_cast<std::size_t>(pdo - 1)].data(); },
         [](int pdo, int length) {

@@ -17,6 +17,7 @@
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
+#include "canopen/rx_take.h"
 #include "host/can_bus.h"
 #include "host/network_c_doubles.h"
 #include "host/platform_services.h"
@@ -30,16 +31,7 @@ namespace {
 void bind_network_c() {
   can_network_stack.TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
     if (port != 2 || slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferC.size()) return false;
-    int key;
-    CanOpenDriverDisableInterrupts(&key);
-    RxPdoSlot& s = RxPdoBufferC[static_cast<std::size_t>(slot)];
-    const bool fresh = s.NewData != 0;
-    if (fresh) {
-      s.NewData = 0;
-      for (int k = 0; k < 8; ++k) data[k] = s.Data[k];
-    }
-    CanOpenDriverRestoreInterrupts(key);
-    return fresh;
+    return canopen_rx::take_rx_pdo(RxPdoBufferC[static_cast<std::size_t>(slot)], data);
   };
   device_sdo_stack = {
       [](int port, std::uint32_t cob_id, const std::uint8_t* data) {
@@ -49,16 +41,7 @@ void bind_network_c() {
       },
       [](int port, int channel, std::uint8_t* data) {
         if (port != 2 || channel < 0 || static_cast<std::size_t>(channel) >= ResponseDataSdoC.size()) return false;
-        int key;
-        CanOpenDriverDisableInterrupts(&key);
-        SdoResponseBuffer& r = ResponseDataSdoC[static_cast<std::size_t>(channel)];
-        const bool fresh = r.Count != 0;
-        if (fresh) {
-          r.Count = 0;
-          for (int k = 0; k < 8; ++k) data[k] = r.Data[k];
-        }
-        CanOpenDriverRestoreInterrupts(key);
-        return fresh;
+        return canopen_rx::take_sdo_reply(ResponseDataSdoC[static_cast<std::size_t>(channel)], data);
       },
   };
 }
