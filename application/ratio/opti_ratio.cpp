@@ -80,7 +80,7 @@ void declare_OPTI_RATIO(AppDecl& app) {
 
   // _R40_TASK_15, after the speed loop's request: the block's enable, the
   // single-loop flags and the acceptance latches.
-  PassSeq flags = PassSeq::after(RateGroup::R40, "SPD_CTRL.ENA_OPTI");
+  PassSeq flags{RateGroup::R40, 15, 650};
   s.add<And<2>>("TUNE_S_MON_P", flags, {"SPD_CTRL.ENA_OPTI.B_ACTION", "IFACE_IN_SPEED.ON_RATIO.B_NAME"});
   s.add<And<2>>("TUNE_P_MON_S", flags, {"EXT_CTRL.ENA_OPTI.B_ACTION", "IFACE_OUT_RATIO.ON_RATIO.B_NAME"});
   s.add<Or<3>>("ENA_OPTI_Z_OR", flags, {"ENA_OPTI.B_ACTION", "TUNE_S_MON_P.AND", "TUNE_P_MON_S.AND"});
