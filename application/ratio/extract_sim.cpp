@@ -22,14 +22,16 @@
 
 namespace {
 
-// Two lags in series with tunable time constants (0.1 s ... max each).
-void two_lags(SheetDecl& s, PassSeq& q, const std::string& name, const std::string& in, double tau1, double tau2,
-              double max) {
-  auto& l1 = s.add<Lag>(name, q);
-  s.wire(l1.IN, in);
+// Two lags in series with tunable time constants (0.1 s ... max each); the
+// first one's name is `name`, the second's `second`.
+void two_lags(SheetDecl& s, PassSeq& q, const std::string& name, const std::string& second, const std::string& in,
+              double tau1, double tau2, double max) {
+  auto& l1 = s.add<Lag2>(name, q, {0.0, in});
   s.tunable(l1.LAG_TAU, tau1, 0.1, max);
-  auto& l2 = s.add<Lag2>(name + "_LAG_2", q, {0.0, name + ".LAG"});
+  s.named(l1.DERIV);
+  auto& l2 = s.add<Lag2>(second, q, {0.0, name + ".LAG_2"});
   s.tunable(l2.LAG_TAU, tau2, 0.1, max);
+  s.named(l2.DERIV);
 }
 
 void declare_EXTRACT_SIM(AppDecl& app) {
@@ -61,7 +63,7 @@ void declare_EXTRACT_SIM(AppDecl& app) {
   ub.alias("_ERROR", fn.I_OUT[0]);
   ub.run(fn, 27, q.next());
 
-  two_lags(s, q, "SPD_LAG", "REV_MAP_SIM.S", 0.2, 0.5, 10);
+  two_lags(s, q, "SPD_LAG", "SPD_LAG_LAG_2", "REV_MAP_SIM.S", 0.2, 0.5, 10);
   s.add<Multiply<3>>("SPD_SCALE", q, {"MAX_SPD.A_SW", 0.01, "SPD_LAG_LAG_2.LAG_2"});
   s.add<And<2>>("CTRL_52R_AND", q, {"BI_MUX.GEN_BRKR_CONT.B_NAME", "BI_MUX.UTL_BRKR_CONT.B_NAME"});
   // Off-line speed: (0, 0), (Z, rated), (100, overspeed-test limit); the
@@ -69,11 +71,7 @@ void declare_EXTRACT_SIM(AppDecl& app) {
   s.add<Curves2<3>>("OFFLINE_SPEED", q,
                     {"SPEED_SIM.VLV_PERCENT.ZMINUS1", 0.0, 0.0, "ZERO_S_VAL.A_NAME", "CNFG_SETPT.RATED.A_NAME", 100.0,
                      "CNFG_SETPT.OST_LIMIT.A_NAME"});
-  auto& off1 = s.add<Lag>("OFFLINE_SPEED_LAG", q);
-  s.wire(off1.IN, "OFFLINE_SPEED.CURVES_2");
-  s.tunable(off1.LAG_TAU, 0.2, 0.1, 10);
-  auto& off2 = s.add<Lag2>("OFFLINE_SPEED_LAG_2", q, {0.0, "OFFLINE_SPEED_LAG.LAG"});
-  s.tunable(off2.LAG_TAU, 0.5, 0.1, 10);
+  two_lags(s, q, "OFFLINE_SPEED_LAG", "OFFLINE_SPEED_LAG_2", "OFFLINE_SPEED.CURVES_2", 0.2, 0.5, 10);
   s.add<ASw>("GEN_SPD", q, {"CTRL_52R_AND.AND", "CNFG_SETPT.RATED.A_NAME", "OFFLINE_SPEED_LAG_2.LAG_2"});
   s.add<ASw>("SPD", q, {"CNFG_OPERATE.USE_GEN.B_NAME", "GEN_SPD.A_SW", "SPD_SCALE.MULTIPLY"});
   auto& low = s.add<ACompare>("LOW_SPD", q, {0.0, "SPD.A_SW"});
@@ -88,13 +86,13 @@ void declare_EXTRACT_SIM(AppDecl& app) {
 
   // _R10_TASK_28: the process values and the published outputs.
   PassSeq pv{RateGroup::R10, 28, 500};
-  two_lags(s, pv, "EXH_LAG", "REV_MAP_SIM.EXH", 0.5, 0.5, 100);
+  two_lags(s, pv, "EXH_LAG", "EXH_LAG_LAG_2", "REV_MAP_SIM.EXH", 0.5, 0.5, 100);
   s.add<Multiply<3>>("EXH_SCALE", pv, {0.01, "EXH_LAG_LAG_2.LAG_2", "EXH_RANGE.SUBTRACT"});
   s.add<Add<2>>("EXH", pv, {"EXH_SCALE.MULTIPLY", "CNFG_EXHAUST.MIN_SP.A_NAME"});
-  two_lags(s, pv, "EXT_LAG", "REV_MAP_SIM.P", 0.5, 0.5, 100);
+  two_lags(s, pv, "EXT_LAG", "EXT_LAG_LAG_2", "REV_MAP_SIM.P", 0.5, 0.5, 100);
   s.add<Multiply<3>>("EXT_SCALE", pv, {0.01, "EXT_LAG_LAG_2.LAG_2", "EXT_RANGE.SUBTRACT"});
   s.add<Add<2>>("EXT", pv, {"EXT_SCALE.MULTIPLY", "CNFG_EXTRACT.MIN_SP.A_NAME"});
-  two_lags(s, pv, "INL_LAG", "REV_MAP_SIM.INLET", 0.5, 0.5, 100);
+  two_lags(s, pv, "INL_LAG", "INL_LAG_LAG_2", "REV_MAP_SIM.INLET", 0.5, 0.5, 100);
   auto& inl = s.add<Multiply<4>>("INL_SCALE", pv, {0.01, "INL_LAG_LAG_2.LAG_2", "INL_RANGE.SUBTRACT"});
   s.tunable(inl.IN[3], 0.25, -1e38, 1e38);
   s.add<Add<2>>("INL", pv, {"INL_SCALE.MULTIPLY", "CNFG_INLET.MIN_SP.A_NAME"});
