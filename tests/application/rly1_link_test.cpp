@@ -49,8 +49,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
       "BO_MUX.AUTO_HALT.B_NAME",
       "BO_MUX.AUX_CTRL.B_NAME",
-      "FORWARD_EN.ACTIVE.B_ACTION",
-      "FORWARD_EN.ENABLED.LATCH_R",
   };
   // The level-switch values no sheet publishes yet.
   for (const char* v : {"ACTUAL_SPEED", "SPEED_SETPOINT", "KW_INPUT", "SYNC_LOAD_SHARE_INPUT", "CASCADE_INPUT",

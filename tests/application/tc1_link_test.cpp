@@ -30,12 +30,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
       "ACT_MUX.FRC_SEL.OUT_2",
       "ACT_MUX.FRC_SEL.OUT_3",
       "ACT_MUX.FRC_SEL.OUT_5",
-      "FORWARD_EN.ACTIVE.B_ACTION",
-      "OPTI_RATIO.ACT_S_Z.ZMINUS1",
-      "OPTI_RATIO.EN_S_Z.ZMINUS1_B",
-      "OPTI_RATIO.ORATIO_FLT.NOT",
-      "OPTI_RATIO.RESP_TM_S_Z.ZMINUS1",
-      "OPTI_RATIO.VAR1_S_Z.ZMINUS1",
   });
 }
 

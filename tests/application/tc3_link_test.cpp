@@ -22,9 +22,6 @@ TEST_F(Tc3Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
   // Pins of sheets not built yet, each one that these sheets read.
   test_support::expect_stubs_read_by(report, kOwnFiles, {
-      "FORWARD.LIM_DCPL.A_LIMITER",
-      "FORWARD_EN.ACTIVE.B_ACTION",
-      "FORWARD_EN.OFF_PLS.AND",
   });
 }
 

@@ -269,15 +269,19 @@ TEST_F(Ratio, RunEndsAtItsTimeLimitAndNeedsAReset) {
   start();
   b.pass(R40, 30);
   EXPECT_EQ(get("TUNE_BOTH.B_NAME"), 0);
+  // The extraction tuner, requested by the first run's pulse, now tunes on
+  // its own, which keeps a new run reset; its own stop command ends it.
+  EXPECT_EQ(get("TUNE_P_ONLY_Z.ZMINUS1_B"), 1);
+  b.write("IFACE_IN_EXT.ANLYZ.IN_2", 1);
+  b.pass(R40, 30);
+  EXPECT_EQ(get("TUNE_P_ONLY_Z.ZMINUS1_B"), 0);
   b.set("OPTI_RATIO.ENA_TO.A_EQUAL", 1);  // the time-out from the 80 ms group resets
   b.pass(R40);
   b.set("OPTI_RATIO.ENA_TO.A_EQUAL", 0);
   start();
   EXPECT_EQ(get("TUNE_BOTH.B_NAME"), 1);
   // A single-loop tuning seen through its unit delay ends the run.
-  b.set("OPTI_RATIO.TUNE_S_ONLY.AND", 1);
-  b.pass(R40);
-  EXPECT_EQ(get("TUNE_BOTH.B_NAME"), 1);
+  b.set("OPTI_RATIO.TUNE_S_ONLY_Z.ZMINUS1_B", 1);
   b.pass(R40);
   EXPECT_EQ(get("TUNE_BOTH.B_NAME"), 0);
 }
