@@ -1,5 +1,6 @@
 #include "blocks/block_support.h"
 
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -59,15 +60,22 @@ const char* numbered(const char* prefix, int k) {
   return names.insert(std::string(prefix) + std::to_string(k)).first->c_str();
 }
 
+// Both copies run every pass of their blocks while the source rarely changes:
+// the element is written only when it differs from what the copy would make
+// of the source, so an unchanged text costs a compare and no store.
 void copy_text_39(Text40& dst, const char* src) {
-  int i = 0;
-  for (; i < TEXT_LEN - 1 && src[i] != '\0'; ++i) dst.c[i] = src[i];
-  for (; i < TEXT_LEN; ++i) dst.c[i] = '\0';
+  Text40 text{};
+  std::memcpy(text.c, src, strnlen(src, TEXT_LEN - 1));
+  if (std::memcmp(dst.c, text.c, TEXT_LEN) != 0) dst = text;
 }
 
 void copy_text_plain(Text40& dst, const Text40& src) {
   if (&dst == &src) return;
-  int i = 0;
-  for (; i < TEXT_LEN - 1 && src.c[i] != '\0'; ++i) dst.c[i] = src.c[i];
-  dst.c[i] = '\0';
+  // Same 40 bytes with a terminator in the last: the copy would change nothing
+  // (the usual case of zero-padded texts, and a compare of fixed size).
+  if (dst.c[TEXT_LEN - 1] == '\0' && std::memcmp(dst.c, src.c, TEXT_LEN) == 0) return;
+  const std::size_t n = strnlen(src.c, TEXT_LEN - 1);
+  if (dst.c[n] == '\0' && std::memcmp(dst.c, src.c, n) == 0) return;
+  std::memcpy(dst.c, src.c, n);
+  dst.c[n] = '\0';
 }

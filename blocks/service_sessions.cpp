@@ -12,14 +12,16 @@ ServiceSessionCalls standins() { return {free_record, no_id, no_id, 0}; }
 
 // Copies at most `bytes` bytes of `id`, up to its terminating zero, and fills
 // the rest of the slot with zeros; the slot always ends with a zero.
+// The slot is written only when the identifier changed.
 void copy_id(Text40& dst, const char* id, int bytes) {
-  int n = 0;
+  Text40 text{};
   if (id != nullptr) {
     const int max = bytes < TEXT_LEN - 1 ? bytes : TEXT_LEN - 1;
+    int n = 0;
     while (n < max && id[n] != 0) ++n;
-    std::memcpy(dst.c, id, static_cast<std::size_t>(n));
+    std::memcpy(text.c, id, static_cast<std::size_t>(n));
   }
-  std::memset(dst.c + n, 0, static_cast<std::size_t>(TEXT_LEN - n));
+  if (std::memcmp(dst.c, text.c, TEXT_LEN) != 0) dst = text;
 }
 
 }  // namespace

@@ -23,10 +23,13 @@ void copy_slot(const TransferSlot& s) {
     }
     case VarType::Text: {
       const auto* from = static_cast<const Text40*>(s.source);
+      auto* to = static_cast<Text40*>(s.slot);
+      // A text rarely changes: equal 40 bytes (zero-padded texts) need no copy.
+      if (std::memcmp(to->c, from->c, TEXT_LEN) == 0) break;
       // Up to and including the terminator; a text is never longer than 39
       // characters, and the copy never passes the 40 bytes of the slot.
       const std::size_t n = strnlen(from->c, TEXT_LEN - 1) + 1;
-      std::memcpy(static_cast<Text40*>(s.slot)->c, from->c, n);
+      std::memcpy(to->c, from->c, n);
       break;
     }
   }

@@ -134,6 +134,10 @@ std::array<SpeedChannel, 2> g_speed;
 // 2 x 51 capture registers every 5 ms, which answer their stored value at once
 // while no profile is set.
 std::array<std::atomic<bool>, 2> g_has_profile{};
+// Whether any input has a waveform that is ever high, readable without the
+// mutex: the inputs are read every pass, and all-low inputs answer 0 without a
+// clock read.
+std::atomic<bool> g_di_active{false};
 
 std::uint32_t off(std::uint32_t address) { return address - kBoardRegBase; }
 
@@ -160,6 +164,7 @@ std::uint16_t relay_word_at(std::uint64_t ms) {
 
 // 20-bit input word of sample k (k ms before the current millisecond).
 std::uint32_t di_word(int k) {
+  if (!g_di_active.load(std::memory_order_acquire)) return 0;
   const std::uint64_t now = now_ms();
   if (now < static_cast<std::uint64_t>(k)) return 0;
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -350,6 +355,7 @@ void board_model_reset() {
     g_ctrl_read_action = nullptr;
     g_faults = {};
     g_di = {};
+    g_di_active.store(false, std::memory_order_release);
     g_relay_writes.clear();
     g_relay_delay_ms = 0;
     g_contacts = {};
@@ -435,6 +441,12 @@ void board_model_set_di_waveform(int input, bool initial, std::vector<DiEdge> ed
   if (input < 0 || input >= kDiInputs) return;
   std::lock_guard<std::mutex> lock(g_mutex);
   g_di[static_cast<std::size_t>(input)] = DiWave{initial, std::move(edges)};
+  bool active = false;
+  for (const DiWave& w : g_di) {
+    active = active || w.initial;
+    for (const DiEdge& e : w.edges) active = active || e.level;
+  }
+  g_di_active.store(active, std::memory_order_release);
 }
 
 void board_model_set_relay_delay_ms(std::uint32_t ms) {

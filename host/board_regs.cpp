@@ -3,8 +3,9 @@
 // Only the emulated CPU touches the application's registers, so an access takes
 // no lock: the bytes are relaxed atomics (a test thread that pokes a register
 // while a task runs sees no torn byte and no undefined behaviour), the hooks sit
-// in flat tables indexed by offset, and the access log is a fixed ring whose
-// slots writers claim with one atomic increment. Hooks replaced or removed stay
+// in flat tables indexed by offset, and the access log, kept only while a test
+// turns it on, is a fixed ring whose slots writers claim with one atomic
+// increment. Hooks replaced or removed stay
 // allocated until the next reset, so a reader that loaded a hook pointer may
 // still call it. Reading and clearing the log take the interrupt lock, which
 // orders them after the accesses of the task that last ran.
@@ -31,7 +32,7 @@ struct RegisterFile {
   std::vector<std::unique_ptr<const BoardRegReadHook>> read_store;
   std::vector<std::unique_ptr<const BoardRegWriteHook>> write_store;
 
-  std::atomic<bool> logging{true};
+  std::atomic<bool> logging{false};
   std::array<BoardRegAccess, kBoardRegLogCapacity> log{};
   std::atomic<std::uint64_t> appended{0};  // entries ever appended
   std::atomic<std::uint64_t> cleared{0};   // value of `appended` at the last clear
@@ -192,7 +193,7 @@ void board_regs_reset() {
     for (auto& h : f.write_hooks) h.store(nullptr, std::memory_order_relaxed);
     read_store.swap(f.read_store);
     write_store.swap(f.write_store);
-    f.logging.store(true, std::memory_order_relaxed);
+    f.logging.store(false, std::memory_order_relaxed);
     f.cleared.store(f.appended.load(std::memory_order_relaxed), std::memory_order_relaxed);
     f.int_locks.store(0, std::memory_order_relaxed);
   }

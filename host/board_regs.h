@@ -2,8 +2,8 @@
 // byte-addressed registers read and written 8, 16 or 32 bits at a time in
 // big-endian order, as the board's processor sees them.
 //
-// Every access through the read/write calls is recorded in an access log (while
-// logging is on) and may be handled by a hook at its start offset: a read hook
+// Every access through the read/write calls is recorded in an access log while
+// a test has turned logging on, and may be handled by a hook at its start offset: a read hook
 // supplies the value answered, a write hook reacts after the value is stored.
 // The board models use peek/poke to look at and change register contents
 // without a log entry and without hooks. A counter records the interrupt-lock
@@ -65,8 +65,8 @@ void board_reg_set_read_hook(std::uint32_t offset, BoardRegReadHook hook);
 void board_reg_set_write_hook(std::uint32_t offset, BoardRegWriteHook hook);
 
 // The access log in order, and its clearing.
-// Logging is on after a reset; a controller that does not look at the log turns
-// it off so that accesses cost no entry.
+// Logging is off after a reset, so that the running controller's accesses cost
+// no entry; a test that looks at the log turns it on.
 void board_reg_set_logging(bool on);
 std::vector<BoardRegAccess> board_reg_log();
 void board_reg_clear_log();
@@ -75,7 +75,7 @@ void board_reg_clear_log();
 void board_reg_note_int_lock();
 std::uint64_t board_reg_int_lock_count();
 
-// All registers 0, no hooks, empty log, counter 0.
+// All registers 0, no hooks, empty log with logging off, counter 0.
 void board_regs_reset();
 
 }  // namespace host

@@ -55,6 +55,8 @@ class BoardTest : public ::testing::Test {
     host::set_platform_config(config);
     host::chips_reset();
     host::board_model_reset();
+    // The teardown checks every access against the register map in the log.
+    host::board_reg_set_logging(true);
     recorded_events().clear();
     VantaBindAppEvent(record_event);
     std::memset(VantaCalData, 0, sizeof VantaCalData);

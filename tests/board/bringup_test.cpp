@@ -62,6 +62,7 @@ TEST_F(BringUpTest, BadRecordsApplyDefaultsWithTheSameTrace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     host::board_model_reset();
+    host::board_reg_set_logging(true);
     host::console_reset();
     recorded_events().clear();
     std::memset(VantaCalData, 0, sizeof VantaCalData);
@@ -130,6 +131,7 @@ TEST_F(BringUpTest, SpiTimeOutsPrintAndStartUpGoesOn) {
 
   // Done on the 10000th poll is in time.
   host::board_model_reset();
+  host::board_reg_set_logging(true);
   host::console_reset();
   host::board_model_set_spi_done_after(10000);
   init_local();

@@ -43,6 +43,22 @@ TEST_F(DiscretesTest, ReadsCurrentSampleOfInputsAndRelayReadbacks) {
   EXPECT_EQ(ReadBooleanInput(25), 0);
 }
 
+TEST_F(DiscretesTest, InputsFollowWaveformsReplacedByLowOnes) {
+  host::board_model_set_di_waveform(2, false, {{3, true}});
+  host::board_model_set_di_waveform(18, true, {});
+  host::advance_ms(5);
+  EXPECT_EQ(ReadBooleanInput(2), 1);
+  EXPECT_EQ(ReadBooleanInput(18), 1);
+  host::board_model_set_di_waveform(18, false, {{2, false}});  // input 2 still rises
+  EXPECT_EQ(ReadBooleanInput(2), 1);
+  EXPECT_EQ(ReadBooleanInput(18), 0);
+  host::board_model_set_di_waveform(2, false, {});  // every input low again
+  EXPECT_EQ(ReadBooleanInput(2), 0);
+  host::board_model_set_di_waveform(7, false, {{1, true}});  // high once more
+  EXPECT_EQ(ReadBooleanInput(7), 1);
+  EXPECT_EQ(ReadBooleanInput(2), 0);
+}
+
 TEST_F(DiscretesTest, RelayWritesKeepTheOtherRelaysAndSetBit14) {
   host::board_reg_poke(0x8080F150u - host::kBoardRegBase, 16, 0x0001);
   WriteBooleanOutput(2, 1);

@@ -241,6 +241,7 @@ TEST_F(Exec2Schedule, StatusWordsTimeStampAndBoardRegisters) {
   host::board_reg_poke(kGatherTimeReg - host::kBoardRegBase, 16, 0x8001);
   SYS_INFO_C_PWD = 1;
   int_pin("CALMODE.CALPERM.B_NAME") = 0;
+  host::board_reg_set_logging(true);
   host::board_reg_clear_log();
   host::advance_ticks(1);
   EXPECT_EQ(int_pin("_MASTER._SYS_INFO.C_PWD"), 1);

@@ -120,6 +120,13 @@ TEST_F(XferBench, TextCopiedUpToItsTerminatorTimerWordByWord) {
   while (bench.ticks() < 66) bench.tick();
   EXPECT_EQ(std::string(slot_text->c), "ab");
   EXPECT_EQ(std::string(slot_text->c + 3, 36), std::string(36, 'x'));
+
+  // A slot changed in place is copied again at the next transfer, though its
+  // source did not change.
+  auto* writable = static_cast<Text40*>(bench.address("XFER.MSG_160.IN"));
+  writable->c[0] = 'Q';
+  while (bench.ticks() < 98) bench.tick();
+  EXPECT_EQ(std::string(slot_text->c), "ab");
 }
 
 TEST_F(XferBench, InPlaceOverwriteLastsUntilTheNextTransfer) {

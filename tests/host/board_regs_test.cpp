@@ -23,7 +23,11 @@ constexpr BoardRegAccess lock_mark() { return {BoardRegAccessKind::int_lock, 0, 
 
 class BoardRegs : public ::testing::Test {
  protected:
-  void SetUp() override { host::board_regs_reset(); }
+  // The tests look at the access log, which is off after a reset.
+  void SetUp() override {
+    host::board_regs_reset();
+    host::board_reg_set_logging(true);
+  }
   void TearDown() override { host::board_regs_reset(); }
 };
 
@@ -183,6 +187,14 @@ TEST_F(BoardRegs, ResetClearsContentsHooksLogAndCounter) {
   EXPECT_EQ(host::board_reg_read32(0x10), 0u);
   host::board_reg_write16(0x20, 1);
   EXPECT_EQ(writes, 0);
+  // Logging is off after the reset: accesses and lock sections leave no entry,
+  // the lock counter still counts.
+  host::board_reg_note_int_lock();
+  EXPECT_TRUE(host::board_reg_log().empty());
+  EXPECT_EQ(host::board_reg_int_lock_count(), 1u);
+  host::board_reg_set_logging(true);
+  host::board_reg_write16(0x20, 2);
+  EXPECT_EQ(host::board_reg_log(), (std::vector<BoardRegAccess>{wr(0x20, 16, 2)}));
 }
 
 TEST_F(BoardRegs, SeveralThreadsShareTheFile) {

@@ -20,6 +20,7 @@ class BusTest : public ::testing::Test {
   void SetUp() override {
     host::reset_all();
     host::board_regs_reset();
+    host::board_reg_set_logging(true);
   }
   void TearDown() override {
     ZTIO_BindIoLock(nullptr, nullptr, nullptr);
@@ -94,6 +95,7 @@ TEST_F(BusTest, BlockCopiesReleaseTheLockAtTheirCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE((c.write ? "write " : "read ") + std::to_string(c.words));
     host::board_regs_reset();
+    host::board_reg_set_logging(true);
     std::vector<std::uint32_t> buffer(32, 0xDEADBEEFu);
     if (c.write) {
       for (std::size_t i = 0; i < buffer.size(); ++i)

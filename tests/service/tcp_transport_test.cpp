@@ -18,6 +18,7 @@
 #include "host/kernel.h"
 #include "service/TwDataTypeIO.h"
 #include "service/TwSessions.h"
+#include "service/TwTcp.h"
 #include "tcp_fixture.h"
 
 namespace {
@@ -233,4 +234,27 @@ TEST_F(TransportTest, ClosedPeersWithUnreadFramesAreFreedInOnePoll) {
   c.send_bytes({0x00, 0x00, 0x01, 0x00});
   run_ms(10);
   EXPECT_EQ(c.received().size(), 7u) << "connect answered";
+}
+
+// The accept waits for connections without the clock moving, and the stop's
+// shutdown of the listening socket ends that wait: afterwards the port refuses
+// connections and no session is taken.
+TEST_F(TransportTest, StopEndsTheAcceptWait) {
+  Client a(port());  // taken while the manual clock stands
+  EXPECT_EQ(sessions_in_use(), 1);
+  const int key = host::int_lock();
+  CloseAllSockets();
+  host::int_unlock(key);
+  run_ms(30);
+  EXPECT_EQ(sessions_in_use(), 0);
+
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<std::uint16_t>(port()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_NE(connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  close(fd);
+  run_ms(30);
+  EXPECT_EQ(sessions_in_use(), 0);
 }
