@@ -175,8 +175,10 @@ void BM_LibmodbusServer(benchmark::State& state) {
 
 // Fixed counts of a few seconds each, so that each server is started once.
 // The argument is the number of requests kept outstanding.
-BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(1)->Arg(8);
-BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000)->Arg(1)->Arg(8);
+BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(1);
+BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3000)->Arg(8);
+BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000)->Arg(1);
+BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100000)->Arg(8);
 
 }  // namespace
 
