@@ -106,9 +106,10 @@ static void BM_RealClockJitter(benchmark::State& state) {
     }
     const std::uint64_t paused0 = host::clock_paused_us();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const bool overrun = SlipSent != 0 || ApplicationRunning == 0;
     const std::uint64_t paused = host::clock_paused_us() - paused0;
     bench_app::stop();
+    // An overrun leaves its period here (nothing clears it without the slip monitor).
+    const bool overrun = SlipSent != 0;
     report(state, g_ticks.data(), g_count);
     state.counters["overruns"] = overrun ? 1 : 0;
     state.counters["clock_paused_ms"] = static_cast<double>(paused) / 1e3;
