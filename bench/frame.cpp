@@ -3,49 +3,11 @@
 // kernel's hand-overs between them, reported per tick.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "executive/app_memory.h"
-#include "executive/appmain.h"
-#include "executive/dispatch.h"
-#include "executive/exec_seams.h"
-#include "executive/link.h"
-#include "executive/master_clock.h"
-#include "executive/startup_list.h"
-#include "executive/task_times.h"
-#include "host/kernel.h"
-#include "host/platform_services.h"
-#include "platform/ztosmem.h"
-#include "platform/ztossem.h"
+#include "bench/bench_app.h"
 
 namespace {
 
 constexpr int kTicksPerFrame = 32;
-
-// The start of the module's scheduler over an application without sheets,
-// the other subsystems being the executive's stand-ins; manual clock.
-void start_empty_application() {
-  host::reset_all();
-  exec_seams_reset();
-  link_application(std::make_unique<AppDecl>());
-  init_blk_ram();
-  app_inited = ZTOS_CreateSemaphore("app_inited", 0, 500);
-  init_blks();
-  RunMasterClockSched = ZTOS_CreateProcess(RunMasterClockProcess, 4096, 8, "MasterClockProcess", 0);
-  host::run_until_idle();
-  ApplicationRunning = 1;
-  ZTClkConnect(RgSchedDoRun, 0);
-  ZTOS_FlushSemaphore(app_inited);
-  host::run_until_idle();
-}
-
-void stop() {
-  host::reset_all();
-  KillTaskTimes(kTaskTimeRecords);
-  if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
-  DATALOG_FAST_DLOG_17894_SAptr = nullptr;
-  ApplicationRunning = 0;
-}
 
 void per_tick(benchmark::State& state) {
   state.counters["per_tick"] = benchmark::Counter(static_cast<double>(state.iterations()) * kTicksPerFrame,
@@ -57,11 +19,11 @@ void per_tick(benchmark::State& state) {
 // The whole frame through the kernel: 32 clock interrupts, 32 scheduler passes,
 // 31 releases and dispatcher passes.
 static void BM_FrameOnKernel(benchmark::State& state) {
-  start_empty_application();
+  if (!bench_app::start(bench_app::Sheets::none, host::ClockMode::manual)) state.SkipWithError("link failed");
   for (auto _ : state) host::advance_ticks(kTicksPerFrame);
   if (SlipSent != 0) state.SkipWithError("overrun");
   per_tick(state);
-  stop();
+  bench_app::stop();
 }
 BENCHMARK(BM_FrameOnKernel)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -84,7 +46,7 @@ static void BM_FrameDispatchOnly(benchmark::State& state) {
       }
   }
   per_tick(state);
-  stop();
+  bench_app::stop();
 }
 BENCHMARK(BM_FrameDispatchOnly)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,10 +1,12 @@
-// CPU of the idle controller on the real clock, beside its reference in the same
-// run: a bare host thread woken every 5 ms. The controller is the loader's
-// program with the sheets registered in it, started in a temporary root; its
-// CPU time is read from the kernel's per-thread run times after it has started
-// (settle time), so the start-up is not counted.
-//   bench_idle [seconds]   (default 10; TC_CONTROLLER names the program,
-//                           TC_BENCH_PORT_OFFSET its port offset, default 25000)
+// CPU of the idle controller on the real clock, as a share of one host core,
+// beside its reference in the same run: a bare host thread woken every 5 ms.
+// The controller is the loader's program, which links every sheet registered in
+// it, started in a temporary root; its CPU time is read from the kernel's
+// per-thread run times once it has said "Application is running" and settled,
+// so the start-up is not counted.
+//   bench_idle [seconds]   (default TC_BENCH_IDLE_SECONDS, else 60; TC_CONTROLLER
+//                           names the program, TC_BENCH_PORT_OFFSET its port
+//                           offset, default 25000)
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <signal.h>
@@ -23,7 +25,7 @@
 
 namespace {
 
-double g_seconds = 10.0;
+double g_seconds = 60.0;
 
 std::uint64_t thread_cpu_ns() {
   timespec ts{};
@@ -45,6 +47,30 @@ std::uint64_t process_run_ns(pid_t pid) {
     closedir(d);
   }
   return sum;
+}
+
+// Waits up to `seconds` for a line of the file holding `text`; the line, or "".
+std::string wait_for_line(const std::string& path, const char* text, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    std::ifstream f(path);
+    for (std::string line; std::getline(f, line);)
+      if (line.find(text) != std::string::npos) return line;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return "";
+}
+
+// SIGTERM, then SIGKILL when the controller has not ended 15 s later.
+void end_controller(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 150; ++i) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
 }
 
 std::string controller_path() {
@@ -94,27 +120,39 @@ static void BM_IdleController(benchmark::State& state) {
     const std::string program = controller_path();
     const char* offset = std::getenv("TC_BENCH_PORT_OFFSET");
     const std::string port_offset = offset ? offset : "25000";
+    const std::string out = std::string(root) + "/bench_stdout.txt";
     const pid_t pid = fork();
     if (pid == 0) {
-      std::freopen("/dev/null", "w", stdout);
+      if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
       execl(program.c_str(), program.c_str(), "--root", root, "--port-offset", port_offset.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::seconds(5));  // start-up and link
+    const std::string linked = wait_for_line(out, "application linked:", 60);
+    const bool running = !wait_for_line(out, "Application is running", 60).empty();
+    if (!running) {
+      end_controller(pid);
+      std::error_code ec;
+      std::filesystem::remove_all(root, ec);
+      state.SkipWithError("the controller did not say \"Application is running\"");
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // settle after the start
     const std::uint64_t r0 = process_run_ns(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(g_seconds));
     const std::uint64_t r1 = process_run_ns(pid);
     int status = 0;
     const bool alive = waitpid(pid, &status, WNOHANG) == 0;
-    kill(pid, SIGTERM);
-    waitpid(pid, &status, 0);
+    if (alive) end_controller(pid);
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
     if (!alive || r1 == 0) {
       state.SkipWithError("the controller did not keep running");
       return;
     }
+    // "application linked: 310 sheets, ..." gives the count of linked sheets.
+    const std::size_t at = linked.find("linked: ");
+    if (at != std::string::npos) state.counters["sheets"] = std::atof(linked.c_str() + at + 8);
     state.counters["cpu_percent"] = 100.0 * static_cast<double>(r1 - r0) / (g_seconds * 1e9);
   }
 }
@@ -122,8 +160,9 @@ BENCHMARK(BM_IdleController)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTi
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  if (const char* env = std::getenv("TC_BENCH_IDLE_SECONDS")) g_seconds = std::atof(env);
   if (argc > 1) g_seconds = std::atof(argv[1]);
-  if (g_seconds <= 0) g_seconds = 10.0;
+  if (g_seconds <= 0) g_seconds = 60.0;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -53,16 +53,29 @@ void read_loop(benchmark::State& state, std::uint16_t port, int outstanding) {
     request[1] = static_cast<std::uint8_t>(sent);
     return send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request);
   };
+  // Why the last request failed, for the report.
+  const char* failure = "request not sent";
   auto receive_one = [&] {
     ++answered;
-    return bench_net::read_exact(fd, reply, sizeof reply) && reply[0] == static_cast<std::uint8_t>(answered >> 8) &&
-           reply[1] == static_cast<std::uint8_t>(answered) && reply[7] == 4 && reply[8] == 20;
+    if (!bench_net::read_exact(fd, reply, 9)) {
+      failure = "the server closed the connection";
+      return false;
+    }
+    if (reply[0] != static_cast<std::uint8_t>(answered >> 8) || reply[1] != static_cast<std::uint8_t>(answered)) {
+      failure = "a reply to another request";
+      return false;
+    }
+    if (reply[7] != 4 || reply[8] != 20) {
+      failure = "an exception or a reply of the wrong length";
+      return false;
+    }
+    return bench_net::read_exact(fd, reply + 9, sizeof reply - 9);
   };
   bool ok = true;
   for (int i = 1; i < outstanding && ok; ++i) ok = send_one();
   for (auto _ : state) {
     if (!ok || !send_one() || !receive_one()) {
-      state.SkipWithError("request failed");
+      state.SkipWithError(failure);
       break;
     }
   }
@@ -175,8 +188,10 @@ void BM_LibmodbusServer(benchmark::State& state) {
 
 // Fixed counts of a few seconds each, so that each server is started once.
 // The argument is the number of requests kept outstanding.
-BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(1)->Arg(8);
-BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000)->Arg(1)->Arg(8);
+BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(1);
+BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3000)->Arg(8);
+BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000)->Arg(1);
+BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100000)->Arg(8);
 
 }  // namespace
 
