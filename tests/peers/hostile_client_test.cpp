@@ -201,64 +201,43 @@ Bytes repeated(const Bytes& frame, int times) {
 }  // namespace
 
 // One client attacks at a time, for a few seconds each, while the rate groups
-// run: a pipeline of 3000 failed logins of an unknown user, 16 batch reads of
-// 255 handles kept in flight, failed logins of an account with a slow key
-// derivation. Meanwhile another session's pings are answered within 50 ms, a
-// Modbus TCP client is served, the kernel never reports a task holding the CPU
-// past the rate groups' ticks, and no rate group's load reaches 100 %.
-// Disabled until the service serves a login without holding up the other
-// sessions: the serve loop takes one login per session and poll and waits for
-// its key derivation, so another session's ping waits a whole derivation
-// (about 0.3 to 0.5 s here), and the batch reads hold it for about 0.3 s.
-TEST(HostileLoad, DISABLED_RateGroupsAndOtherClientsKeepTheirTimeUnderEachAttack) {
-  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 7 secret");
-  ASSERT_EQ(made.status, 0);
-  test_support::ServedController c;
-  const std::string accounts = c.tmp.dir + "/accounts";
-  std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
-  c.offset = test_support::offset_with_modbus_port();
-  ASSERT_TRUE(c.start({"--accounts", accounts}));
-  ASSERT_TRUE(c.fetch_definition());
-  // Sanitizer builds run the same code several times slower: the same factor
-  // as on the watchdog's bound.
-  const double slower = static_cast<double>(test_support::preempt_bound_us()) / host::kPreemptLimitUs;
-  const auto connected = [&] {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      auto s = std::make_unique<Session>(666 + c.offset);
-      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 2000).size() == 7) return s;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return std::unique_ptr<Session>();
-  };
-  auto watcher = connected();
-  ASSERT_TRUE(watcher);
-
-  Bytes batch = {0x01, 0x03, 0xFD, 0x28};
-  for (int k = 0; k < 255; ++k) batch.insert(batch.end(), {0xC9, 0x10, 0x00, 0x00});
+// run. Meanwhile another session's pings are answered within 50 ms, a Modbus
+// TCP client is served, the kernel never reports a task holding the CPU past
+// the rate groups' ticks, and no rate group's load reaches 100 %.
+class HostileLoad : public ::testing::Test {
+ protected:
   struct Attack {
     const char* name;
     std::function<void(Session&, const std::atomic<bool>&)> run;
   };
-  const Attack attacks[] = {
-      {"3000 pipelined failed logins",
-       [](Session& s, const std::atomic<bool>&) { s.send_bytes(repeated(login("NOBODY"), 3000)); }},
-      {"16 batch reads of 255 handles in flight",
-       [&batch](Session& s, const std::atomic<bool>& stop) {
-         if (!s.send_bytes(repeated(batch, 16))) return;
-         while (!stop && read_frame(s, 5000)) s.send_bytes(batch);
-       }},
-      {"slow-account failed logins",
-       [](Session& s, const std::atomic<bool>& stop) {
-         if (!s.send_bytes(repeated(login("eng"), 4))) return;
-         while (!stop && read_frame(s, 10000)) s.send_bytes(login("eng"));
-       }},
-  };
-  const std::vector<std::string> loads = {"_MASTER._SYS_INFO.RG10_LOAD", "_MASTER._SYS_INFO.RG20_LOAD",
-                                          "_MASTER._SYS_INFO.RG40_LOAD", "_MASTER._SYS_INFO.RG80_LOAD",
-                                          "_MASTER._SYS_INFO.RG160_LOAD"};
-  for (const Attack& attack : attacks) {
+
+  void SetUp() override {
+    REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+    const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 7 secret");
+    ASSERT_EQ(made.status, 0);
+    const std::string accounts = c_.tmp.dir + "/accounts";
+    std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
+    c_.offset = test_support::offset_with_modbus_port();
+    ASSERT_TRUE(c_.start({"--accounts", accounts}));
+    ASSERT_TRUE(c_.fetch_definition());
+    watcher_ = connected();
+    ASSERT_TRUE(watcher_);
+  }
+
+  std::unique_ptr<Session> connected() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      auto s = std::make_unique<Session>(666 + c_.offset);
+      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 2000).size() == 7) return s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+  }
+
+  void expect_others_served(const Attack& attack) {
     SCOPED_TRACE(attack.name);
+    // Sanitizer builds run the same code several times slower: the same
+    // factor as on the watchdog's bound.
+    const double slower = static_cast<double>(test_support::preempt_bound_us()) / host::kPreemptLimitUs;
     auto attacker = connected();
     ASSERT_TRUE(attacker);
     std::atomic<bool> stop{false};
@@ -267,17 +246,20 @@ TEST(HostileLoad, DISABLED_RateGroupsAndOtherClientsKeepTheirTimeUnderEachAttack
     int pings = 0, modbus = 0, modbus_tries = 0;
     const auto end = Clock::now() + std::chrono::seconds(3);
     while (Clock::now() < end) {
-      const double ms = ping_ms(*watcher);
+      const double ms = ping_ms(*watcher_);
       ++pings;
       worst_ping = ms < 0 ? 1e9 : std::max(worst_ping, ms);
       if (pings % 5 == 0) {
         ++modbus_tries;
-        modbus += modbus_served(502 + c.offset, static_cast<int>(1000 * slower)) ? 1 : 0;
+        modbus += modbus_served(502 + c_.offset, static_cast<int>(1000 * slower)) ? 1 : 0;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    const std::vector<std::string> names = {"_MASTER._SYS_INFO.RG10_LOAD", "_MASTER._SYS_INFO.RG20_LOAD",
+                                            "_MASTER._SYS_INFO.RG40_LOAD", "_MASTER._SYS_INFO.RG80_LOAD",
+                                            "_MASTER._SYS_INFO.RG160_LOAD"};
     std::map<std::string, long> load;
-    ASSERT_NO_FATAL_FAILURE(c.read_integers(loads, &load));
+    c_.read_integers(names, &load);
     stop = true;
     shutdown(attacker->fd(), SHUT_RDWR);
     client.join();
@@ -285,7 +267,33 @@ TEST(HostileLoad, DISABLED_RateGroupsAndOtherClientsKeepTheirTimeUnderEachAttack
     EXPECT_LT(worst_ping, 50 * slower) << pings << " pings";
     EXPECT_EQ(modbus, modbus_tries) << "Modbus TCP requests taken by the listener";
     for (const auto& [name, percent] : load) EXPECT_LT(percent, 100) << name;
-    EXPECT_EQ(test_support::preempt_lines_over_bound(c.controller().output()), "");
-    EXPECT_EQ(c.controller().output().find("RateGroup Slip"), std::string::npos) << "a slip was reported";
+    EXPECT_EQ(test_support::preempt_lines_over_bound(c_.controller().output()), "");
+    EXPECT_EQ(c_.controller().output().find("RateGroup Slip"), std::string::npos) << "a slip was reported";
   }
+
+  test_support::ServedController c_;
+  std::unique_ptr<Session> watcher_;
+};
+
+TEST_F(HostileLoad, BatchReadsKeptInFlight) {
+  Bytes batch = {0x01, 0x03, 0xFD, 0x28};
+  for (int k = 0; k < 255; ++k) batch.insert(batch.end(), {0xC9, 0x10, 0x00, 0x00});
+  expect_others_served({"16 batch reads of 255 handles in flight", [&batch](Session& s, const std::atomic<bool>& stop) {
+                          if (!s.send_bytes(repeated(batch, 16))) return;
+                          while (!stop && read_frame(s, 5000)) s.send_bytes(batch);
+                        }});
+}
+
+// Disabled until the service serves a login without holding up the other
+// sessions: the serve loop takes one login per session and poll and waits for
+// its key derivation, so another session's ping waits a whole derivation
+// (about 0.3 to 0.5 s here).
+TEST_F(HostileLoad, DISABLED_FailedLogins) {
+  expect_others_served({"3000 pipelined failed logins", [](Session& s, const std::atomic<bool>&) {
+                          s.send_bytes(repeated(login("NOBODY"), 3000));
+                        }});
+  expect_others_served({"slow-account failed logins", [](Session& s, const std::atomic<bool>& stop) {
+                          if (!s.send_bytes(repeated(login("eng"), 4))) return;
+                          while (!stop && read_frame(s, 10000)) s.send_bytes(login("eng"));
+                        }});
 }
