@@ -1011,12 +1011,14 @@ std::string link_listing_pins() {
   std::string out;
   if (!loaded) return out;
   for (const auto& c : loaded->decl->categories())
-    for (const auto& b : c->blocks())
+    for (const auto& b : c->blocks()) {
       for (const PinDecl& p : b->pins) {
         if (p.role == PinRole::Hidden) continue;
         out += c->path() + "." + b->name + "." + p.name + "\t" + type_letter(p.type) + "\t" +
                rate_group_text(b->group) + "\t" + where_text(p.at.line ? p.at : b->at) + "\n";
       }
+      platform::preempt_point();  // the listing is written while the platform's tasks run
+    }
   return out;
 }
 
@@ -1024,9 +1026,11 @@ std::string link_listing_pass_order() {
   std::string out;
   if (!loaded) return out;
   for (int g = 0; g < NUM_RATE_GROUPS; ++g)
-    for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
+    for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)]) {
       for (std::size_t k = 0; k < f.steps.size(); ++k)
         out += task_text(static_cast<RateGroup>(g), f.number) + "\t" + std::to_string(k + 1) + "\t" +
                f.steps[k]->what + "\t" + where_text(f.steps[k]->at) + "\n";
+      platform::preempt_point();
+    }
   return out;
 }
