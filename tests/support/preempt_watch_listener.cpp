@@ -15,10 +15,11 @@ std::uint64_t preempt_bound_us() { return host::kPreemptLimitUs * TC_PREEMPT_LIM
 
 namespace {
 
-// Tests that keep the CPU on purpose under the interrupt lock (the kernel
+// Tests that keep the CPU on purpose, under the interrupt lock (the kernel
 // counts the wait of an interrupt behind it like any other).
 bool exempt(const testing::TestInfo& t) {
-  static const std::set<std::string> names = {"KernelTest.InterruptWaitsForTheLockHolderAndRunsAtUnlock"};
+  static const std::set<std::string> names = {"KernelTest.InterruptWaitsForTheLockHolderAndRunsAtUnlock",
+                                              "ZtosTest.ProcessDeletedWhileItRunsUnderTheLockEnds"};
   return names.count(std::string(t.test_suite_name()) + "." + t.name()) > 0;
 }
 
