@@ -299,9 +299,10 @@ std::uint32_t tRGEnd() {
   CurrentAppState = 10;
   SendAppState(10, "Application is stopped");
 
-  // 17. Let the ring drain, at most 40 s.
-  for (int i = 0; i < 40; ++i) {
-    ZTOS_SleepMillisec(1000);
+  // 17. Let the ring drain, at most 40 s. It is looked at every 50 ms so that
+  // a ring the monitor has emptied ends the wait at once.
+  for (int i = 0; i < 40 * 20; ++i) {
+    ZTOS_SleepMillisec(50);
     if (AppEventEmpty(1) == 1) break;
   }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/kernel.h"
+
 std::string where_text(const Where& w) {
   if (w.line == 0) return "?";
   return std::string(w.file) + ":" + std::to_string(w.line);
@@ -83,6 +85,9 @@ void SheetDecl::register_pins(BlockDecl& b) {
   for (std::size_t k = 0; k < b.pins.size(); ++k)
     app_.pins_[b.pins[k].handle] = {&b, static_cast<int>(k)};
   app_.blocks_by_object_[b.object.get()] = &b;
+  // Sheets are declared at start-up while the platform's tasks and the clock
+  // run: a block at a time, they get the CPU.
+  platform::preempt_point();
 }
 
 PinDecl& SheetDecl::pin_of(PinBase& p, BlockDecl** block) {

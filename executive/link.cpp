@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "executive/app_memory.h"
+#include "platform/kernel.h"
 #include "executive/runtime_pins.h"
 
 namespace {
@@ -44,17 +45,17 @@ class Linker {
   Linker(AppDecl& decl, const LinkOptions& opt, LinkReport& report, LoadedApp& app)
       : decl_(decl), opt_(opt), report_(report), app_(app) {}
 
+  // The link runs at start-up while the platform's tasks and the clock run:
+  // it gives them the CPU between its steps and between the categories of the
+  // long ones (it writes nothing they read until it installs the result).
   void check_and_resolve() {
-    number_instances();
-    index_pins();
-    index_aliases();
-    resolve_inputs();
-    check_runtime();
-    check_end_of_pass();
-    check_rederive();
-    order_steps();
-    check_read_order();
-    assign_slots();
+    for (void (Linker::*step)() : {&Linker::number_instances, &Linker::index_pins, &Linker::index_aliases,
+                                   &Linker::resolve_inputs, &Linker::check_runtime, &Linker::check_end_of_pass,
+                                   &Linker::check_rederive, &Linker::order_steps, &Linker::check_read_order,
+                                   &Linker::assign_slots}) {
+      (this->*step)();
+      platform::preempt_point();
+    }
   }
 
   void install();
@@ -114,6 +115,7 @@ void Linker::number_instances() {
   std::stable_sort(instances_.begin(), instances_.end(),
                    [](const SheetDecl* a, const SheetDecl* b) { return byte_less(a->path(), b->path()); });
   for (std::size_t k = 0; k < instances_.size(); ++k) {
+    platform::preempt_point();
     const std::string& path = instances_[k]->path();
     if (k > 0 && instances_[k - 1]->path() == path) error("user-block instance " + path + " declared twice");
     std::string cat = "_ub" + std::to_string(k + 1);
@@ -121,6 +123,7 @@ void Linker::number_instances() {
     cat_of_[instances_[k]] = std::move(cat);
   }
   for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     if (!c->is_instance()) cat_of_[c.get()] = c->path();
     app_.category_names.push_back(cat_of_[c.get()]);
   }
@@ -128,11 +131,13 @@ void Linker::number_instances() {
 
 void Linker::index_pins() {
   for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     const std::string& cat = cat_of_[c.get()];
     if (!c->is_instance() && (c->path().empty() || c->path().find('.') != std::string::npos))
       error("sheet name \"" + c->path() + "\": empty or holds a dot");
     std::unordered_map<std::string, const BlockDecl*> seen;
     for (const auto& bp : c->blocks()) {
+      platform::preempt_point();
       BlockDecl& b = *bp;
       if (b.name.empty() || b.name.find('.') != std::string::npos) {
         error("block name \"" + b.name + "\" on " + c->path() + ": empty or holds a dot");
@@ -173,6 +178,7 @@ void Linker::index_pins() {
 
 void Linker::index_aliases() {
   for (SheetDecl* inst : instances_) {
+    platform::preempt_point();
     for (const auto& a : inst->aliases()) {
       std::string outer = inst->path() + "." + a.pin;
       std::string key = cat_of_[inst] + "." + a.block->name + "." + a.inner->name;
@@ -213,7 +219,9 @@ const PinRef* Linker::find_source(const std::string& name, const SheetDecl* ctx,
 
 void Linker::resolve_inputs() {
   for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     for (const auto& bp : c->blocks()) {
+      platform::preempt_point();
       BlockDecl& b = *bp;
       if (duplicate_.count(&b)) continue;
       for (PinDecl& p : b.pins) {
@@ -280,6 +288,7 @@ void Linker::check_runtime() {
   std::unordered_map<const PinDecl*, const RuntimeAccess*> claimed;  // pin -> its writer
   std::unordered_map<int, const RuntimeAccess*> claimed_stubs;      // stub -> its writer
   for (const RuntimeAccess& r : decl_.runtime()) {
+    platform::preempt_point();
     const std::string who = r.who + at(r.at);
     runtime_targets_.push_back({nullptr, -1});
     bool loop = false;
@@ -340,7 +349,9 @@ void Linker::check_end_of_pass() {
     for (const auto& b : c->blocks())
       if (b->step_state >= 0 && !duplicate_.count(b.get())) steps[c->path() + "." + b->name] = b.get();
   for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     for (const auto& bp : c->blocks()) {
+      platform::preempt_point();
       BlockDecl& b = *bp;
       if (duplicate_.count(&b)) continue;
       const std::string where = c->path() + "." + b.name;
@@ -395,6 +406,7 @@ void Linker::assign_slots() {
   std::map<std::pair<const PinDecl*, RateGroup>, int> made;
   std::map<std::pair<SlotDir, VarType>, std::int32_t> next;
   for (Connection& w : app_.connections) {
+    platform::preempt_point();
     if (!w.writer || w.input->direct) continue;
     const RateGroup from = w.writer->group, to = w.reader->group;
     const int pair = transfer_pair_index(from, to);
@@ -439,6 +451,7 @@ void Linker::order_steps() {
   std::map<std::string, std::vector<const PassStep*>> chains;  // anchor -> steps following it
   std::unordered_map<std::string, const PassStep*> by_name;
   for (const PassStep& s : steps) {
+    platform::preempt_point();
     if (s.group == RateGroup::None) {
       error("pass step " + s.what + " has no rate group" + at(s.at));
       continue;
@@ -456,6 +469,7 @@ void Linker::order_steps() {
   };
   std::stable_sort(numbered.begin(), numbered.end(), by_key);
   for (auto& [anchor, chain] : chains) {
+    platform::preempt_point();
     std::stable_sort(chain.begin(), chain.end(), by_key);
     const auto anchor_step = by_name.find(anchor);
     if (anchor_step == by_name.end()) {
@@ -478,6 +492,7 @@ void Linker::order_steps() {
     if (chain == chains.end()) return;
     const PassStep* before = nullptr;
     for (const PassStep* c : chain->second) {
+      platform::preempt_point();
       if (before && before->position == c->position) {
         error("pass order: key " + std::to_string(c->position) + " after " + s->what + " used twice: " +
               before->what + at(before->at) + " and " + c->what + at(c->at));
@@ -488,6 +503,7 @@ void Linker::order_steps() {
     }
   };
   for (std::size_t k = 0; k < numbered.size(); ++k) {
+    platform::preempt_point();
     const PassStep* s = numbered[k];
     if (k > 0 && numbered[k - 1]->group == s->group && numbered[k - 1]->task_fn == s->task_fn &&
         numbered[k - 1]->position == s->position) {
@@ -521,6 +537,7 @@ void Linker::check_read_order() {
   // A block run by a group block runs where the group runs.
   std::unordered_map<const BlockDecl*, Slot> runs = runs_at_;
   for (const auto& [block, slot] : runs_at_) {
+    platform::preempt_point();
     std::vector<const BlockDecl*> todo{block};
     while (!todo.empty()) {
       const BlockDecl* g = todo.back();
@@ -532,6 +549,7 @@ void Linker::check_read_order() {
     }
   }
   for (const Connection& w : app_.connections) {
+    platform::preempt_point();
     if (!w.writer || w.input->previous_pass || w.writer->group != w.reader->group) continue;
     const int src = static_cast<int>(w.source - w.writer->pins.data());
     if (src == w.writer->delay_out || src == w.writer->step_state) continue;
@@ -565,6 +583,7 @@ MemorySizes Linker::lay_out_cells() {
   std::vector<std::int32_t> stub_cells;
   for (const StubCell& s : app_.stubs) stub_cells.push_back(next(s.type));
   for (const TransferSlot& t : app_.slots) {
+    platform::preempt_point();
     const bool dn = t.dir == SlotDir::Dn;
     switch (t.type) {
       case VarType::Bool: ++(dn ? m.dn_b : m.up_b); break;
@@ -581,6 +600,7 @@ MemorySizes Linker::lay_out_cells() {
   m.up_c = std::max(m.up_c, 1);
   layout_app_memory(m);
   for (TransferSlot& t : app_.slots) {
+    platform::preempt_point();
     const bool dn = t.dir == SlotDir::Dn;
     switch (t.type) {
       case VarType::Bool: t.slot = &(dn ? dn_b : up_b)[t.index]; break;
@@ -595,6 +615,7 @@ MemorySizes Linker::lay_out_cells() {
   for (Connection& w : app_.connections)
     if (w.slot_id >= 0) w.slot = app_.slots[static_cast<std::size_t>(w.slot_id)].slot;
   for (std::size_t k = 0; k < app_.stubs.size(); ++k) {
+    platform::preempt_point();
     const std::int32_t i = stub_cells[k];
     void* a = nullptr;
     switch (app_.stubs[k].type) {
@@ -612,7 +633,9 @@ MemorySizes Linker::lay_out_cells() {
 
 void Linker::bind_handles() {
   for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     for (const auto& b : c->blocks()) {
+      platform::preempt_point();
       for (PinDecl& p : b->pins) {
         void*& raw = p.handle->raw;
         if (p.binding == Binding::External) {
@@ -631,11 +654,13 @@ void Linker::bind_handles() {
     }
   }
   for (const Connection& w : app_.connections) {
+    platform::preempt_point();
     void* source = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->raw;
     w.input->handle->raw = w.slot ? w.slot : source;
   }
   for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
   for (std::size_t k = 0; k < runtime_targets_.size(); ++k) {
+    platform::preempt_point();
     const RuntimeAccess& r = decl_.runtime()[k];
     const auto [pin, stub] = runtime_targets_[k];
     if (r.stubbed) *r.stubbed = !pin;
@@ -650,12 +675,15 @@ void Linker::build_end_of_pass() {
   std::int32_t next_r = 0, next_b = 0, next_i = 0;
   std::vector<std::pair<RateGroup, BlockDecl*>> delays;
   for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    platform::preempt_point();
     GroupEndOfPass& e = app_.end_of_pass[static_cast<std::size_t>(g)];
     e.real.first = next_r;
     e.boolean.first = next_b;
     e.integer.first = next_i;
     for (const auto& c : decl_.categories()) {
+      platform::preempt_point();
       for (const auto& b : c->blocks()) {
+        platform::preempt_point();
         if (b->delay_in < 0 || static_cast<int>(b->group) != g || duplicate_.count(b.get())) continue;
         const PinDecl& in = b->pins[static_cast<std::size_t>(b->delay_in)];
         const PinDecl& out = b->pins[static_cast<std::size_t>(b->delay_out)];
@@ -674,6 +702,7 @@ void Linker::build_end_of_pass() {
   }
   layout_unit_delay_stores(next_r, next_b, next_i);
   for (GroupEndOfPass& e : app_.end_of_pass) {
+    platform::preempt_point();
     for (UnitDelay& d : e.delays) {
       switch (d.type) {
         case VarType::Real: d.element = &_zblock[d.store]; break;
@@ -685,6 +714,7 @@ void Linker::build_end_of_pass() {
   // Chart steps: each step collects the TRAN words of the transitions entering it.
   std::unordered_map<const BlockDecl*, ChartStep*> by_block;
   for (auto& [b, targets] : step_targets_) {
+    platform::preempt_point();
     (void)targets;
     GroupEndOfPass& e = app_.end_of_pass[static_cast<std::size_t>(b->group)];
     e.steps.push_back({static_cast<std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_state)].handle->raw),
@@ -712,6 +742,7 @@ void Linker::build_tables() {
   app_.hdr.push_back({0, 0, kEmpty});
   app_.vars.push_back({"", nullptr, nullptr, nullptr, -1});
   for (std::size_t k : order) {
+    platform::preempt_point();
     const SheetDecl& c = *decl_.categories()[k];
     const std::string& cat = app_.category_names[k];
     std::vector<BlockDecl*> blocks;
@@ -743,6 +774,7 @@ void Linker::build_tables() {
 
   // Tunable descriptors in variable order.
   for (VarInfo& v : app_.vars) {
+    platform::preempt_point();
     if (!v.pin || !v.pin->tunable) continue;
     const PinDecl& p = *v.pin;
     const double lo = p.extra ? p.extra->min : 0.0;
@@ -769,6 +801,7 @@ void Linker::build_tables() {
 
   // Variable entries.
   for (std::size_t k = 0; k < app_.vars.size(); ++k) {
+    platform::preempt_point();
     const VarInfo& v = app_.vars[k];
     if (k == 0 || k + 1 == app_.vars.size()) {
       app_.var.push_back({0, 0, 0, 0, nullptr, kEmpty, kEmpty});
@@ -801,6 +834,7 @@ void Linker::build_tables() {
   // Sampled real tunables, in variable order of their TUNE pins.
   app_.samp.push_back({'[', {0, 0, 0}, nullptr, nullptr});
   for (const VarInfo& v : app_.vars) {
+    platform::preempt_point();
     if (!v.block || v.block->sampled_tune < 0 || v.descriptor < 0) continue;
     if (v.pin != &v.block->pins[static_cast<std::size_t>(v.block->sampled_tune)]) continue;
     const PinDecl& enter = v.block->pins[static_cast<std::size_t>(v.block->sampled_enter)];
@@ -811,6 +845,7 @@ void Linker::build_tables() {
 
   // User-block names and interface-pin aliases.
   for (SheetDecl* inst : instances_) {
+    platform::preempt_point();
     app_.ub_names.push_back(keep(inst->path()));
     for (const auto& a : inst->aliases())
       app_.ub_mappings.push_back(keep(inst->path() + "." + a.pin + " " + cat_of_[inst] + "." + a.block->name + "." +
@@ -828,9 +863,13 @@ void Linker::build_tables() {
 
 void Linker::install() {
   lay_out_cells();
+  platform::preempt_point();
   bind_handles();
+  platform::preempt_point();
   build_end_of_pass();
+  platform::preempt_point();
   build_tables();
+  platform::preempt_point();
 }
 
 void write_init(VarType type, void* address, double init, const std::string& text) {
@@ -972,12 +1011,14 @@ std::string link_listing_pins() {
   std::string out;
   if (!loaded) return out;
   for (const auto& c : loaded->decl->categories())
-    for (const auto& b : c->blocks())
+    for (const auto& b : c->blocks()) {
       for (const PinDecl& p : b->pins) {
         if (p.role == PinRole::Hidden) continue;
         out += c->path() + "." + b->name + "." + p.name + "\t" + type_letter(p.type) + "\t" +
                rate_group_text(b->group) + "\t" + where_text(p.at.line ? p.at : b->at) + "\n";
       }
+      platform::preempt_point();  // the listing is written while the platform's tasks run
+    }
   return out;
 }
 
@@ -985,9 +1026,11 @@ std::string link_listing_pass_order() {
   std::string out;
   if (!loaded) return out;
   for (int g = 0; g < NUM_RATE_GROUPS; ++g)
-    for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
+    for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)]) {
       for (std::size_t k = 0; k < f.steps.size(); ++k)
         out += task_text(static_cast<RateGroup>(g), f.number) + "\t" + std::to_string(k + 1) + "\t" +
                f.steps[k]->what + "\t" + where_text(f.steps[k]->at) + "\n";
+      platform::preempt_point();
+    }
   return out;
 }

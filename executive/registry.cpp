@@ -4,6 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/kernel.h"
+
 namespace {
 
 std::vector<SheetEntry>& entries() {
@@ -54,6 +56,11 @@ std::vector<SheetFn> sheets_in_area(std::initializer_list<std::string_view> area
 
 std::unique_ptr<AppDecl> declare_sheets(const std::vector<SheetFn>& sheets) {
   auto app = std::make_unique<AppDecl>();
-  for (SheetFn f : sheets) f(*app);
+  // The declaration runs at start-up while the platform's tasks and the clock
+  // run: it gives them the CPU between sheets.
+  for (SheetFn f : sheets) {
+    f(*app);
+    platform::preempt_point();
+  }
   return app;
 }

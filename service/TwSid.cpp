@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -125,6 +126,7 @@ struct Space {
   }
   void write(std::string& out, int depth) const {
     out += body;
+    platform::preempt_point();
     for (const auto& [name, space] : children) {
       const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
       out += indent + "<Namespace" + attr("Name", name) + ">\n";
@@ -266,11 +268,21 @@ bool gzip(const std::string& text, std::vector<std::uint8_t>* out) {
   header.os = 0x0B;
   deflateSetHeader(&z, &header);
   out->resize(deflateBound(&z, static_cast<uLong>(text.size())) + 64);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
   z.next_out = out->data();
   z.avail_out = static_cast<uInt>(out->size());
-  const int rc = deflate(&z, Z_FINISH);
+  // The text goes in a slice at a time, with a preemption point between the
+  // slices: the whole definition at the best compression takes far longer
+  // than the rate groups may wait. The stream is the same as in one call.
+  constexpr std::size_t kSlice = 4096;
+  int rc = Z_OK;
+  for (std::size_t at = 0; rc == Z_OK;) {
+    const std::size_t n = std::min(kSlice, text.size() - at);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + at));
+    z.avail_in = static_cast<uInt>(n);
+    at += n;
+    rc = deflate(&z, at == text.size() ? Z_FINISH : Z_NO_FLUSH);
+    platform::preempt_point();
+  }
   out->resize(z.total_out);
   deflateEnd(&z);
   return rc == Z_STREAM_END;
@@ -352,6 +364,7 @@ std::string TwInterfaceDefinitionXml() {
       const auto it = index_of_name.find(key);
       if (it == index_of_name.end()) continue;
       add_item(outer, app->vars[static_cast<std::size_t>(it->second) + 1], it->second);
+      platform::preempt_point();
     }
   }
   for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
@@ -364,12 +377,14 @@ std::string TwInterfaceDefinitionXml() {
       s.body += in + "  <Element" + attr("Name", e.elements[m].name) +
                 attr("Value", std::to_string(e.elements[m].value)) + "/>\n";
     s.body += in + "</Enumeration>\n";
+    platform::preempt_point();
   }
   // The latched lists: each an EventStatus beside its block's values.
   if (pTwEventLists)
     for (const TwEventList& list : pTwEventLists()) {
       const Place p = place(list.path, instance_paths);
       root.at(p.spaces).body += event_status(list, p.leaf, static_cast<int>(p.spaces.size()) + 1);
+      platform::preempt_point();
     }
   root.write(x, 1);
   x += "</ServiceInterfaceDefinition>\n";

@@ -415,13 +415,14 @@ TEST_F(Exec1StartStop, StopWaitsForTheEventRingAtMost40Seconds) {
   EXPECT_GE(ticks, (40u + 1u) * 200u);
   EXPECT_LE(ticks, (40u + 2u) * 200u);
 
-  // With a platform that takes the records: one wait of 1 s.
+  // With a platform that takes the records: the drain ends as soon as the
+  // ring is empty.
   offer_platform();
   ASSERT_EQ(call(tRGStart), kAppStartOK);
   host::advance_ticks(200);
   ASSERT_EQ(call(tRGEnd, 50, &ticks), kAppStartOK);
-  EXPECT_GE(ticks, (1u + 1u) * 200u);  // 200 ms + 1 s before the clean-up + 1 s drain
-  EXPECT_LE(ticks, 3u * 200u);
+  EXPECT_GE(ticks, 40u + 200u + 10u);  // 200 ms + 1 s before the clean-up + a 50 ms look at the ring
+  EXPECT_LE(ticks, 2u * 200u);
 }
 
 TEST_F(Exec1StartStop, StopNeverCutsASaveOfTheTunables) {

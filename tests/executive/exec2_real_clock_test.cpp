@@ -14,6 +14,7 @@
 #include "executive/master_clock.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/ztiobus.h"
 
 namespace exec2 {
 namespace {
@@ -36,6 +37,9 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   pass_ns.reserve(kMaxPasses);
   exec_sched.MasterClockSched = timed_pass;
   const std::uint64_t paused0 = host::clock_paused_us();
+  // The board's register file is laid out at its first access (megabytes of
+  // fresh memory): before the clock runs, not in the first pass.
+  ZTIO_fpgaWrUint16(kWatchdogReg1, 0x5555);
   start(true, true);
   std::this_thread::sleep_for(std::chrono::seconds(10));
   ZTClkConnect(RgSchedDoNotRun, 0);  // no pass after this call returns

@@ -1,5 +1,7 @@
 // The controller against a hostile local client on the service port: queued
-// slow logins do not hold up a stop; a hang-up signal stops in order.
+// slow logins do not hold up a stop; a hang-up signal stops in order; while a
+// client attacks, the rate groups keep their time and the other clients are
+// served.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -12,6 +14,8 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +24,8 @@
 #include "support/command.h"
 #include "support/controller_process.h"
 #include "support/peers.h"
+#include "support/preempt_watch.h"
+#include "support/service_reads.h"
 
 namespace {
 
@@ -39,6 +45,7 @@ class Session {
     ok_ = connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   }
   ~Session() { close(fd_); }
+  int fd() const { return fd_; }
   bool ok() const { return ok_; }
   bool send_bytes(const Bytes& b) { return send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size()); }
   // Reads until `n` bytes came or the time is up.
@@ -146,4 +153,147 @@ TEST_F(HostileClientTest, HangUpStopsInOrder) {
   EXPECT_EQ(status, 0);
   EXPECT_NE(controller_->output().find("stopping on SIGHUP"), std::string::npos) << controller_->output();
   EXPECT_NE(controller_->output().find("stopped"), std::string::npos);
+}
+
+namespace {
+
+// Reads one reply frame (channel, two length bytes, body); false when none came.
+bool read_frame(Session& s, int timeout_ms) {
+  const Bytes head = s.read_bytes(3, timeout_ms);
+  if (head.size() < 3) return false;
+  const std::size_t n = static_cast<std::size_t>(head[1]) << 8 | head[2];
+  return s.read_bytes(n, timeout_ms).size() == n;
+}
+
+// Milliseconds until a ping is answered (-1: no answer within 2 s).
+double ping_ms(Session& s) {
+  const auto t0 = Clock::now();
+  if (!s.send_bytes({0x01, 0x00, 0x01, 0x00}) || s.read_bytes(4, 2000).size() != 4) return -1;
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// A Modbus TCP client's request is taken by the listener: answered or closed
+// within `timeout_ms`.
+bool modbus_served(int port, int timeout_ms) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool served = false;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    const std::uint8_t read_coil[] = {0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x02, 0x01, 0x00, 0x00, 0x00, 0x01};
+    pollfd p{fd, POLLIN, 0};
+    std::uint8_t buf[64];
+    served = send(fd, read_coil, sizeof read_coil, MSG_NOSIGNAL) == sizeof read_coil && poll(&p, 1, timeout_ms) == 1 &&
+             recv(fd, buf, sizeof buf, 0) >= 0;
+  }
+  close(fd);
+  return served;
+}
+
+Bytes repeated(const Bytes& frame, int times) {
+  Bytes out;
+  for (int k = 0; k < times; ++k) out.insert(out.end(), frame.begin(), frame.end());
+  return out;
+}
+
+}  // namespace
+
+// One client attacks at a time, for a few seconds each, while the rate groups
+// run. Meanwhile another session's pings are answered within 50 ms, a Modbus
+// TCP client is served, the kernel never reports a task holding the CPU past
+// the rate groups' ticks, and no rate group's load reaches 100 %.
+class HostileLoad : public ::testing::Test {
+ protected:
+  struct Attack {
+    const char* name;
+    std::function<void(Session&, const std::atomic<bool>&)> run;
+  };
+
+  void SetUp() override {
+    REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+    const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 7 secret");
+    ASSERT_EQ(made.status, 0);
+    const std::string accounts = c_.tmp.dir + "/accounts";
+    std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
+    c_.offset = test_support::offset_with_modbus_port();
+    ASSERT_TRUE(c_.start({"--accounts", accounts}));
+    ASSERT_TRUE(c_.fetch_definition());
+    watcher_ = connected();
+    ASSERT_TRUE(watcher_);
+  }
+
+  std::unique_ptr<Session> connected() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      auto s = std::make_unique<Session>(666 + c_.offset);
+      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 2000).size() == 7) return s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+  }
+
+  void expect_others_served(const Attack& attack) {
+    SCOPED_TRACE(attack.name);
+    // Sanitizer builds run the same code several times slower: the same
+    // factor as on the watchdog's bound.
+    const double slower = static_cast<double>(test_support::preempt_bound_us()) / host::kPreemptLimitUs;
+    auto attacker = connected();
+    ASSERT_TRUE(attacker);
+    std::atomic<bool> stop{false};
+    std::thread client([&] { attack.run(*attacker, stop); });
+    double worst_ping = 0;
+    int pings = 0, modbus = 0, modbus_tries = 0;
+    const auto end = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < end) {
+      const double ms = ping_ms(*watcher_);
+      ++pings;
+      worst_ping = ms < 0 ? 1e9 : std::max(worst_ping, ms);
+      if (pings % 5 == 0) {
+        ++modbus_tries;
+        modbus += modbus_served(502 + c_.offset, static_cast<int>(1000 * slower)) ? 1 : 0;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const std::vector<std::string> names = {"_MASTER._SYS_INFO.RG10_LOAD", "_MASTER._SYS_INFO.RG20_LOAD",
+                                            "_MASTER._SYS_INFO.RG40_LOAD", "_MASTER._SYS_INFO.RG80_LOAD",
+                                            "_MASTER._SYS_INFO.RG160_LOAD"};
+    std::map<std::string, long> load;
+    c_.read_integers(names, &load);
+    stop = true;
+    shutdown(attacker->fd(), SHUT_RDWR);
+    client.join();
+
+    EXPECT_LT(worst_ping, 50 * slower) << pings << " pings";
+    EXPECT_EQ(modbus, modbus_tries) << "Modbus TCP requests taken by the listener";
+    for (const auto& [name, percent] : load) EXPECT_LT(percent, 100) << name;
+    EXPECT_EQ(test_support::preempt_lines_over_bound(c_.controller().output()), "");
+    EXPECT_EQ(c_.controller().output().find("RateGroup Slip"), std::string::npos) << "a slip was reported";
+  }
+
+  test_support::ServedController c_;
+  std::unique_ptr<Session> watcher_;
+};
+
+TEST_F(HostileLoad, BatchReadsKeptInFlight) {
+  Bytes batch = {0x01, 0x03, 0xFD, 0x28};
+  for (int k = 0; k < 255; ++k) batch.insert(batch.end(), {0xC9, 0x10, 0x00, 0x00});
+  expect_others_served({"16 batch reads of 255 handles in flight", [&batch](Session& s, const std::atomic<bool>& stop) {
+                          if (!s.send_bytes(repeated(batch, 16))) return;
+                          while (!stop && read_frame(s, 5000)) s.send_bytes(batch);
+                        }});
+}
+
+// Disabled until the service serves a login without holding up the other
+// sessions: the serve loop takes one login per session and poll and waits for
+// its key derivation, so another session's ping waits a whole derivation
+// (about 0.3 to 0.5 s here).
+TEST_F(HostileLoad, DISABLED_FailedLogins) {
+  expect_others_served({"3000 pipelined failed logins", [](Session& s, const std::atomic<bool>&) {
+                          s.send_bytes(repeated(login("NOBODY"), 3000));
+                        }});
+  expect_others_served({"slow-account failed logins", [](Session& s, const std::atomic<bool>& stop) {
+                          if (!s.send_bytes(repeated(login("eng"), 4))) return;
+                          while (!stop && read_frame(s, 10000)) s.send_bytes(login("eng"));
+                        }});
 }

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "support/preempt_watch.h"
+
 namespace test_support {
 
 // <build>/tests/<folder>_tests -> <build>/loader/controller
@@ -68,12 +72,19 @@ class Controller {
     close(fds[1]);
     out_fd_ = fds[0];
   }
+  // A controller whose kernel reported a task holding the CPU past a
+  // higher-priority task or interrupt fails the test that ran it.
   ~Controller() {
     if (pid_ > 0 && !reaped_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    if (out_fd_ >= 0) close(out_fd_);
+    if (out_fd_ >= 0) {
+      drain();
+      close(out_fd_);
+    }
+    const std::string held = preempt_lines_over_bound(output_);
+    if (!held.empty()) ADD_FAILURE() << "the controller's preemption watchdog fired:\n" << held;
   }
 
   // Reads the output until `text` shows at or after offset `from`.
@@ -162,6 +173,18 @@ class Controller {
   const std::string& output() const { return output_; }
 
  private:
+  // Reads what the ended controller left in the pipe.
+  void drain() {
+    char buf[4096];
+    for (;;) {
+      pollfd p{out_fd_, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) return;
+      const ssize_t n = read(out_fd_, buf, sizeof buf);
+      if (n <= 0) return;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+
   pid_t pid_ = -1;
   int out_fd_ = -1;
   bool reaped_ = false;
