@@ -23,9 +23,9 @@
 namespace {
 
 void fast_part(SheetDecl& s) {
-  // _R10_TASK_2, before the speed selection: the simulated speed it takes, 0
-  // in calibration mode and while simulation is off.
-  PassSeq used = PassSeq::after(RateGroup::R10, "MPU.SPEED_SW");
+  // End of _R10_TASK_1, before the speed selection: the simulated speed it
+  // takes, 0 in calibration mode and while simulation is off.
+  PassSeq used{RateGroup::R10, 1, 90000};
   s.add<ASw>("TURB_SPD_A_SW", used, {"CALMODE.CALMODE.B_NAME", 0.0, "SPD_Z5.ZMINUS1"});
   s.add<ASw>("ENA_SIMSPD", used, {"ENA__SIM.B_NAME", "TURB_SPD_A_SW.A_SW", 0.0});
 
