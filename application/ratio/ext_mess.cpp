@@ -20,8 +20,9 @@ constexpr const char* RMT_ACTIVE = "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME";
 void declare_EXT_MESS(AppDecl& app) {
   SheetDecl& s = app.sheet("EXT_MESS");
 
-  // _R10_TASK_28, right after the limiter's limit flags are published.
-  PassSeq fast = PassSeq::after(RateGroup::R10, "IFACE_OUT_RATIO.MIN_HP_LMT");
+  // _R10_TASK_28, right after the limiter's limit flags are published (keys
+  // 190 ...).
+  PassSeq fast{RateGroup::R10, 28, 195};
   s.add<Or<4>>("MAP_VLV_LIM", fast,
                {"RATIO_LIM.RATIO_LIM2.MAX_LP_LMT", "RATIO_LIM.RATIO_LIM2.MIN_LP_LMT",
                 "IFACE_OUT_RATIO.MAX_HP_LMT.B_NAME", "RATIO_LIM.RATIO_LIM2.MIN_HP_LMT"});

@@ -258,8 +258,8 @@ void flag(SheetDecl& ub, PassSeq& q, const char* tag, bool init, const char* out
 
 void settings(SheetDecl& ub) {
   // Last step of _R160_TASK_158, after the configuration half of relay 16
-  // of the fifth node.
-  PassSeq q = PassSeq::after(RateGroup::R160, "KO5_BO.RELAY_16.STATUS_STRNG");
+  // of the fifth node (keys 100 ...).
+  PassSeq q{RateGroup::R160, 158, 5000};
   flag(ub, q, "DIPS_HP_RAMP_", false, "DIPS_HP_RAMP");
   flag(ub, q, "DIPS_LP_RAMP_", false, "DIPS_LP_RAMP");
   flag(ub, q, "DIPS_MIN_LOAD_", true, "DIPS_MIN_LOAD");
