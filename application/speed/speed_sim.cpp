@@ -42,8 +42,8 @@ void fast_part(SheetDecl& s) {
 
   // End of the pass: five passes of transport delay of the speed, and the HP
   // demand taken one pass late.
-  const char* chain[6] = {"STEAM_MAP_SW.A_SW", "SPD_Z1.ZMINUS1", "SPD_Z2.ZMINUS1", "SPD_Z3.ZMINUS1",
-                          "SPD_Z4.ZMINUS1", nullptr};
+  const char* chain[5] = {"STEAM_MAP_SW.A_SW", "SPD_Z1.ZMINUS1", "SPD_Z2.ZMINUS1", "SPD_Z3.ZMINUS1",
+                          "SPD_Z4.ZMINUS1"};
   const char* names[5] = {"SPD_Z1", "SPD_Z2", "SPD_Z3", "SPD_Z4", "SPD_Z5"};
   for (int k = 0; k < 5; ++k) {
     auto& z = s.block<ZMinus1>(names[k], RateGroup::R10);

@@ -40,6 +40,7 @@ TEST_F(Tc14Sim, EnabledOnlyShutDownPermittedAndAtStandstill) {
   command(1);
   b.run_passes(R80, 2);
   EXPECT_EQ(b.get("SPEED_SIM.ENA_SW_SIM.AND"), 0);
+  EXPECT_EQ(b.get("SPEED_SIM.ENA_SIM.ACT_OUT"), 2);
   EXPECT_FALSE(on());
   // Shut down but not permitted.
   b.run_ms(1200);  // the command has lapsed
