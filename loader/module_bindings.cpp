@@ -39,6 +39,7 @@
 #include "host/board_model.h"
 #include "host/net.h"
 #include "loader/modbus_link1.h"
+#include "loader/modbus_sim.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modbus_support.h"
 #include "modbus/scan_tcp.h"
@@ -290,7 +291,7 @@ void bind_module(const Settings& settings) {
   exec_start_list.sio_control = sio_control;
   exec_start_list.InitializeTarnwick = InitializeTarnwick;
   exec_start_list.scan_tcp = scan_tcp;
-  exec_start_list.modbus_slave = start_modbus_slave;
+  exec_start_list.modbus_slave = start_modbus_slave_or_sim;
   bind_rate_group_io();
   bind_can_networks();
   bind_positioners();

@@ -28,11 +28,10 @@ struct Ao2WholeApp : ::testing::Test {
 
 TEST_F(Ao2WholeApp, StubsLeftAreThePinsOfSheetsNotBuiltYet) {
   ASSERT_TRUE(report->ok());
-  // The simulator's actuator switch.
   test_support::expect_stubs_read_by(
       *report, {"analog_out/cnfg_act.cpp", "analog_out/act_channel.cpp", "analog_out/drvr_lp.cpp",
                 "analog_out/drvr_redun.cpp", "local_io/vantat92_actuators.h", "can_nodes/node_analog_outputs.h"},
-      {"SPEED_SIM.SIM_MODE_ACTS.B_NAME"});
+      {});
   // The node channels read only the node configuration flags of CNFG_CAN2.
   std::set<std::string> node_channels;
   for (const StubCell& s : report->stubs)

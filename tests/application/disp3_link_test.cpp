@@ -178,9 +178,8 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       "AO_MUX.AUX_INPUT.A_NAME", "AO_MUX.AUX_SETPT.A_NAME", "AO_MUX.P_TERM_DEMAND.A_NAME",
       "AO_MUX.Q_TERM_DEMAND.A_NAME", "AO_MUX.RMT_CASC.A_NAME", "AO_MUX.R_TERM_DEMAND.A_NAME",
       "AO_MUX.S_TERM_DEMAND.A_NAME",
-      // The simulator's 80 ms pieces and the display reboot pulse.
-      "SPEED_SIM.ENA_SIM.B_ACTION", "SPEED_SIM.ENA__SIM.B_NAME",
-      "SPEED_SIM.INTERNAL_SIM.OUT_3", "SPEED_SIM.INTERNAL_SIM.OUT_4", "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
+      // The display reboot pulse.
+      "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };
   test_support::expect_stubs(read, expected);
 }

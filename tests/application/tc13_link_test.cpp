@@ -18,8 +18,7 @@ using Tc13Whole = test_support::WholeAppLink;
 
 TEST_F(Tc13Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
-  // The turbine simulator's valve position is not built yet.
-  test_support::expect_stubs_read_by(report, kOwnFiles, {"SPEED_SIM.VLV_PERCENT.ZMINUS1"});
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 TEST_F(Tc13Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {

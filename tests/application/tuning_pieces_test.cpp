@@ -186,13 +186,17 @@ struct SteamCurve : ::testing::Test {
   void SetUp() override {
     b.set("CNFG_SETPT.OST_LIMIT.A_NAME", 6000);
     b.set("CNFG_SETPT.OSPD_TRIP.A_NAME", 5700);
-    b.set("SPEED_SIM.MULT_PT25.MULTIPLY", 1500);
-    b.set("SPEED_SIM.MULT_PT5.MULTIPLY", 3000);
     b.set("SPEED_SIM.CURVES_2.Y_2", 300);
+    // The shortest lags, which settle on their input exactly.
+    b.set("SPEED_SIM.LAG_2.LAG_TAU", 0.0063694264);
+    b.set("SPEED_SIM.LAG_2ND.LAG_TAU", 0.0063694264);
   }
+  // The curve's input is the HP demand through the two valve lags: held
+  // until they have settled.
   double at(double demand) {
-    b.set("SPEED_SIM.LAG_2ND.LAG_2", demand);
-    b.pass(R10);
+    b.set("IFACE_OUT_VLV.HP_DMD.A_NAME", demand);
+    b.pass(R10, 100);
+    EXPECT_FLOAT_EQ(b.get("SPEED_SIM.LAG_2ND.LAG_2"), demand);
     return b.get("SPEED_SIM.STEAM_MAP_SW.A_SW");
   }
 };
