@@ -173,6 +173,8 @@ void set_holder(Ctx* c);
 // Counts the host time the holding task's thread has lost since the last count
 // and stops the real clock for it.
 void steal_settle();
+// Starts counting the lost host time of the holding task afresh (real mode only).
+void steal_start();
 // Real mode: the board's clock stands still for `ns` (the kernel time, the
 // ticks and the clock hook move later by that much).
 void clock_pause(std::int64_t ns);

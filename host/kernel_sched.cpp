@@ -135,18 +135,26 @@ void steal_settle() {
   if (stolen > 0 && k.mode.load(std::memory_order_relaxed) == ClockMode::real) clock_pause(stolen);
 }
 
-void set_holder(Ctx* c) {
+void steal_start() {
   Kernel& k = kernel();
-  steal_settle();
-  k.holder = c;
   k.steal_task = nullptr;
-  if (!c || !c->is_task) return;
-  const auto* t = static_cast<const Task*>(c);
+  // Only the real clock stands still for lost host time: the manual clock
+  // spares the hand-over the two clock reads.
+  if (k.mode.load(std::memory_order_relaxed) != ClockMode::real) return;
+  if (!k.holder || !k.holder->is_task) return;
+  const auto* t = static_cast<const Task*>(k.holder);
   const std::int64_t cpu = cpu_ns(t);
   if (cpu < 0) return;
   k.steal_task = t;
   k.steal_wall_ns = steady_ns();
   k.steal_cpu_ns = cpu;
+}
+
+void set_holder(Ctx* c) {
+  Kernel& k = kernel();
+  steal_settle();
+  k.holder = c;
+  steal_start();
 }
 
 static void give(Ctx* c) {
