@@ -205,10 +205,8 @@ bool set_clock_rate(int ticks_per_second) {
   return true;
 }
 
-int clock_rate() {
-  Lock lk(kernel().m);
-  return kernel().rate;
-}
+// Read by every timed wait of the platform layer: no mutex.
+int clock_rate() { return kernel().rate.load(std::memory_order_relaxed); }
 
 std::uint64_t tick_count() {
   Kernel& k = kernel();
