@@ -61,8 +61,12 @@ void end_waiting() {
   Kernel& k = kernel();
   if (k.waiting_since_ns == 0) return;
   const std::int64_t now = steady_ns();
-  const std::int64_t cpu_now = k.waiting_cpu_ns < 0 ? -1 : cpu_ns(k.waiting_behind);
-  const std::int64_t waited = cpu_now >= 0 ? cpu_now - k.waiting_cpu_ns : now - k.waiting_since_ns;
+  std::int64_t waited = now - k.waiting_since_ns;
+  // The processor time is at most the wall time: read only when it matters.
+  if (waited > static_cast<std::int64_t>(kPreemptLimitUs) * 1000 && k.waiting_cpu_ns >= 0) {
+    const std::int64_t cpu_now = cpu_ns(k.waiting_behind);
+    if (cpu_now >= 0) waited = cpu_now - k.waiting_cpu_ns;
+  }
   const auto us = static_cast<std::uint64_t>(std::max<std::int64_t>(waited, 0)) / 1000;
   k.waiting_since_ns = 0;
   k.watch.longest_us = std::max(k.watch.longest_us, us);
