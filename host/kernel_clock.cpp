@@ -170,7 +170,6 @@ void set_clock_mode(ClockMode mode) {
   Lock lk(k.m);
   if (mode == k.mode) return;
   if (mode == ClockMode::real) {
-    steal_settle();  // still manual: only a fresh count starts
     const auto now = std::chrono::steady_clock::now();
     k.start = now - std::chrono::nanoseconds(k.time_ns.load());
     k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
@@ -178,6 +177,7 @@ void set_clock_mode(ClockMode mode) {
     k.tick_base = now;
     k.tick_base_count = k.ticks;
     k.mode.store(ClockMode::real, std::memory_order_release);
+    steal_start();  // a task holding the CPU now is counted from here
     k.timer_stop = false;
     k.timer_next_tick = UINT64_MAX;
     k.timer = std::thread(timer_main);
@@ -187,6 +187,7 @@ void set_clock_mode(ClockMode mode) {
     k.time_ns = now_ns();
     k.time_rem = 0;
     k.mode = ClockMode::manual;
+    k.steal_task = nullptr;
   }
 }
 
@@ -204,10 +205,8 @@ bool set_clock_rate(int ticks_per_second) {
   return true;
 }
 
-int clock_rate() {
-  Lock lk(kernel().m);
-  return kernel().rate;
-}
+// Read by every timed wait of the platform layer: no mutex.
+int clock_rate() { return kernel().rate.load(std::memory_order_relaxed); }
 
 std::uint64_t tick_count() {
   Kernel& k = kernel();

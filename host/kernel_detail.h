@@ -104,10 +104,10 @@ struct Kernel {
   std::vector<std::unique_ptr<Sem>> sems = std::vector<std::unique_ptr<Sem>>(kMaxSems + 1);
   int next_sem_id = 1;
 
-  // Clock. The mode, the tick count and the kernel time are atomics so that
-  // they can be read without the mutex (written under it).
+  // Clock. The mode, the rate, the tick count and the kernel time are atomics
+  // so that they can be read without the mutex (written under it).
   std::atomic<ClockMode> mode{ClockMode::manual};
-  int rate = 200;
+  std::atomic<int> rate{200};
   std::atomic<std::uint64_t> ticks{0};
   std::atomic<std::uint64_t> time_ns{0};  // manual mode: kernel time
   std::uint64_t time_rem = 0;        // manual mode: remainder of ns per tick, in 1/rate
@@ -173,6 +173,8 @@ void set_holder(Ctx* c);
 // Counts the host time the holding task's thread has lost since the last count
 // and stops the real clock for it.
 void steal_settle();
+// Starts counting the lost host time of the holding task afresh (real mode only).
+void steal_start();
 // Real mode: the board's clock stands still for `ns` (the kernel time, the
 // ticks and the clock hook move later by that much).
 void clock_pause(std::int64_t ns);

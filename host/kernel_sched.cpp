@@ -61,8 +61,12 @@ void end_waiting() {
   Kernel& k = kernel();
   if (k.waiting_since_ns == 0) return;
   const std::int64_t now = steady_ns();
-  const std::int64_t cpu_now = k.waiting_cpu_ns < 0 ? -1 : cpu_ns(k.waiting_behind);
-  const std::int64_t waited = cpu_now >= 0 ? cpu_now - k.waiting_cpu_ns : now - k.waiting_since_ns;
+  std::int64_t waited = now - k.waiting_since_ns;
+  // The processor time is at most the wall time: read only when it matters.
+  if (waited > static_cast<std::int64_t>(kPreemptLimitUs) * 1000 && k.waiting_cpu_ns >= 0) {
+    const std::int64_t cpu_now = cpu_ns(k.waiting_behind);
+    if (cpu_now >= 0) waited = cpu_now - k.waiting_cpu_ns;
+  }
   const auto us = static_cast<std::uint64_t>(std::max<std::int64_t>(waited, 0)) / 1000;
   k.waiting_since_ns = 0;
   k.watch.longest_us = std::max(k.watch.longest_us, us);
@@ -135,18 +139,26 @@ void steal_settle() {
   if (stolen > 0 && k.mode.load(std::memory_order_relaxed) == ClockMode::real) clock_pause(stolen);
 }
 
-void set_holder(Ctx* c) {
+void steal_start() {
   Kernel& k = kernel();
-  steal_settle();
-  k.holder = c;
   k.steal_task = nullptr;
-  if (!c || !c->is_task) return;
-  const auto* t = static_cast<const Task*>(c);
+  // Only the real clock stands still for lost host time: the manual clock
+  // spares the hand-over the two clock reads.
+  if (k.mode.load(std::memory_order_relaxed) != ClockMode::real) return;
+  if (!k.holder || !k.holder->is_task) return;
+  const auto* t = static_cast<const Task*>(k.holder);
   const std::int64_t cpu = cpu_ns(t);
   if (cpu < 0) return;
   k.steal_task = t;
   k.steal_wall_ns = steady_ns();
   k.steal_cpu_ns = cpu;
+}
+
+void set_holder(Ctx* c) {
+  Kernel& k = kernel();
+  steal_settle();
+  k.holder = c;
+  steal_start();
 }
 
 static void give(Ctx* c) {

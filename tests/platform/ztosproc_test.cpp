@@ -159,7 +159,7 @@ TEST_F(ZtosTest, PriorityLockAndCurrentId) {
 // victim ends. Many rounds on the real clock (TC_DELETE_RUNS overrides the count
 // for long runs).
 TEST_F(ZtosTest, ProcessDeletedWhileItRunsUnderTheLockEnds) {
-  int runs = 150;
+  int runs = 250;
   if (const char* v = std::getenv("TC_DELETE_RUNS")) runs = std::atoi(v);
   static std::atomic<bool> abandon;
   static std::atomic<std::int32_t> victim;
