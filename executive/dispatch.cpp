@@ -24,7 +24,14 @@ void run_task_functions(RateGroup g) {
     // A faster group released meanwhile runs between two task functions.
     if (!first) platform::preempt_point();
     first = false;
-    for (const PassStep* s : f.steps) s->fn(s->object);
+    // Inside a long task function a faster group gets in every 128 blocks, as
+    // it would at any instruction on the controller's processor: a first pass
+    // that touches the application's memory cold takes milliseconds.
+    std::uint32_t n = 0;
+    for (const PassStep* s : f.steps) {
+      if ((++n & 127u) == 0) platform::preempt_point();
+      s->fn(s->object);
+    }
   }
   end_of_pass(g);
 }
