@@ -11,8 +11,8 @@
 
 namespace test_support {
 
-// The sanitizer presets run the same code several times slower; they scale the
-// bound through TC_PREEMPT_LIMIT_FACTOR (the plain build keeps the kernel's).
+// The bound is the kernel's limit times TC_PREEMPT_LIMIT_FACTOR (see
+// tests/CMakeLists.txt); the sanitizer presets, several times slower, set more.
 // (Defined in preempt_watch_listener.cpp, which every test program links.)
 std::uint64_t preempt_bound_us();
 
