@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "executive/app_memory.h"
-#include "platform/kernel.h"
 #include "executive/runtime_pins.h"
+#include "platform/kernel.h"
 
 namespace {
 
