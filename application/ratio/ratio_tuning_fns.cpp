@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "blocks/custom_fn.h"
+#include "platform/numeric.h"
 
 namespace ratio_tuning {
 namespace {
@@ -36,8 +37,6 @@ OptiState& state_of(std::uint32_t* rpt) {
   }
   return g_states[*rpt - 1];
 }
-
-double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
 
 }  // namespace
 
