@@ -11,7 +11,10 @@
 // only this list names are copies of the values their function texts name:
 // the 10 ms speed, LSS value and valve demands just before the list, the
 // 20 ms analog inputs with the analog-input signals (_R20_TASK_9), the 40 ms
-// speed setpoint right after it is formed.
+// speed setpoint right after it is formed, the 80 ms remote cascade value and
+// auxiliary setpoint after their sources. The ratio limiter's S, P, Q and R
+// demands have slots of their own too (for the trend page and the relays'
+// level switches), beside the list.
 //
 // The function-used flags AO_FUNC_USED (160 ms, _R160_TASK_13 after the
 // analog-output channels' function numbers): flags 1 ... 30 cleared each
@@ -120,6 +123,9 @@ void declare_AO_MUX(AppDecl& app) {
   q = {RateGroup::R20, 9, 900};
   for (const auto& [slot, signal] : kInputSlots) s.add<AName>(slot, q, {std::string("AI_MUX.") + signal + ".A_NAME"});
   s.add<AName>("EXT_ADM", q, {"AI_MUX.EXT_ADM_IN.A_NAME"});
+  // The auxiliary controller's process value as configured (auxiliary input,
+  // generator load, inlet or exhaust pressure).
+  s.add<AName>("AUX_INPUT", q, {"AI_MUX.AUX_PV.A_NAME"});
   // The 40 ms speed setpoint, once formed (_R40_TASK_16, after the speed
   // controller's pieces, keys 100 ..., before the gain pieces, 400 ...).
   q = {RateGroup::R40, 16, 390};
@@ -132,6 +138,12 @@ void declare_AO_MUX(AppDecl& app) {
   s.add<ASw>("HP_DMD", q, {0, 0.0, "IFACE_OUT_VLV.HP_DMD.A_NAME"});
   s.add<ASw>("HP2_DMD", q, {0, 0.0, "IFACE_OUT_VLV.HP2_DMD.A_NAME"});
   s.add<ASw>("LP_DMD", q, {0, 0.0, "IFACE_OUT_VLV.LP_DMD.A_NAME"});
+  // The ratio limiter's S, P, Q and R demands as used in this pass, for the
+  // trend page and the relays' level switches.
+  s.add<AName>("S_TERM_DEMAND", q, {"IFACE_OUT_RATIO.S_TERM.A_NAME"});
+  s.add<AName>("P_TERM_DEMAND", q, {"IFACE_OUT_RATIO.P_TERM.A_NAME"});
+  s.add<AName>("Q_TERM_DEMAND", q, {"RATIO_LIM.INLET_SW.A_SW"});
+  s.add<AName>("R_TERM_DEMAND", q, {"RATIO_LIM.EXH_SW.A_SW"});
   auto& list = s.add<RealList<55>>("SEL_OUTS", q);
   for (std::size_t n = 0; n < kFunctionList.size(); ++n) {
     const char* src = kFunctionList[n];
@@ -164,6 +176,13 @@ void declare_AO_MUX(AppDecl& app) {
   // The limited remote speed value, after the remote setpoint's 80 ms part.
   q = {RateGroup::R80, 8, 8500};
   s.add<AName>("RMT_SPD_SP", q, {"RMT_SETPT.A_LIMITER.A_LIMITER"});
+  // The limited remote cascade value, after the remote cascade input's
+  // 80 ms part.
+  q = {RateGroup::R80, 4, 8500};
+  s.add<AName>("RMT_CASC", q, {"RMT_CAS.REMOTE.A_LIMITER"});
+  // The auxiliary setpoint, after its ramp and interface copy.
+  q = {RateGroup::R80, 46, 590};
+  s.add<AName>("AUX_SETPT", q, {"AUX_SETPT.SETPT.RAMP"});
   // The limited remote auxiliary value, after its interface copy.
   q = {RateGroup::R80, 46, 12};
   s.add<AName>("RMT_AUX", q, {"REMOTE_AUX.REMOTE.A_LIMITER"});

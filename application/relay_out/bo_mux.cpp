@@ -110,41 +110,47 @@ constexpr StateEntry kStateEntries[80] = {
     {nullptr, 0},                                    // 80
 };
 
-// Sources of the level-switch values 2 ... 30 that no sheet publishes yet,
-// named after the value they stand for (entries 1, 10, 11, 31 ... 35 are the
-// list's saved input and constants).
-constexpr const char* kLevelSources[35] = {
-    nullptr,                        // 1 --- Not Used ---: saved input IN_1
-    "LSW_ACTUAL_SPEED",             // 2
-    "LSW_SPEED_SETPOINT",           // 3
-    "LSW_KW_INPUT",                 // 4
-    "LSW_SYNC_LOAD_SHARE_INPUT",    // 5
-    "LSW_CASCADE_INPUT",            // 6
-    "LSW_CASCADE_SETPOINT",         // 7
-    "LSW_AUXILIARY_INPUT",          // 8
-    "LSW_AUXILIARY_SETPOINT",       // 9
-    nullptr,                        // 10 Spare 10
-    nullptr,                        // 11 Spare 11
-    "LSW_HP_VALVE_LIMITER",         // 12
-    "LSW_LSS_VALUE",                // 13
-    "LSW_HP_VALVE_DEMAND_OUTPUT",   // 14
-    "LSW_HP2_VALVE_DEMAND_OUTPUT",  // 15
-    "LSW_INLET_PRESSURE",           // 16
-    "LSW_EXHAUST_PRESSURE",         // 17
-    "LSW_CUSTOMER_MONITOR_1",       // 18
-    "LSW_CUSTOMER_MONITOR_2",       // 19
-    "LSW_CUSTOMER_MONITOR_3",       // 20
-    "LSW_LP_VALVE_LIMITER",         // 21
-    "LSW_LP_VALVE_DEMAND",          // 22
-    "LSW_S_DEMAND",                 // 23
-    "LSW_EXTR_ADM_INPUT",           // 24
-    "LSW_EXTR_ADM_SETPOINT",        // 25
-    "LSW_P_DEMAND",                 // 26
-    "LSW_INLET_PRESSURE_SETPOINT",  // 27
-    "LSW_Q_DEMAND",                 // 28
-    "LSW_EXHAUST_PRESSURE_SETPOINT",// 29
-    "LSW_R_DEMAND",                 // 30
-    nullptr, nullptr, nullptr, nullptr, nullptr,  // 31 ... 35 Spare_31 ... Spare_35
+// The level-switch values 2 ... 30: the tag of each and the value it copies,
+// the same value the analog-output function of that meaning offers (entries
+// 1, 10, 11, 31 ... 35 are the list's saved input and constants).
+struct LevelEntry {
+  const char* tag;     // null: saved input or constant
+  const char* source;
+};
+
+constexpr LevelEntry kLevelSources[35] = {
+    {nullptr, nullptr},  // 1 --- Not Used ---: saved input IN_1
+    {"LSW_ACTUAL_SPEED", "AO_MUX.SPEED.A_NAME"},  // 2
+    {"LSW_SPEED_SETPOINT", "AO_MUX.SPD_SETPT.A_NAME"},  // 3
+    {"LSW_KW_INPUT", "AO_MUX.KW_UNIT_LOAD_NAME.A_NAME"},  // 4
+    {"LSW_SYNC_LOAD_SHARE_INPUT", "AO_MUX.LD_SHARE.A_NAME"},  // 5
+    {"LSW_CASCADE_INPUT", "AO_MUX.CASC_IN_NAME.A_NAME"},  // 6
+    {"LSW_CASCADE_SETPOINT", "AO_MUX.CASC_SETPT.A_NAME"},  // 7
+    {"LSW_AUXILIARY_INPUT", "AO_MUX.AUX_INPUT.A_NAME"},  // 8
+    {"LSW_AUXILIARY_SETPOINT", "AO_MUX.AUX_SETPT.A_NAME"},  // 9
+    {nullptr, nullptr},  // 10 Spare 10
+    {nullptr, nullptr},  // 11 Spare 11
+    {"LSW_HP_VALVE_LIMITER", "AO_MUX.VALVE_LMT_NAME.A_NAME"},  // 12
+    {"LSW_LSS_VALUE", "AO_MUX.LSS_VALUE.A_NAME"},  // 13
+    {"LSW_HP_VALVE_DEMAND_OUTPUT", "AO_MUX.HP_DMD.A_SW"},  // 14
+    {"LSW_HP2_VALVE_DEMAND_OUTPUT", "AO_MUX.HP2_DMD.A_SW"},  // 15
+    {"LSW_INLET_PRESSURE", "AO_MUX.INLET_PRES_NAME.A_NAME"},  // 16
+    {"LSW_EXHAUST_PRESSURE", "AO_MUX.EXHAUST_PRES.A_NAME"},  // 17
+    {"LSW_CUSTOMER_MONITOR_1", "AO_MUX.SIG_MON_1.A_NAME"},  // 18
+    {"LSW_CUSTOMER_MONITOR_2", "AO_MUX.SIG_MON_2.A_NAME"},  // 19
+    {"LSW_CUSTOMER_MONITOR_3", "AO_MUX.SIG_MON_3.A_NAME"},  // 20
+    {"LSW_LP_VALVE_LIMITER", "IFACE_OUT_VLV.LP_LMT.A_NAME"},  // 21
+    {"LSW_LP_VALVE_DEMAND", "AO_MUX.LP_DMD.A_SW"},  // 22
+    {"LSW_S_DEMAND", "AO_MUX.S_TERM_DEMAND.A_NAME"},  // 23
+    {"LSW_EXTR_ADM_INPUT", "AO_MUX.EXT_ADM.A_NAME"},  // 24
+    {"LSW_EXTR_ADM_SETPOINT", "AO_MUX.EXT_ADM_SP.A_NAME"},  // 25
+    {"LSW_P_DEMAND", "AO_MUX.P_TERM_DEMAND.A_NAME"},  // 26
+    {"LSW_INLET_PRESSURE_SETPOINT", "AO_MUX.INLET_PRESS_SP.A_NAME"},  // 27
+    {"LSW_Q_DEMAND", "AO_MUX.Q_TERM_DEMAND.A_NAME"},  // 28
+    {"LSW_EXHAUST_PRESSURE_SETPOINT", "AO_MUX.EXH_PRESS_SP.A_NAME"},  // 29
+    {"LSW_R_DEMAND", "AO_MUX.R_TERM_DEMAND.A_NAME"},  // 30
+    {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
+    {nullptr, nullptr}, {nullptr, nullptr},  // 31 ... 35 Spare_31 ... Spare_35
 };
 
 void tag(SheetDecl& s, PassSeq& q, const char* name, const char* source) { s.add<BName>(name, q, {source}); }
@@ -206,6 +212,8 @@ void declare_BO_MUX(AppDecl& app) {
   tag(s, q, "LP_LIMITER_IN_CTRL", "IFACE_OUT_VLV.LP_LIM_CNTRL.B_NAME");
 
   // 80 ms tags.
+  q = {RateGroup::R80, 13, 280};
+  tag(s, q, "AUTO_HALT", "AUTO_SEQ.HALT.AND");
   q = {RateGroup::R80, 13, 290};
   tag(s, q, "AUX_ENBLD", "AUX_ENBL.AUX_EN.B_SW");
   q = {RateGroup::R80, 13, 300};
@@ -240,14 +248,16 @@ void declare_BO_MUX(AppDecl& app) {
   tag(s, q, "RMT_EXT_ADM_SP_ENBLD", "RMT_EXT_EN.ENABLED.LATCH_R");
   tag(s, q, "RMT_EXT_ADM_SP_ACTV", "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME");
 
-  // The level-switch list, _R80_TASK_17, after the tags.
+  // The level-switch values, then the list, _R80_TASK_17, after the tags.
+  for (const LevelEntry& e : kLevelSources)
+    if (e.tag != nullptr) s.add<AName>(e.tag, q, {e.source});
   auto& levels = s.add<RealList<35>>("SEL_LSW", q);
   for (int g = 1; g <= 35; ++g) {
     PinR& in = levels.IN[static_cast<std::size_t>(g - 1)];
     if (g == 1)
       s.constant(in, 0.0);
-    else if (kLevelSources[g - 1] != nullptr)
-      s.wire(in, std::string("BO_MUX.") + kLevelSources[g - 1] + ".A_NAME");
+    else if (kLevelSources[g - 1].tag != nullptr)
+      s.wire(in, std::string("BO_MUX.") + kLevelSources[g - 1].tag + ".A_NAME");
     else
       s.wire(in, 0.0);
   }
@@ -271,6 +281,12 @@ void declare_BO_MUX(AppDecl& app) {
   // enable latch, synchronizer or load sharing in control.
   q = {RateGroup::R10, 24, 700};
   tag(s, q, "VLVLMT_CTL", "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME");
+  // The auxiliary PID in control: it wins the S select, through the same
+  // 0.5 s pick-up and drop-out delay as the speed PID's in-control flag.
+  auto& aux_dly = s.add<Delay>("DLY_LSS2", q, {"IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME"});
+  s.tunable(aux_dly.DLY_TIME, 0.5, 0, 3);
+  s.tunable(aux_dly.NEG_DTIME, 0.5, 0, 3);
+  tag(s, q, "AUX_CTRL", "DLY_LSS2.DELAY");
   q = {RateGroup::R80, 16, 101};
   tag(s, q, "LD_SHR", "LOAD_SHARE.LS_CTRL.AND");
   q = {RateGroup::R80, 12, 385};

@@ -173,11 +173,6 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
     for (const std::string& reader : st.readers)
       if (ours(reader)) read.insert(st.source);
   const std::set<std::string> expected = {
-      // The analog-output slots and ratio terms not built in AO_MUX, the
-      // speed controller's interface copy and the LP limiter's.
-      "AO_MUX.AUX_INPUT.A_NAME", "AO_MUX.AUX_SETPT.A_NAME", "AO_MUX.P_TERM_DEMAND.A_NAME",
-      "AO_MUX.Q_TERM_DEMAND.A_NAME", "AO_MUX.RMT_CASC.A_NAME", "AO_MUX.R_TERM_DEMAND.A_NAME",
-      "AO_MUX.S_TERM_DEMAND.A_NAME",
       // The display reboot pulse.
       "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };

@@ -202,9 +202,6 @@ TEST_F(Lio2WholeApp, ExactStubs) {
        {"IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
         "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME"})
     expected.insert(p);
-  // Function-list slots that the computing blocks' own sheets declare.
-  for (const char* slot : {"AUX_INPUT", "AUX_SETPT", "RMT_CASC"})
-    expected.insert(std::string("AO_MUX.") + slot + ".A_NAME");
   EXPECT_EQ(stubs, expected);
   const std::set<std::string> relay = test_support::stubs_read_by_files(*report_, {"relay_out/bo_mux.cpp"});
   EXPECT_FALSE(relay.count("RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"));  // built with the local/remote selection

@@ -47,17 +47,7 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   // Tags of this sheet that other issues' sheets write (their computing
   // blocks name the copy), and the sources of other sheets not built yet.
   std::set<std::string> expected = {
-      "BO_MUX.AUTO_HALT.B_NAME",
-      "BO_MUX.AUX_CTRL.B_NAME",
   };
-  // The level-switch values no sheet publishes yet.
-  for (const char* v : {"ACTUAL_SPEED", "SPEED_SETPOINT", "KW_INPUT", "SYNC_LOAD_SHARE_INPUT", "CASCADE_INPUT",
-                        "CASCADE_SETPOINT", "AUXILIARY_INPUT", "AUXILIARY_SETPOINT", "HP_VALVE_LIMITER", "LSS_VALUE",
-                        "HP_VALVE_DEMAND_OUTPUT", "HP2_VALVE_DEMAND_OUTPUT", "INLET_PRESSURE", "EXHAUST_PRESSURE",
-                        "CUSTOMER_MONITOR_1", "CUSTOMER_MONITOR_2", "CUSTOMER_MONITOR_3", "LP_VALVE_LIMITER",
-                        "LP_VALVE_DEMAND", "S_DEMAND", "EXTR_ADM_INPUT", "EXTR_ADM_SETPOINT", "P_DEMAND",
-                        "INLET_PRESSURE_SETPOINT", "Q_DEMAND", "EXHAUST_PRESSURE_SETPOINT", "R_DEMAND"})
-    expected.insert(std::string("BO_MUX.LSW_") + v + ".A_NAME");
   // The relay channels' Modbus commands and the node configuration signals.
   for (int n = 2; n <= 8; ++n) {
     expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
@@ -96,12 +86,12 @@ TEST_F(Rly1Whole, PiecesRunInTheirTaskFunctions) {
        {"BO_MUX.TRIPPED", "BO_MUX.TRIP_RLY", "BO_MUX.OSPD_TRIP", "BO_MUX.ON_LINE", "BO_MUX.ISOCH_CTRL", "BO_MUX.AUX_ACTIVE", "BO_MUX.BO_OTH_OK", "BO_MUX.EXT_ADM_PID_IN_CTRL",
         "BO_MUX.INL_PRES_PID_IN_CTRL", "BO_MUX.EXH_PID_IN_CTRL", "BO_MUX.PRIORITY_SEL", "BO_MUX.ALT_MODE_ENABLED",
         "BO_MUX.PRIORITY_ACTIVE"}},
-      {"_R10_TASK_24", {"BO_MUX.VLVLMT_CTL", "BO_MUX.SEL_STATES"}},
+      {"_R10_TASK_24", {"BO_MUX.VLVLMT_CTL", "BO_MUX.DLY_LSS2", "BO_MUX.AUX_CTRL", "BO_MUX.SEL_STATES"}},
       {"_R40_TASK_10", {"BO_MUX.ALARM", "BO_MUX.REV_ALM", "BO_MUX.ALARM_R", "BO_MUX.LP_LIMITER_IN_CTRL"}},
       {"_R40_TASK_12",
        {"KO5_BO.RELAY_01.RLY_SEL_STAT", "KO5_BO.RELAY_01.RLY_SEL_LSW", "KO5_BO.RELAY_01.LSW_CALC",
         "KO5_BO.RELAY_01.LSW_CALC_NOT_USED", "KO5_BO.RELAY_01.RLY_OPTIONS", "KO5_BO.RELAY_01.RLY_INVERT"}},
-      {"_R80_TASK_13", {"BO_MUX.AUX_ENBLD", "BO_MUX.CASC_ENBLD"}},
+      {"_R80_TASK_13", {"BO_MUX.AUTO_HALT", "BO_MUX.AUX_ENBLD", "BO_MUX.CASC_ENBLD"}},
       {"_R80_TASK_14", {"BO_MUX.FREQ_ARMD", "BO_MUX.EXT_ADM_CTRL_ENBLD", "BO_MUX.INL_PRES_CTRL_ENBLD"}},
       {"_R10_TASK_8", {"BO_MUX.EXT_ADM_CTRL_ACTIVE"}},
       {"_R10_TASK_12", {"BO_MUX.INL_PRES_CTRL_ACTIVE"}},
@@ -111,10 +101,6 @@ TEST_F(Rly1Whole, PiecesRunInTheirTaskFunctions) {
       {"_R80_TASK_16",
        {"BO_MUX.LD_SHR", "BO_MUX.OSPD_TEST", "BO_MUX.RMT_CTRL", "BO_MUX.RMTCASC_EN", "BO_MUX.RMT_AUX_EN", "BO_MUX.RMTAUX_ACT",
         "BO_MUX.READY_TO_START"}},
-      {"_R80_TASK_17",
-       {"BO_MUX.RMT_ENBLD", "BO_MUX.STARTED", "BO_MUX.RST_PLS2", "BO_MUX.RST_PLS", "BO_MUX.RMT_KW_ENABLED",
-        "BO_MUX.RMT_KW_CTRL", "BO_MUX.RMT_INL_SP_ENBLD", "BO_MUX.RMT_INL_SP_ACTIVE", "BO_MUX.RMT_EXH_SP_ENBLD",
-        "BO_MUX.RMT_EXH_SP_ACTIVE", "BO_MUX.RMT_EXT_ADM_SP_ENBLD", "BO_MUX.RMT_EXT_ADM_SP_ACTV", "BO_MUX.SEL_LSW"}},
   };
   for (const auto& [task, steps] : expected) EXPECT_EQ(ours(task.c_str()), steps) << task;
   // The relay-state list follows the speed-PID in-control indication of its

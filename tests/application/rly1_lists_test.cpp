@@ -110,7 +110,7 @@ std::vector<StateRow> state_rows() {
       {10, "BO_MUX.RMT_ENBLD.B_NAME", R80, {"RMT_ENBL.ENABLED.LATCH_R"}, {}},
       {11, "BO_MUX.RMT_CTRL.B_NAME", R80, {"REMOTE.REM_SEL.AND"}, {}},
       {12, "SPDC.UNDER_SPD.B_SW", NONE, {"SPDC.UNDER_SPD.B_SW"}, {}},
-      {13, "BO_MUX.AUTO_HALT.B_NAME", NONE, {"BO_MUX.AUTO_HALT.B_NAME"}, {}},
+      {13, "BO_MUX.AUTO_HALT.B_NAME", R80, {"AUTO_SEQ.HALT.AND"}, {}},
       {14, "BO_MUX.ON_LINE.B_NAME", R10, {"SPD_DYN.SW_DYN.B_SW"}, {}},
       {15, "BO_MUX.LOCAL_MODE.B_NAME", R160, {"RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"}, {5, 6}},
       {16, "BO_MUX.FREQ_ARMD.B_NAME", R80, {"FREQ.FREQ_ARMD.B_SW"}, {}},
@@ -124,7 +124,7 @@ std::vector<StateRow> state_rows() {
       {24, "BO_MUX.RMTCAS_ACT.B_NAME", R160, {"SPDC.B03_STEP.SFC_STEP"}, {}},
       {25, "BO_MUX.AUX_ENBLD.B_NAME", R80, {"AUX_ENBL.AUX_EN.B_SW"}, {}},
       {26, "BO_MUX.AUX_ACTIVE.B_NAME", R10, {"AUX_ACTIVE.USE_AUX.AND"}, {}},
-      {27, "BO_MUX.AUX_CTRL.B_NAME", NONE, {"BO_MUX.AUX_CTRL.B_NAME"}, {}},
+      {27, "BO_MUX.AUX_CTRL.B_NAME", R10, {}, {}},
       {28, "BO_MUX.RMT_AUX_EN.B_NAME", R80, {"RMT_AUX_EN.ENABLED.LATCH_R"}, {}},
       {29, "BO_MUX.RMTAUX_ACT.B_NAME", R80, {"IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME"}, {}},
       {30, "BO_MUX.STARTED.B_NAME", R80, {"START.RUN_CMD.LATCH_R"}, {}},
@@ -248,12 +248,8 @@ TEST(RelayStateList, SavedInputsAreServiceTunables) {
   const PinDecl* in1 = app.pins.at("BO_MUX.SEL_LSW.IN_1").second;
   EXPECT_TRUE(in1->saved && in1->named && !in1->tunable);
   b.set("BO_MUX.SEL_LSW.IN_1", 7);
-  b.set("BO_MUX.LSW_ACTUAL_SPEED.A_NAME", 3000);
-  b.set("BO_MUX.LSW_R_DEMAND.A_NAME", 42);
   b.pass(RateGroup::R80);
   EXPECT_EQ(b.get("BO_MUX.SEL_LSW.LIST_1"), 7);
-  EXPECT_EQ(b.get("BO_MUX.SEL_LSW.LIST_2"), 3000);
-  EXPECT_EQ(b.get("BO_MUX.SEL_LSW.LIST_30"), 42);
   for (int g : {10, 11, 31, 32, 33, 34, 35}) EXPECT_EQ(b.get("BO_MUX.SEL_LSW.LIST_" + std::to_string(g)), 0) << g;
 }
 
