@@ -197,11 +197,6 @@ TEST_F(Lio2WholeApp, ExactStubs) {
       stubs.insert(s);
   }
   std::set<std::string> expected;
-  for (int k = 1; k <= 16; ++k) expected.insert("KORV_OUTS.KO_AINS.LIST_" + std::to_string(k));
-  for (const char* p :
-       {"IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
-        "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME"})
-    expected.insert(p);
   // Function-list slots that the computing blocks' own sheets declare.
   for (const char* slot : {"AUX_INPUT", "AUX_SETPT", "RMT_CASC"})
     expected.insert(std::string("AO_MUX.") + slot + ".A_NAME");

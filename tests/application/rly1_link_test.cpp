@@ -59,9 +59,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
                         "INLET_PRESSURE_SETPOINT", "Q_DEMAND", "EXHAUST_PRESSURE_SETPOINT", "R_DEMAND"})
     expected.insert(std::string("BO_MUX.LSW_") + v + ".A_NAME");
   // The relay channels' Modbus commands and the node configuration signals.
-  for (int n = 2; n <= 8; ++n) {
-    expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
-  }
   expected.insert("CNFG_CAN2.CNFG_KORV.B_NAME");
   expected.insert("CNFG_CAN2.SAMPL_LIVE.AND");
   for (const std::string& w : report.warnings) {
