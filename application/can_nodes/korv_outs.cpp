@@ -3,6 +3,9 @@
 // channel n for n = 1 .. 8 and node 2 channel n - 8 for n = 9 .. 16, the order
 // of the 20 ms value list. The node-4 contact lists (20 ms): element n is node
 // 4 input n. Each list runs after all sixteen of its sources in the same pass.
+// The 20 ms value list (_R20_TASK_29, after node 2's last channel) holds
+// this pass's values; the 160 ms Modbus multiplier list (_R160_TASK_56,
+// after node 2's multipliers and before the Modbus map reads it).
 // The 80 ms summaries (_R80_TASK_43, after the trip list of KORV_ALMS, keys
 // 2300 ...): first-out entry and anything-latched flag of both network-B
 // lists, and node 3's temperatures, channel faults and function numbers.
@@ -32,6 +35,11 @@ void declare_KORV_OUTS(AppDecl& app) {
   node_list<RealList<16>>(s, "KO_AI_MAXS", kMaxsList, "MAX.SAMP_TUNE");
   node_list<RealList<16>>(s, "KO_AI_MINS", kMinsList, "MIN.SAMP_TUNE");
   node_list<TextList<16>>(s, "KO_AI_UNITS", kUnitsList, "ENG_UNIT.S_NAME");
+
+  // Values of all sixteen channels, computed earlier in this pass.
+  node_list<RealList<16>>(s, "KO_AINS", PassSeq{RateGroup::R20, 29, 2000}, "VALUE.A_NAME");
+  // Modbus multipliers, after node 2's channel multipliers of this pass.
+  node_list<RealList<16>>(s, "KO_AI_MODMULT", PassSeq{RateGroup::R160, 56, 60}, "MOD_MULT.A_NAME");
 
   // _R20_TASK_16, right after the fault steps of node 2's channels 7 and 8 and
   // ahead of the node-4 contact channels: the channel faults, all of this pass.

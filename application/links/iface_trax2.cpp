@@ -4,7 +4,8 @@
 // part in _R80_TASK_26 (commands, measurement names, link fault and its time
 // and count, condition flags, the held power and speed bias, the kW check and
 // the state words with their texts); in _R80_TASK_1, before the reset
-// pulse that reads it, the 2 s pulse of the link's automatic reset.
+// pulse that reads it, the 2 s pulse of the link's automatic reset; in
+// _R160_TASK_30 the 160 ms settings the link part reads.
 #include <string>
 
 #include "blocks/arith.h"
@@ -20,6 +21,7 @@
 #include "blocks/select.h"
 #include "blocks/texts.h"
 #include "blocks/timers.h"
+#include "blocks/trip_history.h"
 #include "executive/registry.h"
 
 namespace {
@@ -240,11 +242,30 @@ void auto_reset_part(SheetDecl& s) {
   s.add<OneShot>("AUTORST_COMMERR", q, {"ARST_OR.OR", 2.0, 0});
 }
 
+// _R160_TASK_30, keys 2980 ..., after the link's configuration: the register
+// multipliers of power and voltage and the current scale code, settings of
+// the link (default: the device's registers taken as they come, 1 A per
+// count), and the request of an automatic link reset (none: the link is
+// reset by command only). The multipliers start at 1, so the 80 ms passes
+// ahead of the first 160 ms pass scale as the defaults do.
+void settings_part(SheetDecl& s) {
+  PassSeq q{RateGroup::R160, 30, 2980};
+  for (const char* name : {"POWER_SCAL", "VOLT_SCAL"}) {
+    auto& scale = s.add<AName>(name, q);
+    s.tunable(scale.IN, 1, 0.001, 1000);
+    s.preset(scale.A_NAME, 1);
+  }
+  auto& code = s.add<AToIntN<3>>("SCAL_TO_INT", q, {0, 0});
+  s.tunable(code.IN[2], 0, -1, 0);
+  s.add<Or<2>>("ARST_OR", q, {0, 0});
+}
+
 void declare_IFACE_TRAX2(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_TRAX2");
   link_part(s);
   decode_part(s);
   auto_reset_part(s);
+  settings_part(s);
 }
 
 }  // namespace

@@ -88,9 +88,6 @@ TEST(Links2Pieces, ReadExactlyTheseStubs) {
       // Other sheets.
       "VLMOTEC.BW_22020.B_NAME", "IFACE_IN_SPEED.MAX_LOAD.A_NAME", "CNFG_OPERATE.KW_MAX_LOAD.A_NAME",
       "GENERAL_MESS.SEL_MW.B_NAME", "SYNC.SYNC_ENABLED.B_NAME",
-      // The synchronizer sheet's 160 ms part (scales and the automatic link reset).
-      "IFACE_TRAX2.SCAL_TO_INT.OUT_3", "IFACE_TRAX2.POWER_SCAL.A_NAME", "IFACE_TRAX2.VOLT_SCAL.A_NAME",
-      "IFACE_TRAX2.ARST_OR.OR",
       "ALARMS.ALARM_LED.B_NAME", "IFACE_MODE.BLINK_ALMLED.AND", "IFACE_MODE.BOOT_CMPLT.NOT",
       "VANTAT92_IO.BRITENESS.OUT_1",
       // The I/O power-up window of the board sheet, and its clock's sync contact.

@@ -18,8 +18,9 @@ struct Trax : ::testing::Test {
   Links2Bench b;
   ModbusMasterTables& t = b.trax();
   void SetUp() override {
-    b.set("IFACE_TRAX2.POWER_SCAL.A_NAME", 1);
-    b.set("IFACE_TRAX2.VOLT_SCAL.A_NAME", 10);
+    b.set("IFACE_TRAX2.POWER_SCAL.IN", 1);
+    b.set("IFACE_TRAX2.VOLT_SCAL.IN", 10);
+    b.run_passes(RateGroup::R160, 2);  // the settings reach the 80 ms group
   }
   void pass(int n = 1) {
     for (int k = 0; k < n; ++k) {
@@ -55,15 +56,15 @@ TEST_F(Trax, RegistersAreSignedAndScaled) {
 
 TEST_F(Trax, CurrentScaleFollowsTheScaleCode) {
   b.put(t, reg(21), 1234);
-  b.set("IFACE_TRAX2.SCAL_TO_INT.OUT_3", -1);  // I_ADD 1: 0.1 A per count
-  pass(2);
+  b.set("IFACE_TRAX2.SCAL_TO_INT.IN_3", -1);  // I_ADD 1: 0.1 A per count
+  pass(4);
   EXPECT_EQ(get("ADD2A.I_ADD"), 1);
   EXPECT_FLOAT_EQ(static_cast<float>(get("CURRENT_1.A_NAME")), 123.4f);
-  b.set("IFACE_TRAX2.SCAL_TO_INT.OUT_3", 0);  // I_ADD 2: 1 A per count
-  pass(2);
+  b.set("IFACE_TRAX2.SCAL_TO_INT.IN_3", 0);  // I_ADD 2: 1 A per count
+  pass(4);
   EXPECT_FLOAT_EQ(static_cast<float>(get("CURRENT_1.A_NAME")), 1234.0f);
-  b.set("IFACE_TRAX2.SCAL_TO_INT.OUT_3", 5);  // any other code keeps the scale
-  pass(2);
+  b.set("IFACE_TRAX2.SCAL_TO_INT.IN_3", 5);  // any other code keeps the scale
+  pass(4);
   EXPECT_FLOAT_EQ(static_cast<float>(get("CURRENT_1.A_NAME")), 1234.0f);
 }
 

@@ -196,13 +196,7 @@ TEST_F(Lio2WholeApp, ExactStubs) {
     if (s.rfind("_ub", 0) != 0)
       stubs.insert(s);
   }
-  std::set<std::string> expected;
-  for (int k = 1; k <= 16; ++k) expected.insert("KORV_OUTS.KO_AINS.LIST_" + std::to_string(k));
-  for (const char* p :
-       {"IFACE_TOLM.KW_FAULT.OR", "IFACE_TOLM.REAL_POWER.A_NAME",
-        "IFACE_TOLM.COMM_FLT.B_NAME", "IFACE_TOLM.SPEED_BIAS.A_NAME"})
-    expected.insert(p);
-  EXPECT_EQ(stubs, expected);
+  EXPECT_TRUE(stubs.empty()) << *stubs.begin();
   const std::set<std::string> relay = test_support::stubs_read_by_files(*report_, {"relay_out/bo_mux.cpp"});
   EXPECT_FALSE(relay.count("RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"));  // built with the local/remote selection
 }

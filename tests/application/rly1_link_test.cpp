@@ -49,9 +49,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
   };
   // The relay channels' Modbus commands and the node configuration signals.
-  for (int n = 2; n <= 8; ++n) {
-    expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
-  }
   expected.insert("CNFG_CAN2.CNFG_KORV.B_NAME");
   expected.insert("CNFG_CAN2.SAMPL_LIVE.AND");
   for (const std::string& w : report.warnings) {
