@@ -26,6 +26,7 @@
 #include "loader/module_bindings.h"
 #include "loader/platform_events.h"
 #include "loader/platform_substitute.h"
+#include "loader/tick_recorder.h"
 #include "host/platform_services.h"
 
 namespace {
@@ -41,7 +42,7 @@ void usage() {
                "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
                "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n"
                "                  [--accounts FILE] [--strict] [--listing FILE] [--listen ADDRESS]\n"
-               "                  [--operator-password-file FILE]\n");
+               "                  [--operator-password-file FILE] [--tick-record FILE]\n");
 }
 
 void state_line(const std::string& text) {
@@ -137,6 +138,12 @@ int main(int argc, char** argv) {
                      argv[i]);
         return 2;
       }
+    } else if (!std::strcmp(argv[i], "--tick-record") && i + 1 < argc) {
+      std::string error;
+      if (!loader::tick_recorder_open(argv[++i], &error)) {
+        std::fprintf(stderr, "controller: %s\n", error.c_str());
+        return 2;
+      }
     } else if (!std::strcmp(argv[i], "--listen") && i + 1 < argc) {
       if (!loader::parse_listen_address(argv[++i], &settings.listen_address)) {
         std::fprintf(stderr, "controller: bad listen address '%s'\n", argv[i]);
@@ -216,6 +223,7 @@ int main(int argc, char** argv) {
     state_line("stopped");
     return 1;
   }
+  loader::tick_recorder_start();
   state_line("started; stop with Ctrl-C");
 
   for (;;) {
@@ -230,6 +238,7 @@ int main(int argc, char** argv) {
     if (stopped == kAppStartOK) break;
     state_line("stop refused (" + hex(stopped) + "); signal again to retry");
   }
+  loader::tick_recorder_write();
   host::kernel_reset();
   state_line("stopped");
   return 0;

@@ -1,0 +1,78 @@
+#include "loader/tick_recorder.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "executive/appmain.h"
+#include "host/platform_services.h"
+
+namespace loader {
+namespace {
+
+constexpr std::int64_t kPeriodNs = 5'000'000;
+constexpr std::size_t kCapacity = 200u * 3600u * 4u;  // four hours of ticks
+
+std::string g_path;
+std::vector<std::int64_t> g_times;  // sized once, before the hook runs
+std::atomic<std::size_t> g_count{0};
+
+// The clock hook: one clock read and one table cell, then the scheduler.
+int recording_hook(std::intptr_t arg) {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const std::size_t n = g_count.load(std::memory_order_relaxed);
+  if (n < g_times.size()) {
+    g_times[n] = static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+    g_count.store(n + 1, std::memory_order_release);
+  }
+  return RgSchedDoRun(arg);
+}
+
+}  // namespace
+
+bool tick_recorder_open(const std::string& path, std::string* error) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    *error = "cannot write the tick record '" + path + "'";
+    return false;
+  }
+  std::fclose(f);
+  g_path = path;
+  g_times.assign(kCapacity, 0);
+  return true;
+}
+
+void tick_recorder_start() {
+  if (g_path.empty()) return;
+  ZTClkConnect(recording_hook, 0);
+}
+
+void tick_recorder_write() {
+  if (g_path.empty()) return;
+  const std::size_t n = g_count.load(std::memory_order_acquire);
+  std::vector<std::int64_t> dev;
+  std::size_t late = 0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::int64_t dt = g_times[i] - g_times[i - 1];
+    dev.push_back(dt > kPeriodNs ? dt - kPeriodNs : kPeriodNs - dt);
+    if (dt > kPeriodNs + kPeriodNs / 2) ++late;
+  }
+  std::sort(dev.begin(), dev.end());
+  auto pct = [&](double p) -> double {
+    if (dev.empty()) return 0;
+    const std::size_t at = std::min(dev.size() - 1, static_cast<std::size_t>(p * static_cast<double>(dev.size())));
+    return static_cast<double>(dev[at]) / 1000.0;
+  };
+  std::FILE* f = std::fopen(g_path.c_str(), "w");
+  if (!f) return;
+  std::fprintf(f, "ticks %zu\np50_us %.1f\np99_us %.1f\nmax_us %.1f\nlate %zu\n", n, pct(0.50), pct(0.99),
+               dev.empty() ? 0.0 : static_cast<double>(dev.back()) / 1000.0, late);
+  std::fclose(f);
+}
+
+}  // namespace loader

@@ -1,0 +1,18 @@
+// Recorder of the 5 ms clock ticks on the real clock (--tick-record FILE): the
+// clock hook notes the host's monotonic time of each tick in a table made
+// before the start, then runs the scheduler's hook. At the stop the jitter of
+// the ticks (how far each interval lies from 5 ms) goes to FILE as
+// "ticks N", "p50_us", "p99_us", "max_us" and "late N" (intervals over 7.5 ms).
+#pragma once
+#include <string>
+
+namespace loader {
+
+// Makes the table; false (with the reason) when FILE cannot be written.
+bool tick_recorder_open(const std::string& path, std::string* error);
+// Puts the recording hook in the scheduler's place; nothing without a table.
+void tick_recorder_start();
+// Writes the figures of the ticks recorded so far; nothing without a table.
+void tick_recorder_write();
+
+}  // namespace loader
