@@ -58,7 +58,7 @@ void declare_VANTAT92_IO(AppDecl& app) {
   // The chassis summary alarm: the board's converter or calibration fault.
   s.add<Or<2>>("CHASS_ALMS", window_q, {"CHASS_STATUS.FPGA_ADC_FLT", "CHASS_STATUS.CAL_FLT"});
   // The display brightness request in percent.
-  s.tunable(s.add<AToInt>("BRITENESS", window_q).IN, 100.0, 10.0, 100.0);
+  s.tunable(s.add<AToInt>("BRITENESS", window_q).IN, 100.0, 0.0, 100.0);
 
   // _R80_TASK_1, keys 500 ...: the alarm LED blinks for the display until it
   // has booted, then follows the display's choice.

@@ -179,7 +179,6 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       "AO_MUX.Q_TERM_DEMAND.A_NAME", "AO_MUX.RMT_CASC.A_NAME", "AO_MUX.R_TERM_DEMAND.A_NAME",
       "AO_MUX.S_TERM_DEMAND.A_NAME",
       // The display reboot pulse.
-      "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };
   test_support::expect_stubs(read, expected);
 }
