@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "application/links/eth_serial.h"
+#include "application/local_io/vantat92_tss.h"
 #include "application/sequencing/nv_mem_log.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
@@ -183,6 +184,10 @@ void bind_board_inputs() {
     InitVantaTss(channel);
   };
   exec_board_io.InitVantaPSMon = InitVantaPSMon;
+  // The speed-sensor blocks work on the driver's records (the same layout).
+  static_assert(sizeof(TssRecord) == sizeof(VantaTssData) && sizeof(TssRecord) == 48);
+  tss_calls = {reinterpret_cast<TssRecord*>(stVantaTssData), ConfigVantaTss, RunVantaTss, ReadToothCount,
+               ReadVantaSpeedPhase, SetOpenWireTest};
   exec_board_io.VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest;
   exec_board_io.VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest;
   exec_board_io.VANTAT92_IO_CHASS_STATUS_4460Temp = VANTAT92_IO_CHASS_STATUS_4460Temp;

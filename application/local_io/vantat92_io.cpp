@@ -16,6 +16,14 @@
 // - 80 ms, _R80_TASK_1 after the reset contact's pulse: the source of the
 //   initialisation-blink LED and the front-panel keypad (brightness,
 //   backlight, emergency-stop reset and the 34 held keys).
+// - 10 ms, _R10_TASK_1 after the probe settings of CNFG_SPEED and before the
+//   failed-speed checks of MPU_OVRD: the two speed-sensor blocks TSS_01 and
+//   TSS_02. The board's speed processes write their supply and probe voltages
+//   and step their open-wire test state by name.
+// - The chassis summary alarm (160 ms), the display brightness request
+//   (160 ms) and the display reboot pulse (80 ms) of the service command.
+#include <string>
+
 #include "blocks/arith.h"
 #include "blocks/device_link.h"
 #include "blocks/int_to_an.h"
@@ -24,6 +32,8 @@
 #include "blocks/names.h"
 #include "blocks/rtc_block.h"
 #include "blocks/select.h"
+#include "blocks/convert.h"
+#include "application/local_io/vantat92_tss.h"
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
@@ -45,6 +55,10 @@ void declare_VANTAT92_IO(AppDecl& app) {
   auto& window = s.add<OneShot>("PWRUP_OS", window_q, {1, 20.0, 0});
   s.tunable(window.DLY_TIME, 20.0, 1.0, 30.0);
   s.add<Or<2>>("IOLOCK_PWRUP", window_q, {"MASTER.IO_LOCK.B_NAME", "PWRUP_OS.ONE_SHOT"});
+  // The chassis summary alarm: the board's converter or calibration fault.
+  s.add<Or<2>>("CHASS_ALMS", window_q, {"CHASS_STATUS.FPGA_ADC_FLT", "CHASS_STATUS.CAL_FLT"});
+  // The display brightness request in percent.
+  s.tunable(s.add<AToInt>("BRITENESS", window_q).IN, 100.0, 0.0, 100.0);
 
   // _R80_TASK_1, keys 500 ...: the alarm LED blinks for the display until it
   // has booted, then follows the display's choice.
@@ -55,6 +69,28 @@ void declare_VANTAT92_IO(AppDecl& app) {
   s.named(keypad.ESTOP);
   s.tunable(keypad.DELAY_TIME, 100, 10, 1000);
   s.wire(keypad.BRITENESS, "BRITENESS.OUT_1");
+  // The display reboot: a 2 s pulse on the service tool's command.
+  s.add<OneShot>("GUI_REBOOT", panel_q, {"MASTER.COMMANDS.OUT_6", 2.0, 0});
+
+  // _R10_TASK_1, keys 100 ...: the speed channels.
+  PassSeq speed_q{RateGroup::R10, 1, 100};
+  for (int c = 0; c < 2; ++c) {
+    const std::string d = std::to_string(c + 1);
+    const std::string probe = "CNFG_SPEED.SPD" + d;
+    auto& tss = s.add<VantaTssBlock>("TSS_0" + d, speed_q);
+    tss.channel = c;
+    s.wire(tss.TEETH, probe + "_TEETH.I_NAME");
+    s.wire(tss.GEAR, probe + "_GEAR.A_NAME");
+    s.wire(tss.MAX_SPD, probe + "_MAXSPD.A_NAME");
+    s.wire(tss.SENSOR, probe + "_TYPE.I_SW");
+    s.wire(tss.RESET, "CNFG_SPEED.OW" + d + "_FLT_RST.OR");
+    s.tunable(tss.MPU_10K, 0, 0, 1);
+    s.named(tss.MPU_OPENW_STATUS);
+    s.named(tss.MPU_VRMS);
+    s.named(tss.PRX_VMAX);
+    s.named(tss.PRX_VMIN);
+    s.named(tss.PRX_THRSH_FLT);
+  }
 
   // _R10_TASK_4, keys 3000 ...: the clock. BI_MUX.TIME_SYNC (key 3005) copies
   // the sync contact between SET_CLOCK and SET_TIME; board input 1 of CNFG_BI

@@ -26,11 +26,7 @@ TEST_F(Cfg4Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
   const std::set<std::string> read =
       test_support::stubs_by_path(test_support::stubs_read_by_files(report, kOwnFiles));
-  // Pins of sheets not built yet: the board's speed channels.
-  std::set<std::string> expected = {"VANTAT92_IO.TSS_01.PHASE_DIFF"};
-  for (const char* ch : {"TSS_01", "TSS_02"})
-    for (const char* p : {"MIN_SPEED", "MONITOR", "MPU_OPENW_FAULT", "MPU_OPENW_STATUS", "TOOTH_DET"})
-      expected.insert(std::string("VANTAT92_IO.") + ch + "." + p);
+  std::set<std::string> expected;
   test_support::expect_stubs(read, expected);
 }
 

@@ -174,7 +174,6 @@ TEST_F(Disp3Link, ReadsExactlyTheseStubs) {
       if (ours(reader)) read.insert(st.source);
   const std::set<std::string> expected = {
       // The display reboot pulse.
-      "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
   };
   test_support::expect_stubs(read, expected);
 }

@@ -72,7 +72,6 @@ TEST_F(Links4Whole, ReadsExactlyTheseStubs) {
   const std::set<std::string> expected = {
       "CNFG_CAN2.ALL_PWRUP.AND",      "CNFG_CAN2.INIT_ALL.B_NAME",
       "CNFG_CAN2.INIT_NODES.OUT_3",   "CNFG_CAN2.INIT_NODES.OUT_4", "CNFG_CAN2.INIT_NODES.OUT_5",
-      "VANTAT92_IO.BRITENESS.OUT_1",
   };
   test_support::expect_stubs(read, expected);
 }

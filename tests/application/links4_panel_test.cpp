@@ -64,16 +64,17 @@ TEST(Links4Keypad, KeyTableEntriesReachTheirKeys) {
 
 TEST(Links4Keypad, BrightnessIsSentOnChangeAndTheBacklightRead) {
   Links4Bench b({"VANTAT92_IO"});
+  b.set("VANTAT92_IO.BRITENESS.IN", 0);
   PanelBoard::backlight = 42.5f;
   PanelBoard::backlight_fault = 1;
   b.run_passes(R80, 3);
   EXPECT_TRUE(PanelBoard::brightness_sent.empty()) << "the request standing at start counts as sent";
   EXPECT_FLOAT_EQ(static_cast<float>(b.get("VANTAT92_IO.KEYPAD_T92.BRIGHTNESS_OUT")), 42.5f);
   EXPECT_EQ(b.get("VANTAT92_IO.KEYPAD_T92.DISP_BKLT_FLT"), 1);
-  b.set("VANTAT92_IO.BRITENESS.OUT_1", 60);
+  b.set("VANTAT92_IO.BRITENESS.IN", 60);
   b.run_passes(R80, 4);
-  b.set("VANTAT92_IO.BRITENESS.OUT_1", 0);
-  b.run_passes(R80);
+  b.set("VANTAT92_IO.BRITENESS.IN", 0);
+  b.run_passes(R80, 4);
   EXPECT_EQ(PanelBoard::brightness_sent, (std::vector<std::int32_t>{60, 0}));
   EXPECT_EQ(PanelBoard::estop_resets, b.bench().passes(R80)) << "the emergency-stop reset every pass";
 }

@@ -1,0 +1,36 @@
+// The board sheet's speed channels in the running controller: the service
+// tool finds their settings in the interface definition and reads the channel
+// speed over TCP with the independent client. The board model turns no wheel,
+// so the channel stands still.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "support/service_reads.h"
+
+namespace {
+
+TEST(Io1TssController, ServesTheSpeedChannels) {
+  test_support::ServedController s;
+  ASSERT_TRUE(s.start());
+  ASSERT_TRUE(s.fetch_definition());
+
+  const test_support::Setting settings[] = {{"VANTAT92_IO.TSS_01.MPU_10K", "0"},
+                                            {"VANTAT92_IO.TSS_02.MPU_10K", "0"},
+                                            {"VANTAT92_IO.BRITENESS.IN", "100"}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_settings(settings));
+
+  const double speed = s.read_real("VANTAT92_IO.TSS_01.TSS_VANTA");
+  EXPECT_GE(speed, 0.0);
+  EXPECT_LT(speed, 20.0) << "at standstill, at most the floor of a 1000 rpm channel";
+  EXPECT_LE(s.read_real("VANTAT92_IO.TSS_01.MONITOR"), speed);
+
+  const std::pair<const char*, long> expected[] = {{"VANTAT92_IO.BRITENESS.OUT_1", 100},
+                                                   {"VANTAT92_IO.CHASS_ALMS.OR", 0},
+                                                   {"VANTAT92_IO.GUI_REBOOT.ONE_SHOT", 0},
+                                                   {"VANTAT92_IO.TSS_01.MPU_OPENW_FAULT", 0}};
+  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
+  s.controller().stop();
+}
+
+}  // namespace
