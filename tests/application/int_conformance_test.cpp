@@ -24,6 +24,9 @@
 #include "executive/link.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
+#include "blocks/pid_block.h"
+#include "blocks/pid_opti_block.h"
+#include "blocks/ratio_lim_block.h"
 #include "service/TwDataTypeIO.h"
 #include "storage/eefile.h"
 #include "storage/tmp_ee.h"
@@ -301,25 +304,8 @@ const std::set<std::string> known_differences = {
     "_R80 task functions",
     "_R160 task functions",
     "_R10_R160_move_vals dn_b",
-    "_R20_R40_move_vals up_b",
     "_R20_R160_move_vals dn_b",
     "_R40_R80_move_vals dn_b",
-    "direct read of KO5_BO.BOUT_01.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_02.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_03.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_04.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_05.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_06.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_07.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_08.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_09.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_10.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_11.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_12.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_13.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_14.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_15.DISPLAY by _R20",
-    "direct read of KO5_BO.BOUT_16.DISPLAY by _R20",
     "_ub58.PULSE_Z1.ZMINUS1_B",
     "unit delay SHUTDOWNS.PSHBTN_Z not listed",
     "unit delay CASC_ENTRD.M1_AW2_Z not listed",
@@ -362,7 +348,7 @@ void count(ConformanceReport& r, const std::string& what, long long listed, long
 // Differences found by the checks of this file, and how many checks ran.
 std::set<std::string> found_differences;
 int checks_run = 0;
-constexpr int kChecks = 5;
+constexpr int kChecks = 6;
 
 // Every difference must be a known one.
 void expect_only_known(const ConformanceReport& r) {
@@ -526,6 +512,98 @@ TEST(IntConformance, ValueDictionaryAndSaveFile) {
   // 38 + 67 heading bytes, 33840 bytes of values, 12 of passwords, 192 of identifiers.
   count(r, "save file bytes", 34149, ee_file_length());
   count(r, "save file values", 33840, static_cast<long long>(ee_file_length()) - 38 - 67 - 12 - 192);
+  expect_only_known(r);
+}
+
+// The block of a pin's owner, as its type, or null.
+template <class T> T* block_of(const LoadedApp& app, const std::string& pin) {
+  const auto it = app.pins.find(pin);
+  return it == app.pins.end() ? nullptr : block_object<T>(*it->second.first);
+}
+
+TEST(IntConformance, PidAndRatioLimiterRecordsAfterTheStart) {
+  const LoadedApp* app = full_app().app;
+  ASSERT_NE(app, nullptr);
+  init_saved_values();
+  init_block_values();
+  ConformanceReport r;
+  auto same = [&](const std::string& what, bool as_listed) {
+    if (as_listed)
+      ++r.as_listed;
+    else
+      r.wrong.push_back(what + ": not as listed");
+  };
+
+  // Plain PIDs: limits 0 ... 100, the group's period, the select mode and the rate form.
+  struct PlainRow {
+    const char* block;
+    float dt;
+    std::int32_t lss_hss, rate_ctrl;
+  };
+  for (const PlainRow& row : {PlainRow{"ACCEL_CTRL.ACCEL_PID", 0.01f, 1, 1}, PlainRow{"CASC_CTRL.CASC_PID", 0.08f, 0, 0}}) {
+    const std::string b = row.block;
+    Pid2Block* pid = block_of<Pid2Block>(*app, b + ".PID_2");
+    if (!pid) {
+      r.missing.push_back("PID record " + b);
+      continue;
+    }
+    const pid2_vars& v = pid->v;
+    same(b + " state cells", v.E_FILT == v.E_PREV + 1 && v.RESET == v.E_PREV + 2 && v.FDBK_PREV == v.E_PREV + 3);
+    same(b + " output", v.PID_2 == pid->PID_2.get());
+    same(b + " limits", v.LO_LMT == 0.0f && v.HI_LMT == 100.0f && v.P_ONLY_I == 0.0f && v.P_ONLY == 0);
+    same(b + " DT", v.DT == row.dt);
+    same(b + " LSS_HSS", v.LSS_HSS == row.lss_hss);
+    same(b + " RATE_CTRL", v.RATE_CTRL == row.rate_ctrl);
+  }
+
+  // Self-tuning PIDs: period, pins and context wired, flags as listed.
+  struct OptiRow {
+    const char* block;
+    float dt;
+    bool isolated;
+  };
+  const OptiRow opti[] = {{"EXT_CTRL.EXT_PID", 0.01f, false}, {"SPD_CTRL.SPD_PID", 0.01f, false},
+                          {"INL_CTRL.INL_PID", 0.01f, false}, {"EXH_CTRL.EXH_PID", 0.01f, false},
+                          {"AUX_CTRL.AUX_PID", 0.02f, false}, {"ISOL_CNTRL.PID", 0.08f, true}};
+  for (const OptiRow& row : opti) {
+    const std::string b = row.block;
+    PidOptiBlock* pid = block_of<PidOptiBlock>(*app, b + ".PID_OPTI");
+    if (!pid) {
+      r.missing.push_back("PID record " + b);
+      continue;
+    }
+    const pid_opti_vars& v = pid->vars;
+    same(b + " DT", v.DT == row.dt);
+    same(b + " output", v.PID_OPTI == pid->PID_OPTI.get());
+    same(b + " context", v.CONTEXT == &pid->sData && pid->sData == &pid->pData && v.USE_REF == &pid->vars_UseRef);
+    same(b + " flags", v.FAULT_HOLD == 0 && v.RATE_CTRL == 0 && v.STROBE == 0.0f && v.SV_INIT && *v.SV_INIT == 0);
+    same(b + " DRP_CHK", v.DRP_CHK == (row.isolated ? 0 : 1));
+    // The isolated controller's constant inputs, copied into the record every pass.
+    if (row.isolated)
+      same(b + " isolated settings",
+           *pid->DROOP == 0.0f && *pid->THRESH == 9.0e20f && *pid->FEEDBACK1 == 1 && *pid->DRP_REF == 0.0f);
+  }
+
+  // Ratio limiter: four zero state words, then the 24 outputs in pin order.
+  if (RatioLimBlock* lim = block_of<RatioLimBlock>(*app, "RATIO_LIM.RATIO_LIM2.HP_DMD")) {
+    const ratiolim_rp& rp = lim->rp;
+    same("ratio limiter state words", rp.state[0] == 0 && rp.state[1] == 0 && rp.state[2] == 0 && rp.state[3] == 0);
+    const void* listed[] = {rp.HP_DMD,     rp.LP_DMD,     rp.S_FDBK,        rp.P_FDBK,     rp.R_FDBK,    rp.D1,
+                            rp.D2,         rp.D3,         rp.D4,            rp.D5,         rp.D6,        rp.MODE,
+                            rp.ALT_MODE_ACT, rp.MODE_XFER_INH, rp.MAP_LIMITD, rp.K_ILLEGAL, rp.MAX_P_LMT, rp.MIN_P_LMT,
+                            rp.MAX_S_LMT,  rp.MAX_LP_LMT, rp.MIN_LP_LMT,    rp.MAX_HP_LMT, rp.MIN_HP_LMT, rp.MIN_FLW_LMT};
+    const char* pins[] = {"HP_DMD",     "LP_DMD",     "S_FDBK",     "P_FDBK",     "R_FDBK",      "D1",
+                          "D2",         "D3",         "D4",         "D5",         "D6",          "MODE",
+                          "ALT_MODE_ACT", "MODE_XFER_INH", "MAP_LIMITD", "K_ILLEGAL", "MAX_P_LMT", "MIN_P_LMT",
+                          "MAX_S_LMT",  "MAX_LP_LMT", "MIN_LP_LMT", "MAX_HP_LMT", "MIN_HP_LMT", "MIN_FLW_LMT"};
+    for (int k = 0; k < 24; ++k) {
+      CellRef cell{};
+      same(std::string("ratio limiter output ") + pins[k],
+           find_cell(std::string("RATIO_LIM.RATIO_LIM2.") + pins[k], cell) && cell.address == listed[k]);
+    }
+  } else {
+    r.missing.push_back("ratio limiter record RATIO_LIM.RATIO_LIM2");
+  }
   expect_only_known(r);
 }
 
