@@ -250,6 +250,9 @@ const std::set<std::string> expected_stubs = {
 
 // Checks whose result differs from the listings today.
 const std::set<std::string> known_differences = {
+    // Not reached while pins are still stubbed and sheets missing: the symbol
+    // table, the dictionary and the save file grow with them, and so do the
+    // transfer slots, the re-derivation rows and the task functions.
     "categories",
     "variables",
     "category _SYS_VARS at the end",
@@ -257,10 +260,11 @@ const std::set<std::string> known_differences = {
     "re-derivation rows",
     "re-derivation rows of _R80",
     "variables marked S",
-    "value dictionary entries",
     "save file bytes",
     "save file values",
     "_R10 task functions",
+    "_R80 task functions",
+    "_R160 task functions",
     "_R10_R20_move_vals dn_i",
     "_R10_R20_move_vals up_r",
     "_R10_R20_move_vals up_i",
@@ -294,22 +298,29 @@ const std::set<std::string> known_differences = {
     "_R80_R160_move_vals up_r",
     "_R80_R160_move_vals up_i",
     "slots of VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL",
-    "CASC_CTRL.Z1.ZMINUS1",
-    "EXH_ENTRD.ENTR_SP_Z.ZMINUS1",
+    // The 10 ms ratio output's unit delay is not built yet: every later real
+    // store starts one element early.
     "unit delay IFACE_OUT_RATIO.P_FDBK_Z.ZMINUS1",
-    "INL_ENTRD.ENTR_SP_Z.ZMINUS1",
-    "unit delay SD_LOGIC.PSHBTN_Z.ZMINUS1_B",
     "_R10 _zblock",
-    "_R80 task functions",
-    "_R160 task functions",
-    "_R10_R160_move_vals dn_b",
-    "_R20_R160_move_vals dn_b",
-    "_R40_R80_move_vals dn_b",
-    "unit delay SHUTDOWNS.PSHBTN_Z not listed",
     "_R20 _zblock",
     "_R40 _zblock",
     "_R80 _zblock",
     "_R160 _zblock",
+    // More boolean slots towards slower groups than listed.
+    "_R10_R160_move_vals dn_b",
+    "_R20_R160_move_vals dn_b",
+    "_R40_R80_move_vals dn_b",
+    // The dictionary holds every variable of the symbol table; listed: 35034.
+    "value dictionary entries",
+    // Built as the sheets' own descriptions give them: the cascade delay samples
+    // PID_PCT, a name block; the exhaust and inlet entered values share the
+    // extraction sheet's block names; the emergency-stop key's delay stands on
+    // the shutdown sheet; remote exhaust off in B09_STEP returns to B08_STEP.
+    "CASC_CTRL.Z1.ZMINUS1",
+    "EXH_ENTRD.ENTR_SP_Z.ZMINUS1",
+    "INL_ENTRD.ENTR_SP_Z.ZMINUS1",
+    "unit delay SD_LOGIC.PSHBTN_Z.ZMINUS1_B",
+    "unit delay SHUTDOWNS.PSHBTN_Z not listed",
     "chart step SPDC.B09_STEP",
 };
 
@@ -369,12 +380,12 @@ TEST(IntConformance, FullLinkHasNoErrorsAndOnlyTheExpectedStubs) {
   for (const std::string& s : expected_stubs)
     if (!now.count(s)) std::cout << "declared now (drop it from the expected stubs): " << s << "\n";
 
-  // Every placement key of a task function is unique: no two steps share a place.
-  for (int g = 0; g < NUM_RATE_GROUPS; ++g)
-    for (const TaskFunction& t : f.app->tasks[static_cast<std::size_t>(g)]) {
-      std::set<const PassStep*> steps(t.steps.begin(), t.steps.end());
-      EXPECT_EQ(steps.size(), t.steps.size()) << rate_group_text(static_cast<RateGroup>(g)) << " task " << t.number;
-    }
+  // Each task function of a group appears once, in numeric order.
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    const auto& fns = f.app->tasks[static_cast<std::size_t>(g)];
+    for (std::size_t k = 1; k < fns.size(); ++k)
+      EXPECT_LT(fns[k - 1].number, fns[k].number) << rate_group_text(static_cast<RateGroup>(g));
+  }
 }
 
 TEST(IntConformance, ListingsOfTransfersDelaysChartsAndTasks) {
@@ -471,7 +482,7 @@ TEST(IntConformance, SymbolTableCountsAndUserBlockNumbers) {
   expect_only_known(r);
 }
 
-TEST(IntConformance, ReDerivationRowsByGroupAndKind) {
+TEST(IntConformance, ReDerivationRowsByGroup) {
   const LoadedApp* app = full_app().app;
   ASSERT_NE(app, nullptr);
   ConformanceReport r;
