@@ -259,6 +259,7 @@ const std::set<std::string> known_differences = {
     "category _APP_VARS at the end",
     "re-derivation rows",
     "re-derivation rows of _R80",
+    "momentary re-derivation rows",
     "variables marked S",
     "save file bytes",
     "save file values",
@@ -482,7 +483,7 @@ TEST(IntConformance, SymbolTableCountsAndUserBlockNumbers) {
   expect_only_known(r);
 }
 
-TEST(IntConformance, ReDerivationRowsByGroup) {
+TEST(IntConformance, ReDerivationRowsByGroupAndKind) {
   const LoadedApp* app = full_app().app;
   ASSERT_NE(app, nullptr);
   ConformanceReport r;
@@ -501,6 +502,13 @@ TEST(IntConformance, ReDerivationRowsByGroup) {
   }
   for (int g = 0; g < NUM_RATE_GROUPS; ++g)
     count(r, std::string("re-derivation rows of ") + rate_group_text(static_cast<RateGroup>(g)), listed[g], by_group[g]);
+  // 17 lag rows (blocks with a LAG_TAU pin), the other 198 momentary inputs.
+  int lags = 0;
+  for (const RederiveRow& row : app->rederive_rows)
+    lags += std::any_of(row.block->pins.begin(), row.block->pins.end(),
+                        [](const PinDecl& p) { return std::string_view(p.name) == "LAG_TAU"; });
+  count(r, "lag re-derivation rows", 17, lags);
+  count(r, "momentary re-derivation rows", 198, static_cast<long long>(app->rederive_rows.size()) - lags);
   // Every row is a tunable marked 'S' in the symbol table, and each address is in one row only.
   std::set<const void*> addresses;
   for (const RederiveRow& row : app->rederive_rows) EXPECT_TRUE(addresses.insert(row.address).second);
