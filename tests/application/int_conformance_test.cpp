@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "executive/app_listings.h"
+#include "executive/app_memory.h"
 #include "executive/conformance.h"
 #include "executive/link.h"
 #include "executive/registry.h"
@@ -311,6 +312,13 @@ const std::set<std::string> known_differences = {
     "_R10_R160_move_vals dn_b",
     "_R20_R160_move_vals dn_b",
     "_R40_R80_move_vals dn_b",
+    // The memory gives every pin of a block a cell of its own (inputs and
+    // constants too), so the arrays' sizes differ from the listed ones.
+    "mr_b elements",
+    "mr_r elements",
+    "mr_i elements",
+    "mr_t elements",
+    "mr_c elements",
     // The dictionary holds every variable of the symbol table; listed: 35034.
     "value dictionary entries",
     // Built as the sheets' own descriptions give them: the cascade delay samples
@@ -459,6 +467,12 @@ TEST(IntConformance, SymbolTableCountsAndUserBlockNumbers) {
     count(r, std::string(name) + " first", range.first, app->hdr[at].first);
     count(r, std::string(name) + " last", range.second, app->hdr[at].last);
   }
+
+  // Elements of the application memory, hidden cells included.
+  const std::pair<const char*, std::pair<long long, std::int32_t>> arrays[] = {
+      {"mr_b elements", {22501, NUM_mr_b}}, {"mr_r elements", {12653, NUM_mr_r}}, {"mr_i elements", {6224, NUM_mr_i}},
+      {"mr_t elements", {639, NUM_mr_t}},   {"mr_c elements", {1131, NUM_mr_c}}};
+  for (const auto& [what, counts] : arrays) count(r, what, counts.first, counts.second);
 
   // 150 user-block instances, numbered in the byte order of their paths.
   count(r, "user-block instances", 150, static_cast<long long>(app->instance_cats.size()));
