@@ -312,8 +312,9 @@ const std::set<std::string> known_differences = {
     "_R10_R160_move_vals dn_b",
     "_R20_R160_move_vals dn_b",
     "_R40_R80_move_vals dn_b",
-    // The memory gives every pin of a block a cell of its own (inputs and
-    // constants too), so the arrays' sizes differ from the listed ones.
+    // The link lays the memory out by its own rules (a cell for every pin,
+    // inputs and constants too; some hidden state kept in the block objects),
+    // so the arrays' sizes differ from the listed ones.
     "mr_b elements",
     "mr_r elements",
     "mr_i elements",
