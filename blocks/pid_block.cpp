@@ -11,6 +11,7 @@ void Pid2Block::init() {
   v.LO_LMT = *LO_LMT;
   v.HI_LMT = *HI_LMT;
   v.LSS_HSS = *LSS_HSS;
+  v.RATE_CTRL = rate_ctrl;
 }
 
 void Pid2Block::pass() {

@@ -14,6 +14,7 @@ struct Pid2Block {
   PinR LO_LMT, HI_LMT;
   PinI LSS_HSS;
   PinR E_PREV, E_FILT, RESET, FDBK_PREV;
+  std::int32_t rate_ctrl = 0;  // 1: rate form, a constant of the instance
   pid2_vars v{};
 
   void pins(PinList& p) {

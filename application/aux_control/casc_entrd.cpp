@@ -56,8 +56,8 @@ void declare_CASC_ENTRD(AppDecl& app) {
 
   // The Modbus value: sampled after a go-to, at the power-up message pulse,
   // when the link is healthy again and after a change of its scale.
-  s.wire(s.block<ZMinus1>("M1_AW2_Z", RateGroup::R160).IN, "MOD_SCALE.CASC_MOD1.DIVIDE");
-  s.add<ALimiter>("M1_SP_LMT", q, {"M1_AW2_Z.ZMINUS1", MIN_SP, MAX_SP});
+  s.wire(s.block<ZMinus1>("M1_AW3_Z", RateGroup::R160).IN, "MOD_SCALE.CASC_MOD1.DIVIDE");
+  s.add<ALimiter>("M1_SP_LMT", q, {"M1_AW3_Z.ZMINUS1", MIN_SP, MAX_SP});
   auto& m1 = s.add<SampledTune>("M1_SMP_TUN", q);
   s.tunable(m1.TUNE, 0, -20000, 20000);
   s.wire(m1.ENBL_ENTER, 0);

@@ -42,8 +42,9 @@ template <int N> void node_status(SheetDecl& s, PassSeq& q) {
     s.wire(b.AO_1, sheet + "AO_1.NODE_OUT");
     s.wire(b.AO_2, sheet + "AO_2.NODE_OUT");
   }
+  // The node's relay states are read as they stand, without a transfer slot.
   if constexpr (N == 5)
-    for (int i = 0; i < 16; ++i) s.wire(b.BOUT[i], std::string("KO5_BO.") + kKoBoutPins[i] + ".DISPLAY");
+    for (int i = 0; i < 16; ++i) s.wire_direct(b.BOUT[i], std::string("KO5_BO.") + kKoBoutPins[i] + ".DISPLAY");
   for (PinBase* p : std::initializer_list<PinBase*>{&b.CFG_FAULT, &b.ID_FAULT, &b.VENDOR_ID, &b.PART_NUM, &b.REV_NUM,
                                                     &b.SERIAL_NUM, &b.NODE_FUNC, &b.DEVICE_NM, &b.SW_VER})
     s.named(*p);

@@ -117,7 +117,7 @@ void ratio_reads(SheetDecl& vqr, SheetDecl& s) {
                         Read{"VQR_SDO_CT", "PULSE_AND.AND", "READ_I_CT", 9998, true}}) {
     if (r.two_bytes) {
       auto& z = vqr.block<ZMinus1B>("PULSE_Z1", RateGroup::R80);
-      vqr.wire(z.IN, "VQR_SDO_PT.NEW_MSG");
+      vqr.wire(z.IN, "PULSE_AND.AND");  // the pulse of the previous pass
       vqr.add<AndInv<0b10, 2>>("PULSE_AND", q, {"VQR_SDO_PT.NEW_MSG", "PULSE_Z1.ZMINUS1_B"});
     }
     auto& b = vqr.add<SdoRead>(r.name, q, {});

@@ -89,10 +89,11 @@ void declare_RATIO_LIM_PRIORITY(AppDecl& app) {
   s.add<And<2>>("EXT_PRIO_ACTIVE", q, {"RATIO_LIM.RATIO_LIM2.MAP_LIMITD", "EXT_PRIO.AND"});
   s.add<And<2>>("SPD_PRIO_ACTIVE", q, {"RATIO_LIM.RATIO_LIM2.MAP_LIMITD", "SPEED_PRIO.AND"});
 
-  // _R10_TASK_39, last: whether the list may change in the next pass. While
-  // the limiter held a map limit on ratio control a changed request waits,
-  // unless speed priority is being forced.
-  q = {RateGroup::R10, 39, 9000};
+  // _R10_TASK_38, last: whether the list may change in the next pass (the
+  // group's last task function, 39, holds only its end of pass). While the
+  // limiter held a map limit on ratio control a changed request waits, unless
+  // speed priority is being forced.
+  q = {RateGroup::R10, 38, 99000};
   s.add<Or<4>>("ALLOW_PRIO_CHG", q,
                {"FRC_SPD_OS.ONE_SHOT", "RATIO_LIM.NOT_MAP_LMT_Z.ZMINUS1_B", "MASTER.IO_LOCK_OR_PWR.B_NAME",
                 "IFACE_OUT_RATIO.OFF_RATIO.B_NAME"});

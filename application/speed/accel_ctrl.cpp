@@ -52,6 +52,7 @@ void declare_ACCEL_CTRL(AppDecl& app) {
   auto& pid = s.add<Pid2Block>("ACCEL_PID", q,
                                {"ACCEL_PCT.MULTIPLY", "ACCEL_SP_PCT.MULTIPLY", "IFACE_IN_ACCEL.I_GAIN.A_NAME",
                                 "IFACE_IN_ACCEL.P_GAIN.A_NAME", "IFACE_IN_ACCEL.SDR.A_NAME"});
+  pid.rate_ctrl = 1;  // rate form: the gain is scaled by the period
   s.tunable(pid.THRESH, 0.01, 0.001, 100);
   s.wire(pid.FDBK, "HP_DRIVER.S_LSS.LSS_BUS");
   s.wire(pid.FEEDBACK1, "HP_DRIVER.S_LSS.SEL_5");

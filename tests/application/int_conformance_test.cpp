@@ -1,0 +1,648 @@
+// Conformance of the whole application (every registered sheet linked, as the
+// controller starts it) with its published listings and figures: transfer
+// slots, direct reads, unit delays, store ranges, chart steps, task functions,
+// the symbol table's counts and user-block numbering, the re-derivation rows,
+// the value dictionary and the save file.
+//
+// Where the linked application is not yet as listed, the difference is named
+// in `known_differences` (by the text before ": " of its report line): the test
+// passes while every difference found is a known one, prints the known ones
+// that are now as listed, and fails on any other. The same holds for the stubs
+// (pins read but declared by no sheet): every stub must be in `expected_stubs`,
+// a list that shrinks to nothing as the sheets that declare them land.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "executive/app_listings.h"
+#include "executive/app_memory.h"
+#include "executive/conformance.h"
+#include "executive/link.h"
+#include "executive/registry.h"
+#include "executive/rederive.h"
+#include "blocks/pid_block.h"
+#include "blocks/pid_opti_block.h"
+#include "blocks/ratio_lim_block.h"
+#include "service/TwDataTypeIO.h"
+#include "storage/eefile.h"
+#include "storage/tmp_ee.h"
+
+namespace {
+
+const SlotMatrixRow slot_matrix[] = {
+    {"_R10_R20_move_vals", 12, 65, 1, 0, 0, 45, 38, 17},
+    {"_R10_R40_move_vals", 172, 32, 6, 1, 0, 38, 25, 0},
+    {"_R10_R80_move_vals", 177, 22, 10, 1, 0, 123, 58, 1},
+    {"_R10_R160_move_vals", 235, 74, 20, 1, 3, 306, 281, 98},
+    {"_R20_R40_move_vals", 69, 53, 3, 0, 0, 0, 2, 0},
+    {"_R20_R80_move_vals", 123, 28, 3, 0, 0, 37, 9, 0},
+    {"_R20_R160_move_vals", 43, 63, 7, 0, 1, 134, 171, 75},
+    {"_R40_R80_move_vals", 27, 19, 0, 0, 0, 113, 61, 0},
+    {"_R40_R160_move_vals", 190, 26, 0, 0, 0, 176, 182, 37},
+    {"_R80_R160_move_vals", 395, 75, 1, 0, 0, 512, 204, 42},
+};
+
+constexpr SlotDir Dn = SlotDir::Dn, Up = SlotDir::Up;
+constexpr RateGroup R10 = RateGroup::R10, R20 = RateGroup::R20, R40 = RateGroup::R40, R80 = RateGroup::R80,
+                    R160 = RateGroup::R160;
+
+const SlotSourceRow slot_sources[] = {
+    {"MPU.TURB_SPD.A_NAME", {{Dn, R20}, {Dn, R40}, {Dn, R80}, {Dn, R160}}},
+    {"VANTAT92_IO.RTC.TOD", {{Dn, R40}, {Dn, R80}, {Dn, R160}}},
+    {"CONT_MESS.MAX_ACT.S_SW", {{Dn, R160}}},
+    {"CNFG_ACT.ACT_01.ACT_RO_FUNCT_STRG.I_TO_STR", {{Dn, R160}}},
+    {"CNFG_ACT.ACT_02.ACT_RO_FUNCT_STRG.I_TO_STR", {{Dn, R160}}},
+    {"VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL", {{Dn, R160}}},
+    {"AUX_CTRL.AUX_PID.OPTI_STATUS", {{Dn, R40}, {Dn, R80}, {Dn, R160}}},
+    {"SPDC.A00_STEP.SFC_STEP", {{Up, R10}, {Up, R40}, {Dn, R160}}},
+    {"IFACE_IN_START.SET_LOW1.A_NAME", {{Up, R10}, {Up, R40}, {Up, R80}}},
+    {"SPEED_SIM.ENA__SIM.B_NAME", {{Up, R10}, {Up, R20}, {Up, R40}, {Dn, R160}}},
+};
+
+std::vector<DirectReadRow> direct_reads() {
+  std::vector<DirectReadRow> rows = {{"IFACE_VQR.VQR300.READ_I_PT.IOUT", R10},
+                                     {"IFACE_VQR.VQR300.READ_I_CT.IOUT", R10},
+                                     {"CNFG_CAN2.KO_NODE3_RTD_8C.ACTIVE", R80},
+                                     {"CNFG_CAN2.KO_NODE3_RTD_8C.NODE_FLT", R80}};
+  static std::vector<std::string> bout;
+  for (int k = 1; k <= 16; ++k) bout.push_back("KO5_BO.BOUT_" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".DISPLAY");
+  for (const std::string& b : bout) rows.push_back({b.c_str(), R20});
+  return rows;
+}
+
+const StoreRangeRow store_ranges[] = {
+    {R10, {0, 43}, {0, 38}, {0, 1}, 0},     {R20, {43, 73}, {38, 1}, {1, 0}, 0},
+    {R40, {116, 5}, {39, 11}, {1, 0}, 0},   {R80, {121, 22}, {50, 27}, {1, 0}, 22},
+    {R160, {143, 39}, {77, 114}, {1, 0}, 25},
+};
+
+// Task functions holding blocks; the last ones of each group (R10 39, R20 31,
+// R80 56, R160 186 to 188) hold only the end of pass, which runs after them.
+const int task_functions[NUM_RATE_GROUPS] = {38, 30, 20, 55, 185};
+
+// The pins the sheets still read without a declaration.
+const std::set<std::string> expected_stubs = {
+    "ACT_MUX.FRC_SEL.OUT_2",
+    "ACT_MUX.FRC_SEL.OUT_3",
+    "ACT_MUX.FRC_SEL.OUT_5",
+    "AO_MUX.AUX_INPUT.A_NAME",
+    "AO_MUX.AUX_SETPT.A_NAME",
+    "AO_MUX.P_TERM_DEMAND.A_NAME",
+    "AO_MUX.Q_TERM_DEMAND.A_NAME",
+    "AO_MUX.RMT_CASC.A_NAME",
+    "AO_MUX.R_TERM_DEMAND.A_NAME",
+    "AO_MUX.S_TERM_DEMAND.A_NAME",
+    "AUTO_ENBL.AUTO_HALT.B_NAME",
+    "BO_MUX.AUTO_HALT.B_NAME",
+    "BO_MUX.AUX_CTRL.B_NAME",
+    "BO_MUX.LSW_ACTUAL_SPEED.A_NAME",
+    "BO_MUX.LSW_AUXILIARY_INPUT.A_NAME",
+    "BO_MUX.LSW_AUXILIARY_SETPOINT.A_NAME",
+    "BO_MUX.LSW_CASCADE_INPUT.A_NAME",
+    "BO_MUX.LSW_CASCADE_SETPOINT.A_NAME",
+    "BO_MUX.LSW_CUSTOMER_MONITOR_1.A_NAME",
+    "BO_MUX.LSW_CUSTOMER_MONITOR_2.A_NAME",
+    "BO_MUX.LSW_CUSTOMER_MONITOR_3.A_NAME",
+    "BO_MUX.LSW_EXHAUST_PRESSURE.A_NAME",
+    "BO_MUX.LSW_EXHAUST_PRESSURE_SETPOINT.A_NAME",
+    "BO_MUX.LSW_EXTR_ADM_INPUT.A_NAME",
+    "BO_MUX.LSW_EXTR_ADM_SETPOINT.A_NAME",
+    "BO_MUX.LSW_HP2_VALVE_DEMAND_OUTPUT.A_NAME",
+    "BO_MUX.LSW_HP_VALVE_DEMAND_OUTPUT.A_NAME",
+    "BO_MUX.LSW_HP_VALVE_LIMITER.A_NAME",
+    "BO_MUX.LSW_INLET_PRESSURE.A_NAME",
+    "BO_MUX.LSW_INLET_PRESSURE_SETPOINT.A_NAME",
+    "BO_MUX.LSW_KW_INPUT.A_NAME",
+    "BO_MUX.LSW_LP_VALVE_DEMAND.A_NAME",
+    "BO_MUX.LSW_LP_VALVE_LIMITER.A_NAME",
+    "BO_MUX.LSW_LSS_VALUE.A_NAME",
+    "BO_MUX.LSW_P_DEMAND.A_NAME",
+    "BO_MUX.LSW_Q_DEMAND.A_NAME",
+    "BO_MUX.LSW_R_DEMAND.A_NAME",
+    "BO_MUX.LSW_SPEED_SETPOINT.A_NAME",
+    "BO_MUX.LSW_SYNC_LOAD_SHARE_INPUT.A_NAME",
+    "BO_MUX.LSW_S_DEMAND.A_NAME",
+    "CASC_ENBL.NO_BI_CF.NOT",
+    "CNFG_CAN1.CAN1_PORT.VERSION",
+    "CNFG_CAN1.HP2_CAN.OR",
+    "CNFG_CAN1.HP2_REDUND1.AND",
+    "CNFG_CAN1.HP2_REDUND2.AND",
+    "CNFG_CAN1.HP_CAN.OR",
+    "CNFG_CAN1.HP_REDUND1.AND",
+    "CNFG_CAN1.HP_REDUND2.AND",
+    "CNFG_CAN1.LP_REDUND1.AND",
+    "CNFG_CAN1.LP_REDUND2.AND",
+    "CNFG_CAN1.OVRD.OR",
+    "CNFG_CAN1.OVRD2.OR",
+    "CNFG_CAN1.QKT1_AI_BKUP.OR",
+    "CNFG_CAN1.QKT1_A_PRIM.B_NAME",
+    "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME",
+    "CNFG_CAN1.QKT1_NOD_ID.I_NAME",
+    "CNFG_CAN1.QKT1_USE_ABKUP.B_NAME",
+    "CNFG_CAN1.QKT2_AI_BKUP.OR",
+    "CNFG_CAN1.QKT2_A_PRIM.B_NAME",
+    "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
+    "CNFG_CAN1.QKT2_NOD_ID.I_NAME",
+    "CNFG_CAN1.QKT2_USE_ABKUP.B_NAME",
+    "CNFG_CAN2.ALL_PWRUP.AND",
+    "CNFG_CAN2.CNFG_KORV.B_NAME",
+    "CNFG_CAN2.INIT_ALL.B_NAME",
+    "CNFG_CAN2.INIT_NODES.OUT_3",
+    "CNFG_CAN2.INIT_NODES.OUT_4",
+    "CNFG_CAN2.INIT_NODES.OUT_5",
+    "CNFG_CAN2.KO1_ENABLED.B_NAME",
+    "CNFG_CAN2.KO1_INIT_OS.ONE_SHOT",
+    "CNFG_CAN2.KO1_NOT_ENBL.NOT",
+    "CNFG_CAN2.KO2_ENA.B_NAME",
+    "CNFG_CAN2.KO2_INIT_OS.ONE_SHOT",
+    "CNFG_CAN2.KO2_NOT_ENBL.NOT",
+    "CNFG_CAN2.KO3_ENA.B_NAME",
+    "CNFG_CAN2.NONE_ACTIV.NOR",
+    "CNFG_CAN2.SAMPL_LIVE.AND",
+    "CNFG_LATCH.XT_HW_CHECK.B_ACTION",
+    "CONF_VAL_1.CAS_EN_TRK.AND",
+    "CONF_VAL_1.NO_CASC.NOT",
+    "C_OPERATE.C5B.B_NAME",
+    "IFACE_OUT_CASC.REMOTE_CAS_SP.A_NAME",
+    "IFACE_OUT_RATIO.MODE_Z.I_NAME",
+    "IFACE_OUT_RATIO.P_FDBK_Z.ZMINUS1",
+    "IFACE_TOLM.COMM_FLT.B_NAME",
+    "IFACE_TOLM.KW_FAULT.OR",
+    "IFACE_TOLM.REAL_POWER.A_NAME",
+    "IFACE_TOLM.SPEED_BIAS.A_NAME",
+    "IFACE_TRAX2.ARST_OR.OR",
+    "IFACE_TRAX2.POWER_SCAL.A_NAME",
+    "IFACE_TRAX2.SCAL_TO_INT.OUT_3",
+    "IFACE_TRAX2.VOLT_SCAL.A_NAME",
+    "KORV_OUTS.KO_AINS.LIST_1",
+    "KORV_OUTS.KO_AINS.LIST_10",
+    "KORV_OUTS.KO_AINS.LIST_11",
+    "KORV_OUTS.KO_AINS.LIST_12",
+    "KORV_OUTS.KO_AINS.LIST_13",
+    "KORV_OUTS.KO_AINS.LIST_14",
+    "KORV_OUTS.KO_AINS.LIST_15",
+    "KORV_OUTS.KO_AINS.LIST_16",
+    "KORV_OUTS.KO_AINS.LIST_2",
+    "KORV_OUTS.KO_AINS.LIST_3",
+    "KORV_OUTS.KO_AINS.LIST_4",
+    "KORV_OUTS.KO_AINS.LIST_5",
+    "KORV_OUTS.KO_AINS.LIST_6",
+    "KORV_OUTS.KO_AINS.LIST_7",
+    "KORV_OUTS.KO_AINS.LIST_8",
+    "KORV_OUTS.KO_AINS.LIST_9",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_1",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_10",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_11",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_12",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_13",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_14",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_15",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_16",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_2",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_3",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_4",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_5",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_6",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_7",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_8",
+    "KORV_OUTS.KO_AI_MODMULT.LIST_9",
+    "MAIN.E_D_PLS.A_NAME",
+    "MOD.AW_DLY.A_NAME",
+    "MOD_RELAY.RELAY2_ON.OR",
+    "MOD_RELAY.RELAY3_ON.OR",
+    "MOD_RELAY.RELAY4_ON.OR",
+    "MOD_RELAY.RELAY5_ON.OR",
+    "MOD_RELAY.RELAY6_ON.OR",
+    "MOD_RELAY.RELAY7_ON.OR",
+    "MOD_RELAY.RELAY8_ON.OR",
+    "TIMER.ENABLED.NAND",
+    "VANTAT92_IO.BRITENESS.OUT_1",
+    "VANTAT92_IO.CHASS_ALMS.OR",
+    "VANTAT92_IO.GUI_REBOOT.ONE_SHOT",
+    "VANTAT92_IO.TSS_01.DERIV",
+    "VANTAT92_IO.TSS_01.MIN_SPEED",
+    "VANTAT92_IO.TSS_01.MONITOR",
+    "VANTAT92_IO.TSS_01.MPU_OPENW_FAULT",
+    "VANTAT92_IO.TSS_01.MPU_OPENW_STATUS",
+    "VANTAT92_IO.TSS_01.MPU_VRMS",
+    "VANTAT92_IO.TSS_01.PHASE_DIFF",
+    "VANTAT92_IO.TSS_01.PRX_THRSH_FLT",
+    "VANTAT92_IO.TSS_01.PRX_VMAX",
+    "VANTAT92_IO.TSS_01.PRX_VMIN",
+    "VANTAT92_IO.TSS_01.TOOTH_DET",
+    "VANTAT92_IO.TSS_01.TSS_VANTA",
+    "VANTAT92_IO.TSS_02.DERIV",
+    "VANTAT92_IO.TSS_02.MIN_SPEED",
+    "VANTAT92_IO.TSS_02.MONITOR",
+    "VANTAT92_IO.TSS_02.MPU_OPENW_FAULT",
+    "VANTAT92_IO.TSS_02.MPU_OPENW_STATUS",
+    "VANTAT92_IO.TSS_02.MPU_VRMS",
+    "VANTAT92_IO.TSS_02.PRX_THRSH_FLT",
+    "VANTAT92_IO.TSS_02.PRX_VMAX",
+    "VANTAT92_IO.TSS_02.PRX_VMIN",
+    "VANTAT92_IO.TSS_02.TOOTH_DET",
+    "VANTAT92_IO.TSS_02.TSS_VANTA",
+};
+
+// Checks whose result differs from the listings today.
+const std::set<std::string> known_differences = {
+    // Not reached while pins are still stubbed and sheets missing: the symbol
+    // table, the dictionary and the save file grow with them, and so do the
+    // transfer slots, the re-derivation rows and the task functions.
+    "categories",
+    "variables",
+    "category _SYS_VARS at the end",
+    "category _APP_VARS at the end",
+    "re-derivation rows",
+    "re-derivation rows of _R80",
+    "momentary re-derivation rows",
+    "variables marked S",
+    "save file bytes",
+    "save file values",
+    "_R10 task functions",
+    "_R80 task functions",
+    "_R160 task functions",
+    "_R10_R20_move_vals dn_i",
+    "_R10_R20_move_vals up_r",
+    "_R10_R20_move_vals up_i",
+    "_R10_R40_move_vals dn_r",
+    "_R10_R40_move_vals up_b",
+    "_R10_R40_move_vals up_r",
+    "_R10_R80_move_vals dn_b",
+    "_R10_R80_move_vals dn_r",
+    "_R10_R80_move_vals dn_i",
+    "_R10_R80_move_vals up_b",
+    "_R10_R80_move_vals up_r",
+    "_R10_R160_move_vals dn_r",
+    "_R10_R160_move_vals up_b",
+    "_R10_R160_move_vals up_r",
+    "_R10_R160_move_vals up_i",
+    "_R20_R40_move_vals dn_b",
+    "_R20_R40_move_vals dn_r",
+    "_R20_R80_move_vals dn_b",
+    "_R20_R80_move_vals dn_r",
+    "_R20_R80_move_vals up_b",
+    "_R20_R160_move_vals dn_r",
+    "_R20_R160_move_vals dn_c",
+    "_R20_R160_move_vals up_b",
+    "_R40_R80_move_vals dn_r",
+    "_R40_R80_move_vals up_r",
+    "_R40_R160_move_vals dn_b",
+    "_R40_R160_move_vals up_b",
+    "_R80_R160_move_vals dn_b",
+    "_R80_R160_move_vals dn_r",
+    "_R80_R160_move_vals up_b",
+    "_R80_R160_move_vals up_r",
+    "_R80_R160_move_vals up_i",
+    "slots of VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL",
+    // The 10 ms ratio output's unit delay is not built yet: every later real
+    // store starts one element early.
+    "unit delay IFACE_OUT_RATIO.P_FDBK_Z.ZMINUS1",
+    "_R10 _zblock",
+    "_R20 _zblock",
+    "_R40 _zblock",
+    "_R80 _zblock",
+    "_R160 _zblock",
+    // More boolean slots towards slower groups than listed.
+    "_R10_R160_move_vals dn_b",
+    "_R20_R160_move_vals dn_b",
+    "_R40_R80_move_vals dn_b",
+    // The link lays the memory out by its own rules (a cell for every pin,
+    // inputs and constants too; some hidden state kept in the block objects),
+    // so the arrays' sizes differ from the listed ones.
+    "mr_b elements",
+    "mr_r elements",
+    "mr_i elements",
+    "mr_t elements",
+    "mr_c elements",
+    // The dictionary holds every variable of the symbol table; listed: 35034.
+    "value dictionary entries",
+    // Built as the sheets' own descriptions give them: the cascade delay samples
+    // PID_PCT, a name block; the exhaust and inlet entered values share the
+    // extraction sheet's block names; the emergency-stop key's delay stands on
+    // the shutdown sheet; remote exhaust off in B09_STEP returns to B08_STEP.
+    "CASC_CTRL.Z1.ZMINUS1",
+    "EXH_ENTRD.ENTR_SP_Z.ZMINUS1",
+    "INL_ENTRD.ENTR_SP_Z.ZMINUS1",
+    "unit delay SD_LOGIC.PSHBTN_Z.ZMINUS1_B",
+    "unit delay SHUTDOWNS.PSHBTN_Z not listed",
+    "chart step SPDC.B09_STEP",
+};
+
+struct FullApp {
+  LinkReport report;
+  const LoadedApp* app = nullptr;
+};
+
+// Links every registered sheet once for all cases of this file.
+const FullApp& full_app() {
+  static const FullApp full = [] {
+    FullApp f;
+    f.report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    f.app = loaded_app();
+    return f;
+  }();
+  return full;
+}
+
+std::string key_of(const std::string& line) {
+  const auto colon = line.find(": ");
+  return colon == std::string::npos ? line : line.substr(0, colon);
+}
+
+// A count of the linked application against its listed figure.
+void count(ConformanceReport& r, const std::string& what, long long listed, long long found) {
+  if (found == listed)
+    ++r.as_listed;
+  else
+    r.wrong.push_back(what + ": " + std::to_string(found) + ", listed " + std::to_string(listed));
+}
+
+// Differences found by the checks of this file, and how many checks ran.
+std::set<std::string> found_differences;
+int checks_run = 0;
+constexpr int kChecks = 6;
+
+// Every difference must be a known one.
+void expect_only_known(const ConformanceReport& r) {
+  ++checks_run;
+  for (const auto* list : {&r.missing, &r.wrong})
+    for (const std::string& d : *list) {
+      found_differences.insert(key_of(d));
+      if (!known_differences.count(key_of(d))) ADD_FAILURE() << "not as listed: " << d;
+    }
+}
+
+TEST(IntConformance, FullLinkHasNoErrorsAndOnlyTheExpectedStubs) {
+  const FullApp& f = full_app();
+  ASSERT_NE(f.app, nullptr);
+  // A second writer of a pin, a placement key used twice and a misspelt pin are link errors.
+  for (const std::string& e : f.report.errors) ADD_FAILURE() << e;
+  for (const StubCell& s : f.report.stubs)
+    EXPECT_TRUE(expected_stubs.count(s.source)) << "stub " << s.source << " read by " << s.readers.front();
+  std::set<std::string> now;
+  for (const StubCell& s : f.report.stubs) now.insert(s.source);
+  for (const std::string& s : expected_stubs)
+    if (!now.count(s)) std::cout << "declared now (drop it from the expected stubs): " << s << "\n";
+
+  // Each task function of a group appears once, in numeric order.
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    const auto& fns = f.app->tasks[static_cast<std::size_t>(g)];
+    for (std::size_t k = 1; k < fns.size(); ++k)
+      EXPECT_LT(fns[k - 1].number, fns[k].number) << rate_group_text(static_cast<RateGroup>(g));
+  }
+}
+
+TEST(IntConformance, ListingsOfTransfersDelaysChartsAndTasks) {
+  ASSERT_NE(full_app().app, nullptr);
+  ConformanceReport r;
+  check_slot_matrix(slot_matrix, std::size(slot_matrix), r);
+  check_slot_sources(slot_sources, std::size(slot_sources), r);
+  const auto direct = direct_reads();
+  check_direct_reads(direct.data(), static_cast<int>(direct.size()), r);
+  check_unit_delays(app_unit_delays, num_app_unit_delays, r);
+  check_store_ranges(store_ranges, std::size(store_ranges), r);
+  check_chart_steps(app_chart_steps, num_app_chart_steps, r);
+  check_task_functions(task_functions, r);
+  std::cout << "conformance: " << r.as_listed << " as listed, " << r.missing.size() << " missing, " << r.wrong.size()
+            << " wrong\n";
+  expect_only_known(r);
+  EXPECT_GT(r.as_listed, 400);
+}
+
+TEST(IntConformance, EndOfPassHoldsTheLastTaskFunctionsOfEachGroup) {
+  // The store ranges run after the blocks: _R10_TASK_39, _R20_TASK_31,
+  // _R80_TASK_56 and _R160_TASK_186 to 188 hold no block; the 40 ms group's end
+  // of pass follows the blocks of _R40_TASK_20.
+  const LoadedApp* app = full_app().app;
+  ASSERT_NE(app, nullptr);
+  const std::pair<RateGroup, int> end_only[] = {{RateGroup::R10, 39},  {RateGroup::R20, 31},  {RateGroup::R80, 56},
+                                                {RateGroup::R160, 186}, {RateGroup::R160, 187}, {RateGroup::R160, 188}};
+  for (const auto& [g, n] : end_only)
+    for (const TaskFunction& t : app->tasks[static_cast<std::size_t>(g)])
+      EXPECT_NE(t.number, n) << rate_group_text(g) << " task function " << n << " holds blocks";
+  ConformanceReport r;
+  const int last[NUM_RATE_GROUPS] = {38, 30, 20, 55, 185};
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
+    const auto& fns = app->tasks[static_cast<std::size_t>(g)];
+    count(r, std::string(rate_group_text(static_cast<RateGroup>(g))) + " last task function", last[g],
+          fns.empty() ? 0 : fns.back().number);
+  }
+  expect_only_known(r);
+}
+
+TEST(IntConformance, SymbolTableCountsAndUserBlockNumbers) {
+  const LoadedApp* app = full_app().app;
+  ASSERT_NE(app, nullptr);
+  ConformanceReport r;
+  // 466 categories between two sentinels; 35046 variables between two blank entries.
+  count(r, "categories", 466, static_cast<long long>(app->hdr.size()) - 2);
+  count(r, "variables", 35046, static_cast<long long>(app->var.size()) - 2);
+  ASSERT_GE(app->hdr.size(), 2u);
+  EXPECT_EQ(app->hdr.front().last, app->hdr.size() - 2);
+  EXPECT_STREQ(app->hdr.front().name, "");
+  // Category ranges contiguous and in byte order of their names, _SYS_VARS and _APP_VARS last.
+  for (std::size_t k = 1; k + 1 < app->hdr.size(); ++k) {
+    EXPECT_EQ(app->hdr[k].first, k == 1 ? 1u : app->hdr[k - 1].last + 1) << app->hdr[k].name;
+    EXPECT_LE(app->hdr[k].first, app->hdr[k].last) << app->hdr[k].name;
+    if (k > 1 && k + 3 < app->hdr.size()) {
+      EXPECT_LT(std::string(app->hdr[k - 1].name), app->hdr[k].name);
+    }
+  }
+  // _SYS_VARS and _APP_VARS follow the last user-block instance.
+  const std::size_t n = app->hdr.size();
+  const std::pair<const char*, std::pair<long long, long long>> last_two[] = {{"_SYS_VARS", {34990, 34992}},
+                                                                               {"_APP_VARS", {34993, 35046}}};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto& [name, range] = last_two[k];
+    const std::size_t at = n - 3 + k;
+    if (n < 4 || std::string(app->hdr[at].name) != name) {
+      r.missing.push_back(std::string("category ") + name + " at the end");
+      continue;
+    }
+    count(r, std::string(name) + " first", range.first, app->hdr[at].first);
+    count(r, std::string(name) + " last", range.second, app->hdr[at].last);
+  }
+
+  // Elements of the application memory, hidden cells included.
+  const std::pair<const char*, std::pair<long long, std::int32_t>> arrays[] = {
+      {"mr_b elements", {22501, NUM_mr_b}}, {"mr_r elements", {12653, NUM_mr_r}}, {"mr_i elements", {6224, NUM_mr_i}},
+      {"mr_t elements", {639, NUM_mr_t}},   {"mr_c elements", {1131, NUM_mr_c}}};
+  for (const auto& [what, counts] : arrays) count(r, what, counts.first, counts.second);
+
+  // 150 user-block instances, numbered in the byte order of their paths.
+  count(r, "user-block instances", 150, static_cast<long long>(app->instance_cats.size()));
+  std::map<std::string, std::string> by_path(app->instance_cats.begin(), app->instance_cats.end());
+  int expected = 0;
+  for (const auto& [path, cat] : by_path) EXPECT_EQ(cat, "_ub" + std::to_string(++expected)) << path;
+  const std::pair<const char*, const char*> quoted[] = {
+      {"AI_EVENT.EXH_PRESS", "_ub1"},         {"KORV_VIB.WIZ_VIB_ENA", "_ub145"},
+      {"MAP.K_VALUES", "_ub146"},             {"OPTI_RATIO.RUN_OPTI_RATIO", "_ub148"},
+      {"RATIO_LIM.FDBK_CALC", "_ub149"},      {"SPD_CTRL.OPTI_STATUS", "_ub150"},
+      {"CNFG_CAN1.QKT_DEVICE_1", "_ub49"},    {"CNFG_CAN1.QKT_DEVICE_2", "_ub50"},
+  };
+  for (const auto& [path, cat] : quoted) {
+    const auto it = app->instance_cats.find(path);
+    if (it == app->instance_cats.end())
+      r.missing.push_back(std::string("instance ") + path);
+    else if (it->second != cat)
+      r.wrong.push_back(std::string("instance ") + path + ": " + it->second + ", listed " + cat);
+    else
+      ++r.as_listed;
+  }
+  expect_only_known(r);
+}
+
+TEST(IntConformance, ReDerivationRowsByGroupAndKind) {
+  const LoadedApp* app = full_app().app;
+  ASSERT_NE(app, nullptr);
+  ConformanceReport r;
+  // 215 rows: 13, 2, 27, 48 and 125 in the groups 10 ... 160 ms, in that order.
+  count(r, "re-derivation rows", 215, static_cast<long long>(app->rederive_rows.size()));
+  const int listed[NUM_RATE_GROUPS] = {13, 2, 27, 48, 125};
+  int by_group[NUM_RATE_GROUPS] = {};
+  int previous = 0;
+  for (const RederiveRow& row : app->rederive_rows) {
+    const int g = static_cast<int>(row.group);
+    ASSERT_GE(g, 0) << "a re-derivation row outside the rate groups";
+    ASSERT_LT(g, NUM_RATE_GROUPS);
+    EXPECT_GE(g, previous) << "rows out of group order";
+    previous = g;
+    ++by_group[g];
+  }
+  for (int g = 0; g < NUM_RATE_GROUPS; ++g)
+    count(r, std::string("re-derivation rows of ") + rate_group_text(static_cast<RateGroup>(g)), listed[g], by_group[g]);
+  // 17 lag rows (blocks with a LAG_TAU pin), the other 198 momentary inputs.
+  int lags = 0;
+  for (const RederiveRow& row : app->rederive_rows)
+    lags += std::any_of(row.block->pins.begin(), row.block->pins.end(),
+                        [](const PinDecl& p) { return std::string_view(p.name) == "LAG_TAU"; });
+  count(r, "lag re-derivation rows", 17, lags);
+  count(r, "momentary re-derivation rows", 198, static_cast<long long>(app->rederive_rows.size()) - lags);
+  // Every row is a tunable marked 'S' in the symbol table, and each address is in one row only.
+  std::set<const void*> addresses;
+  for (const RederiveRow& row : app->rederive_rows) EXPECT_TRUE(addresses.insert(row.address).second);
+  int marked = 0;
+  for (const DbugVar& v : app->var) marked += v.mode == 'S';
+  count(r, "variables marked S", 215, marked);
+  expect_only_known(r);
+}
+
+TEST(IntConformance, ValueDictionaryAndSaveFile) {
+  ASSERT_NE(full_app().app, nullptr);
+  ConformanceReport r;
+  TwBuildValueDictionary();
+  count(r, "value dictionary entries", 35034, sizeofHMIValueArray);
+  EXPECT_EQ(HmiDataVals[sizeofHMIValueArray].address, nullptr);
+  build_eeinittab();
+  // 38 + 67 heading bytes, 33840 bytes of values, 12 of passwords, 192 of identifiers.
+  count(r, "save file bytes", 34149, ee_file_length());
+  count(r, "save file values", 33840, static_cast<long long>(ee_file_length()) - 38 - 67 - 12 - 192);
+  expect_only_known(r);
+}
+
+// The block of a pin's owner, as its type, or null.
+template <class T> T* block_of(const LoadedApp& app, const std::string& pin) {
+  const auto it = app.pins.find(pin);
+  return it == app.pins.end() ? nullptr : block_object<T>(*it->second.first);
+}
+
+TEST(IntConformance, PidAndRatioLimiterRecordsAfterTheStart) {
+  const LoadedApp* app = full_app().app;
+  ASSERT_NE(app, nullptr);
+  init_saved_values();
+  init_block_values();
+  ConformanceReport r;
+  auto same = [&](const std::string& what, bool as_listed) {
+    if (as_listed)
+      ++r.as_listed;
+    else
+      r.wrong.push_back(what + ": not as listed");
+  };
+
+  // Plain PIDs: limits 0 ... 100, the group's period, the select mode and the rate form.
+  struct PlainRow {
+    const char* block;
+    float dt;
+    std::int32_t lss_hss, rate_ctrl;
+  };
+  for (const PlainRow& row : {PlainRow{"ACCEL_CTRL.ACCEL_PID", 0.01f, 1, 1}, PlainRow{"CASC_CTRL.CASC_PID", 0.08f, 0, 0}}) {
+    const std::string b = row.block;
+    Pid2Block* pid = block_of<Pid2Block>(*app, b + ".PID_2");
+    if (!pid) {
+      r.missing.push_back("PID record " + b);
+      continue;
+    }
+    const pid2_vars& v = pid->v;
+    same(b + " state cells", v.E_FILT == v.E_PREV + 1 && v.RESET == v.E_PREV + 2 && v.FDBK_PREV == v.E_PREV + 3);
+    same(b + " output", v.PID_2 == pid->PID_2.get());
+    same(b + " limits", v.LO_LMT == 0.0f && v.HI_LMT == 100.0f && v.P_ONLY_I == 0.0f && v.P_ONLY == 0);
+    same(b + " DT", v.DT == row.dt);
+    same(b + " LSS_HSS", v.LSS_HSS == row.lss_hss);
+    same(b + " RATE_CTRL", v.RATE_CTRL == row.rate_ctrl);
+  }
+
+  // Self-tuning PIDs: period, pins and context wired, flags as listed.
+  struct OptiRow {
+    const char* block;
+    float dt;
+    bool isolated;
+  };
+  const OptiRow opti[] = {{"EXT_CTRL.EXT_PID", 0.01f, false}, {"SPD_CTRL.SPD_PID", 0.01f, false},
+                          {"INL_CTRL.INL_PID", 0.01f, false}, {"EXH_CTRL.EXH_PID", 0.01f, false},
+                          {"AUX_CTRL.AUX_PID", 0.02f, false}, {"ISOL_CNTRL.PID", 0.08f, true}};
+  for (const OptiRow& row : opti) {
+    const std::string b = row.block;
+    PidOptiBlock* pid = block_of<PidOptiBlock>(*app, b + ".PID_OPTI");
+    if (!pid) {
+      r.missing.push_back("PID record " + b);
+      continue;
+    }
+    const pid_opti_vars& v = pid->vars;
+    same(b + " DT", v.DT == row.dt);
+    same(b + " output", v.PID_OPTI == pid->PID_OPTI.get());
+    same(b + " context", v.CONTEXT == &pid->sData && pid->sData == &pid->pData && v.USE_REF == &pid->vars_UseRef);
+    same(b + " flags", v.FAULT_HOLD == 0 && v.RATE_CTRL == 0 && v.STROBE == 0.0f && v.SV_INIT && *v.SV_INIT == 0);
+    same(b + " DRP_CHK", v.DRP_CHK == (row.isolated ? 0 : 1));
+    // The isolated controller's constant inputs, copied into the record every pass.
+    if (row.isolated)
+      same(b + " isolated settings",
+           *pid->DROOP == 0.0f && *pid->THRESH == 9.0e20f && *pid->FEEDBACK1 == 1 && *pid->DRP_REF == 0.0f);
+  }
+
+  // Ratio limiter: four zero state words, then the 24 outputs in pin order.
+  if (RatioLimBlock* lim = block_of<RatioLimBlock>(*app, "RATIO_LIM.RATIO_LIM2.HP_DMD")) {
+    const ratiolim_rp& rp = lim->rp;
+    same("ratio limiter state words", rp.state[0] == 0 && rp.state[1] == 0 && rp.state[2] == 0 && rp.state[3] == 0);
+    const void* listed[] = {rp.HP_DMD,     rp.LP_DMD,     rp.S_FDBK,        rp.P_FDBK,     rp.R_FDBK,    rp.D1,
+                            rp.D2,         rp.D3,         rp.D4,            rp.D5,         rp.D6,        rp.MODE,
+                            rp.ALT_MODE_ACT, rp.MODE_XFER_INH, rp.MAP_LIMITD, rp.K_ILLEGAL, rp.MAX_P_LMT, rp.MIN_P_LMT,
+                            rp.MAX_S_LMT,  rp.MAX_LP_LMT, rp.MIN_LP_LMT,    rp.MAX_HP_LMT, rp.MIN_HP_LMT, rp.MIN_FLW_LMT};
+    const char* pins[] = {"HP_DMD",     "LP_DMD",     "S_FDBK",     "P_FDBK",     "R_FDBK",      "D1",
+                          "D2",         "D3",         "D4",         "D5",         "D6",          "MODE",
+                          "ALT_MODE_ACT", "MODE_XFER_INH", "MAP_LIMITD", "K_ILLEGAL", "MAX_P_LMT", "MIN_P_LMT",
+                          "MAX_S_LMT",  "MAX_LP_LMT", "MIN_LP_LMT", "MAX_HP_LMT", "MIN_HP_LMT", "MIN_FLW_LMT"};
+    for (int k = 0; k < 24; ++k) {
+      CellRef cell{};
+      same(std::string("ratio limiter output ") + pins[k],
+           find_cell(std::string("RATIO_LIM.RATIO_LIM2.") + pins[k], cell) && cell.address == listed[k]);
+    }
+  } else {
+    r.missing.push_back("ratio limiter record RATIO_LIM.RATIO_LIM2");
+  }
+  expect_only_known(r);
+}
+
+// Runs last: names the known differences that no check found any more.
+TEST(IntConformance, KnownDifferencesThatAreNowAsListed) {
+  if (checks_run != kChecks) GTEST_SKIP() << "needs every check of this file";
+  for (const std::string& k : known_differences)
+    if (!found_differences.count(k)) std::cout << "now as listed (drop it from the known differences): " << k << "\n";
+}
+
+}  // namespace
