@@ -8,6 +8,7 @@
 #include "application/can_nodes/ko_node_status.h"
 #include "application/can_nodes/network1.h"
 #include "blocks/compare.h"
+#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/timers.h"
@@ -109,7 +110,10 @@ void declare_CNFG_CAN2(AppDecl& app) {
   // the node reset, the network's delayed power-up reset and the settings the
   // node blocks and the RTD channels read; first in the task.
   q = {RateGroup::R80, 19, 10};
-  for (int k = 3; k <= 5; ++k) {
+  s.add<HmiVal<5, 1>>("INIT_NODES", q);
+  auto& init_all = s.add<BName>("INIT_ALL", q);
+  s.tunable(init_all.IN, false);
+  for (int k = 1; k <= 5; ++k) {
     const std::string node = "KO" + std::to_string(k);
     auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
     s.tunable(init.IN[2], false);
@@ -122,6 +126,11 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.tunable(ko5.IN, false);
   auto& ko_rst = s.add<Or<2>>("KO_RST", q, {"CAN2_RST.OR", 0});
   s.tunable(ko_rst.IN[1], false);
+  // The network's delayed power-up reset: its conditions are two spare
+  // settings, both off as shipped.
+  auto& pwrup = s.add<And<2>>("ALL_PWRUP", q);
+  s.tunable(pwrup.IN[0], false);
+  s.tunable(pwrup.IN[1], false);
   auto& rst_can2 = s.add<OneShot>("RST_CAN2", q, {"ALL_PWRUP.AND"});
   s.tunable(rst_can2.DLY_TIME, 60.0, 10.0, 600.0);
   s.add<IName>("RXTXERRS", q, {0});
@@ -129,6 +138,35 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.tunable(deg_f.IN, true, {.item = "QT_USE_DEG_F"});
   auto& use_ko = s.add<BName>("USE_KO", q);
   s.tunable(use_ko.IN, false);
+
+  // _R80_TASK_18, the first 80 ms task of the auxiliary control: the enables
+  // of nodes 1 to 3 (node 1 also while the vibration wizard is on), the
+  // not-enabled flags of nodes 1 and 2, and whether no node is active.
+  q = {RateGroup::R80, 18, 300};
+  auto& ko1 = s.add<BName>("KO1_ENA", q);
+  s.tunable(ko1.IN, false, {.item = "QT_KO1_ENA"});
+  s.add<Or<2>>("QT_OR_WIZ", q, {"KO1_ENA.B_NAME", "KORV_VIB.WIZ_VIB.B_NAME"});
+  s.add<BName>("KO1_ENABLED", q, {"QT_OR_WIZ.OR"});
+  auto& ko2 = s.add<BName>("KO2_ENA", q);
+  s.tunable(ko2.IN, false, {.item = "QT_KO2_ENA"});
+  auto& ko3 = s.add<BName>("KO3_ENA", q);
+  s.tunable(ko3.IN, false);
+  s.add<Not>("KO1_NOT_ENBL", q, {"KO1_ENABLED.B_NAME"});
+  s.add<Not>("KO2_NOT_ENBL", q, {"KO2_ENA.B_NAME"});
+  s.add<Nor<5>>("NONE_ACTIV", q,
+                {"KO_NODE1_AIO.ACTIVE", "KO_NODE2_AIO.ACTIVE", "KO_NODE3_RTD_8C.ACTIVE", "KO_NODE4_BI.ACTIVE",
+                 "KO_NODE5_BO.ACTIVE"});
+
+  // _R160_TASK_26, before the node channels sample their configuration: the
+  // node configuration enable (live configuration or configuration mode) and
+  // the sample pulse, 1 on every second pass while the enable is on.
+  q = {RateGroup::R160, 26, 10};
+  auto& live = s.add<BName>("CNFG_LIVE", q);
+  s.tunable(live.IN, false);
+  s.add<Or<2>>("CNFG_IO", q, {"CNFG_LIVE.B_NAME", "MASTER.IO_LOCK_OR_PWR.B_NAME"});
+  s.add<BName>("CNFG_KORV", q, {"CNFG_IO.OR"});
+  s.add<Not>("PULSER", q, {"PULSER.NOT"});
+  s.add<And<2>>("SAMPL_LIVE", q, {"CNFG_KORV.B_NAME", "PULSER.NOT"});
 
   // _R20_TASK_30: the node status blocks of nodes 1, 2 and 5.
   q = {RateGroup::R20, 30, 100};
