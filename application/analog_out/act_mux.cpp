@@ -18,10 +18,15 @@ void declare_ACT_MUX(AppDecl& app) {
   // reads it later in the same pass).
   q = {RateGroup::R10, 18, 1000};
   s.add<And<2>>("HP2_AO_01_FLT", q, {"CNFG_AO.AO_01.DBK_FLT.B_NAME", "CNFG_DRIVER.USE_AO1_HP2.AND"});
+}
+
+// The stroke setpoints, registered apart from the fault routing above.
+void declare_ACT_MUX_FORCE(AppDecl& app) {
+  SheetDecl& s = app.sheet("ACT_MUX");
   // _R10_TASK_15, before the valve drivers read their stroke setpoint: the
   // force setpoints by function (1 not used, 2 HP, 3 HP2, 4 readout, 5 LP),
   // 0 where no channel serves it; channel 2 wins on equal functions.
-  q = {RateGroup::R10, 15, 220};
+  PassSeq q{RateGroup::R10, 15, 220};
   auto& frc = s.add<AFuncDemux<5, 2>>("FRC_SEL", q);
   for (auto& d : frc.DFLT) s.wire(d, 0);
   s.wire(frc.IN[0], "CNFG_ACT.ACT_01.FORCE_SETPT.RAMP");
@@ -33,3 +38,4 @@ void declare_ACT_MUX(AppDecl& app) {
 }  // namespace
 
 TC_REGISTER_SHEET(ACT_MUX, "analog_out", declare_ACT_MUX);
+TC_REGISTER_SHEET(ACT_MUX_FORCE, "analog_out", declare_ACT_MUX_FORCE);

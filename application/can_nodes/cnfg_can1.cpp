@@ -142,14 +142,6 @@ void declare_CNFG_CAN1(AppDecl& app) {
   q = {RateGroup::R80, 18, 100};
   qkt_sheet::resets(s, q);
 
-  // _R160_TASK_25, with the configuration lists: the positioners' node ids
-  // and demand functions, which the driver and actuator checks read.
-  q = {RateGroup::R160, 25, 60};
-  cfg::list<VarType::Int>(s, "CNFG_I_QKT1", q, kQkt1Ints);
-  cfg::list<VarType::Int>(s, "CNFG_I_QKT2", q, kQkt2Ints);
-  s.add<IName>("QKT1_FUNCT_INT", q, {"CNFG_I_QKT1.LIST_2"});
-  s.add<IName>("QKT2_FUNCT_INT", q, {"CNFG_I_QKT2.LIST_2"});
-
   // _R160_TASK_42, after the analog-output checks and before the HP-driver
   // check of CNFG_CHECK_ACT: the use flags.
   q = {RateGroup::R160, 42, 10000};
@@ -165,6 +157,23 @@ void declare_CNFG_CAN1(AppDecl& app) {
   positioner_lp(s, q, "QKT1");
   positioner_lp(s, q, "QKT2");
   s.add<Or<2>>("LP_CAN", q, {"LP_QKT1.AND", "LP_QKT2.AND"});
+
+  declare_act_mux_fault_routing(app);
+}
+
+// The sheet's configuration side, registered apart from the positioners'
+// pass logic above: the node-id and function lists, the settings handed to
+// the device blocks and fault lists, the valves driven over network A, and the
+// port block.
+void declare_CNFG_CAN1_SETTINGS(AppDecl& app) {
+  SheetDecl& s = app.sheet("CNFG_CAN1");
+  // _R160_TASK_25, with the configuration lists: the positioners' node ids
+  // and demand functions, which the driver and actuator checks read.
+  PassSeq q{RateGroup::R160, 25, 60};
+  cfg::list<VarType::Int>(s, "CNFG_I_QKT1", q, kQkt1Ints);
+  cfg::list<VarType::Int>(s, "CNFG_I_QKT2", q, kQkt2Ints);
+  s.add<IName>("QKT1_FUNCT_INT", q, {"CNFG_I_QKT1.LIST_2"});
+  s.add<IName>("QKT2_FUNCT_INT", q, {"CNFG_I_QKT2.LIST_2"});
 
   // _R160_TASK_63: the positioners' settings, the fault-list overrides (the
   // positioner or network A not used, or the simulator driving the
@@ -182,13 +191,12 @@ void declare_CNFG_CAN1(AppDecl& app) {
   // Network A's port block: the stack version, written at start.
   auto& port = s.block<CanPort>("CAN1_PORT", RateGroup::R10);
   s.named(port.VERSION);
-
-  declare_act_mux_fault_routing(app);
 }
 
 }  // namespace
 
 TC_REGISTER_SHEET(CNFG_CAN1, "can_nodes", declare_CNFG_CAN1);
+TC_REGISTER_SHEET(CNFG_CAN1_SETTINGS, "can_nodes", declare_CNFG_CAN1_SETTINGS);
 
 // The positioners' redundancy flags of the 160 ms pass, declared into this
 // sheet by the header beside this file.

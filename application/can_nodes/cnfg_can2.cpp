@@ -91,6 +91,9 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.named(n.RCV_MASK);
   s.add<Or<2>>("COPEN_ERRS", q, {"CAN2_NTW1.RX_ERR", "CAN2_NTW1.TX_ERR"});
 
+  // Node 3's status block, after the RTD set-up words that its
+  // (re)initialisation hands the node (KO3_RTD, key 20), then node 4's.
+  q = {RateGroup::R20, 11, 30};
   node_status<3>(s, q);
   node_status<4>(s, q);
 
@@ -110,10 +113,7 @@ void declare_CNFG_CAN2(AppDecl& app) {
   // the node reset, the network's delayed power-up reset and the settings the
   // node blocks and the RTD channels read; first in the task.
   q = {RateGroup::R80, 19, 10};
-  s.add<HmiVal<5, 1>>("INIT_NODES", q);
-  auto& init_all = s.add<BName>("INIT_ALL", q);
-  s.tunable(init_all.IN, false);
-  for (int k = 1; k <= 5; ++k) {
+  for (int k = 3; k <= 5; ++k) {
     const std::string node = "KO" + std::to_string(k);
     auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
     s.tunable(init.IN[2], false);
@@ -126,11 +126,6 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.tunable(ko5.IN, false);
   auto& ko_rst = s.add<Or<2>>("KO_RST", q, {"CAN2_RST.OR", 0});
   s.tunable(ko_rst.IN[1], false);
-  // The network's delayed power-up reset: its conditions are two spare
-  // settings, both off as shipped.
-  auto& pwrup = s.add<And<2>>("ALL_PWRUP", q);
-  s.tunable(pwrup.IN[0], false);
-  s.tunable(pwrup.IN[1], false);
   auto& rst_can2 = s.add<OneShot>("RST_CAN2", q, {"ALL_PWRUP.AND"});
   s.tunable(rst_can2.DLY_TIME, 60.0, 10.0, 600.0);
   s.add<IName>("RXTXERRS", q, {0});
@@ -139,10 +134,31 @@ void declare_CNFG_CAN2(AppDecl& app) {
   auto& use_ko = s.add<BName>("USE_KO", q);
   s.tunable(use_ko.IN, false);
 
+  // _R20_TASK_30: the node status blocks of nodes 1, 2 and 5.
+  q = {RateGroup::R20, 30, 100};
+  node_status<1>(s, q);
+  node_status<2>(s, q);
+  node_status<5>(s, q);
+
+  // _R160_TASK_64, after network C's settings and baud search: whether network
+  // B is in use (some node enabled, or the vibration wizard on), the reset
+  // pulse when the network has just become operational, and the delay after
+  // which a network that is not operational lets the node-start pulse run.
+  q = {RateGroup::R160, 64, 400};
+  s.add<Or<2>>("ENA_KO", q, {"USE_KO.B_NAME", "KORV_VIB.WIZ_VIB.B_NAME"});
+  s.add<OneShot>("GO_OPER_RST", q, {"STAT_5.EQ", 1.0, 0});
+  s.add<Delay>("NO_OPERDLY", q, {"NOT_OPER.OR", 2.0, 0.0});
+}
+
+// The nodes' enables, initialisation commands and configuration enable,
+// registered apart from the network's pass logic above.
+void declare_CNFG_CAN2_NODES(AppDecl& app) {
+  SheetDecl& s = app.sheet("CNFG_CAN2");
+
   // _R80_TASK_18, the first 80 ms task of the auxiliary control: the enables
   // of nodes 1 to 3 (node 1 also while the vibration wizard is on), the
   // not-enabled flags of nodes 1 and 2, and whether no node is active.
-  q = {RateGroup::R80, 18, 300};
+  PassSeq q{RateGroup::R80, 18, 300};
   auto& ko1 = s.add<BName>("KO1_ENA", q);
   s.tunable(ko1.IN, false, {.item = "QT_KO1_ENA"});
   s.add<Or<2>>("QT_OR_WIZ", q, {"KO1_ENA.B_NAME", "KORV_VIB.WIZ_VIB.B_NAME"});
@@ -168,22 +184,26 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.add<Not>("PULSER", q, {"PULSER.NOT"});
   s.add<And<2>>("SAMPL_LIVE", q, {"CNFG_KORV.B_NAME", "PULSER.NOT"});
 
-  // _R20_TASK_30: the node status blocks of nodes 1, 2 and 5.
-  q = {RateGroup::R20, 30, 100};
-  node_status<1>(s, q);
-  node_status<2>(s, q);
-  node_status<5>(s, q);
-
-  // _R160_TASK_64, after network C's settings and baud search: whether network
-  // B is in use (some node enabled, or the vibration wizard on), the reset
-  // pulse when the network has just become operational, and the delay after
-  // which a network that is not operational lets the node-start pulse run.
-  q = {RateGroup::R160, 64, 400};
-  s.add<Or<2>>("ENA_KO", q, {"USE_KO.B_NAME", "KORV_VIB.WIZ_VIB.B_NAME"});
-  s.add<OneShot>("GO_OPER_RST", q, {"STAT_5.EQ", 1.0, 0});
-  s.add<Delay>("NO_OPERDLY", q, {"NOT_OPER.OR", 2.0, 0.0});
+  // _R80_TASK_19, ahead of the nodes' initialisation pulses: the service
+  // tool's initialisation commands (per node, and all nodes at once), the
+  // pulses of nodes 1 and 2, and the network's delayed power-up reset, whose
+  // conditions are two spare settings, both off as shipped.
+  q = {RateGroup::R80, 19, 1};
+  s.add<HmiVal<5, 1>>("INIT_NODES", q);
+  auto& init_all = s.add<BName>("INIT_ALL", q);
+  s.tunable(init_all.IN, false);
+  for (int k = 1; k <= 2; ++k) {
+    const std::string node = "KO" + std::to_string(k);
+    auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
+    s.tunable(init.IN[2], false);
+    s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
+  }
+  auto& pwrup = s.add<And<2>>("ALL_PWRUP", q);
+  s.tunable(pwrup.IN[0], false);
+  s.tunable(pwrup.IN[1], false);
 }
 
 }  // namespace
 
 TC_REGISTER_SHEET(CNFG_CAN2, "can_nodes", declare_CNFG_CAN2);
+TC_REGISTER_SHEET(CNFG_CAN2_NODES, "can_nodes", declare_CNFG_CAN2_NODES);

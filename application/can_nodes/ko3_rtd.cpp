@@ -124,7 +124,7 @@ void declare_KO3_RTD(AppDecl& app) {
   // reads) and ahead of node 3's status block: the sensor set-up words, rebuilt
   // from the channels' curve and resistance texts (read as the 80 ms group last
   // left them) whenever that status block (re)initialises the node in this pass.
-  PassSeq setup = PassSeq::after(RateGroup::R20, "CNFG_CAN2.CAN2_NTW1");
+  PassSeq setup{RateGroup::R20, 11, 20};
   auto& words = s.add<RtdSetupWords>("RTD_SETUP", setup);
   s.wire(words.NTW_USED, "CNFG_CAN2.CAN2_NTW1.NTW_USED");
   // The status block's own inputs, as it will find them later in this pass.

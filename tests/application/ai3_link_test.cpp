@@ -139,7 +139,6 @@ TEST_F(Ai3WholeApp, RtdChannelsOverTheirTaskFunctions) {
   // The set-up words ahead of node 3's status block, with only network B's
   // supervision between them.
   before("KO3_RTD.RTD_SETUP", "CNFG_CAN2.KO_NODE3_RTD_8C");
-  consecutive({"KO3_RTD.RTD_SETUP", "CNFG_CAN2.RST_OR"});
 }
 
 TEST_F(Ai3WholeApp, SettingsWithTheirServiceFacts) {
