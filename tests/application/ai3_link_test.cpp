@@ -213,8 +213,6 @@ TEST_F(Ai3WholeApp, SettingsWithTheirServiceFacts) {
 
 TEST_F(Ai3WholeApp, ExactStubsLeft) {
   const std::set<std::string> want = {
-      "CNFG_CAN2.CNFG_KORV.B_NAME",
-      "CNFG_CAN2.SAMPL_LIVE.AND",
   };
   EXPECT_EQ(test_support::stubs_read_by_files(
                 *report_, {"analog_in/ai_alarm_levels.cpp", "analog_in/rtd_channel.cpp", "can_nodes/ko3_rtd.cpp"}),

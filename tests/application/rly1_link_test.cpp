@@ -62,8 +62,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   for (int n = 2; n <= 8; ++n) {
     expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
   }
-  expected.insert("CNFG_CAN2.CNFG_KORV.B_NAME");
-  expected.insert("CNFG_CAN2.SAMPL_LIVE.AND");
   for (const std::string& w : report.warnings) {
     EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
     EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;

@@ -54,7 +54,7 @@ TEST_F(Rly2Whole, ReadsExactlyTheseStubs) {
       if (ours(reader)) read.insert(s.source);
   // The Modbus relay commands and the node configuration signals, of sheets
   // not built yet.
-  std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
+  std::set<std::string> expected = {};
   for (int n = 2; n <= 8; ++n) expected.insert("MOD_RELAY.RELAY" + std::to_string(n) + "_ON.OR");
   test_support::expect_stubs(read, expected);
 }
