@@ -1,6 +1,8 @@
 // Sheet ACT_MUX, 160 ms part: the channel that analog output 1 serves, 3 while
 // it drives the HP2 valve, else 1. 10 ms part: the readback fault of analog
-// output 1 as a fault of the HP2 actuator while that output drives it.
+// output 1 as a fault of the HP2 actuator while that output drives it, and the
+// stroke (force) setpoints of the two actuator channels routed by function.
+#include "blocks/func_demux.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
 #include "executive/registry.h"
@@ -18,6 +20,22 @@ void declare_ACT_MUX(AppDecl& app) {
   s.add<And<2>>("HP2_AO_01_FLT", q, {"CNFG_AO.AO_01.DBK_FLT.B_NAME", "CNFG_DRIVER.USE_AO1_HP2.AND"});
 }
 
+// The stroke setpoints, registered apart from the fault routing above.
+void declare_ACT_MUX_FORCE(AppDecl& app) {
+  SheetDecl& s = app.sheet("ACT_MUX");
+  // _R10_TASK_15, before the valve drivers read their stroke setpoint: the
+  // force setpoints by function (1 not used, 2 HP, 3 HP2, 4 readout, 5 LP),
+  // 0 where no channel serves it; channel 2 wins on equal functions.
+  PassSeq q{RateGroup::R10, 15, 220};
+  auto& frc = s.add<AFuncDemux<5, 2>>("FRC_SEL", q);
+  for (auto& d : frc.DFLT) s.wire(d, 0);
+  s.wire(frc.IN[0], "CNFG_ACT.ACT_01.FORCE_SETPT.RAMP");
+  s.wire(frc.SEL[0], "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME");
+  s.wire(frc.IN[1], "CNFG_ACT.ACT_02.FORCE_SETPT.RAMP");
+  s.wire(frc.SEL[1], "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME");
+}
+
 }  // namespace
 
 TC_REGISTER_SHEET(ACT_MUX, "analog_out", declare_ACT_MUX);
+TC_REGISTER_SHEET(ACT_MUX_FORCE, "analog_out", declare_ACT_MUX_FORCE);

@@ -31,6 +31,18 @@ namespace {
 
 using cfg::Entry;
 
+// The stack's version number, written at start.
+struct CanPort {
+  static constexpr const char* type_name = "CAN_PORT";
+  PinI VERSION;
+  void pins(PinList& p) { p.in(VERSION, "VERSION"); }
+};
+
+// A positioner's node id (level 2) and demand function (1 not used, 2 HP,
+// 3 HP2, 4 LP).
+const Entry kQkt1Ints[2] = {{"QT_QKT1_ID", 1, 1, 31, 2}, {"QT_FUNCT_QKT1", 1, 1, 4}};
+const Entry kQkt2Ints[2] = {{"QT_QKT2_ID", 2, 1, 31, 2}, {"QT_FUNCT_QKT2", 1, 1, 4}};
+
 const Entry kCan1Used[1] = {{"QT_CAN1", 0}};
 const Entry kQkt1Used[3] = {{"QT_QKT1", 0}, {"QT_QKT1_A_BKUP", 0}, {"QT_QKT1_A_PRIM", 0}};
 const Entry kQkt2Used[3] = {{"QT_QKT2", 0}, {"QT_QKT2_A_BKUP", 1}, {"QT_QKT2_A_PRIM", 1}};
@@ -49,6 +61,31 @@ void positioner_lp(SheetDecl& s, PassSeq& q, const std::string& qkt) {
   s.add<BDecode<4>>("FUNCT_" + qkt, q, {qkt + "_FUNCT_INT.I_NAME"});
   s.add<BName>(qkt + "_LP", q, {"FUNCT_" + qkt + ".OUT_4"});
   s.add<And<3>>("LP_" + qkt, q, {qkt + "_USED.B_NAME", qkt + "_LP.B_NAME", "CAN1_USE.B_NAME"});
+}
+
+// A positioner's settings handed on: the analog demand as primary or as
+// backup, either of them, its node id and whether it drives HP or HP2.
+void positioner_settings(SheetDecl& s, PassSeq& q, const std::string& qkt) {
+  s.add<BName>(qkt + "_A_PRIM", q, {"CNFG_B_" + qkt + ".LIST_3"});
+  s.add<BName>(qkt + "_USE_ABKUP", q, {"CNFG_B_" + qkt + ".LIST_2"});
+  s.add<Or<2>>(qkt + "_AI_BKUP", q, {qkt + "_A_PRIM.B_NAME", qkt + "_USE_ABKUP.B_NAME"});
+  s.add<IName>(qkt + "_NOD_ID", q, {"CNFG_I_" + qkt + ".LIST_1"});
+  s.add<BName>(qkt + "_HP", q, {"FUNCT_" + qkt + ".OUT_2"});
+  s.add<BName>(qkt + "_HP2", q, {"FUNCT_" + qkt + ".OUT_3"});
+}
+
+// Positioner n (1, 2) drives valve v on a used network A, and does so as the
+// backup of a valve that has exactly one other drive configured.
+void positioner_valves(SheetDecl& s, PassSeq& q, int n) {
+  const std::string qkt = "QKT" + std::to_string(n);
+  const std::string k = std::to_string(n);
+  s.add<And<3>>("HP_" + qkt, q, {qkt + "_USED.B_NAME", qkt + "_HP.B_NAME", "CAN1_USE.B_NAME"});
+  s.add<And<3>>("HP2_" + qkt, q, {qkt + "_USED.B_NAME", qkt + "_HP2.B_NAME", "CAN1_USE.B_NAME"});
+  for (const char* v : {"HP", "HP2", "LP"}) {
+    const std::string valve = v;
+    s.add<And<3>>(valve + "_REDUND" + k, q,
+                  {valve + "_" + qkt + ".AND", qkt + "_USE_ABKUP.B_NAME", "CNFG_CHECK_ACT." + valve + "_SUM_CHK.EQ"});
+  }
 }
 
 void declare_CNFG_CAN1(AppDecl& app) {
@@ -124,9 +161,42 @@ void declare_CNFG_CAN1(AppDecl& app) {
   declare_act_mux_fault_routing(app);
 }
 
+// The sheet's configuration side, registered apart from the positioners'
+// pass logic above: the node-id and function lists, the settings handed to
+// the device blocks and fault lists, the valves driven over network A, and the
+// port block.
+void declare_CNFG_CAN1_SETTINGS(AppDecl& app) {
+  SheetDecl& s = app.sheet("CNFG_CAN1");
+  // _R160_TASK_25, with the configuration lists: the positioners' node ids
+  // and demand functions, which the driver and actuator checks read.
+  PassSeq q{RateGroup::R160, 25, 60};
+  cfg::list<VarType::Int>(s, "CNFG_I_QKT1", q, kQkt1Ints);
+  cfg::list<VarType::Int>(s, "CNFG_I_QKT2", q, kQkt2Ints);
+  s.add<IName>("QKT1_FUNCT_INT", q, {"CNFG_I_QKT1.LIST_2"});
+  s.add<IName>("QKT2_FUNCT_INT", q, {"CNFG_I_QKT2.LIST_2"});
+
+  // _R160_TASK_63: the positioners' settings, the fault-list overrides (the
+  // positioner or network A not used, or the simulator driving the
+  // actuators), the valves driven over network A and the redundancy flags.
+  q = {RateGroup::R160, 63, 5000};
+  positioner_settings(s, q, "QKT1");
+  positioner_settings(s, q, "QKT2");
+  s.add<Or<3>>("OVRD", q, {"QKT1_NOT_USED.NOT", "SPEED_SIM.SIM_MODE_ACTS.B_NAME", "CAN1_NOT_USED.NOT"});
+  s.add<Or<3>>("OVRD2", q, {"QKT2_NOT_USED.NOT", "SPEED_SIM.SIM_MODE_ACTS.B_NAME", "CAN1_NOT_USED.NOT"});
+  positioner_valves(s, q, 1);
+  positioner_valves(s, q, 2);
+  s.add<Or<2>>("HP_CAN", q, {"HP_QKT1.AND", "HP_QKT2.AND"});
+  s.add<Or<2>>("HP2_CAN", q, {"HP2_QKT1.AND", "HP2_QKT2.AND"});
+
+  // Network A's port block: the stack version, written at start.
+  auto& port = s.block<CanPort>("CAN1_PORT", RateGroup::R10);
+  s.named(port.VERSION);
+}
+
 }  // namespace
 
 TC_REGISTER_SHEET(CNFG_CAN1, "can_nodes", declare_CNFG_CAN1);
+TC_REGISTER_SHEET(CNFG_CAN1_SETTINGS, "can_nodes", declare_CNFG_CAN1_SETTINGS);
 
 // The positioners' redundancy flags of the 160 ms pass, declared into this
 // sheet by the header beside this file.

@@ -8,6 +8,7 @@
 #include "application/can_nodes/ko_node_status.h"
 #include "application/can_nodes/network1.h"
 #include "blocks/compare.h"
+#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/timers.h"
@@ -91,6 +92,9 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.named(n.RCV_MASK);
   s.add<Or<2>>("COPEN_ERRS", q, {"CAN2_NTW1.RX_ERR", "CAN2_NTW1.TX_ERR"});
 
+  // Node 3's status block, after the RTD set-up words that its
+  // (re)initialisation hands the node (KO3_RTD, key 20), then node 4's.
+  q = {RateGroup::R20, 11, 30};
   node_status<3>(s, q);
   node_status<4>(s, q);
 
@@ -147,6 +151,60 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.add<Delay>("NO_OPERDLY", q, {"NOT_OPER.OR", 2.0, 0.0});
 }
 
+// The nodes' enables, initialisation commands and configuration enable,
+// registered apart from the network's pass logic above.
+void declare_CNFG_CAN2_NODES(AppDecl& app) {
+  SheetDecl& s = app.sheet("CNFG_CAN2");
+
+  // _R80_TASK_18, the first 80 ms task of the auxiliary control: the enables
+  // of nodes 1 to 3 (node 1 also while the vibration wizard is on), the
+  // not-enabled flags of nodes 1 and 2, and whether no node is active.
+  PassSeq q{RateGroup::R80, 18, 300};
+  auto& ko1 = s.add<BName>("KO1_ENA", q);
+  s.tunable(ko1.IN, false, {.item = "QT_KO1_ENA"});
+  s.add<Or<2>>("QT_OR_WIZ", q, {"KO1_ENA.B_NAME", "KORV_VIB.WIZ_VIB.B_NAME"});
+  s.add<BName>("KO1_ENABLED", q, {"QT_OR_WIZ.OR"});
+  auto& ko2 = s.add<BName>("KO2_ENA", q);
+  s.tunable(ko2.IN, false, {.item = "QT_KO2_ENA"});
+  auto& ko3 = s.add<BName>("KO3_ENA", q);
+  s.tunable(ko3.IN, false);
+  s.add<Not>("KO1_NOT_ENBL", q, {"KO1_ENABLED.B_NAME"});
+  s.add<Not>("KO2_NOT_ENBL", q, {"KO2_ENA.B_NAME"});
+  s.add<Nor<5>>("NONE_ACTIV", q,
+                {"KO_NODE1_AIO.ACTIVE", "KO_NODE2_AIO.ACTIVE", "KO_NODE3_RTD_8C.ACTIVE", "KO_NODE4_BI.ACTIVE",
+                 "KO_NODE5_BO.ACTIVE"});
+
+  // _R160_TASK_26, before the node channels sample their configuration: the
+  // node configuration enable (live configuration or configuration mode) and
+  // the sample pulse, 1 on every second pass while the enable is on.
+  q = {RateGroup::R160, 26, 10};
+  auto& live = s.add<BName>("CNFG_LIVE", q);
+  s.tunable(live.IN, false);
+  s.add<Or<2>>("CNFG_IO", q, {"CNFG_LIVE.B_NAME", "MASTER.IO_LOCK_OR_PWR.B_NAME"});
+  s.add<BName>("CNFG_KORV", q, {"CNFG_IO.OR"});
+  s.add<Not>("PULSER", q, {"PULSER.NOT"});
+  s.add<And<2>>("SAMPL_LIVE", q, {"CNFG_KORV.B_NAME", "PULSER.NOT"});
+
+  // _R80_TASK_19, ahead of the nodes' initialisation pulses: the service
+  // tool's initialisation commands (per node, and all nodes at once), the
+  // pulses of nodes 1 and 2, and the network's delayed power-up reset, whose
+  // conditions are two spare settings, both off as shipped.
+  q = {RateGroup::R80, 19, 1};
+  s.add<HmiVal<5, 1>>("INIT_NODES", q);
+  auto& init_all = s.add<BName>("INIT_ALL", q);
+  s.tunable(init_all.IN, false);
+  for (int k = 1; k <= 2; ++k) {
+    const std::string node = "KO" + std::to_string(k);
+    auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
+    s.tunable(init.IN[2], false);
+    s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
+  }
+  auto& pwrup = s.add<And<2>>("ALL_PWRUP", q);
+  s.tunable(pwrup.IN[0], false);
+  s.tunable(pwrup.IN[1], false);
+}
+
 }  // namespace
 
 TC_REGISTER_SHEET(CNFG_CAN2, "can_nodes", declare_CNFG_CAN2);
+TC_REGISTER_SHEET(CNFG_CAN2_NODES, "can_nodes", declare_CNFG_CAN2_NODES);

@@ -120,12 +120,11 @@ void declare_KO3_RTD(AppDecl& app) {
   for (int n = 1; n <= 8; ++n)
     ai_alarm_levels(s.instance("RTD_" + std::to_string(n) + "_EVENT"), events, event_wiring(n), Texts, Trip);
 
-  // _R20_TASK_11, ahead of network B's link supervision, network block and
-  // node 3's status block (none of which changes what the decision reads):
-  // the sensor set-up words, rebuilt from the channels' curve and resistance
-  // texts (read as the 80 ms group last left them) whenever that status block
-  // (re)initialises the node in this pass.
-  PassSeq setup{RateGroup::R20, 11, 9};
+  // _R20_TASK_11, right after network B's network block (whose use flag it
+  // reads) and ahead of node 3's status block: the sensor set-up words, rebuilt
+  // from the channels' curve and resistance texts (read as the 80 ms group last
+  // left them) whenever that status block (re)initialises the node in this pass.
+  PassSeq setup{RateGroup::R20, 11, 20};
   auto& words = s.add<RtdSetupWords>("RTD_SETUP", setup);
   s.wire(words.NTW_USED, "CNFG_CAN2.CAN2_NTW1.NTW_USED");
   // The status block's own inputs, as it will find them later in this pass.

@@ -41,7 +41,7 @@ TEST_F(WholeApp, StubsLeftBySheetsNotBuiltYet) {
     for (const std::string& reader : s.readers)
       for (const std::string& r : readers)
         if (reader.rfind(r, 0) == 0) stubs.insert(s.source);
-  const std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
+  const std::set<std::string> expected = {};
   EXPECT_EQ(stubs, expected);
   // The runtime's pins by name are these sheets' pins.
   for (int n = 1; n <= 8; ++n)

@@ -239,7 +239,7 @@ TEST_F(Ai2WholeApp, StubsLeftByTheChannelsAndThePiecesBetweenThem) {
   const std::set<std::string> stubs = test_support::stubs_read_by_files(
       report, {"analog_in/ai_channel.cpp", "local_io/cnfg_ai.cpp", "config/cnfg_wiz.cpp",
                "can_nodes/node_analog_inputs.h", "can_nodes/korv_vib.cpp", "can_nodes/korv_outs.cpp"});
-  const std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
+  const std::set<std::string> expected = {};
   EXPECT_EQ(stubs, expected);
 }
 

@@ -139,7 +139,6 @@ TEST_F(Ai3WholeApp, RtdChannelsOverTheirTaskFunctions) {
   // The set-up words ahead of node 3's status block, with only network B's
   // supervision between them.
   before("KO3_RTD.RTD_SETUP", "CNFG_CAN2.KO_NODE3_RTD_8C");
-  consecutive({"KO3_RTD.RTD_SETUP", "CNFG_CAN2.RST_OR"});
 }
 
 TEST_F(Ai3WholeApp, SettingsWithTheirServiceFacts) {
@@ -214,8 +213,6 @@ TEST_F(Ai3WholeApp, SettingsWithTheirServiceFacts) {
 
 TEST_F(Ai3WholeApp, ExactStubsLeft) {
   const std::set<std::string> want = {
-      "CNFG_CAN2.CNFG_KORV.B_NAME",
-      "CNFG_CAN2.SAMPL_LIVE.AND",
   };
   EXPECT_EQ(test_support::stubs_read_by_files(
                 *report_, {"analog_in/ai_alarm_levels.cpp", "analog_in/rtd_channel.cpp", "can_nodes/ko3_rtd.cpp"}),

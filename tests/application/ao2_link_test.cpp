@@ -39,7 +39,7 @@ TEST_F(Ao2WholeApp, StubsLeftAreThePinsOfSheetsNotBuiltYet) {
       if (reader.rfind("KO1_AIO.CNFG_AO_", 0) == 0 || reader.rfind("KO2_AIO.CNFG_AO_", 0) == 0 ||
           reader.rfind("KO1_AIO.AO_", 0) == 0 || reader.rfind("KO2_AIO.AO_", 0) == 0)
         node_channels.insert(s.source);
-  EXPECT_EQ(node_channels, (std::set<std::string>{"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"}));
+  EXPECT_EQ(node_channels, (std::set<std::string>{}));
   // Pins the runtime and other sheets use by name are no longer stubs.
   std::set<std::string> stubs;
   for (const StubCell& s : report->stubs) stubs.insert(s.source);

@@ -33,9 +33,6 @@ TEST_F(Can4WholeApp, ReadsExactlyTheseStubs) {
   // The enables of nodes 1 to 3 (network B's 80 ms settings) and the
   // positioners' backup pairings of the 160 ms configuration.
   test_support::expect_stubs_read_by(*report_, kOwnFiles, {
-      "CNFG_CAN1.HP2_REDUND1.AND",          "CNFG_CAN1.HP2_REDUND2.AND",          "CNFG_CAN1.HP_REDUND1.AND",
-      "CNFG_CAN1.HP_REDUND2.AND",           "CNFG_CAN1.LP_REDUND1.AND",           "CNFG_CAN1.LP_REDUND2.AND",
-      "CNFG_CAN2.KO1_ENABLED.B_NAME",       "CNFG_CAN2.KO2_ENA.B_NAME",           "CNFG_CAN2.KO3_ENA.B_NAME",
   });
 }
 

@@ -30,8 +30,6 @@ TEST_F(Cfg2Whole, ReadsExactlyTheseStubs) {
   // lists of the device links and of the speed sensors), each one these sheets
   // read.
   std::set<std::string> expected = {
-      "CNFG_CAN2.KO1_NOT_ENBL.NOT",
-      "CNFG_CAN2.KO2_NOT_ENBL.NOT",
   };
   test_support::expect_stubs(named, expected);
 }

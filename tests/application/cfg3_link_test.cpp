@@ -28,8 +28,6 @@ TEST_F(Cfg3Whole, ReadsExactlyTheseStubs) {
   // the function-used flags of the analog-input routing, and the interface
   // sheets of the controllers, the valves and the isolated controller.
   std::set<std::string> expected = {
-      "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME",
-      "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME",
   };
   test_support::expect_stubs(named, expected);
 }

@@ -303,8 +303,6 @@ TEST_F(DiWhole, ReadsExactlyTheseStubs) {
     }
   }
   const std::set<std::string> expected = {
-      "CNFG_CAN2.CNFG_KORV.B_NAME",
-      "CNFG_CAN2.SAMPL_LIVE.AND",
   };
   test_support::expect_stubs(read, expected);
   // Every same-pass read follows its writer.

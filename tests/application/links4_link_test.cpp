@@ -70,8 +70,6 @@ TEST_F(Links4Whole, ReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
   const std::set<std::string> read = stubs_read_by_own_blocks(report);
   const std::set<std::string> expected = {
-      "CNFG_CAN2.ALL_PWRUP.AND",      "CNFG_CAN2.INIT_ALL.B_NAME",
-      "CNFG_CAN2.INIT_NODES.OUT_3",   "CNFG_CAN2.INIT_NODES.OUT_4", "CNFG_CAN2.INIT_NODES.OUT_5",
   };
   test_support::expect_stubs(read, expected);
 }

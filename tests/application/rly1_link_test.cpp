@@ -49,8 +49,6 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
   std::set<std::string> expected = {
   };
   // The relay channels' Modbus commands and the node configuration signals.
-  expected.insert("CNFG_CAN2.CNFG_KORV.B_NAME");
-  expected.insert("CNFG_CAN2.SAMPL_LIVE.AND");
   for (const std::string& w : report.warnings) {
     EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
     EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;

@@ -54,7 +54,7 @@ TEST_F(Rly2Whole, ReadsExactlyTheseStubs) {
       if (ours(reader)) read.insert(s.source);
   // The Modbus relay commands and the node configuration signals, of sheets
   // not built yet.
-  std::set<std::string> expected = {"CNFG_CAN2.CNFG_KORV.B_NAME", "CNFG_CAN2.SAMPL_LIVE.AND"};
+  std::set<std::string> expected = {};
   test_support::expect_stubs(read, expected);
 }
 

@@ -27,9 +27,6 @@ TEST_F(Whole, LinksAndReadsExactlyTheseStubs) {
   // Pins of sheets not built yet (the neighbours' sheets), each one that these
   // sheets read.
   test_support::expect_stubs_read_by(report, kOwnFiles, {
-      "ACT_MUX.FRC_SEL.OUT_2",
-      "ACT_MUX.FRC_SEL.OUT_3",
-      "ACT_MUX.FRC_SEL.OUT_5",
   });
 }
 
