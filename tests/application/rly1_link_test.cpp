@@ -44,11 +44,8 @@ TEST_F(Rly1Whole, ReadsExactlyTheseStubs) {
       EXPECT_NE(s.source.rfind("BO_MUX.SEL_STATES.", 0), 0u) << s.source;
       EXPECT_NE(s.source.rfind("BO_MUX.SEL_LSW.", 0), 0u) << s.source;
     }
-  // Tags of this sheet that other issues' sheets write (their computing
-  // blocks name the copy), and the sources of other sheets not built yet.
-  std::set<std::string> expected = {
-  };
-  // The relay channels' Modbus commands and the node configuration signals.
+  // Every tag and source is declared by its sheet.
+  const std::set<std::string> expected;
   for (const std::string& w : report.warnings) {
     EXPECT_EQ(w.find("BO_MUX."), std::string::npos) << w;
     EXPECT_EQ(w.find("relay_channel.cpp"), std::string::npos) << w;
