@@ -1,6 +1,5 @@
 // The system and application information values (_SYS_VARS, _APP_VARS) that
-// the service tool and the data log read by name, and the place of the eight
-// generic custom-function blocks (_GENERIC) in the 160 ms pass.
+// the service tool and the data log read by name.
 //
 // Each information value is a 40-byte text cell (one integer) of its own: the
 // service protocol reads a text value as 40 bytes, and some of the runtime's
@@ -11,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "blocks/custom_fn.h"
 #include "executive/app_types.h"
 #include "executive/appmain.h"
 #include "executive/registry.h"
@@ -71,11 +69,6 @@ void declare_SYS_INFO_VARS(AppDecl& app) {
   }
 }
 
-// The generic blocks C1 ... C8 run at the end of the last 160 ms task function
-// that holds blocks, after every sheet of the pass.
-void declare_GENERIC_PLACED(AppDecl& app) { declare_GENERIC(app, 185, 1000000); }
-
 }  // namespace
 
 TC_REGISTER_SHEET(_SYS_VARS, "system", declare_SYS_INFO_VARS);
-TC_REGISTER_SHEET(_GENERIC, "system", declare_GENERIC_PLACED);
