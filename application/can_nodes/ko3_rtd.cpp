@@ -129,7 +129,8 @@ void declare_KO3_RTD(AppDecl& app) {
   // (re)initialises the node in this pass.
   PassSeq setup{RateGroup::R20, 11, 9};
   auto& words = s.add<RtdSetupWords>("RTD_SETUP", setup);
-  s.wire(words.NTW_USED, "CNFG_CAN2.CAN2_NTW1.NTW_USED");
+  // The network-in-use flag as the network block left it in the previous pass.
+  s.wire(words.NTW_USED, prev("CNFG_CAN2.CAN2_NTW1.NTW_USED"));
   // The status block's own inputs, as it will find them later in this pass.
   s.wire(words.INIT_PERM, prev(std::string(kStatus) + "INIT_PERM"));
   s.wire(words.INIT_OS, "CNFG_CAN2.KO3_INIT_OS.ONE_SHOT");
