@@ -27,6 +27,12 @@ constexpr int kPlain = 1, kPulse = 5;  // action qualifiers: non-stored, one pas
 void declare_CASC_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_ENBL");
 
+  // _R160_TASK_92, before the remote cascade setpoint's enable contacts: no
+  // cascade enable contact is configured, so the remote-cascade enable contact
+  // may enable and disable the cascade.
+  PassSeq no_cf{RateGroup::R160, 92, 7850};
+  s.add<Not>("NO_BI_CF", no_cf, {"BI_MUX.CASC_ENBL_USED.B_NAME"});
+
   // _R160_TASK_15, first: the enable sources.
   PassSeq q{RateGroup::R160, 15, 3000};
   s.add<BName>("CONTACT", q, {"BI_MUX.CASC_ENBL_CONT.B_NAME"});

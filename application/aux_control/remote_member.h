@@ -389,7 +389,7 @@ inline const Member& cascade() {
       .r160_contacts_fn = 92, .r160_contacts_key = 8200,
       .r160_fn = 92, .r160_key = 8300,
       .out_sheet = "IFACE_OUT_CASC", .out_active = "REM_CAS_SEL", .out_enabled = nullptr,
-      .out_in_control = nullptr, .out_value = nullptr};
+      .out_in_control = nullptr, .out_value = "REMOTE_CAS_SP"};
   return m;
 }
 

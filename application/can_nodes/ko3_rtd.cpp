@@ -75,14 +75,16 @@ void declare_KO3_RTD(AppDecl& app) {
     unit_switch(s, q, n);
   }
 
-  // _R80_TASK_36 ... 41: each channel's function number and fault, followed
-  // by its alarm block, which reads that fault. The level-1 stages of the
+  // _R80_TASK_36 ... 42: each channel's function number and fault, followed
+  // by its alarm block, which reads that fault; channel 8's alarm block
+  // stands alone in _R80_TASK_42. The level-1 stages of the
   // alarm blocks of channels 6 (from its latch on), 7 and 8 run with the
   // network's lists in _R80_TASK_43.
   static constexpr int kFunctionTask[8] = {36, 36, 37, 38, 39, 40, 41, 41};
   for (int n = 1; n <= 8; ++n) {
     PassSeq fq{RateGroup::R80, kFunctionTask[n - 1], n == 2 || n == 8 ? 200 : 100};
     rtd_channel_function(s.instance(channel(n)), fq, node_block(n));
+    if (n == 8) fq = {RateGroup::R80, 42, 100};
     SheetDecl& ev = s.instance("RTD_" + std::to_string(n) + "_EVENT");
     const AlarmWiring w = event_wiring(n);
     if (n <= 5) {

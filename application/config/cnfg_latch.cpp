@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "application/config/cnfg_latch_entries.h"
+#include "blocks/action_n.h"
 #include "blocks/latch_list.h"
 #include "blocks/logic.h"
 #include "executive/registry.h"
@@ -38,6 +39,12 @@ void declare_CNFG_LATCH(AppDecl& app) {
   auto& ovrd = s.add<And<2>>("OVRD_PERM", q);
   s.tunable(ovrd.IN[0], false);
   s.wire(ovrd.IN[1], "MASTER.MORLAX.EQ");
+
+  // _R160_TASK_25: the hardware-model check, a set/reset latch. The host runs
+  // the one product model this application is built for, so nothing sets it;
+  // it stays in the list so that its entry and text are served.
+  PassSeq hw{RateGroup::R160, 25, 9530};
+  s.add<BActionN<1, 1>>("XT_HW_CHECK", hw, {2, 0, 0, 0});
 
   // _R160_TASK_54, after the checks: the list.
   q = {RateGroup::R160, 54, 8000};

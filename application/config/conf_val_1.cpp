@@ -12,6 +12,12 @@ void declare_CONF_VAL_1(AppDecl& app) {
   // _R160_TASK_30, before the feature flag that reads it.
   PassSeq q{RateGroup::R160, 30, 3160};
   s.add<And<2>>("AUX_ENBL", q, {"CNFG_AUX.AUX_CTRL_EN.B_NAME", "CNFG_AUX.USE_AUX.B_NAME"});
+
+  // _R160_TASK_30: no cascade configured, and the cascade configured with
+  // setpoint tracking (a Modbus status).
+  PassSeq casc{RateGroup::R160, 30, 9500};
+  s.add<Not>("NO_CASC", casc, {"IFACE_IN_CASC.USE_CASC.B_NAME"});
+  s.add<And<2>>("CAS_EN_TRK", casc, {"IFACE_IN_CASC.USE_CASC.B_NAME", "CNFG_CASC.USE_SP_TRACK.B_NAME"});
 }
 
 }  // namespace

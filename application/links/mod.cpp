@@ -96,6 +96,12 @@ void declare_MOD(AppDecl& app) {
   }
 
   // _R160_TASK_56: the slave block.
+  // _R160_TASK_14, ahead of the entered setpoints that read it: the delay
+  // after which a changed analog-write value is taken without a go command.
+  PassSeq aw{RateGroup::R160, 14, 9500};
+  auto& aw_dly = s.add<AName>("AW_DLY", aw);
+  s.tunable(aw_dly.IN, 2, 0, 25);
+
   PassSeq b{RateGroup::R160, 56, 100};
   auto& m = s.block<ModLink1Block>("MOD1", b);
   for (int n = 0; n < 3; ++n) {

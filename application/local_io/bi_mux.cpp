@@ -223,7 +223,7 @@ void declare_BI_MUX(AppDecl& app) {
     if (t.used) s.add<BName>(t.used, uq, {"BI_FUNC_USED.OUT_" + std::to_string(t.function)});
 
   // _R160_TASK_21 key 5000: the channel-used list, its tags and the trip
-  // numbers of inputs 1 to 5; _R160_TASK_22 key 5000: those of inputs 6 to 20.
+  // numbers of inputs 2 to 5; _R160_TASK_22 key 5000: those of inputs 6 to 20.
   PassSeq cq{RateGroup::R160, 21, 5000};
   auto& chan_used = s.add<BFuncDemux<20, 20>>("BI_CHAN_USED", cq);
   s.wire(chan_used.IN[0], "CNFG_BI.BI01_USED.LT");
@@ -231,7 +231,6 @@ void declare_BI_MUX(AppDecl& app) {
   for (int k = 1; k <= 20; ++k) s.tunable(chan_used.SEL[k - 1], k, 1, 20);
   for (int k = 1; k <= 20; ++k)
     s.add<BName>("BI_" + two_digits(k) + "_USED", cq, {"BI_CHAN_USED.OUT_" + std::to_string(k)});
-  s.add<IName>("BI01_TS_SEL", cq, {1});
   PassSeq cq22{RateGroup::R160, 22, 5000};
   for (int n = 2; n <= 20; ++n) {
     // The trip number of each external-trip function; any other function
@@ -245,6 +244,11 @@ void declare_BI_MUX(AppDecl& app) {
         s.wire(trip.IN[f - 1], 16);
     }
   }
+
+  // _R160_TASK_23, after the trip numbers of inputs 2 to 20: board input 1's
+  // selector of the trip time-stamp list, constant 1.
+  PassSeq cq23{RateGroup::R160, 23, 5000};
+  s.add<IName>("BI01_TS_SEL", cq23, {1});
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ void declare_IFACE_IN_EXT_DMD(AppDecl& app) {
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", cmd);
   process_iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
   process_iface::declare_table(s, "IFACE_IN_EXT_DMD", placer);
-  // The inverted flags, after the copies of the same pass.
-  PassSeq fast{RateGroup::R10, 32, 13600};
+  // The inverted flags, after the copies of the same pass (_R10_TASK_31 and
+  // _R20_TASK_13).
+  PassSeq fast{RateGroup::R10, 31, 100};
   s.add<Not>("EXT_NOT_ACTIVE", fast, {"EXT_ACTIVE.B_NAME"});
   PassSeq r20{RateGroup::R20, 13, 13600};
   s.add<Not>("EXT_ADM_NO_FLT", r20, {"EXT_ADM_PV_FLT.B_NAME"});

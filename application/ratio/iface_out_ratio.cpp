@@ -8,6 +8,7 @@
 #include "blocks/compare.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
 namespace {
@@ -57,6 +58,11 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   s.add<AName>("LP_DMD", lp, {"OPTI_RATIO.RUN_OPTI_RATIO.LP_OUT"});
 
   // _R10_TASK_27, after the mode shown: the active mode and the HP maximum flag.
+  // _R10_TASK_8, before the map errors of the active mode: the mode of the
+  // previous pass.
+  PassSeq prev_mode{RateGroup::R10, 8, 450};
+  s.add<IName>("MODE_Z", prev_mode, {"RATIO_LIM.MODE_Z.ZMINUS1_I"});
+
   PassSeq shown{RateGroup::R10, 27, 110};
   s.add<IName>("MODE", shown, {"RATIO_LIM.MODE_I.I_SW"});
   s.add<BName>("MAX_HP_LMT", shown, {lim("MAX_HP_LMT")});
@@ -65,6 +71,10 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   // feedback that the extraction controller and demand follow.
   PassSeq p_fdbk{RateGroup::R10, 28, 125};
   s.add<AName>("P_FDBK", p_fdbk, {"RATIO_LIM.FDBK_CALC.P_FDBK"});
+  // The P feedback of the previous pass, followed by the extraction demand's
+  // tracking while another mode is active.
+  auto& p_fdbk_z = s.block<ZMinus1>("P_FDBK_Z", RateGroup::R10);
+  s.wire(p_fdbk_z.IN, "P_FDBK.A_NAME");
 
   // _R10_TASK_28: the LP and HP minimum and LP maximum limit flags.
   PassSeq limits{RateGroup::R10, 28, 190};

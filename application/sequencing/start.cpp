@@ -130,7 +130,7 @@ void declare_START(AppDecl& app) {
 
   // _R160_TASK_76, after the control messages: the held setpoint below the
   // minimum-governor speed.
-  q = {RateGroup::R160, 76, 5000};
+  q = {RateGroup::R160, 76, 450};
   s.add<Subtract>("MIN_GOV_1", q, {"CNFG_SETPT.MIN_GOV.A_NAME", 1.0});
   auto& sp_mingov = s.add<ACompare>("SP_MINGOV", q, {"MIN_GOV_1.SUBTRACT", "IFACE_IN_START.Z_SETPOINT.A_NAME"});
   s.tunable(sp_mingov.HYSTER, 1.0, 0, 50);

@@ -76,7 +76,7 @@ void declare_CRIT_SPD(AppDecl& app) {
   s.add<Or<3>>("CRIT_BAND", q, {"CRIT_BAND1.AND", "CRIT_BAND2.AND", "CRIT_BAND3.AND"});
 
   // _R160_TASK_76, after the control messages and the start sheet's
-  // minimum-governor compare (keys 500-519): at minimum governor, the band rate, band 1's
+  // minimum-governor compare (keys 450-452): at minimum governor, the band rate, band 1's
   // maximum time and timer, band 2's dwell time.
   q = {RateGroup::R160, 76, 500};
   s.add<Delay>("AT_MIN_GOV", q, {"START.SP_MIN_NOT.NOT", 10});

@@ -108,14 +108,17 @@ TEST_F(Ai3WholeApp, RtdChannelsOverTheirTaskFunctions) {
 
   }
   before("ISOL_CNTRL.RMP_FBCK", "KO3_RTD.CNFG_RTD_1.CURVE_C");
-  // Function and fault, then the channel's alarm block, which reads it.
+  // Function and fault, then the channel's alarm block, which reads it;
+  // channel 8's alarm block fills _R80_TASK_42.
   const char* fn_task[8] = {"36", "36", "37", "38", "39", "40", "41", "41"};
+  const char* alarm_task[8] = {"36", "36", "37", "38", "39", "40", "41", "42"};
   for (int n = 1; n <= 8; ++n) {
     const std::string k = std::to_string(n);
-    consecutive({"KO3_RTD.CNFG_RTD_" + k + ".CHNL_FLT", "KO3_RTD.RTD_" + k + "_EVENT.RANGE_F"});
+    if (n < 8) consecutive({"KO3_RTD.CNFG_RTD_" + k + ".CHNL_FLT", "KO3_RTD.RTD_" + k + "_EVENT.RANGE_F"});
     EXPECT_EQ(fn("KO3_RTD.CNFG_RTD_" + k + ".FUN_NUM"), std::string("_R80_TASK_") + fn_task[n - 1]);
-    EXPECT_EQ(fn("KO3_RTD.RTD_" + k + "_EVENT.LVL2_ALM"), std::string("_R80_TASK_") + fn_task[n - 1]);
+    EXPECT_EQ(fn("KO3_RTD.RTD_" + k + "_EVENT.LVL2_ALM"), std::string("_R80_TASK_") + alarm_task[n - 1]);
   }
+  EXPECT_EQ(fn("KO3_RTD.RTD_8_EVENT.RANGE_F"), "_R80_TASK_42");
   // Level-1 stages of channels 6 (from its latch), 7 and 8 with the lists.
   EXPECT_EQ(fn("KO3_RTD.RTD_6_EVENT.OVRD1"), "_R80_TASK_40");
   consecutive({"KO3_RTD.RTD_6_EVENT.LVL1_ALM", "KO3_RTD.RTD_6_EVENT.ALARM_LVL1", "KO3_RTD.RTD_6_EVENT.ALARM_LVL2",

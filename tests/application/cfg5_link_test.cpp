@@ -23,7 +23,7 @@ using Cfg5Whole = test_support::WholeAppLink;
 TEST_F(Cfg5Whole, ReadsExactlyTheseStubs) {
   for (const std::string& e : report.errors) ADD_FAILURE() << e;
   ASSERT_TRUE(report.ok());
-  test_support::expect_stubs_read_by(report, kOwnFiles, {"CNFG_LATCH.XT_HW_CHECK.B_ACTION"});
+  test_support::expect_stubs_read_by(report, kOwnFiles, {});
 }
 
 TEST_F(Cfg5Whole, PiecesRunInTheirTaskFunctionsInPassOrder) {

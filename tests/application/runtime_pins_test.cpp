@@ -1,7 +1,6 @@
 // The whole registered application linked with the runtime code of every
-// folder: each runtime pin reaches a cell of the application memory (the pin,
-// or a stub listed with its reader or writer and where it is declared); none
-// keeps a cell of its own.
+// folder: each runtime pin reaches the cell of its declared pin in the
+// application memory; none keeps a cell of its own and none is left a stub.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -35,7 +34,7 @@ const void* const volatile kRuntimeCode[] = {
     reinterpret_cast<const void*>(&LoadStaticDATA_LOG_M_Configuration),
 };
 
-TEST(RuntimePins, EveryOneReachesTheApplicationMemoryOrAListedStub) {
+TEST(RuntimePins, EveryOneReachesItsDeclaredPin) {
   for (const void* code : kRuntimeCode) ASSERT_NE(code, nullptr);
   const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
@@ -60,7 +59,7 @@ TEST(RuntimePins, EveryOneReachesTheApplicationMemoryOrAListedStub) {
     EXPECT_NE(std::find(stub->readers.begin(), stub->readers.end(), listed), stub->readers.end())
         << "not listed as " << listed;
   }
-  EXPECT_FALSE(stubbed.empty());
+  EXPECT_TRUE(stubbed.empty()) << *stubbed.begin() << " is read or written by the runtime but declared by no sheet";
 }
 
 }  // namespace

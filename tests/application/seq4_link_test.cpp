@@ -27,8 +27,6 @@ TEST_F(Seq4Whole, LinksAndReadsExactlyTheseStubs) {
   ASSERT_TRUE(report.ok());
   // Pins of sheets not built yet, each one that these sheets read.
   test_support::expect_stubs_read_by(report, kOwnFiles, {
-      "AUTO_ENBL.AUTO_HALT.B_NAME",
-      "TIMER.ENABLED.NAND",
   });
 }
 

@@ -383,7 +383,9 @@ TEST(ControllerApp, ServesTheLinkedApplication) {
   for (const auto& [handle, items] : by_handle) {
     int values = 0;
     for (const Item* i : items) {
-      if (i->leaf.find('.') != std::string::npos || i->space.empty()) {
+      // Pins carry a dot; the information values stand in their own two spaces.
+      if (i->leaf.find('.') != std::string::npos || i->space.empty() || i->space == "_SYS_VARS" ||
+          i->space == "_APP_VARS") {
         ++values;
         continue;
       }

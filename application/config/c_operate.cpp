@@ -1,0 +1,19 @@
+// Sheet C_OPERATE: operating options that this system does not offer. C5B
+// (shed-to-track of the remote speed and load setpoints) is constant false,
+// so the remote channels' track inputs never hold.
+#include "blocks/names.h"
+#include "executive/registry.h"
+
+namespace {
+
+void declare_C_OPERATE(AppDecl& app) {
+  SheetDecl& s = app.sheet("C_OPERATE");
+
+  // _R160_TASK_25, with the configuration lists.
+  PassSeq q{RateGroup::R160, 25, 9520};
+  s.add<BName>("C5B", q, {0});
+}
+
+}  // namespace
+
+TC_REGISTER_SHEET(C_OPERATE, "config_checks", declare_C_OPERATE);
