@@ -1,6 +1,7 @@
 #include "executive/exec_seams.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -220,13 +221,17 @@ SchedulerSeam standin_sched() {
   };
 }
 
+ApplicationSeam default_app() {
+  return {[] { return std::int32_t{0}; }};
+}
+
 }  // namespace
 
 DeviceSeam exec_devices = default_devices();
 FileSeam exec_files = default_files();
 BoardSeam exec_board = default_board();
 // Without a loader the application is the one a test has linked.
-ApplicationSeam exec_app = {[] { return std::int32_t{0}; }};
+ApplicationSeam exec_app = default_app();
 SavedValuesSeam exec_saved = default_saved();
 ServiceSeam exec_service = default_service();
 CanSeam exec_can = default_can();
@@ -244,7 +249,7 @@ void exec_seams_reset() {
   exec_devices = default_devices();
   exec_files = default_files();
   exec_board = default_board();
-  exec_app = {[] { return std::int32_t{0}; }};
+  exec_app = default_app();
   exec_saved = default_saved();
   exec_service = default_service();
   exec_can = default_can();
@@ -276,4 +281,166 @@ int exec_seam_count(const std::string& name) {
   std::lock_guard<std::mutex> lk(r.m);
   auto it = r.counts.find(name);
   return it == r.counts.end() ? 0 : it->second;
+}
+
+// Each field of a table compared with the same field of its stand-in table.
+// The field lists cover every byte of each table (checked by their sizes), so
+// a field added to a table without a line here fails the static checks.
+std::vector<std::string> exec_seams_standins_left() {
+  std::vector<std::string> left;
+  std::size_t covered = 0;
+  auto field = [&](const char* name, const void* now, const void* standin, std::size_t size) {
+    covered += size;
+    if (std::memcmp(now, standin, size) == 0) left.emplace_back(name);
+  };
+#define TC_SEAM(table, standin, member) \
+  field(#table "." #member, &table.member, &standin.member, sizeof table.member)
+#define TC_SEAM_TABLE(table) \
+  if (covered != sizeof table) left.emplace_back(#table ": fields not all checked"); \
+  covered = 0
+  {
+    const DeviceSeam d = default_devices();
+    TC_SEAM(exec_devices, d, init_devs);
+    TC_SEAM(exec_devices, d, DeleteDevs);
+    TC_SEAM(exec_devices, d, ZTIO_devPuts);
+    TC_SEAM(exec_devices, d, ZTIO_devPutc);
+    TC_SEAM_TABLE(exec_devices);
+  }
+  {
+    const FileSeam d = default_files();
+    TC_SEAM(exec_files, d, ioDefPathSet);
+    TC_SEAM_TABLE(exec_files);
+  }
+  {
+    const BoardSeam d = default_board();
+    TC_SEAM(exec_board, d, CpuIntrHandler);
+    TC_SEAM(exec_board, d, init_io);
+    TC_SEAM(exec_board, d, io_lock);
+    TC_SEAM(exec_board, d, WatchdogEnable);
+    TC_SEAM(exec_board, d, Vanta_application_stop_tasks);
+    TC_SEAM(exec_board, d, UpdateVantaDITimeStamp);
+    TC_SEAM(exec_board, d, Assert_IOLOCK);
+    TC_SEAM_TABLE(exec_board);
+  }
+  {
+    const ApplicationSeam d = default_app();
+    TC_SEAM(exec_app, d, link);
+    TC_SEAM_TABLE(exec_app);
+  }
+  {
+    const SavedValuesSeam d = default_saved();
+    TC_SEAM(exec_saved, d, init_eeram);
+    TC_SEAM(exec_saved, d, update_ee);
+    TC_SEAM_TABLE(exec_saved);
+  }
+  {
+    const ServiceSeam d = default_service();
+    TC_SEAM(exec_service, d, TarnwickClose);
+    TC_SEAM(exec_service, d, RestartControl);
+    TC_SEAM_TABLE(exec_service);
+  }
+  {
+    const CanSeam d = default_can();
+    TC_SEAM(exec_can, d, CanOpenClose);
+    TC_SEAM(exec_can, d, VmeMasterController);
+    TC_SEAM_TABLE(exec_can);
+  }
+  {
+    const ModbusSeam d = default_modbus();
+    TC_SEAM(exec_modbus, d, modSPid);
+    TC_SEAM(exec_modbus, d, modMPid);
+    TC_SEAM_TABLE(exec_modbus);
+  }
+  {
+    const LinksSeam d = default_links();
+    TC_SEAM(exec_links, d, InitEthPorts);
+    TC_SEAM(exec_links, d, CheckTTYControlPrams);
+    TC_SEAM(exec_links, d, MASTER_CHASS_T92_4821);
+    TC_SEAM_TABLE(exec_links);
+  }
+  {
+    const BoardIoSeam d = default_board_io();
+    TC_SEAM(exec_board_io, d, ReadBooleanInput);
+    TC_SEAM(exec_board_io, d, GatherVantaSrcRetReadback);
+    TC_SEAM(exec_board_io, d, WriteVantaActOut);
+    TC_SEAM(exec_board_io, d, VantaActDrive);
+    TC_SEAM(exec_board_io, d, WriteAnalogOut);
+    TC_SEAM(exec_board_io, d, WriteBooleanOutput);
+    TC_SEAM(exec_board_io, d, ReadVantaAnalogIn);
+    TC_SEAM(exec_board_io, d, GetFpgaAdcFault);
+    TC_SEAM(exec_board_io, d, ReadVantaEstop);
+    TC_SEAM(exec_board_io, d, FilterVantaTss);
+    TC_SEAM(exec_board_io, d, VantaTssUsed);
+    TC_SEAM(exec_board_io, d, LoEventLatch);
+    TC_SEAM(exec_board_io, d, HiEventLatch);
+    TC_SEAM(exec_board_io, d, TimeStampClockVanta);
+    TC_SEAM(exec_board_io, d, TimeStampMsCntrVanta);
+    TC_SEAM(exec_board_io, d, InitVantaTss);
+    TC_SEAM(exec_board_io, d, InitVantaPSMon);
+    TC_SEAM(exec_board_io, d, VANTAT92_IO_TSS_01_4517OpenWireTest);
+    TC_SEAM(exec_board_io, d, VANTAT92_IO_TSS_02_4520OpenWireTest);
+    TC_SEAM(exec_board_io, d, VANTAT92_IO_CHASS_STATUS_4460Temp);
+    TC_SEAM_TABLE(exec_board_io);
+  }
+  {
+    const CanIoSeam d = default_can_io();
+    TC_SEAM(exec_can_io, d, CanOpen);
+    TC_SEAM(exec_can_io, d, CanOpenSendNmtNow);
+    TC_SEAM(exec_can_io, d, COisused);
+    TC_SEAM(exec_can_io, d, RxPdoBufferB);
+    TC_SEAM(exec_can_io, d, NmtCanMessageBufferA);
+    TC_SEAM(exec_can_io, d, NmtCanMessageBufferB);
+    TC_SEAM(exec_can_io, d, NmtCanMessageBufferC);
+    TC_SEAM(exec_can_io, d, CanVersion);
+    TC_SEAM(exec_can_io, d, init_can_protocols);
+    TC_SEAM(exec_can_io, d, CANOPEN_QKTSlowMsg0);
+    TC_SEAM(exec_can_io, d, QKT_Tx_Rcv_Identity0);
+    TC_SEAM_TABLE(exec_can_io);
+  }
+  {
+    const DataLogSeam d = default_datalog();
+    TC_SEAM(exec_datalog, d, populate_R10Data_Log_Values);
+    TC_SEAM(exec_datalog, d, populate_R20Data_Log_Values);
+    TC_SEAM(exec_datalog, d, populate_R40Data_Log_Values);
+    TC_SEAM(exec_datalog, d, populate_R80Data_Log_Values);
+    TC_SEAM(exec_datalog, d, populate_R160Data_Log_Values);
+    TC_SEAM(exec_datalog, d, UpdateDataLogOutputValues);
+    TC_SEAM(exec_datalog, d, LoadStaticDATA_LOG_M_Configuration);
+    TC_SEAM(exec_datalog, d, DATA_LOG_M);
+    TC_SEAM(exec_datalog, d, DATALOG_FAST_DLOG_17894);
+    TC_SEAM(exec_datalog, d, LogEventMonitor);
+    TC_SEAM(exec_datalog, d, COND_MON_NV_MEM_LOG_17753);
+    TC_SEAM(exec_datalog, d, copy_ControlID);
+    TC_SEAM(exec_datalog, d, DATALOG_FAST_DLOG_17894_Collect);
+    TC_SEAM_TABLE(exec_datalog);
+  }
+  {
+    const StartListSeam d = default_start_list();
+    TC_SEAM(exec_start_list, d, wire_R10_pid_records);
+    TC_SEAM(exec_start_list, d, wire_slow_pid_records);
+    TC_SEAM(exec_start_list, d, sio_control);
+    TC_SEAM(exec_start_list, d, scan_tcp);
+    TC_SEAM(exec_start_list, d, modbus_slave);
+    TC_SEAM(exec_start_list, d, modbus_master);
+    TC_SEAM(exec_start_list, d, set_ChangeTokenHandle);
+    TC_SEAM(exec_start_list, d, InitializeTarnwick);
+    TC_SEAM_TABLE(exec_start_list);
+  }
+  {
+    // The scheduler's table holds the executive's own functions by default:
+    // only its recording stand-ins count as left in place.
+    const SchedulerSeam d = standin_sched();
+    TC_SEAM(exec_sched, d, MasterClockSched);
+    TC_SEAM(exec_sched, d, UpdateClockTime);
+    TC_SEAM(exec_sched, d, init_blks);
+    TC_SEAM(exec_sched, d, DeleteRateGroups);
+    TC_SEAM(exec_sched, d, DisconnectMsCanInt);
+    TC_SEAM(exec_sched, d, FRTimeTask);
+    TC_SEAM(exec_sched, d, KillTaskTimes);
+    covered += sizeof exec_sched.AllRgExecutedwMMM;  // the same word either way
+    TC_SEAM_TABLE(exec_sched);
+  }
+#undef TC_SEAM
+#undef TC_SEAM_TABLE
+  return left;
 }

@@ -1,6 +1,7 @@
 #include "loader/module_bindings.h"
 
 #include <cstring>
+#include <fstream>
 
 #include "application/links/eth_serial.h"
 #include "application/local_io/vantat92_tss.h"
@@ -34,6 +35,7 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
+#include "executive/exec_seams_check.h"
 #include "executive/master_clock.h"
 #include "executive/rederive.h"
 #include "executive/send_evt.h"
@@ -54,6 +56,7 @@
 #include "service/TwDataTypeIO.h"
 #include "service/TwSessions.h"
 #include "service/TwTcp.h"
+#include "loader/app_link.h"
 #include "loader/can_network_bindings.h"
 #include "loader/positioner_bindings.h"
 #include "host/accounts.h"
@@ -303,6 +306,11 @@ void bind_module(const Settings& settings) {
   bind_board_inputs();
   bind_logs();
   bind_device_links();
+  bind_application_link();
+  // The seams that still hold their stand-ins (those that need no owner on
+  // this host), one a line, beside the link's stubs.
+  std::ofstream seams(settings.root + "/seam_standins.txt", std::ios::trunc);
+  for (const std::string& name : exec_seams_standins_left()) seams << name << "\n";
 }
 
 }  // namespace loader

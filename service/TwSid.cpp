@@ -17,6 +17,7 @@
 #include "platform/byte_order.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
+#include "service/TarnwickVersion.h"
 #include "service/TwControl.h"
 #include "service/TwSessions.h"
 
@@ -386,6 +387,21 @@ std::string TwInterfaceDefinitionXml() {
       root.at(p.spaces).body += event_status(list, p.leaf, static_cast<int>(p.spaces.size()) + 1);
       platform::preempt_point();
     }
+  // The texts of the build, beside the application identifier: application
+  // and product name, the build's (generation) and coder dates, and the
+  // version of the service runtime (an application without that identifier
+  // value has no namespace for them).
+  if (id_handle) {
+    const Place p = place("IFACE_MODE.TARNWICK.APP_ID", instance_paths);
+    const std::string in((p.spaces.size() + 1) * 2, ' ');
+    const std::string text = "<String Encoding=\"UTF-8\"/>";
+    std::string& body = root.at(p.spaces).body;
+    body += constant(in, "Application name", text, uvAppName);
+    body += constant(in, "Build date", text, std::string(CdrDate) + " UTC");
+    body += constant(in, "Coder date", text, CdrDate);
+    body += constant(in, "Product name", text, TwProductName);
+    body += constant(in, "Runtime version", text, TarnwickVersion());
+  }
   root.write(x, 1);
   x += "</ServiceInterfaceDefinition>\n";
   return x;
