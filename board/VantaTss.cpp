@@ -47,12 +47,22 @@ std::uint16_t bit(std::uint16_t channel0_bit, std::int32_t channel) {
   return static_cast<std::uint16_t>(channel0_bit << channel);
 }
 
+// A capture of kNoCapture counts or less is no signal: it stands for a
+// full-range period, the lowest frequency a capture can show. A channel with
+// no wheel reads all zeros and so reports no signal rather than an infinite
+// frequency.
+std::uint32_t period(std::uint32_t capture) { return capture <= kNoCapture ? 0xFFFFFFFFu : capture; }
+
 // The newest capture can change while it is read: a second read confirms it,
 // a third settles a difference.
 std::uint32_t newest_capture(std::int32_t channel) {
   const std::uint32_t first = ZTIO_fpgaRdUint32(reg(kNewestCapture, channel));
   const std::uint32_t second = ZTIO_fpgaRdUint32(reg(kNewestCapture, channel));
-  return first == second ? second : ZTIO_fpgaRdUint32(reg(kNewestCapture, channel));
+  return period(first == second ? second : ZTIO_fpgaRdUint32(reg(kNewestCapture, channel)));
+}
+
+std::uint32_t previous_capture(std::int32_t channel) {
+  return period(ZTIO_fpgaRdUint32(reg(kPreviousCapture, channel)));
 }
 
 std::uint16_t monitor_word(std::int32_t channel, std::uint16_t command, const char* error) {
@@ -106,21 +116,20 @@ void FilterVantaTss(std::int32_t channel) {
   if (!valid(channel)) return;
   const VantaTssData& d = stVantaTssData[channel];
   std::uint32_t p = newest_capture(channel);
-  const std::uint32_t q = ZTIO_fpgaRdUint32(reg(kPreviousCapture, channel));
+  const std::uint32_t q = previous_capture(channel);
   if (q > p) p = q;
 
   // Ceiling of the filter input while the speed is below the minimum: the
   // minimum speed halved as often as it exceeds the measured frequency. Before
-  // the first capture (or configuration) the logarithm is not finite; the
-  // saturating conversion then gives a negative n, which means no ceiling.
+  // the first configuration the logarithm is not finite; the saturating
+  // conversion then gives a negative n, which means no ceiling.
   const double f = kCaptureClock / p;
   const std::int32_t n = sat_f2i(std::log(MinSpeed[channel] / f) / std::log(2.0));
   const bool ceiling = n >= 0 && (d.StatusBits & VANTA_TSS_BELOW_MIN) != 0;
   const double k = ceiling ? MinSpeed[channel] / std::ldexp(1.0, n > 31 ? 31 : n) : 0.0;
 
   for (int i = 0; i < kBurst; ++i) {
-    std::uint32_t capture = ZTIO_fpgaRdUint32(reg(kCaptures, channel) + 4u * static_cast<std::uint32_t>(i));
-    if (capture <= kNoCapture) capture = 0xFFFFFFFFu;
+    const std::uint32_t capture = period(ZTIO_fpgaRdUint32(reg(kCaptures, channel) + 4u * static_cast<std::uint32_t>(i)));
     double x = d.TeethPerCapture * kCaptureClock / capture;
     if (ceiling && x > k) x = k;
     if (x > kMaxToothHz) x = kMaxToothHz;
@@ -143,7 +152,7 @@ void RunVantaTss(std::int32_t channel) {
   // Teeth per capture is 1..7; a larger setting takes the last entry.
   const double a = AbsoluteMinSpeedTable[d.TeethPerCapture > 7 ? 7 : d.TeethPerCapture];
   const double f1 = kCaptureClock / newest_capture(channel);
-  const double f2 = kCaptureClock / ZTIO_fpgaRdUint32(reg(kPreviousCapture, channel));
+  const double f2 = kCaptureClock / previous_capture(channel);
   const double min = MinSpeed[channel];
   if (f1 < min || f2 < min) {
     d.StatusBits |= VANTA_TSS_BELOW_MIN;

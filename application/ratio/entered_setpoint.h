@@ -25,6 +25,7 @@ namespace entered_setpoint {
 
 struct Instance {
   const char* sheet;          // "EXT_ENTRD"
+  const char* entered = "ENTR_EXT_SP";  // the entered value; its accepted copy adds "_A_SW"
   const char* entry_item;     // the display's name of the entered value
   const char* min;            // setpoint range
   const char* max;
@@ -54,8 +55,6 @@ struct Instance {
 
 namespace detail {
 
-inline constexpr const char* VALUE = "ENTR_EXT_SP.SAMP_TUNE";
-inline constexpr const char* ACCEPTED = "ENTR_EXT_SP_A_SW.A_SW";
 // Limits of a value taken from Modbus, before the setpoint range.
 inline constexpr double kModLimit = 20000;
 
@@ -83,6 +82,11 @@ inline void or_any(SheetDecl& s, const char* name, PassSeq& q, const std::vector
 inline void declare(SheetDecl& s, Instance i) {
   using namespace detail;
   PassSeq& q = i.q160;
+  // The entered value and the last accepted one, named after the controller.
+  const std::string entry_name = i.entered;
+  const std::string accept_name = entry_name + "_A_SW";
+  const std::string value = entry_name + ".SAMP_TUNE";
+  const std::string accepted = accept_name + ".A_SW";
 
   // Modbus value: the previous pass's register value within the range.
   const char* held = "M1_AW2_Z.ZMINUS1";
@@ -119,7 +123,7 @@ inline void declare(SheetDecl& s, Instance i) {
   s.add<LatchR>("GOTO_M1_SP", q, {"M1_PLS.ONE_SHOT", "RST_M1_Z.ZMINUS1_B"});
 
   // Display value: a rejected entry reverts to the last accepted one.
-  auto& entry = s.add<SampledTune>("ENTR_EXT_SP", q);
+  auto& entry = s.add<SampledTune>(entry_name, q);
   s.tunable(entry.TUNE, 0, -1e30, 1e30, {.item = i.entry_item, .write_level = 1});
   s.constant(entry.ENBL_ENTER, 1);
   s.wire(entry.LO_LIM, -1e38);
@@ -129,10 +133,10 @@ inline void declare(SheetDecl& s, Instance i) {
   s.wire(entry.LOAD_LO, -1e30);
   s.wire(entry.LOAD_HI, 1e30);
   // Both ends of the range are valid entries.
-  s.add<ACompare>("SP_MIN", q, {i.min, VALUE, 0});
+  s.add<ACompare>("SP_MIN", q, {i.min, value, 0});
   s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
   s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
-  s.add<ACompare>("SP_MAX", q, {VALUE, i.max, 0});
+  s.add<ACompare>("SP_MAX", q, {value, i.max, 0});
   s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
   s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
   s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"});
@@ -140,7 +144,7 @@ inline void declare(SheetDecl& s, Instance i) {
   // A go counts only for a valid value.
   s.add<And<2>>("GOTO_CMD", q, {i.tun_ok, "NOT_LIMITED.NOT"});
   s.add<OneShot>("H_SER_OK", q, {"GOTO_CMD.AND", 0.5, 0});
-  s.add<ASw>("ENTR_EXT_SP_A_SW", q, {"H_SER_OK.ONE_SHOT", VALUE, prev(ACCEPTED)});
+  s.add<ASw>(accept_name, q, {"H_SER_OK.ONE_SHOT", value, prev(accepted)});
   s.add<LatchR>("H_SER_LAT", q, {"H_SER_OK.ONE_SHOT", "RST_ENTR_Z.ZMINUS1_B"});
 
   // Target: the display entry wins when both latches are set.
@@ -151,11 +155,11 @@ inline void declare(SheetDecl& s, Instance i) {
     s.wire(mux.SEL[1], "H_SER_LAT.LATCH_R");
     s.constant(mux.SEL[2], 0);
     s.wire(mux.IN[0], "M1_SMP_TUN.SAMP_TUNE");
-    s.wire(mux.IN[1], ACCEPTED);
+    s.wire(mux.IN[1], accepted);
     s.wire(mux.IN[2], 0);
   } else {
     s.add<AMuxHss<2>>("ENTRD_MUX", q,
-                      {i.present, "GOTO_M1_SP.LATCH_R", "H_SER_LAT.LATCH_R", "M1_SMP_TUN.SAMP_TUNE", ACCEPTED});
+                      {i.present, "GOTO_M1_SP.LATCH_R", "H_SER_LAT.LATCH_R", "M1_SMP_TUN.SAMP_TUNE", accepted});
   }
   s.add<Or<2>>("GO_CMD_OR", q, {"H_SER_OK.ONE_SHOT", "M1_PLS.ONE_SHOT"});
   s.add<Not>("H_SER_OK_NOT", q, {"GO_CMD_OR.OR"});
@@ -189,7 +193,7 @@ inline void declare(SheetDecl& s, Instance i) {
   s.wire(s.block<ZMinus1>("M1_AW2_Z", RateGroup::R160).IN, i.modbus);
   s.wire(s.block<ZMinus1B>("SAMPLEMOD1", RateGroup::R160).IN, "SMPL_M1.OR");
   s.wire(s.block<ZMinus1B>("RST_M1_Z", RateGroup::R160).IN, "RST_M1.OR");
-  s.wire(s.block<ZMinus1>("ENTR_SP_Z", RateGroup::R160).IN, ACCEPTED);
+  s.wire(s.block<ZMinus1>("ENTR_SP_Z", RateGroup::R160).IN, accepted);
   s.wire(s.block<ZMinus1B>("SAMPLE_Z", RateGroup::R160).IN, "LIMITED.DELAY");
   s.wire(s.block<ZMinus1B>("RST_ENTR_Z", RateGroup::R160).IN, "RST_ENTR.OR");
 

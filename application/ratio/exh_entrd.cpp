@@ -9,6 +9,7 @@ void declare_EXH_ENTRD(AppDecl& app) {
   SheetDecl& s = app.sheet("EXH_ENTRD");
   entered_setpoint::declare(
       s, {.sheet = "EXH_ENTRD",
+          .entered = "ENTR_EXH_SP",
           .entry_item = "QT_GOTO_ENTR_SP",
           .min = "IFACE_IN_EXH.MIN_EXH_SETPT.A_NAME",
           .max = "IFACE_IN_EXH.MAX_EXH_SETPT.A_NAME",

@@ -9,6 +9,7 @@ void declare_INL_ENTRD(AppDecl& app) {
   SheetDecl& s = app.sheet("INL_ENTRD");
   entered_setpoint::declare(
       s, {.sheet = "INL_ENTRD",
+          .entered = "ENTR_INL_SP",
           .entry_item = "QT_GOTO_ENTR_SP",
           .min = "IFACE_IN_INL.MIN_INL_SETPT.A_NAME",
           .max = "IFACE_IN_INL.MAX_INL_SETPT.A_NAME",

@@ -37,6 +37,10 @@ void actuator_fault(SheetDecl& s, PassSeq& q, const std::string& v, const char* 
 
 void declare_SD_LOGIC(AppDecl& app) {
   SheetDecl& s = app.sheet("SD_LOGIC");
+  // The emergency-stop key as the previous 10 ms pass left it (the trip's
+  // condition).
+  auto& key_z = s.block<ZMinus1B>("PSHBTN_Z", RateGroup::R10);
+  s.wire(key_z.IN, "PUSHBUTTON.B_SW");
 
   // _R10_TASK_34: the power-up trip (an untriggered pulse from start, enabled
   // by S_ALARMS.S6), the actuator faults, the external-trip contacts
@@ -54,6 +58,11 @@ void declare_SD_LOGIC(AppDecl& app) {
   }
   auto& off = s.add<Delay>("DLY_OFF", q, {"SHUTDOWNS.ANY.LATCH_AE", 0.0});
   s.tunable(off.NEG_DTIME, 0.1, 0.0, 3.0);
+
+  // _R10_TASK_35, right after the trip pulse: the emergency-stop key, ignored
+  // while tripped and for DLY_OFF after; the trip reads it one pass later.
+  PassSeq key = PassSeq::after(RateGroup::R10, "SHUTDOWNS.SD_SHOOT");
+  s.add<BSw>("PUSHBUTTON", key, {"DLY_OFF.DELAY", 0, "VANTAT92_IO.KEYPAD_T92.ESTOP"});
 
   // _R20_TASK_17: the input-lost trips of the inlet, extraction/admission and
   // exhaust controllers, and the untripped time before actuator faults count.

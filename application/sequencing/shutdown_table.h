@@ -31,7 +31,7 @@ inline constexpr int kShutdownCount = 55;
 
 inline constexpr SdRow kShutdowns[kShutdownCount] = {
     {1, SdKind::Ovrd, "CNFG_BI.ESD_BI01.B_NAME", "BI_MUX.BI_TRIP_TS01.T_SW", "TRIP_001 External Trip Input 1", "SD_01 - DI 01 TRIP from customer"},
-    {2, SdKind::Plain, "PSHBTN_Z.ZMINUS1_B", kClock, "TRIP_002 Emergency Stop Button", "SD_02 - Front Display Emergency Stop"},
+    {2, SdKind::Plain, "SD_LOGIC.PSHBTN_Z.ZMINUS1_B", kClock, "TRIP_002 Emergency Stop Button", "SD_02 - Front Display Emergency Stop"},
     {3, SdKind::Ovrd, "OSPD.OSPD_SD.AND", kClock, "TRIP_003 Overspeed", "SD_03 - Overspeed Trip"},
     {4, SdKind::NotSim, "MPU_OVRD.B_MPUS_FLD.AND", kClock, "TRIP_004 All Speed Probes Failed", "SD_04 - All Speed Probes Failed"},
     {5, SdKind::Plain, "SD_LOGIC.HP_FLT_P.AND", kClock, "TRIP_005 HP Actuator Fault", "SD_05 - Actuator #1 Fault"},

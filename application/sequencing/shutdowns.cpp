@@ -126,14 +126,10 @@ void declare_SHUTDOWNS(AppDecl& app) {
   s.add<IntToReal>("SD_FRSTOT1", q, {"ANY.FIRST_ALM"});
   s.add<AName>("SD_FRSTOUT", q, {"SD_FRSTOT1.OUT_1"});
 
-  // _R10_TASK_35: the 1 s trip pulse that blocks the list's reset, the
-  // emergency-stop key (ignored while tripped and for DLY_OFF after), and the
-  // first-out history.
+  // _R10_TASK_35: the 1 s trip pulse that blocks the list's reset, then (on
+  // SD_LOGIC) the emergency-stop key, and the first-out history.
   q = {RateGroup::R10, 35, 100};
   s.add<OneShot>("SD_SHOOT", q, {"ANY.LATCH_AE", 1.0, 0});
-  s.add<BSw>("PUSHBUTTON", q, {"SD_LOGIC.DLY_OFF.DELAY", 0, "VANTAT92_IO.KEYPAD_T92.ESTOP"});
-  auto& key_z = s.block<ZMinus1B>("PSHBTN_Z", RateGroup::R10);
-  s.wire(key_z.IN, "PUSHBUTTON.B_SW");
 
   // History counter: 1 at start, +1 on each new trip state once 10 s have
   // passed since start; a seventh trip brings it back to 1 in the next pass.

@@ -327,10 +327,6 @@ const std::set<std::string> known_differences = {
     // extraction sheet's block names; the emergency-stop key's delay stands on
     // the shutdown sheet; remote exhaust off in B09_STEP returns to B08_STEP.
     "CASC_CTRL.Z1.ZMINUS1",
-    "EXH_ENTRD.ENTR_SP_Z.ZMINUS1",
-    "INL_ENTRD.ENTR_SP_Z.ZMINUS1",
-    "unit delay SD_LOGIC.PSHBTN_Z.ZMINUS1_B",
-    "unit delay SHUTDOWNS.PSHBTN_Z not listed",
     "chart step SPDC.B09_STEP",
 };
 

@@ -17,6 +17,7 @@ namespace {
 
 struct Entered {
   const char* sheet;
+  const char* entered;  // the entered value's block; its accepted copy adds "_A_SW"
   const char* min;
   const char* max;
   const char* modbus;   // the Modbus entered value as delivered
@@ -31,19 +32,19 @@ struct Entered {
 };
 
 const Entered kEntered[] = {
-    {"EXT_ENTRD", "IFACE_IN_EXT.MIN_EXT_SETPT.A_NAME", "IFACE_IN_EXT.MAX_EXT_SETPT.A_NAME",
+    {"EXT_ENTRD", "ENTR_EXT_SP", "IFACE_IN_EXT.MIN_EXT_SETPT.A_NAME", "IFACE_IN_EXT.MAX_EXT_SETPT.A_NAME",
      "IFACE_IN_EXT.MOD_EXT_ENTRD_SCALE.A_NAME", 1, "IFACE_IN_EXT.EXT_ENTRD_AW_DLY.A_NAME",
      "IFACE_IN_EXT.MOD_EXT_ENTRD_GO_TO.B_NAME", "IFACE_IN_EXT.USE_MOD1.B_NAME", "IFACE_IN_EXT.MOD_LINK_ALARM.B_NAME",
      "IFACE_IN_EXT.EXT_TUN_OK.B_NAME", "IFACE_OUT_EXT.EXT_SP.A_NAME", "EXT_SETPT.SETPT.P_LIM_3"},
-    {"INL_ENTRD", "IFACE_IN_INL.MIN_INL_SETPT.A_NAME", "IFACE_IN_INL.MAX_INL_SETPT.A_NAME",
+    {"INL_ENTRD", "ENTR_INL_SP", "IFACE_IN_INL.MIN_INL_SETPT.A_NAME", "IFACE_IN_INL.MAX_INL_SETPT.A_NAME",
      "IFACE_IN_INL.MOD_INL_ENTRD_SCALE.A_NAME", 1, "IFACE_IN_INL.INL_ENTRD_AW_DLY.A_NAME",
      "IFACE_IN_INL.MOD_INL_ENTRD_GO_TO.B_NAME", "IFACE_IN_INL.USE_MOD1.B_NAME", "IFACE_IN_INL.MOD_LINK_ALARM.B_NAME",
      "IFACE_IN_INL.INL_TUN_OK.B_NAME", "IFACE_OUT_INL.INL_SP.A_NAME", "INL_SETPT.SETPT.P_LIM_3"},
-    {"EXH_ENTRD", "IFACE_IN_EXH.MIN_EXH_SETPT.A_NAME", "IFACE_IN_EXH.MAX_EXH_SETPT.A_NAME",
+    {"EXH_ENTRD", "ENTR_EXH_SP", "IFACE_IN_EXH.MIN_EXH_SETPT.A_NAME", "IFACE_IN_EXH.MAX_EXH_SETPT.A_NAME",
      "IFACE_IN_EXH.MOD_EXH_ENTRD_SCALE.A_NAME", 1, "IFACE_IN_EXH.EXH_ENTRD_AW_DLY.A_NAME",
      "IFACE_IN_EXH.MOD_EXH_ENTRD_GO_TO.B_NAME", "IFACE_IN_EXH.USE_MOD1.B_NAME", "IFACE_IN_EXH.MOD_LINK_ALARM.B_NAME",
      "IFACE_IN_EXH.EXH_TUN_OK.B_NAME", "IFACE_OUT_EXH.EXH_SP.A_NAME", "EXH_SETPT.SETPT.P_LIM_3"},
-    {"EXT_DMD_ENTRD", "CNFG_EXT_DMD.MIN_DMD_SETPT.A_NAME", "CNFG_EXT_DMD.MAX_DMD_SETPT.A_NAME",
+    {"EXT_DMD_ENTRD", "ENTR_EXT_SP", "CNFG_EXT_DMD.MIN_DMD_SETPT.A_NAME", "CNFG_EXT_DMD.MAX_DMD_SETPT.A_NAME",
      "IFACE_IN_EXT_DMD.MOD_ENTRD_SCALE.A_NAME", 100, "IFACE_IN_EXT_DMD.ENTRD_AW_DLY.A_NAME",
      "IFACE_IN_EXT_DMD.MOD_EXT_ENTRD_GO_TO.B_NAME", "IFACE_IN_EXT_DMD.USE_MOD1.B_NAME",
      "IFACE_IN_EXT_DMD.MOD_LINK_ALARM.B_NAME", "IFACE_IN_EXT_DMD.TUN_OK.B_NAME", "IFACE_OUT_EXT_DMD.DMD_SP.A_NAME",
@@ -69,9 +70,11 @@ struct Bench {
   std::string pin(std::string_view p) const { return std::string(e.sheet) + "." + std::string(p); }
   double get(std::string_view p) const { return b.get(pin(p)); }
   // A service-tool write of the entered value.
+  std::string entry_tune() const { return std::string(e.entered) + ".TUNE"; }
+  std::string accepted() const { return std::string(e.entered) + "_A_SW.A_SW"; }
   void enter(double v) {
-    b.set(pin("ENTR_EXT_SP.TUNE"), v);
-    special_case_tune(b.address(pin("ENTR_EXT_SP.TUNE")));
+    b.set(pin(entry_tune()), v);
+    special_case_tune(b.address(pin(entry_tune())));
   }
   void pass(int n = 1) { b.run_passes(RateGroup::R160, n); }
   double target() const { return get("ENTRD_MUX.A_MUX_HSS"); }
@@ -100,7 +103,7 @@ TEST(Tc12Entered, DisplayEntryIsTakenLatchedAndDroppedOnArrival) {
       EXPECT_EQ(t.selected(), 2) << n;
     }
     EXPECT_EQ(pulse, 4);
-    EXPECT_EQ(t.get("ENTR_EXT_SP_A_SW.A_SW"), 57.5);
+    EXPECT_EQ(t.get(t.accepted()), 57.5);
     EXPECT_EQ(t.get("INVALID_SP.OR"), 0);
     // Arrival: the 80 ms flag, then the latch clears in the 160 ms pass after.
     t.b.set(e.arrived, 1);
@@ -110,7 +113,7 @@ TEST(Tc12Entered, DisplayEntryIsTakenLatchedAndDroppedOnArrival) {
     EXPECT_EQ(t.selected(), 0);
     EXPECT_EQ(t.target(), 30);
     // The accepted value stays.
-    EXPECT_EQ(t.get("ENTR_EXT_SP_A_SW.A_SW"), 57.5);
+    EXPECT_EQ(t.get(t.accepted()), 57.5);
   }
 }
 
@@ -140,10 +143,10 @@ TEST(Tc12Entered, InvalidEntryIsRefusedAndReverts) {
       t.pass(2);
       EXPECT_EQ(t.display_latch(), !k.invalid) << k.v;
       if (!k.invalid) continue;
-      EXPECT_EQ(t.get("ENTR_EXT_SP_A_SW.A_SW"), 40) << k.v;
-      EXPECT_FLOAT_EQ(static_cast<float>(t.get("ENTR_EXT_SP.TUNE")), static_cast<float>(k.v));
+      EXPECT_EQ(t.get(t.accepted()), 40) << k.v;
+      EXPECT_FLOAT_EQ(static_cast<float>(t.get(t.entry_tune())), static_cast<float>(k.v));
       t.pass(18);  // 3 s of 0.16 s passes and the pass that presets
-      EXPECT_EQ(t.get("ENTR_EXT_SP.TUNE"), 40) << k.v;
+      EXPECT_EQ(t.get(t.entry_tune()), 40) << k.v;
       EXPECT_EQ(t.get("INVALID_SP.OR"), 0) << k.v;
     }
   }

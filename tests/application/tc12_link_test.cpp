@@ -130,9 +130,17 @@ TEST_F(Tc12Whole, EveryStoredValueWithItsInitialValueAndLimits) {
   EXPECT_FALSE(pins.count("IFACE_IN_INL.MIN_SPD_ENBL.IN"));
   EXPECT_FLOAT_EQ(static_cast<float>(pins.at("IFACE_IN_INL.ENA_MIN_PROTECT.IN")->init), 1);
   // The entered sheets' tunables and fixed inputs.
-  for (const char* e : {"EXT_ENTRD", "INL_ENTRD", "EXH_ENTRD", "EXT_DMD_ENTRD"}) {
+  const struct {
+    const char* sheet;
+    const char* entered;
+  } entered_sheets[] = {{"EXT_ENTRD", "ENTR_EXT_SP"},
+                        {"INL_ENTRD", "ENTR_INL_SP"},
+                        {"EXH_ENTRD", "ENTR_EXH_SP"},
+                        {"EXT_DMD_ENTRD", "ENTR_EXT_SP"}};
+  for (const auto& [e, entered] : entered_sheets) {
     const std::string x = e;
-    const PinDecl& entry = *pins.at(x + ".ENTR_EXT_SP.TUNE");
+    const std::string en = x + "." + entered;
+    const PinDecl& entry = *pins.at(en + ".TUNE");
     EXPECT_TRUE(entry.tunable && entry.saved) << e;
     EXPECT_FLOAT_EQ(static_cast<float>(entry.extra->max), 1e30f) << e;
     const PinDecl& m1 = *pins.at(x + ".M1_SMP_TUN.TUNE");
@@ -140,7 +148,9 @@ TEST_F(Tc12Whole, EveryStoredValueWithItsInitialValueAndLimits) {
     const PinDecl& dly = *pins.at(x + ".LIMITED.DLY_TIME");
     EXPECT_FLOAT_EQ(static_cast<float>(dly.init), 3) << e;
     EXPECT_FLOAT_EQ(static_cast<float>(dly.extra->min), 0.1f) << e;
-    EXPECT_FALSE(pins.at(x + ".ENTR_EXT_SP.ENBL_ENTER")->tunable) << e;
+    EXPECT_FALSE(pins.at(en + ".ENBL_ENTER")->tunable) << e;
+    // The unit delay keeps the sheet's own accepted value.
+    EXPECT_EQ(pins.at(x + ".ENTR_SP_Z.IN")->source, std::string(entered) + "_A_SW.A_SW") << e;
     EXPECT_FALSE(pins.at(x + ".RST_ENTR.IN_3")->tunable) << e;
     EXPECT_FALSE(pins.at(x + ".RST_M1.IN_4")->tunable) << e;
     EXPECT_EQ(pins.count(x + ".ENTRD_MUX.SEL_3"), x == "EXT_ENTRD" ? 0u : 1u) << e;

@@ -163,6 +163,26 @@ TEST_F(SpeedTest, FilterBeforeAnyCaptureOrConfiguration) {
   EXPECT_LT(stVantaTssData[0].SpeedHz, 0.045f);
 }
 
+// A channel with no wheel on the board model: every capture register reads 0.
+// The channel reports no signal and below minimum on every pass, and the
+// filter settles at the full-range frequency, never an infinite one.
+TEST_F(SpeedTest, ChannelWithoutCapturesReportsNoSignal) {
+  start_channel(1, 4000.0f);
+  const VantaTssData& d = stVantaTssData[1];
+  for (int ms = 5; ms <= 1000; ms += 5) {
+    host::advance_ms(5);
+    FilterVantaTss(1);
+    if (ms % 10 != 0) continue;
+    ConfigVantaTss(1);
+    RunVantaTss(1);
+    ASSERT_EQ(d.StatusBits, VANTA_TSS_BELOW_MIN | VANTA_TSS_NO_SIGNAL) << ms;
+  }
+  EXPECT_TRUE(std::isfinite(LastY2[1]));
+  EXPECT_GE(d.SpeedHz, 0.0f);
+  EXPECT_LT(d.SpeedHz, static_cast<float>(AbsoluteMinSpeedTable[1]));
+  EXPECT_NEAR(d.DerivHzPerSec, 0.0f, 1e-3f);
+}
+
 TEST_F(SpeedTest, NewestCaptureIsReadAgainWhenItChanged) {
   start_channel(0, 4000.0f);
   host::board_model_set_tooth_profile(0, {{0.0, 1000.0}});
@@ -194,6 +214,10 @@ TEST_F(SpeedTest, StatusBitsFromTheTwoLatestCaptures) {
       {0x10, 1280000, 1280000, 0x08},       // slow but present: signal valid again
       {0x00, 0xFFFFFFFF, 64000, 0x18},      // full-range capture: no signal
       {0x18, 800000, 800000, 0x08},         // exactly 80 Hz: still below minimum
+      {0x00, 0, 0, 0x18},                   // no captures at all: no signal
+      {0x00, 64000, 639, 0x18},             // a noise capture counts as full range
+      {0x00, 500, 64000, 0x18},
+      {0x18, 640, 640, 0x00},               // 100 kHz is a signal
   };
   start_channel(0, 4000.0f);
   for (const Case& c : cases) {

@@ -69,7 +69,9 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
   const std::pair<const char*, double> reals[] = {{"IFACE_IN_EXH.OPID_PRC_MV.A_NAME", 2},
                                                   {"IFACE_IN_EXT.TICK_CONFIG.A_MUX_N_1", 1},
                                                   {"IFACE_IN_EXT_DMD.FAST_RATE_DLY.A_NAME", 3},
-                                                  {"IFACE_IN_INL.OPID_RESP_TM.A_NAME", 10}};
+                                                  {"IFACE_IN_INL.OPID_RESP_TM.A_NAME", 10},
+                                                  {"INL_ENTRD.ENTR_INL_SP_A_SW.A_SW", 0},
+                                                  {"EXH_ENTRD.ENTR_EXH_SP_A_SW.A_SW", 0}};
   ASSERT_NO_FATAL_FAILURE(s.expect_reals(reals));
 
   // Booleans as a tool reads them: the saved switches' initial values, and
@@ -79,7 +81,10 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
                                                 {"IFACE_IN_INL.ENA_MIN_PROTECT.B_NAME", 1},
                                                 {"IFACE_IN_EXH.USE_DROOP.B_NAME", 0},
                                                 {"EXT_ENTRD.H_SER_LAT.LATCH_R", 0},
-                                                {"EXT_DMD_ENTRD.GOTO_M1_SP.LATCH_R", 0}};
+                                                {"EXT_DMD_ENTRD.GOTO_M1_SP.LATCH_R", 0},
+                                                // The emergency-stop key, released.
+                                                {"SD_LOGIC.PUSHBUTTON.B_SW", 0},
+                                                {"SD_LOGIC.PSHBTN_Z.ZMINUS1_B", 0}};
   ASSERT_NO_FATAL_FAILURE(s.expect_integers(flags));
   s.controller().stop();
 }
