@@ -2,9 +2,10 @@
 // environment, driven as an operator and a service tool drive it with the
 // internal turbine simulator: the power-up trip, configuration, the simulator
 // enabled, a reset, the automatic start to rated speed, the generator breaker
-// closed on the simulator, an overspeed trip with its first-out in the
-// shutdown list and the event log, a reset after it; and the saved values
-// across a restart of the module.
+// and the utility tie closed by their contacts and load taken, the breakers
+// opened, an overspeed test that runs the simulated turbine past the trip
+// level with the overspeed first out in the shutdown list and the event log,
+// a reset after it; and the saved values across a restart of the module.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,9 +33,13 @@ std::vector<std::string>& events() {
 
 void capture(const TimerValue*, const char* text) { events().emplace_back(text); }
 
+// Board inputs 5 and 6 configured to the generator breaker and utility tie
+// breaker functions.
+constexpr int kBreakerInput = 5, kBreakerFunction = 5, kTieInput = 6, kTieFunction = 6;
+
 // Settings of the run, written through the configuration lists while the
 // simulation environment's configuration enable is on.
-constexpr double kRated = 3000, kOverspeed = 3300;
+constexpr double kRated = 3000, kOverspeed = 3300, kMaxGovernor = 3150, kTestLimit = 3500;
 
 class IntScenario : public ::testing::Test {
  protected:
@@ -112,6 +117,17 @@ class IntScenario : public ::testing::Test {
     init_block_values();
   }
 
+  // The service tool's raise of the speed reference, held or released.
+  void hold_raise(bool on) {
+    set("IFACE_IN_SPEED.RSE_LWR.IN_1", on ? 1 : 0);
+    special_case_tune(bench_->address("IFACE_IN_SPEED.RSE_LWR.IN_1"));
+  }
+  // Closes or opens board contact input n: the cell that the 10 ms I/O
+  // gather fills from the board (the bench runs no gather).
+  void contact(int n, bool closed) {
+    set("CNFG_BI.BI_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "_VANTA.RAW_IN", closed ? 1 : 0);
+  }
+
   std::string root_;
   std::unique_ptr<AppBench> bench_;
 };
@@ -119,13 +135,15 @@ class IntScenario : public ::testing::Test {
 TEST_F(IntScenario, StartFromTrippedToRatedThenOverspeedTripAndReset) {
   // Power-up: the controller stands tripped, the power-up trip first out.
   configure({{"CNFG_START.CONFIG_B.IN_2", 1},  // automatic start
-             {"CNFG_SETPT.CONFIG_A.IN_1", 3500},  // overspeed test limit
+             {"CNFG_SETPT.CONFIG_A.IN_1", kTestLimit},  // overspeed test limit
              {"CNFG_SETPT.CONFIG_A.IN_2", kOverspeed},
-             {"CNFG_SETPT.CONFIG_A.IN_3", 3150},  // maximum governor
+             {"CNFG_SETPT.CONFIG_A.IN_3", kMaxGovernor},  // maximum governor
              {"CNFG_SETPT.CONFIG_A.IN_4", kRated},
              {"CNFG_SETPT.CONFIG_A.IN_5", kRated},  // minimum governor: the start ends at rated
              {"CNFG_SPEED.SPD1_MAXSPD.IN", 5000},
-             {"CNFG_OPERATE.CONFIG_B.IN_1", 1}});  // generator application
+             {"CNFG_OPERATE.CONFIG_B.IN_1", 1},  // generator application
+             {"CNFG_BI.BI_05.FUNCT.IN", kBreakerFunction},
+             {"CNFG_BI.BI_06.FUNCT.IN", kTieFunction}});
   run_s(4);
   ASSERT_EQ(get("MASTER.MORLAX.EQ"), 1);
   EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 1);
@@ -163,32 +181,95 @@ TEST_F(IntScenario, StartFromTrippedToRatedThenOverspeedTripAndReset) {
   EXPECT_LT(hp, 95);
   EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 0);
 
-  // The generator breaker closed on the simulator: the simulator's breaker
-  // and its load figure (the configured maximum load, MW).
-  set("SIM.GEN.IN_2", 1);
+  // The generator breaker and the utility tie closed on the simulator: board
+  // inputs 5 and 6, configured to the two breaker functions, close; the
+  // breaker logic, the simulator's breaker states and the load chart follow,
+  // and the reference steps to the minimum load.
+  ASSERT_EQ(get("CNFG_BI.BI_05.FUNCT_INT_OUT"), kBreakerFunction);
+  ASSERT_EQ(get("CNFG_BI.BI_06.FUNCT_INT_OUT"), kTieFunction);
+  EXPECT_EQ(get("LOAD.A00_STEP.SFC_STEP"), 1);  // off line
+  const double offline_load = get("AI_MUX.KW_PV.A_NAME");
+  contact(kTieInput, true);
+  contact(kBreakerInput, true);
   run_s(2);
+  EXPECT_EQ(get("BRKR_LOGIC.GEN_BRKR.B_NAME"), 1);
+  EXPECT_EQ(get("BRKR_LOGIC.UTIL_TIE.B_NAME"), 1);
   EXPECT_EQ(get("SIM.CLOSE_GEN.B_NAME"), 1);
+  EXPECT_EQ(get("SIM.CLOSE_UTIL.B_NAME"), 1);
   EXPECT_EQ(get("SIM.GEN_UNIT.B_NAME"), 1);
-  EXPECT_NEAR(get("SPEED_SIM.LOAD_MW.A_SW"), 5, 1e-4);
-  EXPECT_NEAR(get("MPU.TURB_SPEED.HSS_BUS"), kRated, 5);
-  set("SIM.GEN.IN_2", 0);
-  run_s(2);
+  EXPECT_NEAR(get("SPEED_SIM.LOAD_MW.A_SW"), 5, 1e-4);  // the configured maximum load, MW
+  EXPECT_EQ(get("LOAD.A00_STEP.SFC_STEP"), 0);
+  EXPECT_EQ(get("LOAD.A02_STEP.SFC_STEP"), 1);  // on line, droop against the closed tie
+  EXPECT_EQ(get("IFACE_OUT_LOAD.DROOP_CTRL.B_NAME"), 1);
+  EXPECT_GT(get("IFACE_OUT_SPEED.SPD_REF.A_NAME"), kRated + 1);
+  EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 0);
 
-  // Overspeed: the trip level brought below the running speed trips the
-  // turbine with the overspeed first out; the run command drops and the
-  // simulated turbine runs down.
+  // Load taken: the service tool raises the reference; the valve demand and
+  // the simulated generator load (the load value the controller uses while
+  // the simulator runs) rise with it.
+  const double hp_min_load = get("IFACE_OUT_VLV.HP_DMD.A_NAME");
+  const double load_min_load = get("AI_MUX.KW_PV.A_NAME");
+  EXPECT_GT(load_min_load, offline_load);
+  hold_raise(true);
+  run_s(8);
+  hold_raise(false);
+  run_s(2);
+  EXPECT_GT(get("IFACE_OUT_SPEED.SPD_REF.A_NAME"), kRated + 30);
+  EXPECT_GT(get("IFACE_OUT_VLV.HP_DMD.A_NAME"), hp_min_load + 2);
+  EXPECT_GT(get("AI_MUX.KW_PV.A_NAME"), load_min_load);
+  EXPECT_EQ(get("LOAD.A02_STEP.SFC_STEP"), 1);
+
+  // The breakers open: off line again at rated speed, no trip; the simulated
+  // load falls back to its open-breaker figure.
+  contact(kBreakerInput, false);
+  contact(kTieInput, false);
+  run_s(12);
+  EXPECT_EQ(get("LOAD.A00_STEP.SFC_STEP"), 1);
+  EXPECT_EQ(get("SIM.CLOSE_GEN.B_NAME"), 0);
+  EXPECT_NEAR(get("AI_MUX.KW_PV.A_NAME"), offline_load, 1e-4);
+  EXPECT_NEAR(get("MPU.TURB_SPEED.HSS_BUS"), kRated, 5);
+  EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 0);
+
+  // Overspeed test: the reference raised to maximum governor, the internal
+  // test enabled by the service tool, the reference raised on toward the test
+  // limit. The trip stays armed in an internal test: the simulated turbine
+  // runs past the trip level and trips with the overspeed first out; the run
+  // command drops and the turbine runs down.
+  hold_raise(true);
+  run_s(20);
+  hold_raise(false);
+  run_s(10);
+  EXPECT_NEAR(get("IFACE_OUT_SPEED.SPD_REF.A_NAME"), kMaxGovernor, 0.5);
+  EXPECT_EQ(get("OSPD.OR_DISABLE.OR"), 0);
   events().clear();
-  configure({{"CNFG_SETPT.CONFIG_A.IN_2", kRated - 100}});
+  command("IFACE_IN_SPEED.ENABLE_INT_OST.IN");
+  EXPECT_EQ(get("OSPD.OSPD_DMD_INT.B_ACTION"), 1);
+  EXPECT_EQ(get("SPDC.A09_STEP.SFC_STEP"), 1);
+  EXPECT_EQ(get("IFACE_OUT_SPEED.OSPD_TRIP_EN.B_NAME"), 1);
+  hold_raise(true);
+  double top_speed = 0, top_ref = 0;
+  for (int t = 0; t < 1500 && get("SHUTDOWNS.ANY_SD.B_NAME") == 0; ++t) {
+    run_s(0.04);
+    top_speed = std::max(top_speed, get("MPU.TURB_SPEED.HSS_BUS"));
+    top_ref = std::max(top_ref, get("IFACE_OUT_SPEED.SPD_REF.A_NAME"));
+  }
+  EXPECT_EQ(get("OSPD.OSPD_TRIP.B_NAME"), 1);  // the speed trip, not the test-limit trip
+  EXPECT_EQ(get("OSPD.OSPD_LIMIT_SD.OR"), 0);
+  hold_raise(false);
   EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 1);
+  run_s(1);
+  EXPECT_GE(top_speed, kOverspeed);
+  EXPECT_LT(top_speed, kOverspeed + 20);
+  EXPECT_LT(top_ref, kTestLimit);  // the test limit was not reached
   EXPECT_EQ(get("SHUTDOWNS.FIRST_OUT.I_NAME"), 3);
   EXPECT_EQ(latched("SHUTDOWNS.ANY"), std::vector<int>{3});
   EXPECT_TRUE(logged("Overspeed")) << (events().empty() ? "" : events().front());
   EXPECT_EQ(get("START.RUN_CMD.LATCH_R"), 0);
   run_s(60);
   EXPECT_LT(get("MPU.TURB_SPEED.HSS_BUS"), 1);
+  EXPECT_EQ(get("OSPD.OSPD_DMD_INT.B_ACTION"), 0);  // the trip ended the test
 
-  // Reset at standstill with the trip level restored: the list clears.
-  configure({{"CNFG_SETPT.CONFIG_A.IN_2", kOverspeed}});
+  // Reset at standstill: the list clears.
   command("RESET.DEBUG_RST.TRIGGER");
   run_s(2);
   EXPECT_EQ(latched("SHUTDOWNS.ANY"), std::vector<int>{});
