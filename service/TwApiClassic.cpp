@@ -264,6 +264,8 @@ void account_request(std::uint8_t (*operation)(const char*, const char*, std::ui
   std::uint8_t level = 0;
   const std::uint8_t status = operation(String1_128, String2_128, &level);
   wipe_texts();
+  // A check that completes at a later poll: the transport sends its reply then.
+  if (TwAccountCheckStarted()) return;
   reply(status);
   if (status == 0) TwInsertUint8(level);
 }

@@ -141,6 +141,7 @@ std::int32_t AddSocketToPortList(std::int32_t socket, std::uint32_t peer_address
     p.peer_address = peer_address;
     p.token_state = ChangeExcluded() ? TW_TOKEN_EXCLUDED : TW_TOKEN_ALLOWED;
     p.in_use = 1;
+    TwDropAccountCheck(static_cast<int>(&p - TWTcpPorts));
     return 1;
   }
   return 0;
@@ -288,6 +289,7 @@ std::int32_t CurTcpPortExpired() {
 void FreeCurTcpSocket() {
   TWTcpPort* p = pCurTWTcpPort;
   if (!p || !p->in_use) return;
+  TwDropAccountCheck(static_cast<int>(p - TWTcpPorts));
   ShutdownSocket(p->socket);
   p->connected = 0;
   p->last_request_ms = 0;
@@ -308,18 +310,32 @@ void tcpTwSlave() {
   for (TWTcpPort& port : TWTcpPorts) {
     if (!port.in_use) continue;
     pCurTWTcpPort = &port;
+    const int slot = static_cast<int>(&port - TWTcpPorts);
+    write_failed = false;
+    int frames = 0;
+    // A session whose account check runs is not served until the result is
+    // there; its later requests stay queued on the socket, in order.
+    if (TwAccountCheckPending(slot)) {
+      std::uint8_t status = 0, level = 0;
+      if (!TwAccountCheckResult(slot, &status, &level)) continue;
+      pTcpBuffers->insert_position = 3;
+      TwInsertUint8(status);
+      if (status == 0) TwInsertUint8(level);
+      tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
+      TWtcpWrite();
+      port.last_request_ms = now_ms();
+      ++frames;
+    }
     // A peer that has closed gets what it left served now (a peer that closed
     // only its sending side still reads the replies) and its session ends in
     // this poll; a reply that cannot be sent ends it at once.
     const bool closed = peer_closed(port.socket);
-    write_failed = false;
-    for (int frames = 0; closed || frames < kFramesPerPoll; ++frames) {
+    for (; closed || frames < kFramesPerPoll; ++frames) {
       if (closed && write_failed) {
         FreeCurTcpSocket();
         break;
       }
       frame_taken = false;
-      const std::uint32_t queries = TwAccountQueries;
       const std::int32_t n = TWtcpRead();
       if (!port.in_use) break;
       if (n < 1) {
@@ -327,15 +343,23 @@ void tcpTwSlave() {
         if (closed || CurTcpPortExpired()) FreeCurTcpSocket();
         break;
       }
+      TwDeferAccountChecks(slot);
       ProcessRequest();
+      const bool deferred = TwAccountCheckStarted();
+      TwDeferAccountChecks(-1);
+      if (deferred) {
+        // The reply follows when the check is done, at a later poll.
+        pTcpBuffers->insert_position = 0;
+        clear_request();
+        break;
+      }
       tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
       TWtcpWrite();
       clear_request();
       if (!port.in_use) break;
       // Higher-priority work that became ready meanwhile runs first.
       platform::preempt_point();
-      // A login costs a key derivation: one per session and poll.
-      if (TwAccountQueries != queries && !closed) break;
+
     }
   }
   pCurTWTcpPort = nullptr;
@@ -343,6 +367,7 @@ void tcpTwSlave() {
 
 std::int32_t CloseAllSockets() {
   TWRun = 0;
+  TwDropAccountChecks();
   std::int32_t result = 0;
   if (listenerSocket >= 0) result = ShutdownSocket(listenerSocket);
   listenerSocket = -1;

@@ -284,11 +284,9 @@ TEST_F(HostileLoad, BatchReadsKeptInFlight) {
                         }});
 }
 
-// Disabled until the service serves a login without holding up the other
-// sessions: the serve loop takes one login per session and poll and waits for
-// its key derivation, so another session's ping waits a whole derivation
-// (about 0.3 to 0.5 s here).
-TEST_F(HostileLoad, DISABLED_FailedLogins) {
+// A login's key derivation runs beside the service task: the attacker's
+// session waits for it, the others are served meanwhile.
+TEST_F(HostileLoad, FailedLogins) {
   expect_others_served({"3000 pipelined failed logins", [](Session& s, const std::atomic<bool>&) {
                           s.send_bytes(repeated(login("NOBODY"), 3000));
                         }});

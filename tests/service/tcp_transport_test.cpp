@@ -9,14 +9,19 @@
 
 #include <netinet/tcp.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <memory>
 #include <vector>
 
 #include "host/kernel.h"
+#include "host/platform_services.h"
 #include "service/TwDataTypeIO.h"
+#include "service/TwSecurity.h"
 #include "service/TwSessions.h"
 #include "service/TwTcp.h"
 #include "tcp_fixture.h"
@@ -257,4 +262,145 @@ TEST_F(TransportTest, StopEndsTheAcceptWait) {
   close(fd);
   run_ms(30);
   EXPECT_EQ(sessions_in_use(), 0);
+}
+
+namespace {
+
+// An account function whose key derivation lasts until the test lets one
+// through: "eng" with "turbine" is level 15.
+std::atomic<int> derivations_allowed{0};
+std::atomic<int> derivations_done{0};
+std::atomic<bool> derived_in_a_task{false};
+
+const char* gated_accounts(const char* user, const char* password, std::int32_t* level) {
+  if (host::task_self() != 0) derived_in_a_task = true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (derivations_allowed.load() <= derivations_done.load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const char* answer = "8";
+  if (std::strcmp(user, "eng") == 0) {
+    answer = std::strcmp(password, "turbine") == 0 ? "0" : "7";
+    if (answer[0] == '0') *level = 15;
+  }
+  ++derivations_done;
+  return answer;
+}
+
+Bytes login(const std::string& user, const std::string& password) {
+  Bytes b = {0x01, 0x00, static_cast<std::uint8_t>(user.size() + password.size() + 3), 0x61};
+  b.insert(b.end(), user.begin(), user.end());
+  b.push_back(0);
+  b.insert(b.end(), password.begin(), password.end());
+  b.push_back(0);
+  return b;
+}
+
+std::uint8_t level(int k) {
+  const int key = host::int_lock();
+  const std::uint8_t l = TWTcpPorts[k].access_level;
+  host::int_unlock(key);
+  return l;
+}
+
+// Lets one derivation finish and waits (real time) until it has.
+void finish_one_derivation() {
+  const int done = derivations_done.load();
+  ++derivations_allowed;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (derivations_done.load() == done && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+class LoginTest : public TransportTest {
+ protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    derivations_allowed = 0;
+    derivations_done = 0;
+    derived_in_a_task = false;
+    TwForgetAccountFunction();
+    host::sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&gated_accounts));
+  }
+  void TearDown() override {
+    // A derivation still waiting ends at once.
+    derivations_allowed = 1 << 20;
+    host::sym_unregister("ZTPMGetAccountLevel");
+    TwForgetAccountFunction();
+    TransportTest::TearDown();
+  }
+};
+
+}  // namespace
+
+// While a session's login derives its key, the other sessions are served and
+// the session's own later requests wait, in order; the reply and the level
+// come at the poll after the derivation, which ran outside every task.
+TEST_F(LoginTest, LoginCompletesAtALaterPollWhileOthersAreServed) {
+  Client a(port());
+  Client b(port());
+  for (Client* c : {&a, &b}) c->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  a.received();
+  b.received();
+
+  Bytes requests = login("eng", "wrong");
+  for (const Bytes& more : {login("eng", "turbine"), Bytes{0x01, 0x00, 0x01, 0x00}})
+    requests.insert(requests.end(), more.begin(), more.end());
+  a.send_bytes(requests);
+  run_ms(30);
+  b.send_bytes({0x01, 0x00, 0x01, 0x00});
+  run_ms(30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(b.received(), (Bytes{0x01, 0x00, 0x01, 0x00})) << "another session is served meanwhile";
+  EXPECT_TRUE(a.received().empty()) << "nothing before the derivation ends";
+
+  finish_one_derivation();
+  run_ms(30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the wrong password, and nothing after it yet";
+  EXPECT_EQ(level(0), 0);
+
+  finish_one_derivation();
+  run_ms(30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x02, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00}))
+      << "the login's reply, then the ping queued behind it";
+  EXPECT_EQ(level(0), 15);
+  EXPECT_EQ(level(1), 0);
+  EXPECT_FALSE(derived_in_a_task) << "the derivation held no task";
+}
+
+// A peer that closes with its login pending keeps its session until the
+// result, which ends it in that poll; a stop drops a pending login, whose
+// result is then discarded.
+TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
+  {
+    Client a(port());
+    a.send_bytes({0x00, 0x00, 0x01, 0x00});
+    run_ms(30);
+    a.send_bytes(login("eng", "turbine"));
+    run_ms(30);
+    EXPECT_TRUE(TwAccountCheckPending(0));
+  }
+  run_ms(30);
+  EXPECT_TRUE(TwAccountCheckPending(0));
+  finish_one_derivation();
+  run_ms(30);
+  EXPECT_FALSE(in_use(0)) << "freed in the poll that took the result";
+  EXPECT_FALSE(TwAccountCheckPending(0));
+
+  Client c(port());
+  c.send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  c.send_bytes(login("eng", "turbine"));
+  run_ms(30);
+  ASSERT_TRUE(TwAccountCheckPending(0));
+  const int key = host::int_lock();
+  CloseAllSockets();
+  host::int_unlock(key);
+  EXPECT_FALSE(TwAccountCheckPending(0)) << "the stop drops the pending login";
+  finish_one_derivation();
+  run_ms(30);
+  EXPECT_EQ(sessions_in_use(), 0);
+  EXPECT_EQ(level(0), 0);
 }
