@@ -1,7 +1,7 @@
 // The controller program as the plant runs it: the loader links every sheet
 // that exists, serves the linked values to a service tool on TCP, keeps the
-// tuned values in its save file across a restart, and refuses a strict start
-// while sheets are missing. The interface definition is checked with the
+// tuned values in its save file across a restart, and starts with the strict
+// link, which refuses any missing sheet. The interface definition is checked with the
 // system's own gzip and xmllint; the tool is an independent Python client.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -496,34 +496,28 @@ TEST(ControllerApp, KeepsATunedValueAcrossARestart) {
   EXPECT_EQ(again.stop(SIGINT), 0) << again.output();
 }
 
-TEST(ControllerApp, StrictStartRefusesStubs) {
-  // The stubs of the default start, each with the readers that wait for it.
+TEST(ControllerApp, StrictStartRunsTheFullApplication) {
+  // Every sheet is built: the strict link finds no stub, no missing task
+  // function and no error, and the full application starts.
   FirstStart& s = first_start();
   ASSERT_TRUE(s.figures.found) << s.start_output;
-  std::multiset<std::string> expected;  // "READER (file:line)"
-  for (const std::string& line : split(read_file(s.root + "/link_stubs.txt"), '\n')) {
-    const std::vector<std::string> f = split(line, '\t');
-    ASSERT_GE(f.size(), 3u) << line;
-    for (std::size_t k = 2; k < f.size(); ++k) expected.insert(f[k]);
-  }
-  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(s.figures.stubs, 0);
+  EXPECT_EQ(s.figures.warnings, 0);
+  EXPECT_EQ(read_file(s.root + "/link_stubs.txt"), "");
 
   TempDir tmp;
   Controller c(tmp.dir + "/run", free_port_offset(), {"--strict"});
-  EXPECT_EQ(c.stop(0), 1) << c.output();
-  const std::string& out = c.output();
-  const LinkFigures f = link_figures(out);
-  ASSERT_TRUE(f.found) << out;
-  EXPECT_EQ(out.find("Application is running"), std::string::npos) << out;
-  // Every reader of a stub is an error that quotes where it was declared.
-  // A block input is named by its pin, a runtime reader or writer by what it is.
-  static const std::regex unresolved(R"(link error: unresolved: ([^\n]+?) (?:reads|writes) \S+ (\([^)\n]+:\d+\))\n)");
-  std::multiset<std::string> listed;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), unresolved); it != std::sregex_iterator(); ++it)
-    listed.insert((*it)[1].str() + " " + (*it)[2].str());
-  EXPECT_EQ(listed, expected);
-  EXPECT_GE(f.errors, static_cast<int>(listed.size()));
-  std::cout << "[ figures  ] strict start: " << f.errors << " errors, " << listed.size() << " unresolved\n";
+  ASSERT_TRUE(c.wait_for("Application is running")) << c.output();
+  const LinkFigures f = link_figures(c.output());
+  ASSERT_TRUE(f.found) << c.output();
+  EXPECT_EQ(f.stubs, 0);
+  EXPECT_EQ(f.errors, 0);
+  EXPECT_EQ(f.sheets, s.figures.sheets);
+  EXPECT_EQ(f.variables, s.figures.variables);
+  permit_stop(c, s.definition);  // same application, same handles
+  EXPECT_EQ(c.stop(SIGINT), 0) << c.output();
+  std::cout << "[ figures  ] strict start: " << f.sheets << " sheets, " << f.variables << " variables, " << f.saved
+            << " saved values\n";
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // trend data log, every column of the fast data log and every pin that runtime
 // code reads or writes by name is a runtime pin of the controller's link, so
 // each must resolve to a pin some sheet declares, never to a stub cell; and
-// every custom function type runs its own body, not the stand-in. What does not
-// resolve yet is listed below with the sheet that owes it: a line leaves the
-// list when that sheet declares the pin.
+// every custom function type runs its own body, not the stand-in.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,33 +17,6 @@
 
 namespace {
 
-// Stubs that runtime code reads, as the controller's link leaves them today.
-const std::set<std::string> kRuntimeStubsNow = {
-    // CNFG_CAN2: read by the chassis supervision thread
-    "CNFG_CAN2.KO1_ENABLED.B_NAME",
-    "CNFG_CAN2.KO2_ENA.B_NAME",
-    "CNFG_CAN2.KO3_ENA.B_NAME",
-    // VANTAT92_IO speed-sensor blocks: the speed-sensor process, and both data
-    // logs (TSS_VANTA)
-    "VANTAT92_IO.TSS_01.MONITOR",
-    "VANTAT92_IO.TSS_02.MONITOR",
-    "VANTAT92_IO.TSS_01.MPU_OPENW_STATUS",
-    "VANTAT92_IO.TSS_02.MPU_OPENW_STATUS",
-    "VANTAT92_IO.TSS_01.TSS_VANTA",
-    "VANTAT92_IO.TSS_02.TSS_VANTA",
-    "VANTAT92_IO.TSS_01.MPU_VRMS",
-    "VANTAT92_IO.TSS_02.MPU_VRMS",
-    "VANTAT92_IO.TSS_01.PRX_VMAX",
-    "VANTAT92_IO.TSS_02.PRX_VMAX",
-    "VANTAT92_IO.TSS_01.PRX_VMIN",
-    "VANTAT92_IO.TSS_02.PRX_VMIN",
-    "VANTAT92_IO.TSS_01.PRX_THRSH_FLT",
-    "VANTAT92_IO.TSS_02.PRX_THRSH_FLT",
-    // CNFG_CAN1: the CAN network check and the start-up list
-    "CNFG_CAN1.QKT1_NOD_ID.I_NAME",
-    "CNFG_CAN1.QKT2_NOD_ID.I_NAME",
-    "CNFG_CAN1.CAN1_PORT.VERSION",
-};
 
 // A reader of a stub is a block input "SHEET.BLOCK.PIN (file:line)" or runtime
 // code naming itself in words, "speed-sensor process (file:line)".
@@ -74,7 +45,7 @@ TEST(IntSvcNames, DataLogsAndRuntimePinsResolveInTheRunningController) {
     while (std::getline(fields, reader, '\t'))
       if (runtime_reader(reader)) runtime_stubs.insert(source);
   }
-  EXPECT_EQ(runtime_stubs, kRuntimeStubsNow);
+  EXPECT_TRUE(runtime_stubs.empty()) << *runtime_stubs.begin() << " is reached by name but declared by no sheet";
   std::filesystem::remove_all(root);
 }
 
