@@ -32,6 +32,8 @@
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
+#include "executive/app_info.h"
+#include "loader/app_info_binding.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
@@ -247,6 +249,9 @@ void bind_module(const Settings& settings) {
   // operator password of the display.
   set_simulation_environment(settings.simulation_environment);
   set_operator_password_initial(settings.operator_password);
+  // The runtime's texts that the information values (_SYS_VARS, _APP_VARS) show.
+  bind_app_info_texts();
+  app_info_sources.product = TwProductName;
 
   // The board's registers behave like the board's.
   host::board_model_reset();

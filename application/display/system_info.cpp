@@ -10,14 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "executive/app_info.h"
 #include "executive/app_types.h"
 #include "executive/appmain.h"
 #include "executive/registry.h"
 #include "executive/startup_list.h"
-#include "service/TwControl.h"
-#include "storage/eefile.h"
-
-extern const char _uvMOEDATE[];  // coder date of the build (storage)
 
 namespace {
 
@@ -38,20 +35,19 @@ void put(Text40& cell, const char* text) {
 }
 
 void declare_SYS_INFO_VARS(AppDecl& app) {
-  put(info.product, TwProductName);
+  put(info.product, app_info_sources.product);
   put(info.os_release, OSReleaseDate);
   put(info.os_version, OSVersionNumber);
   app.info_var(true, "Product Name", VarType::Text, &info.product);
   app.info_var(true, "OSRelease Date", VarType::Text, &info.os_release);
   app.info_var(true, "OsVersion", VarType::Text, &info.os_version);
 
-  put(info.app_name, uvAppName);
-  put(info.build_date, _uvMOEDATE);
+  put(info.app_name, app_info_sources.app_name);
+  put(info.build_date, app_info_sources.build_date);
   put(info.cdr_date, CdrDate);
-  put(info.config_id, ee_ConfigID);
-  put(info.control_id, ee_ControlID);
-  const char* custom[4] = {ee_Custom1, ee_Custom2, ee_Custom3, ee_Custom4};
-  for (int k = 0; k < 4; ++k) put(info.custom[k], custom[k]);
+  put(info.config_id, app_info_sources.config_id);
+  put(info.control_id, app_info_sources.control_id);
+  for (int k = 0; k < 4; ++k) put(info.custom[k], app_info_sources.custom[k]);
   app.info_var(false, "App Name", VarType::Text, &info.app_name);
   app.info_var(false, "App Build Date", VarType::Text, &info.build_date);
   app.info_var(false, "CDR Date", VarType::Text, &info.cdr_date);

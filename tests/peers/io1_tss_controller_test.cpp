@@ -21,9 +21,10 @@ TEST(Io1TssController, ServesTheSpeedChannels) {
   ASSERT_NO_FATAL_FAILURE(s.expect_settings(settings));
 
   const double speed = s.read_real("VANTAT92_IO.TSS_01.TSS_VANTA");
-  EXPECT_GE(speed, 0.0);
-  EXPECT_LT(speed, 20.0) << "at standstill, at most the floor of a 1000 rpm channel";
-  EXPECT_LE(s.read_real("VANTAT92_IO.TSS_01.MONITOR"), speed);
+  // No wheel on the host's board: the channel reports no signal and reads its
+  // floor, a fiftieth of the 1000 rpm maximum; the monitor reads 0.
+  EXPECT_NEAR(speed, 20.0, 1e-3);
+  EXPECT_EQ(s.read_real("VANTAT92_IO.TSS_01.MONITOR"), 0.0);
 
   const std::pair<const char*, long> expected[] = {{"VANTAT92_IO.BRITENESS.OUT_1", 100},
                                                    {"VANTAT92_IO.CHASS_ALMS.OR", 0},

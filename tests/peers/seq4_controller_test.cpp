@@ -35,13 +35,10 @@ TEST(Seq4Controller, ServesTheStartSheets) {
     EXPECT_EQ(it->second.initial, initial) << name;
   }
 
-  // Values the passes compute: the copied override time, the display margin,
-  // and, with the timer enable not built yet (0), the hours since the trip
-  // held at their maximum.
+  // Values the passes compute: the copied override time and the display
+  // margin.
   for (const auto& [name, value] : {std::pair<const char*, int>{"IFACE_IN_START.MPU_OVRD_TIME.A_NAME", 600},
-                                    {"IFACE_OUT_START.AT_IDL_DISP_MRGN.A_NAME", 5},
-                                    {"TURB_TIME.MINUTES.RAMP", 12000},
-                                    {"S_AUTOSTRT.S7.A_NAME", 200}}) {
+                                    {"IFACE_OUT_START.AT_IDL_DISP_MRGN.A_NAME", 5}}) {
     const auto it = items.find(name);
     ASSERT_NE(it, items.end()) << name;
     ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
@@ -50,6 +47,23 @@ TEST(Seq4Controller, ServesTheStartSheets) {
               0)
         << out;
     EXPECT_NE(out.find("value " + std::to_string(value) + "\n"), std::string::npos) << name << ": " << out;
+  }
+  // The time since the power-up trip counts from 0 while the timer is
+  // enabled: minutes, and hours for the automatic start.
+  for (const auto& [name, most] : {std::pair<const char*, double>{"TURB_TIME.MINUTES.RAMP", 5.0},
+                                   {"S_AUTOSTRT.S7.A_NAME", 5.0 / 60}}) {
+    const auto it = items.find(name);
+    ASSERT_NE(it, items.end()) << name;
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
+                      std::to_string(it->second.handle),
+                  &out),
+              0)
+        << out;
+    const std::size_t at = out.find("value ");
+    ASSERT_NE(at, std::string::npos) << out;
+    const double v = std::stod(out.substr(at + 6));
+    EXPECT_GT(v, 0.0) << name;
+    EXPECT_LT(v, most) << name;
   }
   s.controller().stop();
 }

@@ -1,0 +1,3 @@
+#include "executive/app_info.h"
+
+AppInfoSources app_info_sources;
