@@ -190,7 +190,8 @@ void declare_CNFG_CAN2_NODES(AppDecl& app) {
   // pulses of nodes 1 and 2, and the network's delayed power-up reset, whose
   // conditions are two spare settings, both off as shipped.
   q = {RateGroup::R80, 19, 1};
-  s.add<HmiVal<5, 1>>("INIT_NODES", q);
+  auto& init_nodes = s.add<HmiVal<5, 1>>("INIT_NODES", q);
+  for (auto& in : init_nodes.IN) s.named(in);
   auto& init_all = s.add<BName>("INIT_ALL", q);
   s.tunable(init_all.IN, false);
   for (int k = 1; k <= 2; ++k) {

@@ -95,12 +95,11 @@ const std::set<std::string> known_differences = {
     "_APP_VARS first",
     "_APP_VARS last",
     "variables",
-    "re-derivation rows",
-    "re-derivation rows of _R80",
-    "momentary re-derivation rows",
-    "variables marked S",
     "save file bytes",
     "save file values",
+    "saved reals",
+    "saved integers",
+    "saved booleans",
     "_R10_R20_move_vals dn_i",
     "_R10_R20_move_vals up_r",
     "_R10_R20_move_vals up_i",
@@ -353,6 +352,16 @@ TEST(IntConformance, ValueDictionaryAndSaveFile) {
   // 38 + 67 heading bytes, 33840 bytes of values, 12 of passwords, 192 of identifiers.
   count(r, "save file bytes", 34149, ee_file_length());
   count(r, "save file values", 33840, static_cast<long long>(ee_file_length()) - 38 - 67 - 12 - 192);
+  // The saved values by kind.
+  long long by_kind[EE_STRUCT + 1] = {};
+  for (const EEInitEntry& e : _eeinittab)
+    if (e.kind != EE_TABLE_END && ee_kind(e.kind) <= EE_STRUCT) ++by_kind[ee_kind(e.kind)];
+  count(r, "saved reals", 2038, by_kind[EE_REAL]);
+  count(r, "saved integers", 1154, by_kind[EE_INTEGER]);
+  count(r, "saved booleans", 1861, by_kind[EE_ZTBOOLEAN]);
+  count(r, "saved timers", 0, by_kind[EE_ZTTIMER]);
+  count(r, "saved texts", 340, by_kind[EE_STRNG]);
+  count(r, "saved coder dates", 1, by_kind[EE_MOEDATE]);
   expect_only_known(r);
 }
 
