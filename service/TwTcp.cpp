@@ -359,7 +359,6 @@ void tcpTwSlave() {
       if (!port.in_use) break;
       // Higher-priority work that became ready meanwhile runs first.
       platform::preempt_point();
-
     }
   }
   pCurTWTcpPort = nullptr;
