@@ -87,12 +87,16 @@ struct ElapHours {
 // The fast data log's collection block: its pass is the fast log's collecting
 // step (start and stop, one line of the ring per pass). COLLECTING, BUF_FULL
 // and MAX_SEC are written by that step, PRINTING and P_ERROR by the fast-log
-// process; the sheet names them as inputs written from outside.
+// process; the sheet names them as inputs written from outside. P_DELAY (the
+// print delay the service tool sets) and EMAIL_STS belong to the block type
+// but mean nothing to the fast log.
 struct FastDlog {
   static constexpr const char* type_name = "DLOG";
   PinB B_ENABLE, COLLECTING, BUF_FULL;
   PinI MAX_SEC;
   PinB PRINTING, P_ERROR;
+  PinI P_DELAY;
+  PinC EMAIL_STS;
   void pins(PinList& p) {
     p.in(B_ENABLE, "B_ENABLE");
     p.in(COLLECTING, "COLLECTING");
@@ -100,6 +104,8 @@ struct FastDlog {
     p.in(MAX_SEC, "MAX_SEC");
     p.in(PRINTING, "PRINTING");
     p.in(P_ERROR, "P_ERROR");
+    p.in(P_DELAY, "P_DELAY");
+    p.in(EMAIL_STS, "EMAIL_STS");
   }
   void pass() { exec_datalog.DATALOG_FAST_DLOG_17894_Collect(); }
 };

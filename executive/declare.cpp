@@ -16,6 +16,11 @@ PinDecl& PinList::add(PinBase& p, const char* name, VarType t, PinRole role, uns
   d.type = t;
   d.role = role;
   d.rederive = (opts & PIN_REDERIVE) != 0;
+  // A boolean whose write re-derives its block is a momentary command input:
+  // the service tool writes it, and it is kept with the saved values (false by
+  // default; its hold timer starts run out, so a saved true clears in the first
+  // pass).
+  d.saved = d.rederive && t == VarType::Bool;
   b_.pins.push_back(std::move(d));
   return b_.pins.back();
 }

@@ -38,6 +38,8 @@ void declare_DATALOG_FAST(AppDecl& app) {
   PassSeq q10{RateGroup::R10, 27, 700};
   auto& dlog = s.add<FastDlog>("DLOG", q10);
   s.tunable(dlog.B_ENABLE, true);
+  s.tunable(dlog.P_DELAY, 10, 10, 30000);
+  s.named(dlog.EMAIL_STS);
   for (PinBase* p : std::initializer_list<PinBase*>{&dlog.COLLECTING, &dlog.BUF_FULL, &dlog.MAX_SEC, &dlog.PRINTING,
                                                     &dlog.P_ERROR})
     s.named(*p);

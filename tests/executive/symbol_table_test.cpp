@@ -192,9 +192,10 @@ TEST_F(ToyTables, SavedValuesAndServiceMetadata) {
   std::vector<std::string> saved;
   for (const SavedValue& s : app->saved) saved.push_back(s.name);
   // Declaration order: AI_EVENT's instances were declared INLET_PRESS first.
+  // A momentary command's input is saved without being declared so.
   const std::vector<std::string> expected = {"_ub2.ALM_SP1.TUNE", "_ub2.USE_SP1.IN", "_ub1.ALM_SP1.TUNE",
                                              "_ub1.USE_SP1.IN",   "MPU.TURB_SPD.IN", "MPU.SPD_OK.IN",
-                                             "ACCEL.LAG_1.LAG_TAU"};
+                                             "MPU.CMDS.IN_1",     "ACCEL.LAG_1.LAG_TAU"};
   EXPECT_EQ(saved, expected);
 
   const VarInfo& v = app->vars[15];
