@@ -86,9 +86,11 @@ const int task_functions[NUM_RATE_GROUPS] = {38, 30, 20, 55, 185};
 
 // Checks whose result differs from the listings today.
 const std::set<std::string> known_differences = {
-    // Not reached while pins are still stubbed and sheets missing: the symbol
-    // table, the dictionary and the save file grow with them, and so do the
-    // transfer slots, the re-derivation rows and the task functions.
+    // Every pin that a sheet reads is declared, yet the application is short
+    // of the listed totals: one category, about 200 variables (mostly
+    // booleans), 14 saved reals, 13 saved integers and 13 saved booleans whose
+    // sheets no description names, and some transfer slots of reads that no
+    // description places in the group listed.
     "categories",
     "_SYS_VARS first",
     "_SYS_VARS last",
@@ -122,8 +124,6 @@ const std::set<std::string> known_differences = {
     "_R80_R160_move_vals up_b",
     "_R80_R160_move_vals up_i",
     "slots of VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL",
-    // The 10 ms ratio output's unit delay is not built yet: every later real
-    // store starts one element early.
     // More boolean slots towards slower groups than listed.
     "_R10_R160_move_vals dn_b",
     "_R20_R160_move_vals dn_b",
@@ -139,9 +139,7 @@ const std::set<std::string> known_differences = {
     // The dictionary holds every variable of the symbol table; listed: 35034.
     "value dictionary entries",
     // Built as the sheets' own descriptions give them: the cascade delay samples
-    // PID_PCT, a name block; the exhaust and inlet entered values share the
-    // extraction sheet's block names; the emergency-stop key's delay stands on
-    // the shutdown sheet; remote exhaust off in B09_STEP returns to B08_STEP.
+    // PID_PCT, a name block; remote exhaust off in B09_STEP returns to B08_STEP.
     "CASC_CTRL.Z1.ZMINUS1",
     "chart step SPDC.B09_STEP",
 };
