@@ -21,8 +21,10 @@ struct Account {
   std::string hash;
 };
 
-std::mutex accounts_mutex;
-std::vector<Account> accounts;
+// Never destroyed: a password check still running on a worker thread when the
+// process exits goes on reading them.
+std::mutex& accounts_mutex = *new std::mutex;
+std::vector<Account>& accounts = *new std::vector<Account>;
 
 const char* const kHowToMake =
     "make the account with: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE";

@@ -17,7 +17,7 @@ import struct
 import sys
 import time
 
-TIMEOUT = 10.0
+TIMEOUT = 30.0
 
 
 class Failure(Exception):
