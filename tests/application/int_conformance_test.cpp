@@ -32,56 +32,9 @@
 
 namespace {
 
-const SlotMatrixRow slot_matrix[] = {
-    {"_R10_R20_move_vals", 12, 65, 1, 0, 0, 45, 38, 17},
-    {"_R10_R40_move_vals", 172, 32, 6, 1, 0, 38, 25, 0},
-    {"_R10_R80_move_vals", 177, 22, 10, 1, 0, 123, 58, 1},
-    {"_R10_R160_move_vals", 235, 74, 20, 1, 3, 306, 281, 98},
-    {"_R20_R40_move_vals", 69, 53, 3, 0, 0, 0, 2, 0},
-    {"_R20_R80_move_vals", 123, 28, 3, 0, 0, 37, 9, 0},
-    {"_R20_R160_move_vals", 43, 63, 7, 0, 1, 134, 171, 75},
-    {"_R40_R80_move_vals", 27, 19, 0, 0, 0, 113, 61, 0},
-    {"_R40_R160_move_vals", 190, 26, 0, 0, 0, 176, 182, 37},
-    {"_R80_R160_move_vals", 395, 75, 1, 0, 0, 512, 204, 42},
-};
-
 constexpr SlotDir Dn = SlotDir::Dn, Up = SlotDir::Up;
 constexpr RateGroup R10 = RateGroup::R10, R20 = RateGroup::R20, R40 = RateGroup::R40, R80 = RateGroup::R80,
                     R160 = RateGroup::R160;
-
-const SlotSourceRow slot_sources[] = {
-    {"MPU.TURB_SPD.A_NAME", {{Dn, R20}, {Dn, R40}, {Dn, R80}, {Dn, R160}}},
-    {"VANTAT92_IO.RTC.TOD", {{Dn, R40}, {Dn, R80}, {Dn, R160}}},
-    {"CONT_MESS.MAX_ACT.S_SW", {{Dn, R160}}},
-    {"CNFG_ACT.ACT_01.ACT_RO_FUNCT_STRG.I_TO_STR", {{Dn, R160}}},
-    {"CNFG_ACT.ACT_02.ACT_RO_FUNCT_STRG.I_TO_STR", {{Dn, R160}}},
-    {"VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL", {{Dn, R160}}},
-    {"AUX_CTRL.AUX_PID.OPTI_STATUS", {{Dn, R40}, {Dn, R80}, {Dn, R160}}},
-    {"SPDC.A00_STEP.SFC_STEP", {{Up, R10}, {Up, R40}, {Dn, R160}}},
-    {"IFACE_IN_START.SET_LOW1.A_NAME", {{Up, R10}, {Up, R40}, {Up, R80}}},
-    {"SPEED_SIM.ENA__SIM.B_NAME", {{Up, R10}, {Up, R20}, {Up, R40}, {Dn, R160}}},
-};
-
-std::vector<DirectReadRow> direct_reads() {
-  std::vector<DirectReadRow> rows = {{"IFACE_VQR.VQR300.READ_I_PT.IOUT", R10},
-                                     {"IFACE_VQR.VQR300.READ_I_CT.IOUT", R10},
-                                     {"CNFG_CAN2.KO_NODE3_RTD_8C.ACTIVE", R80},
-                                     {"CNFG_CAN2.KO_NODE3_RTD_8C.NODE_FLT", R80}};
-  static std::vector<std::string> bout;
-  for (int k = 1; k <= 16; ++k) bout.push_back("KO5_BO.BOUT_" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".DISPLAY");
-  for (const std::string& b : bout) rows.push_back({b.c_str(), R20});
-  return rows;
-}
-
-const StoreRangeRow store_ranges[] = {
-    {R10, {0, 43}, {0, 38}, {0, 1}, 0},     {R20, {43, 73}, {38, 1}, {1, 0}, 0},
-    {R40, {116, 5}, {39, 11}, {1, 0}, 0},   {R80, {121, 22}, {50, 27}, {1, 0}, 22},
-    {R160, {143, 39}, {77, 114}, {1, 0}, 25},
-};
-
-// Task functions holding blocks; the last ones of each group (R10 39, R20 31,
-// R80 56, R160 186 to 188) hold only the end of pass, which runs after them.
-const int task_functions[NUM_RATE_GROUPS] = {38, 30, 20, 55, 185};
 
 
 // Checks whose result differs from the listings today.
@@ -208,14 +161,7 @@ TEST(IntConformance, FullLinkHasNoErrorsAndNoStubs) {
 TEST(IntConformance, ListingsOfTransfersDelaysChartsAndTasks) {
   ASSERT_NE(full_app().app, nullptr);
   ConformanceReport r;
-  check_slot_matrix(slot_matrix, std::size(slot_matrix), r);
-  check_slot_sources(slot_sources, std::size(slot_sources), r);
-  const auto direct = direct_reads();
-  check_direct_reads(direct.data(), static_cast<int>(direct.size()), r);
-  check_unit_delays(app_unit_delays, num_app_unit_delays, r);
-  check_store_ranges(store_ranges, std::size(store_ranges), r);
-  check_chart_steps(app_chart_steps, num_app_chart_steps, r);
-  check_task_functions(task_functions, r);
+  check_app_listings(r);
   std::cout << "conformance: " << r.as_listed << " as listed, " << r.missing.size() << " missing, " << r.wrong.size()
             << " wrong\n";
   expect_only_known(r);
