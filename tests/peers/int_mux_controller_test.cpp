@@ -7,21 +7,15 @@
 #include <string>
 #include <utility>
 
-#include "support/command.h"
 #include "support/service_reads.h"
 
 namespace {
-
-using test_support::python;
-using test_support::run;
 
 TEST(IntMuxController, ServesTheMultiplexerValues) {
   test_support::ServedController s;
   ASSERT_TRUE(s.start());
   ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
   const auto& items = s.items;
-  std::string out;
 
   for (const char* name : {"BO_MUX.DLY_LSS2.DLY_TIME", "BO_MUX.DLY_LSS2.NEG_DTIME"}) {
     const auto it = items.find(name);
@@ -29,19 +23,8 @@ TEST(IntMuxController, ServesTheMultiplexerValues) {
     EXPECT_DOUBLE_EQ(std::stod(it->second.initial), 0.5) << name;
   }
 
-  const auto read = [&](const char* name) {
-    const auto it = items.find(name);
-    EXPECT_NE(it, items.end()) << name;
-    if (it == items.end()) return -1.0;
-    EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port + " read " +
-                      std::to_string(it->second.handle),
-                  &out),
-              0)
-        << out;
-    const std::size_t at = out.rfind("value ");
-    EXPECT_NE(at, std::string::npos) << out;
-    return at == std::string::npos ? -1.0 : std::stod(out.substr(at + 6));
-  };
+  const auto read = [&](const char* name) { return s.read_real(name); };
+
   EXPECT_DOUBLE_EQ(read("BO_MUX.DLY_LSS2.DLY_TIME"), 0.5);
   // The ratio limiter's demands move while it settles: served, compared on
   // the bench only.
