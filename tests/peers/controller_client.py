@@ -3,8 +3,9 @@
 does, over the service protocol on TCP (the frames and the account file come
 from tests/service/peer_client.py).
 
-usage: controller_client.py PORT read HANDLE
-           prints "value <real>"
+usage: controller_client.py PORT read HANDLE...
+           reads each handle in turn in one session; prints "value <real>"
+           per handle
        controller_client.py PORT tune HANDLE LEVEL VALUE ACCOUNTS
            logs in when LEVEL (the value's write level) or the save command
            asks for it, writes VALUE (in steps the running control accepts),
@@ -52,7 +53,8 @@ def main():
     try:
         s.connect()
         if action == "read":
-            print("value %.9g" % read_real(s, handle))
+            for h in sys.argv[3:]:
+                print("value %.9g" % read_real(s, int(h, 0)))
         elif action == "tune":
             level, value, accounts_file = int(sys.argv[4]), float(sys.argv[5]), sys.argv[6]
             need = max(level, SAVE_LEVEL)

@@ -389,12 +389,19 @@ def scenario_sid(port, h):
     info = s.request(struct.pack(">BIII", 0x2B, handle, 0, 0))
     check(len(info) == 9 and info[0] == 0 and info[5:] == b"\x00\x00\x00\x01", "size request %r" % info)
     size = struct.unpack(">I", info[1:5])[0]
+    # The pieces are asked for 16 at a time, as a tool keeps requests in
+    # flight: the replies come in the order of the requests.
+    offsets = list(range(0, size, 4092))
     blob = b""
-    while len(blob) < size:
-        reply = s.request(struct.pack(">BIII", 0x2B, handle, len(blob), 1))
-        check(reply[0] == 0, "status at offset %d" % len(blob))
-        check(len(reply) - 1 == min(4092, size - len(blob)), "%d bytes at offset %d" % (len(reply) - 1, len(blob)))
-        blob += reply[1:]
+    for first in range(0, len(offsets), 16):
+        window = offsets[first:first + 16]
+        s.send_raw(b"".join(struct.pack(">BHBIII", 1, 13, 0x2B, handle, at, 1) for at in window))
+        for at in window:
+            channel, reply = s.frame()
+            check(channel == 1, "reply channel 0x%02x" % channel)
+            check(reply[0] == 0, "status at offset %d" % at)
+            check(len(reply) - 1 == min(4092, size - at), "%d bytes at offset %d" % (len(reply) - 1, at))
+            blob += reply[1:]
     check(s.request(struct.pack(">BIII", 0x2B, handle, size, 1)) == b"\x02", "offset at the size")
     with open(h["out"], "wb") as f:
         f.write(blob)

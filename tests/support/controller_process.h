@@ -23,167 +23,47 @@
 namespace test_support {
 
 // <build>/tests/<folder>_tests -> <build>/loader/controller
-inline std::string controller_path() {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  std::string path(self, static_cast<std::size_t>(n));
-  path.resize(path.rfind('/'));
-  path.resize(path.rfind('/'));
-  return path + "/loader/controller";
-}
+std::string controller_path();
 
 // The service port of a controller started with the returned offset: a port
 // nobody listens on now (the service listens on 666 + offset).
-inline int free_port_offset() {
-  for (;;) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    close(s);
-    if (port > 666 && port - 666 <= 60000) return port - 666;
-  }
-}
+int free_port_offset();
 
 class Controller {
  public:
-  explicit Controller(std::vector<std::string> args) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], 1);
-      close(fds[0]);
-      close(fds[1]);
-      std::vector<char*> argv;
-      static std::string exe = controller_path();
-      argv.push_back(exe.data());
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(exe.c_str(), argv.data());
-      _exit(127);
-    }
-    close(fds[1]);
-    out_fd_ = fds[0];
-  }
+  explicit Controller(std::vector<std::string> args);
   // A controller whose kernel reported a task holding the CPU past a
   // higher-priority task or interrupt fails the test that ran it.
-  ~Controller() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (out_fd_ >= 0) {
-      drain();
-      close(out_fd_);
-    }
-    const std::string held = preempt_lines_over_bound(output_);
-    if (!held.empty()) ADD_FAILURE() << "the controller's preemption watchdog fired:\n" << held;
-  }
+  ~Controller();
 
   // Reads the output until `text` shows at or after offset `from`.
-  bool wait_for_after(const std::string& text, std::size_t from, int timeout_ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (output_.find(text, from) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{out_fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[4096];
-      const ssize_t n = read(out_fd_, buf, sizeof buf);
-      if (n <= 0) return false;
-      output_.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
+  bool wait_for_after(const std::string& text, std::size_t from, int timeout_ms);
 
   // Reads the output until `text` shows (true) or the time-out or end of output.
   // The default allows for a start of the whole application under the
   // sanitizers on a loaded two-core machine (link and first passes take tens
   // of seconds there).
-  bool wait_for(const std::string& text, int timeout_ms = 60000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (output_.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{out_fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[4096];
-      const ssize_t n = read(out_fd_, buf, sizeof buf);
-      if (n <= 0) return output_.find(text) != std::string::npos;
-      output_.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-  }
+  bool wait_for(const std::string& text, int timeout_ms = 60000);
 
   // Waits until the loader's last report of the stop permissive gives it: the
   // loader refuses a stop without it (the unit must be stopped and tripped).
-  bool wait_stop_permissive(int timeout_ms = 60000) {
-    const std::string report = "loader: stop permissive ";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-      const auto at = output_.rfind(report);
-      if (at != std::string::npos && output_.compare(at + report.size(), 1, "1") == 0) return true;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      const std::size_t from = at == std::string::npos ? 0 : at + report.size();
-      if (left.count() <= 0 || !wait_for_after(report, from, static_cast<int>(left.count()))) return false;
-    }
-  }
+  bool wait_stop_permissive(int timeout_ms = 60000);
 
   // Stops the controller as an operator does: the signal once the stop
   // permissive is given. Answers the exit status as wait_exit() does.
-  int stop(int sig = SIGTERM) {
-    wait_stop_permissive();
-    kill(pid_, sig);
-    return wait_exit();
-  }
+  int stop(int sig = SIGTERM);
 
   // Exit status after the output has ended; -1 when it did not exit normally.
   // A controller that has not ended within `timeout_ms` is killed (-1), so that
   // a refused stop fails its test instead of holding the run.
-  int wait_exit(int timeout_ms = 120000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    char buf[4096];
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      pollfd p{out_fd_, POLLIN, 0};
-      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-        output_ += "\n[test] the controller did not end in time and was killed\n";
-        kill(pid_, SIGKILL);
-        break;
-      }
-      const ssize_t n = read(out_fd_, buf, sizeof buf);
-      if (n <= 0) break;
-      output_.append(buf, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  int wait_exit(int timeout_ms = 120000);
 
   pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
 
  private:
   // Reads what the ended controller left in the pipe.
-  void drain() {
-    char buf[4096];
-    for (;;) {
-      pollfd p{out_fd_, POLLIN, 0};
-      if (poll(&p, 1, 0) <= 0) return;
-      const ssize_t n = read(out_fd_, buf, sizeof buf);
-      if (n <= 0) return;
-      output_.append(buf, static_cast<std::size_t>(n));
-    }
-  }
+  void drain();
 
   pid_t pid_ = -1;
   int out_fd_ = -1;
@@ -194,13 +74,8 @@ class Controller {
 // A fresh root folder below a temporary directory, removed at the end of the test.
 struct TempRoot {
   std::string dir;
-  TempRoot() {
-    char tmpl[] = "/tmp/controller_run_XXXXXX";
-    if (mkdtemp(tmpl)) dir = tmpl;
-  }
-  ~TempRoot() {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
+  TempRoot();
+  ~TempRoot();
   std::string root() const { return dir + "/run"; }
 };
 

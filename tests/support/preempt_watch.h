@@ -4,7 +4,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <regex>
 #include <string>
 
 #include "host/kernel.h"
@@ -20,21 +19,6 @@ std::uint64_t preempt_bound_us();
 // while the application ran (after its report that it is running, before a
 // stop or reset), one a line ("" when none). The start-up's link and builds
 // still hold the CPU for longer than the bound before the rate groups run.
-inline std::string preempt_lines_over_bound(const std::string& output) {
-  static const std::regex line(R"(kernel: task "[^"\n]*" computed (\d+) us past [^\n]*)");
-  const auto last = [&](const char* text, std::size_t before) {
-    const std::size_t at = output.rfind(text, before);
-    return at == std::string::npos ? -1 : static_cast<long long>(at);
-  };
-  std::string found;
-  for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
-    const auto at = static_cast<std::size_t>(it->position());
-    const long long running = last("Application is running", at);
-    if (running < 0 || running < last("Application is stopping", at) || running < last("reset requested", at))
-      continue;
-    if (std::stoull((*it)[1].str()) > preempt_bound_us()) found += it->str() + "\n";
-  }
-  return found;
-}
+std::string preempt_lines_over_bound(const std::string& output);
 
 }  // namespace test_support

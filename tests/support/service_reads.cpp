@@ -1,0 +1,162 @@
+#include "support/service_reads.h"
+
+namespace test_support {
+
+bool port_bindable(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+int offset_with_modbus_port() {
+  for (;;) {
+    const int offset = free_port_offset();
+    if (port_bindable(502 + offset)) return offset;
+  }
+}
+
+::testing::AssertionResult ServedController::start(std::vector<std::string> extra) {
+  std::vector<std::string> args{"--root", tmp.root(), "--port-offset", std::to_string(offset)};
+  args.insert(args.end(), extra.begin(), extra.end());
+  c_.emplace(std::move(args));
+  if (c_->wait_for("state 9: Application is running")) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << c_->output();
+}
+
+::testing::AssertionResult ServedController::make_accounts(std::string* path) const {
+  *path = tmp.dir + "/accounts";
+  std::string out;
+  if (run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py accounts " + *path, &out) != 0)
+    return ::testing::AssertionFailure() << out;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ServedController::fetch_definition() {
+  const std::string blob = tmp.dir + "/sid.gz", file = tmp.dir + "/sid.xml";
+  std::string out;
+  if (run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + port() + " sid out=" + blob, &out) != 0)
+    return ::testing::AssertionFailure() << out;
+  if (run("gzip -dc " + blob + " > " + file, &out) != 0) return ::testing::AssertionFailure() << out;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  xml = text.str();
+  items = definition_items(xml);
+  return ::testing::AssertionSuccess();
+}
+
+void ServedController::find(const std::string& name, const DefinitionItem** item) const {
+  *item = nullptr;
+  const auto it = items.find(name);
+  ASSERT_NE(it, items.end()) << name;
+  *item = &it->second;
+}
+
+void ServedController::expect_initial_values(std::span<const std::pair<const char*, double>> expected) const {
+  for (const auto& [name, value] : expected) {
+    const DefinitionItem* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(find(name, &item));
+    ASSERT_TRUE(item->has_initial) << name;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(item->initial)), static_cast<float>(value)) << name;
+  }
+}
+
+void ServedController::expect_settings(std::span<const Setting> expected) const {
+  for (const Setting& s : expected) {
+    const DefinitionItem* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(find(s.name, &item));
+    EXPECT_EQ(item->initial, s.initial) << s.name;
+    if (s.write_level != -1) {
+      EXPECT_EQ(item->write_level, s.write_level) << s.name;
+    }
+  }
+}
+
+void ServedController::read_text(const std::string& name, std::string* out) const {
+  out->clear();
+  const DefinitionItem* item = nullptr;
+  ASSERT_NO_FATAL_FAILURE(find(name, &item));
+  std::string o;
+  const int status = run(
+      python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port() + " read " +
+          std::to_string(item->handle),
+      &o);
+  *out = o;
+  ASSERT_EQ(status, 0) << name << " " << o;
+}
+
+double ServedController::read_real(const std::string& name) const {
+  const auto it = items.find(name);
+  if (it == items.end()) {
+    ADD_FAILURE() << "no item " << name;
+    return -1.0;
+  }
+  std::string reply;
+  EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port() + " read " +
+                    std::to_string(it->second.handle),
+                &reply),
+            0)
+      << reply;
+  const std::size_t at = reply.rfind("value ");
+  return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
+}
+
+std::int32_t ServedController::read_real_bits(const std::string& name) const {
+  const float f = static_cast<float>(read_real(name));
+  std::int32_t i = 0;
+  std::memcpy(&i, &f, sizeof i);
+  return i;
+}
+
+void ServedController::expect_reals(std::span<const std::pair<const char*, double>> expected) const {
+  if (expected.empty()) return;
+  std::string handles;
+  for (const auto& [name, value] : expected) {
+    const DefinitionItem* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(find(name, &item));
+    handles += " " + std::to_string(item->handle);
+  }
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port() + " read" + handles, &out), 0)
+      << out;
+  std::istringstream lines(out);
+  for (const auto& [name, value] : expected) {
+    std::string word, read;
+    ASSERT_TRUE(lines >> word >> read && word == "value") << name << "\n" << out;
+    EXPECT_FLOAT_EQ(static_cast<float>(std::stod(read)), static_cast<float>(value)) << name;
+  }
+}
+
+void ServedController::read_integers(const std::vector<std::string>& names, std::map<std::string, long>* values) const {
+  std::string handles;
+  for (const std::string& name : names) {
+    const DefinitionItem* item = nullptr;
+    ASSERT_NO_FATAL_FAILURE(find(name, &item));
+    handles += " " + std::to_string(item->handle);
+  }
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port() + handles, &out), 0) << out;
+  std::istringstream read_back(out);
+  for (const std::string& name : names) {
+    std::string handle;
+    long read = -1;
+    ASSERT_TRUE(read_back >> handle >> read) << out;
+    EXPECT_EQ(handle, std::to_string(items.at(name).handle)) << name;
+    (*values)[name] = read;
+  }
+}
+
+void ServedController::expect_integers(std::span<const std::pair<const char*, long>> expected) const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : expected) names.emplace_back(name);
+  std::map<std::string, long> values;
+  ASSERT_NO_FATAL_FAILURE(read_integers(names, &values));
+  for (const auto& [name, value] : expected) EXPECT_EQ(values.at(name), value) << name;
+}
+
+}  // namespace test_support
