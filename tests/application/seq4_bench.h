@@ -17,7 +17,9 @@ inline std::vector<SheetFn> seq4_sheets() {
                        "TURB_TEMP", "TURB_TIME"});
 }
 
+namespace seq4 {
 constexpr RateGroup R10 = RateGroup::R10, R40 = RateGroup::R40, R80 = RateGroup::R80, R160 = RateGroup::R160;
+}
 
 class Seq4Bench {
  public:
@@ -37,12 +39,12 @@ class Seq4Bench {
     set("PWR_UP_MSG.N_ERR_DLY.DELAY", 1);
     set("BI_MUX.START_PERM_CONT.B_NAME", 1);
     set("TIMER.ENABLED.NAND", 1);
-    run_passes(R160, 2);
+    run_passes(seq4::R160, 2);
   }
   // A start request held by the setting for one 80 ms pass, then released.
   void start_request() {
     set("START.START.IN_3", 1);
-    run_passes(R80);
+    run_passes(seq4::R80);
     set("START.START.IN_3", 0);
   }
 

@@ -6,6 +6,8 @@
 
 #include "tests/application/seq4_bench.h"
 
+using namespace seq4;
+
 namespace {
 
 struct Start : ::testing::Test {

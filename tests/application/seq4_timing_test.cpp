@@ -8,6 +8,8 @@
 
 #include "tests/application/seq4_bench.h"
 
+using namespace seq4;
+
 namespace {
 
 // Both start temperatures healthy at 100, difference 0.

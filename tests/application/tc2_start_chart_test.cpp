@@ -15,7 +15,7 @@
 #include "executive/app_bench.h"
 #include "executive/registry.h"
 #include "executive/transfers.h"
-#include "tests/executive/app_listings.cpp"  // the published listings (not linked into this program otherwise)
+#include "tests/executive/app_listings.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // Bring-up of the board I/O, the output lock, the watchdog, the LEDs.
 #include "board/VantaAnalogOuts.h"
 #include "board_fixture.h"
-
-std::string& board_test_device0();
+#include "device_stand_in.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // Device writes of the board start-up land here while the test program has no
 // device table of its own; a real device table, when linked, takes precedence.
+#include "device_stand_in.h"
+
 #include <cstdint>
 #include <string>
 
