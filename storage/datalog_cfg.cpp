@@ -9,6 +9,7 @@
 #include "executive/runtime_pins.h"
 #include "executive/symbol_table.h"
 #include "platform/console.h"
+#include "platform/kernel.h"
 #include "platform/CLOCK.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
@@ -247,6 +248,8 @@ void LoadStaticDATA_LOG_M_Configuration() {
       group.staticCount = in_group;
       in_group = 0;
     }
+    // Each row is whole here; the data log's task starts after the load.
+    platform::preempt_point();
   }
   pDynamicCfgStart = at;
   InitConfiguration();
