@@ -130,6 +130,20 @@ void Linker::number_instances() {
 }
 
 void Linker::index_pins() {
+  // The indexes are sized once: growing a map of a hundred thousand names
+  // rehashes it whole, far longer than a preemption point may lie apart.
+  std::size_t blocks = 0, pins = 0;
+  for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
+    for (const auto& bp : c->blocks()) {
+      ++blocks;
+      pins += bp->pins.size();
+    }
+  }
+  app_.pins.reserve(app_.pins.size() + pins);
+  platform::preempt_point();
+  blocks_by_key_.reserve(blocks);
+  platform::preempt_point();
   for (const auto& c : decl_.categories()) {
     platform::preempt_point();
     const std::string& cat = cat_of_[c.get()];
@@ -739,6 +753,11 @@ void Linker::build_tables() {
     return byte_less(app_.category_names[a], app_.category_names[b]);
   });
 
+  // The variable list is sized once: moving tens of thousands of entries at a
+  // time would hold the CPU far past a preemption point.
+  app_.vars.reserve(app_.pins.size() + decl_.sys_vars().size() + decl_.app_vars().size() + 2);
+  app_.var.reserve(app_.vars.capacity());
+  platform::preempt_point();
   app_.hdr.push_back({0, 0, kEmpty});
   app_.vars.push_back({"", nullptr, nullptr, nullptr, -1});
   for (std::size_t k : order) {
@@ -827,9 +846,10 @@ void Linker::build_tables() {
 
   // Re-derivation rows: one per 'S' entry, groups 10 ... 160 ms in this order.
   for (RateGroup g : kInitOrder)
-    for (const VarInfo& v : app_.vars)
-      if (v.pin && v.pin->rederive && v.block->group == g)
-        app_.rederive_rows.push_back({v.value, v.block, g});
+    for (const VarInfo& v : app_.vars) {
+      platform::preempt_point();
+      if (v.pin && v.pin->rederive && v.block->group == g) app_.rederive_rows.push_back({v.value, v.block, g});
+    }
 
   // Sampled real tunables, in variable order of their TUNE pins.
   app_.samp.push_back({'[', {0, 0, 0}, nullptr, nullptr});
@@ -854,11 +874,13 @@ void Linker::build_tables() {
 
   // Saved values, in declaration order.
   for (const auto& c : decl_.categories())
-    for (const auto& b : c->blocks())
+    for (const auto& b : c->blocks()) {
+      platform::preempt_point();
       for (const PinDecl& p : b->pins)
         if (p.saved)
           app_.saved.push_back({cat_of_[c.get()] + "." + b->name + "." + p.name, p.type, p.handle->raw, p.init,
                                 p.extra ? p.extra->init_text : std::string(), &p});
+    }
 }
 
 void Linker::install() {
@@ -952,11 +974,19 @@ void init_block_values() {
   if (!loaded) return;
   // 0: integer sampled tunables, 1: real sampled tunables, 2: every other block.
   const auto phase = [](const BlockDecl& b) { return b.sampled_itune >= 0 ? 0 : b.sampled_tune >= 0 ? 1 : 2; };
+  // Start-up runs this while the clock and the platform's tasks run; no rate
+  // group passes before the start gate opens, so between two blocks they get
+  // the CPU: each block's cells are whole at every point.
   for (int ph = 0; ph < 3; ++ph)
     for (RateGroup g : kInitOrder)
-      for (const auto& c : loaded->decl->categories())
+      for (const auto& c : loaded->decl->categories()) {
+        platform::preempt_point();
         for (const auto& b : c->blocks())
-          if (b->group == g && phase(*b) == ph) init_block(*b);
+          if (b->group == g && phase(*b) == ph) {
+            init_block(*b);
+            platform::preempt_point();
+          }
+      }
 }
 
 bool find_cell(std::string_view name, CellRef& out) {

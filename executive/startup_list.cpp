@@ -14,6 +14,7 @@
 #include "executive/send_evt.h"
 #include "executive/task_times.h"
 #include "platform/console.h"
+#include "platform/kernel.h"
 #include "platform/platform_services.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
@@ -61,8 +62,13 @@ void take_fast_data_log_memory() {
     return;
   }
   DATALOG_FAST_DLOG_17894_LineOn = &DATALOG_FAST_DLOG_17894_TLineOn;
-  DATALOG_FAST_DLOG_17894_Aptr = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
-  for (std::int32_t i = 0; i < kFastDataLogLines * kFastDataLogLineWords; ++i) *DATALOG_FAST_DLOG_17894_Aptr++ = 0;
+  // The log's task starts later: the clearing gives the clock and the running
+  // tasks the CPU now and then.
+  auto* word = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
+  for (std::int32_t i = 0; i < kFastDataLogLines * kFastDataLogLineWords; ++i) {
+    word[i] = 0;
+    if ((i & 0xFFFF) == 0xFFFF) platform::preempt_point();
+  }
   DATALOG_FAST_DLOG_17894_Aptr = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
 }
 

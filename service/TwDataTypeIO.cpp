@@ -219,7 +219,15 @@ void TwBuildValueDictionary() {
   handle_by_name.clear();
   symbol_var_count = -1;
   if (const LoadedApp* app = loaded_app()) {
+    // Built at start-up before the service's tasks exist, with the clock and
+    // the platform's tasks running: sized once, a value at a time between
+    // preemption points (none of those reads the dictionary).
+    dictionary.reserve(app->vars.size() + 1);
+    handles.reserve(app->vars.size() + 1);
+    handle_by_name.reserve(app->vars.size());
+    platform::preempt_point();
     for (std::size_t k = 1; k + 1 < app->vars.size(); ++k) {
+      platform::preempt_point();
       const VarInfo& v = app->vars[k];
       std::int16_t rl = 0, wl = 0;
       if (v.pin && v.pin->extra) {

@@ -125,8 +125,21 @@ struct Space {
     for (const std::string& name : path) s = &s->child(name);
     return *s;
   }
+  // The size of the text write() appends.
+  std::size_t size(int depth) const {
+    std::size_t n = body.size();
+    for (const auto& [name, space] : children)
+      n += 2 * (static_cast<std::size_t>(depth) * 2 + name.size()) + 64 + space->size(depth + 1);
+    return n;
+  }
   void write(std::string& out, int depth) const {
-    out += body;
+    // The body in slices, with a preemption point after each: a namespace can
+    // hold megabytes of items.
+    constexpr std::size_t kSlice = 64 * 1024;
+    for (std::size_t at = 0; at < body.size(); at += kSlice) {
+      out.append(body, at, kSlice);
+      platform::preempt_point();
+    }
     platform::preempt_point();
     for (const auto& [name, space] : children) {
       const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -268,23 +281,33 @@ bool gzip(const std::string& text, std::vector<std::uint8_t>* out) {
   header.time = 0;
   header.os = 0x0B;
   deflateSetHeader(&z, &header);
-  out->resize(deflateBound(&z, static_cast<uLong>(text.size())) + 64);
-  z.next_out = out->data();
-  z.avail_out = static_cast<uInt>(out->size());
-  // The text goes in a slice at a time, with a preemption point between the
-  // slices: the whole definition at the best compression takes far longer
-  // than the rate groups may wait. The stream is the same as in one call.
+  // Room for the whole stream, taken but not filled: filling megabytes at once
+  // would hold the CPU as long as the compression itself.
+  out->clear();
+  out->reserve(deflateBound(&z, static_cast<uLong>(text.size())) + 64);
+  // The text goes in a slice at a time, and the stream comes out through a
+  // small buffer, with a preemption point after each step: the whole
+  // definition at the best compression takes far longer than the rate groups
+  // may wait. The stream is the same as in one call.
   constexpr std::size_t kSlice = 4096;
+  std::uint8_t chunk[16384];
   int rc = Z_OK;
-  for (std::size_t at = 0; rc == Z_OK;) {
+  std::size_t at = 0;
+  do {
     const std::size_t n = std::min(kSlice, text.size() - at);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data() + at));
     z.avail_in = static_cast<uInt>(n);
     at += n;
-    rc = deflate(&z, at == text.size() ? Z_FINISH : Z_NO_FLUSH);
-    platform::preempt_point();
-  }
-  out->resize(z.total_out);
+    const int flush = at == text.size() ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = chunk;
+      z.avail_out = sizeof chunk;
+      rc = deflate(&z, flush);
+      if (rc == Z_STREAM_ERROR) break;
+      out->insert(out->end(), chunk, chunk + (sizeof chunk - z.avail_out));
+      platform::preempt_point();
+    } while (z.avail_out == 0);
+  } while (rc != Z_STREAM_ERROR && rc != Z_STREAM_END);
   deflateEnd(&z);
   return rc == Z_STREAM_END;
 }
@@ -345,6 +368,7 @@ std::string TwInterfaceDefinitionXml() {
     for (const auto& [path, cat] : app->instance_cats) {
       path_of_cat[cat] = path;
       instance_paths.insert(path);
+      platform::preempt_point();
     }
     const auto add_item = [&](const std::string& name, const VarInfo& v, std::int32_t index) {
       const Place p = place(name, instance_paths);
@@ -402,6 +426,10 @@ std::string TwInterfaceDefinitionXml() {
     body += constant(in, "Product name", text, TwProductName);
     body += constant(in, "Runtime version", text, TarnwickVersion());
   }
+  // The whole text is laid out once: growing it on the way would copy
+  // megabytes at a time, with no point between.
+  x.reserve(x.size() + root.size(1) + 64);
+  platform::preempt_point();
   root.write(x, 1);
   x += "</ServiceInterfaceDefinition>\n";
   return x;

@@ -1,5 +1,6 @@
 #include "storage/datalog_cfg.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "executive/runtime_pins.h"
 #include "executive/symbol_table.h"
 #include "platform/console.h"
+#include "platform/kernel.h"
 #include "platform/CLOCK.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosfile.h"
@@ -122,12 +124,27 @@ bool take_memory() {
                    "Not Enough RAM available for DATA_LOG_M block");
     return false;
   }
-  std::memset(DATA_LOG_M_MEMORY_START, 0, size);
+  // Megabytes are cleared and laid out here while the clock and the running
+  // tasks go on: a slice at a time, with a preemption point after each. Only
+  // the data log's task, started after the load, and the rate groups, started
+  // after the start gate, read them.
+  constexpr std::size_t kSlice = 256 * 1024;
+  auto* bytes = static_cast<std::uint8_t*>(DATA_LOG_M_MEMORY_START);
+  for (std::size_t at = 0; at < size; at += kSlice) {
+    std::memset(bytes + at, 0, std::min<std::size_t>(kSlice, size - at));
+    platform::preempt_point();
+  }
   maxItemsInConfiguration = static_cast<std::int32_t>(size / 256u);
   // One slot per configuration record of the lower half, then one per request
   // record the upper half can hold.
-  value_slots.assign(static_cast<std::size_t>(maxItemsInConfiguration) + (size - size / 2) / kRequestRecord + 2,
-                     const_cast<std::int32_t*>(&datalog_zero_word));
+  const std::size_t slots = static_cast<std::size_t>(maxItemsInConfiguration) + (size - size / 2) / kRequestRecord + 2;
+  value_slots.clear();
+  value_slots.reserve(slots);
+  while (value_slots.size() < slots) {
+    value_slots.insert(value_slots.end(), std::min(kSlice / sizeof(void*), slots - value_slots.size()),
+                       const_cast<std::int32_t*>(&datalog_zero_word));
+    platform::preempt_point();
+  }
   datalog_value_address = value_slots.data();
   return true;
 }
@@ -247,6 +264,8 @@ void LoadStaticDATA_LOG_M_Configuration() {
       group.staticCount = in_group;
       in_group = 0;
     }
+    // Each row is whole here; the data log's task starts after the load.
+    platform::preempt_point();
   }
   pDynamicCfgStart = at;
   InitConfiguration();

@@ -200,8 +200,8 @@ Bytes repeated(const Bytes& frame, int times) {
 
 }  // namespace
 
-// One client attacks at a time, for a few seconds each, while the rate groups
-// run. Meanwhile another session's pings are answered within 50 ms, a Modbus
+// One client attacks at a time, for as long as its attack asks (a few seconds
+// unless it must keep its load up longer), while the rate groups run. Meanwhile another session's pings are answered within 50 ms, a Modbus
 // TCP client is served, the kernel never reports a task holding the CPU past
 // the rate groups' ticks, and no rate group's load reaches 100 %.
 class HostileLoad : public ::testing::Test {
@@ -209,6 +209,7 @@ class HostileLoad : public ::testing::Test {
   struct Attack {
     const char* name;
     std::function<void(Session&, const std::atomic<bool>&)> run;
+    std::chrono::seconds lasts{3};
   };
 
   void SetUp() override {
@@ -244,7 +245,7 @@ class HostileLoad : public ::testing::Test {
     std::thread client([&] { attack.run(*attacker, stop); });
     double worst_ping = 0;
     int pings = 0, modbus = 0, modbus_tries = 0;
-    const auto end = Clock::now() + std::chrono::seconds(3);
+    const auto end = Clock::now() + attack.lasts;
     while (Clock::now() < end) {
       const double ms = ping_ms(*watcher_);
       ++pings;
@@ -281,7 +282,8 @@ TEST_F(HostileLoad, BatchReadsKeptInFlight) {
   expect_others_served({"16 batch reads of 255 handles in flight", [&batch](Session& s, const std::atomic<bool>& stop) {
                           if (!s.send_bytes(repeated(batch, 16))) return;
                           while (!stop && read_frame(s, 5000)) s.send_bytes(batch);
-                        }});
+                        },
+                        std::chrono::seconds(10)});
 }
 
 // A login's key derivation runs beside the service task: the attacker's
