@@ -201,9 +201,10 @@ Bytes repeated(const Bytes& frame, int times) {
 }  // namespace
 
 // One client attacks at a time, for as long as its attack asks (a few seconds
-// unless it must keep its load up longer), while the rate groups run. Meanwhile another session's pings are answered within 50 ms, a Modbus
-// TCP client is served, the kernel never reports a task holding the CPU past
-// the rate groups' ticks, and no rate group's load reaches 100 %.
+// unless it must keep its load up longer), while the rate groups run.
+// Meanwhile another session's pings are answered within 50 ms, a Modbus TCP
+// client is served, the kernel never reports a task holding the CPU past the
+// rate groups' ticks, and no rate group's load reaches 100 %.
 class HostileLoad : public ::testing::Test {
  protected:
   struct Attack {
