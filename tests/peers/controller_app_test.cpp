@@ -30,6 +30,7 @@
 
 #include "support/command.h"
 #include "support/controller_process.h"
+#include "support/interface_definition.h"
 
 namespace {
 
@@ -143,13 +144,7 @@ struct Definition {
   std::size_t depth = 0;            // deepest nesting of Namespaces
 };
 
-std::string attribute(const std::string& line, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) return {};
-  const std::size_t start = at + key.size();
-  return line.substr(start, line.find('"', start) - start);
-}
+using test_support::xml_attribute;
 
 // Reads the document as the controller writes it (one element per line); it
 // has passed xmllint before this runs.
@@ -165,7 +160,7 @@ Definition parse_definition(const std::string& xml) {
   for (const std::string& raw : split(xml, '\n')) {
     const std::string line = raw.substr(std::min(raw.size(), raw.find_first_not_of(' ')));
     if (line.rfind("<Namespace ", 0) == 0) {
-      stack.push_back(attribute(line, "Name"));
+      stack.push_back(xml_attribute(line, "Name"));
       d.spaces.push_back(path());
       d.depth = std::max(d.depth, stack.size());
     } else if (line.rfind("</Namespace>", 0) == 0) {
@@ -173,16 +168,16 @@ Definition parse_definition(const std::string& xml) {
     } else if (line.rfind("<DataItem ", 0) == 0) {
       item = std::make_unique<Item>();
       item->space = path();
-      item->leaf = attribute(line, "Name");
+      item->leaf = xml_attribute(line, "Name");
     } else if (item && line.rfind("<CommunicationProperties>", 0) == 0) {
-      item->handle = static_cast<std::uint32_t>(std::stoul(attribute(line, "Handle")));
+      item->handle = static_cast<std::uint32_t>(std::stoul(xml_attribute(line, "Handle")));
     } else if (item && line.rfind("<InitialValue>", 0) == 0) {
       item->has_initial = true;
       item->initial = line.substr(14, line.find('<', 14) - 14);
     } else if (item && line.rfind("<Security Operation=\"Read\"", 0) == 0) {
-      item->read_level = std::stoi(attribute(line, "Level"));
+      item->read_level = std::stoi(xml_attribute(line, "Level"));
     } else if (item && line.rfind("<Security Operation=\"Write\"", 0) == 0) {
-      item->write_level = std::stoi(attribute(line, "Level"));
+      item->write_level = std::stoi(xml_attribute(line, "Level"));
     } else if (item && line.rfind("</DataItem>", 0) == 0) {
       d.items.push_back(*item);
       item.reset();

@@ -27,23 +27,6 @@ using namespace std::chrono_literals;
 
 const std::string kPython = "/usr/bin/python3";
 
-// A free TCP port of loopback (and, for an offset, the service port 666 above it).
-int free_port(int above = 0) {
-  for (;;) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    close(s);
-    if (port > above && port - above <= 60000) return port;
-  }
-}
-
 // The device program in one of its modes (links2_device.py).
 class Device {
  public:
@@ -75,8 +58,9 @@ class Links : public ::testing::Test {
  protected:
   void SetUp() override {
     REQUIRE_PEER(kPython + " -c 'import ctypes; ctypes.CDLL(\"libmodbus.so.5\")'", "libmodbus", "libmodbus5");
-    device_port_ = free_port();
-    offset_ = free_port(666) - 666;
+    // Free ports of loopback: the device's, and the service port (666 above the offset).
+    device_port_ = test_support::free_port_offset() + 666;
+    offset_ = test_support::free_port_offset();
     sid_ = tmp_.dir + "/sid.gz";
   }
 
