@@ -59,6 +59,9 @@ class Linker {
   }
 
   void install();
+  // Empties the link's own indexes a piece at a time: freeing tens of thousands
+  // of entries at once, as their destruction would, holds the CPU too long.
+  void release();
 
  private:
   void error(std::string text) { report_.errors.push_back(std::move(text)); }
@@ -232,6 +235,16 @@ const PinRef* Linker::find_source(const std::string& name, const SheetDecl* ctx,
 }
 
 void Linker::resolve_inputs() {
+  // The connection list is sized once: moving a hundred thousand wires at a
+  // time would hold the CPU far past a preemption point.
+  std::size_t wired = 0;
+  for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
+    for (const auto& bp : c->blocks())
+      for (const PinDecl& p : bp->pins) wired += p.binding == Binding::Wired ? 1 : 0;
+  }
+  app_.connections.reserve(app_.connections.size() + wired);
+  platform::preempt_point();
   for (const auto& c : decl_.categories()) {
     platform::preempt_point();
     for (const auto& bp : c->blocks()) {
@@ -405,13 +418,15 @@ void Linker::check_end_of_pass() {
 
 void Linker::check_rederive() {
   for (const auto& c : decl_.categories())
-    for (const auto& b : c->blocks())
+    for (const auto& b : c->blocks()) {
+      platform::preempt_point();
       for (const PinDecl& p : b->pins)
         if (p.rederive && !b->rederive) {
           error(std::string("block type ") + b->type_name + " re-derives after a write of " + p.name +
                 " but has no rederive()");
           break;
         }
+    }
 }
 
 // One slot per (source pin, reading group) where the reader's group differs
@@ -545,11 +560,22 @@ void Linker::order_steps() {
 // is marked as intended. Unit delays and chart steps publish at the end of the
 // pass, so reading them is never early.
 void Linker::check_read_order() {
+  // Both indexes are sized once and filled a category or a block at a time.
+  std::size_t blocks = 0;
+  for (const auto& c : decl_.categories()) blocks += c->blocks().size();
   std::unordered_map<const void*, const BlockDecl*> by_object;
-  for (const auto& c : decl_.categories())
+  by_object.reserve(blocks);
+  for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     for (const auto& b : c->blocks()) by_object[b->object.get()] = b.get();
+  }
   // A block run by a group block runs where the group runs.
-  std::unordered_map<const BlockDecl*, Slot> runs = runs_at_;
+  std::unordered_map<const BlockDecl*, Slot> runs;
+  runs.reserve(blocks);
+  for (const auto& [block, slot] : runs_at_) {
+    platform::preempt_point();
+    runs.emplace(block, slot);
+  }
   for (const auto& [block, slot] : runs_at_) {
     platform::preempt_point();
     std::vector<const BlockDecl*> todo{block};
@@ -591,9 +617,11 @@ MemorySizes Linker::lay_out_cells() {
     return -1;
   };
   for (const auto& c : decl_.categories())
-    for (const auto& b : c->blocks())
+    for (const auto& b : c->blocks()) {
+      platform::preempt_point();
       for (PinDecl& p : b->pins)
         if (p.binding == Binding::Cell) p.cell = next(p.type);
+    }
   std::vector<std::int32_t> stub_cells;
   for (const StubCell& s : app_.stubs) stub_cells.push_back(next(s.type));
   for (const TransferSlot& t : app_.slots) {
@@ -626,8 +654,10 @@ MemorySizes Linker::lay_out_cells() {
     }
     app_.pair_slots[static_cast<std::size_t>(t.pair)].push_back(&t);
   }
-  for (Connection& w : app_.connections)
+  for (Connection& w : app_.connections) {
+    platform::preempt_point();
     if (w.slot_id >= 0) w.slot = app_.slots[static_cast<std::size_t>(w.slot_id)].slot;
+  }
   for (std::size_t k = 0; k < app_.stubs.size(); ++k) {
     platform::preempt_point();
     const std::int32_t i = stub_cells[k];
@@ -894,6 +924,26 @@ void Linker::install() {
   platform::preempt_point();
 }
 
+template <class Map> void clear_piecewise(Map& m) {
+  std::size_t n = 0;
+  for (auto it = m.begin(); it != m.end();) {
+    it = m.erase(it);
+    if (++n % 256 == 0) platform::preempt_point();
+  }
+}
+
+void Linker::release() {
+  clear_piecewise(cat_of_);
+  clear_piecewise(duplicate_);
+  clear_piecewise(blocks_by_key_);
+  clear_piecewise(runs_at_);
+  platform::preempt_point();
+  for (auto& t : step_targets_) {
+    platform::preempt_point();
+    std::vector<BlockDecl*>().swap(t.second);
+  }
+}
+
 void write_init(VarType type, void* address, double init, const std::string& text) {
   if (address == nullptr) return;
   switch (type) {
@@ -929,9 +979,13 @@ LinkReport link_application(std::unique_ptr<AppDecl> decl, const LinkOptions& op
   auto app = std::make_unique<LoadedApp>();
   Linker linker(*decl, options, report, *app);
   linker.check_and_resolve();
-  if (!report.ok()) return report;
+  if (!report.ok()) {
+    linker.release();
+    return report;
+  }
 
   linker.install();
+  linker.release();
   if (!options.runtime_pins) unbind_runtime_pins();
   app->decl = std::move(decl);
   report.stubs = app->stubs;

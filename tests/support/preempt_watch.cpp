@@ -1,5 +1,6 @@
 #include "support/preempt_watch.h"
 
+#include <algorithm>
 #include <regex>
 
 namespace test_support {
@@ -13,9 +14,11 @@ std::string preempt_lines_over_bound(const std::string& output) {
   std::string found;
   for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
     const auto at = static_cast<std::size_t>(it->position());
+    // Inside a stop or a reset (until the application runs again) the tasks
+    // are torn down and started anew: those windows are exempt, the first
+    // start is not.
     const long long running = last("Application is running", at);
-    if (running < 0 || running < last("Application is stopping", at) || running < last("reset requested", at))
-      continue;
+    if (running < std::max(last("Application is stopping", at), last("reset requested", at))) continue;
     if (std::stoull((*it)[1].str()) > preempt_bound_us()) found += it->str() + "\n";
   }
   return found;

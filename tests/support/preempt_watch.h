@@ -15,10 +15,10 @@ namespace test_support {
 // (Defined in preempt_watch_listener.cpp, which every test program links.)
 std::uint64_t preempt_bound_us();
 
-// The watchdog's lines in a controller's output that exceed the bound and came
-// while the application ran (after its report that it is running, before a
-// stop or reset), one a line ("" when none). The start-up's link and builds
-// still hold the CPU for longer than the bound before the rate groups run.
+// The watchdog's lines in a controller's output that exceed the bound, one a
+// line ("" when none): those of the start and while the application runs. The
+// lines of a stop or a reset (from its request until the application runs
+// again) are left out.
 std::string preempt_lines_over_bound(const std::string& output);
 
 }  // namespace test_support
