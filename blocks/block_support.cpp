@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "executive/link.h"
+#include "platform/kernel.h"
 
 namespace {
 
@@ -39,15 +40,30 @@ float block_period(const void* block) {
   const LoadedApp* app = loaded_app();
   if (app == nullptr || !app->decl) throw std::logic_error("block_period: no application loaded");
   BlockIndex& index = block_index();
-  std::lock_guard<std::mutex> guard(index.lock);
+  std::unique_lock<std::mutex> guard(index.lock);
   if (auto it = index.where.find(block); it != index.where.end())
     if (const BlockDecl* b = at(*app, it->second, block)) return rate_group_period(b->group);
-  index.where.clear();
+  guard.unlock();
+  // The first block of a newly loaded application indexes all of them: sized
+  // once and filled a category at a time outside the lock, so that the
+  // platform's tasks get the CPU in between (nothing else uses the index while
+  // the blocks initialise).
   const auto& cats = app->decl->categories();
+  std::size_t count = 0;
+  for (const auto& c : cats) count += c->blocks().size();
+  std::unordered_map<const void*, std::pair<std::size_t, std::size_t>> where;
+  where.reserve(count);
   for (std::size_t c = 0; c < cats.size(); ++c) {
+    platform::preempt_point();
     const auto& blocks = cats[c]->blocks();
-    for (std::size_t i = 0; i < blocks.size(); ++i) index.where[blocks[i]->object.get()] = {c, i};
+    for (std::size_t i = 0; i < blocks.size(); ++i) where[blocks[i]->object.get()] = {c, i};
   }
+  guard.lock();
+  index.where.swap(where);
+  guard.unlock();
+  platform::preempt_point();
+  where = {};
+  guard.lock();
   if (auto it = index.where.find(block); it != index.where.end())
     if (const BlockDecl* b = at(*app, it->second, block)) return rate_group_period(b->group);
   throw std::logic_error("block_period: not a block of the loaded application");

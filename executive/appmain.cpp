@@ -8,6 +8,7 @@
 #include "executive/send_evt.h"
 #include "executive/symbol_table.h"
 #include "platform/console.h"
+#include "platform/kernel.h"
 #include "platform/platform_services.h"
 #include "platform/ztiodprt.h"
 #include "platform/ztosleep.h"
@@ -208,8 +209,12 @@ std::uint32_t tRGStart() {
 std::int32_t init_application() {
   // The application's memory and tables exist from the link on.
   if (exec_app.link() != 0) return kNotLinked;
+  // The steps of the start run while the platform's tasks and the clock run:
+  // between two of them, with nothing half-built, they get the CPU.
+  platform::preempt_point();
   *exec_can.VmeMasterController = 1;
   init_blk_ram();
+  platform::preempt_point();
   exec_saved.init_eeram();
   init_stest();
   exec_links.InitEthPorts();

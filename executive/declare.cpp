@@ -86,16 +86,22 @@ BlockDecl& SheetDecl::add_block(std::string_view name, RateGroup g, const char* 
   return *blocks_.back();
 }
 
-// First sizes of the application's indexes. Growing a map of a hundred thousand
-// handles rehashes it whole, far longer than the CPU may be held at start-up:
-// the whole application (about 95,000 pins in 17,000 blocks) fits well below
-// these without a rehash.
-constexpr std::size_t kPinsEstimate = std::size_t{1} << 18;
-constexpr std::size_t kBlocksEstimate = std::size_t{1} << 16;
+// First sizes of the application's indexes and pass steps. Growing a map of a
+// hundred thousand handles rehashes it whole, and growing the step list moves
+// every step, far longer than the CPU may be held at start-up: the whole
+// application (about 95,000 pins, 17,000 blocks, 16,000 steps) fits below these.
+constexpr std::size_t kPinsEstimate = std::size_t{1} << 17;
+constexpr std::size_t kBlocksEstimate = std::size_t{1} << 15;
+constexpr std::size_t kStepsEstimate = std::size_t{1} << 15;
 
 void SheetDecl::register_pins(BlockDecl& b) {
-  if (app_.pins_.empty()) app_.pins_.reserve(kPinsEstimate);
-  if (app_.blocks_by_object_.empty()) app_.blocks_by_object_.reserve(kBlocksEstimate);
+  if (app_.blocks_by_object_.empty()) {
+    app_.pins_.reserve(kPinsEstimate);
+    platform::preempt_point();
+    app_.blocks_by_object_.reserve(kBlocksEstimate);
+    platform::preempt_point();
+    app_.steps_.reserve(kStepsEstimate);
+  }
   for (std::size_t k = 0; k < b.pins.size(); ++k)
     app_.pins_[b.pins[k].handle] = {&b, static_cast<int>(k)};
   app_.blocks_by_object_[b.object.get()] = &b;

@@ -14,6 +14,20 @@ namespace {
 
 std::unique_ptr<LoadedApp> loaded;
 
+// The link's own indexes (tens of thousands of entries) live on until the next
+// link. Freeing them at the end of a start holds the CPU for milliseconds while
+// the platform's tasks run (the entries, then the allocator merging their
+// memory at its next large free); the next link frees them, in a reset while
+// nothing runs, or the program's end does.
+std::vector<std::shared_ptr<void>>& kept_indexes() {
+  static std::vector<std::shared_ptr<void>> kept;
+  return kept;
+}
+
+template <class T> void keep_until_next_link(T& index) {
+  kept_indexes().push_back(std::make_shared<T>(std::move(index)));
+}
+
 const char kEmpty[] = "";
 const char kSysVars[] = "_SYS_VARS";
 const char kAppVars[] = "_APP_VARS";
@@ -59,8 +73,7 @@ class Linker {
   }
 
   void install();
-  // Empties the link's own indexes a piece at a time: freeing tens of thousands
-  // of entries at once, as their destruction would, holds the CPU too long.
+  // Hands the link's own indexes over to be kept until the next link.
   void release();
 
  private:
@@ -547,6 +560,9 @@ void Linker::order_steps() {
     emit(s, s->task_fn);
   }
   runs_at_.erase(nullptr);
+  keep_until_next_link(by_name);
+  keep_until_next_link(emitted);
+  keep_until_next_link(chains);
   for (std::string& gap : pass_order_gaps(app_.tasks)) {
     if (opt_.complete_pass_order)
       error("pass order: " + gap);
@@ -600,6 +616,8 @@ void Linker::check_read_order() {
                                " reads " + pin_path(*w.writer, *w.source) + ", written later in " +
                                task_text(w.reader->group, r->second.task_fn) + at(w.writer->at));
   }
+  keep_until_next_link(by_object);
+  keep_until_next_link(runs);
 }
 
 // Element index of every cell in its array, in declaration order, stubs last.
@@ -924,24 +942,12 @@ void Linker::install() {
   platform::preempt_point();
 }
 
-template <class Map> void clear_piecewise(Map& m) {
-  std::size_t n = 0;
-  for (auto it = m.begin(); it != m.end();) {
-    it = m.erase(it);
-    if (++n % 256 == 0) platform::preempt_point();
-  }
-}
-
 void Linker::release() {
-  clear_piecewise(cat_of_);
-  clear_piecewise(duplicate_);
-  clear_piecewise(blocks_by_key_);
-  clear_piecewise(runs_at_);
-  platform::preempt_point();
-  for (auto& t : step_targets_) {
-    platform::preempt_point();
-    std::vector<BlockDecl*>().swap(t.second);
-  }
+  keep_until_next_link(cat_of_);
+  keep_until_next_link(duplicate_);
+  keep_until_next_link(blocks_by_key_);
+  keep_until_next_link(runs_at_);
+  keep_until_next_link(step_targets_);
 }
 
 void write_init(VarType type, void* address, double init, const std::string& text) {
@@ -975,6 +981,7 @@ void write_init(VarType type, void* address, double init, const std::string& tex
 
 LinkReport link_application(std::unique_ptr<AppDecl> decl, const LinkOptions& options) {
   LinkReport report;
+  kept_indexes().clear();
   if (options.runtime_pins) declare_runtime_pins(*decl);
   auto app = std::make_unique<LoadedApp>();
   Linker linker(*decl, options, report, *app);

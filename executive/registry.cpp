@@ -55,6 +55,7 @@ std::vector<SheetFn> sheets_in_area(std::initializer_list<std::string_view> area
 }
 
 std::unique_ptr<AppDecl> declare_sheets(const std::vector<SheetFn>& sheets) {
+  platform::preempt_point();
   auto app = std::make_unique<AppDecl>();
   // The declaration runs at start-up while the platform's tasks and the clock
   // run: it gives them the CPU between sheets.

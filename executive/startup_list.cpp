@@ -67,7 +67,7 @@ void take_fast_data_log_memory() {
   auto* word = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
   for (std::int32_t i = 0; i < kFastDataLogLines * kFastDataLogLineWords; ++i) {
     word[i] = 0;
-    if ((i & 0xFFFF) == 0xFFFF) platform::preempt_point();
+    if ((i & 0xFFF) == 0xFFF) platform::preempt_point();
   }
   DATALOG_FAST_DLOG_17894_Aptr = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
 }

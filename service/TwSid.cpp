@@ -376,6 +376,9 @@ std::string TwInterfaceDefinitionXml() {
           data_item(p.leaf, v, index, HmiDataHandles[index], static_cast<int>(p.spaces.size()) + 1);
     };
     std::unordered_map<std::string, std::int32_t> index_of_name;
+    // Sized once: rehashing tens of thousands of names holds the CPU too long.
+    index_of_name.reserve(static_cast<std::size_t>(std::max<std::int32_t>(sizeofHMIValueArray, 0)));
+    platform::preempt_point();
     for (std::int32_t i = 0; i < sizeofHMIValueArray; ++i) {
       const VarInfo& v = app->vars[static_cast<std::size_t>(i) + 1];
       index_of_name[v.full_name] = i;
@@ -384,11 +387,20 @@ std::string TwInterfaceDefinitionXml() {
     }
     // Interface pins of the user blocks name their inner values once more, in
     // the order of the instances.
-    std::map<std::string, std::string> aliases(app->alias_keys.begin(), app->alias_keys.end());
+    std::map<std::string, std::string> aliases;
+    for (const auto& a : app->alias_keys) {
+      aliases.insert(a);
+      platform::preempt_point();
+    }
     for (const auto& [outer, key] : aliases) {
       const auto it = index_of_name.find(key);
       if (it == index_of_name.end()) continue;
       add_item(outer, app->vars[static_cast<std::size_t>(it->second) + 1], it->second);
+      platform::preempt_point();
+    }
+    // Emptied a piece at a time rather than all at once at the end.
+    for (auto it = index_of_name.begin(); it != index_of_name.end();) {
+      it = index_of_name.erase(it);
       platform::preempt_point();
     }
   }

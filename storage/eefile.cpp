@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "executive/app_memory.h"
+#include "platform/kernel.h"
 #include "platform/console.h"
 #include "platform/byte_order.h"
 #include "platform/ztiodprt.h"
@@ -635,6 +636,7 @@ std::int32_t WriteEETable(std::int32_t format, std::int32_t newApplication) {
 
 void init_eeram() {
   build_eeinittab();
+  platform::preempt_point();
   ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
   ee_write_pending = false;
   ReadEETable();
