@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "executive/link.h"
+#include "platform/kernel.h"
 
 std::vector<EEInitEntry> _eeinittab;
 std::vector<float> _eeREAL;
@@ -72,10 +73,14 @@ void build_eeinittab() {
   const std::vector<SavedValue> none;
   const std::vector<SavedValue>& saved = app ? app->saved : none;
   _eeLayout = layout_of(saved);
+  // Built at start-up, before any task that saves or loads values runs, while
+  // the clock and the platform's tasks run: they get the CPU between entries.
+  platform::preempt_point();
 
   // Initial values first, so that the vectors no longer move when the table
   // points into them.
   for (const SavedValue& s : saved) {
+    platform::preempt_point();
     switch (kind_of(s.type)) {
       case EE_REAL: _uvREAL.push_back(static_cast<float>(s.init)); break;
       case EE_INTEGER:
@@ -108,6 +113,7 @@ void build_eeinittab() {
   _eeinittab.push_back({EE_MOEDATE, _uvMOEDATE, _eeMOEDATE, nullptr});
   std::size_t r = 0, i = 0, b = 0, t = 0, c = 0;
   for (const SavedValue& s : saved) {
+    platform::preempt_point();
     switch (kind_of(s.type)) {
       case EE_REAL: _eeinittab.push_back({EE_REAL, &_uvREAL[r], &_eeREAL[r], s.address}), ++r; break;
       case EE_INTEGER: _eeinittab.push_back({EE_INTEGER, &_uvINTEGER[i], &_eeINTEGER[i], s.address}), ++i; break;
