@@ -2,6 +2,7 @@
 // Everything here is guarded by Kernel::m, except where said otherwise.
 #pragma once
 #include <pthread.h>
+#include <ucontext.h>
 
 #include <atomic>
 #include <chrono>
@@ -45,7 +46,20 @@ struct Task : Ctx {
   int priority = 0;
   int options = 0;
   std::function<void()> entry;
-  pthread_t thread{};
+  ~Task();
+
+  // The task's fiber. `parked`: it executes on no host thread now (it may be
+  // resumed); `migrating`: it leaves the CPU thread for a blocking host call;
+  // `ended`: its entry has returned or unwound.
+  ucontext_t ctx{};
+  void* stack = nullptr;
+  std::size_t stack_size = 0;
+  std::size_t guard_size = 0;
+  void* tsan_fiber = nullptr;
+  void* asan_fake = nullptr;
+  bool parked = true;
+  bool migrating = false;
+  bool ended = false;
 
   unsigned state = 0;
   bool queued = false;     // in the ready list
@@ -97,7 +111,17 @@ struct Kernel {
   std::vector<std::unique_ptr<Task>> all;  // every task whose thread has not ended
   std::vector<Task*> by_id = std::vector<Task*>(kMaxTasks + 1, nullptr);
   int next_task_id = 1;
-  std::vector<pthread_t> ended;  // threads to join
+  // Ended tasks, freed by the CPU thread once their fibers have switched away.
+  std::vector<std::unique_ptr<Task>> dead;
+
+  // The CPU thread and the workers that carry blocking host calls.
+  bool cpu_started = false;
+  clockid_t cpu_clock{};
+  bool cpu_clock_set = false;
+  std::condition_variable cpu_cv;   // the token went to a task that is parked
+  std::deque<Task*> migrants;       // tasks leaving the CPU thread
+  std::condition_variable worker_cv;
+  int idle_workers = 0;
   std::vector<Task*> timed;      // tasks waiting for a tick, in order of arrival
 
   // Semaphores.
@@ -196,7 +220,12 @@ void wake_due(std::uint64_t tick);    // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority
 void stop_task(Task* t);              // delete a task that does not hold the token
-void reap_threads();                  // join ended task threads (lock not held)
+// Fibers.
+void start_cpu();                               // lock held
+bool fiber_create(Task* t, std::size_t stack_bytes);
+void fiber_yield(Task* t);                      // the running fiber switches out (lock not held)
+[[noreturn]] void fiber_exit(Task* t);          // an ended fiber switches out for good
+void task_body(Task* t);                        // what a task's fiber runs; never returns
 
 // Runs the hook with the lock released (the caller holds the token at interrupt level).
 void fire_hook(Lock& lk);

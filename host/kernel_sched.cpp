@@ -163,7 +163,10 @@ void set_holder(Ctx* c) {
 
 static void give(Ctx* c) {
   set_holder(c);
-  c->cv.notify_one();
+  if (c->is_task)
+    kernel().cpu_cv.notify_one();  // the CPU thread resumes it (no waiter when a task gives)
+  else
+    c->cv.notify_one();
 }
 
 void dispatch_next() {
@@ -191,7 +194,17 @@ void dispatch_next() {
 }
 
 void wait_token(Lock& lk, Ctx* c) {
-  while (kernel().holder != c) c->cv.wait(lk);
+  if (!c->is_task) {
+    while (kernel().holder != c) c->cv.wait(lk);
+    return;
+  }
+  // A task's fiber switches out to the CPU thread's loop until the token is its own.
+  auto* t = static_cast<Task*>(c);
+  while (kernel().holder != t) {
+    lk.unlock();
+    fiber_yield(t);
+    lk.lock();
+  }
 }
 
 static void throw_if_stopped(Task* t) {

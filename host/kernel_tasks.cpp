@@ -10,12 +10,8 @@
 
 namespace host::detail {
 
-namespace {
-
-// Entry wrapper of every task thread.
-void* task_main(void* arg) {
-  Task* t = static_cast<Task*>(arg);
-  set_self_task(t);
+// What every task's fiber runs, on the CPU thread, from its first turn to its end.
+void task_body(Task* t) {
   Kernel& k = kernel();
   bool run;
   {
@@ -42,19 +38,24 @@ void* task_main(void* arg) {
     t->deleted = true;
     k.by_id[t->id] = nullptr;
   }
-  k.ended.push_back(t->thread);
+  t->ended = true;
   if (k.interrupted == t) k.interrupted = nullptr;
   end_waiting();
   if (k.steal_task == t) {
     steal_settle();
     k.steal_task = nullptr;
   }
+  // The record (and the stack this runs on) goes once the fiber has switched away.
   auto it = std::find_if(k.all.begin(), k.all.end(), [t](const auto& p) { return p.get() == t; });
-  k.all.erase(it);  // t is gone from here on
+  k.dead.push_back(std::move(*it));
+  k.all.erase(it);
   dispatch_next();
   k.idle_cv.notify_all();
-  return nullptr;
+  lk.unlock();
+  fiber_exit(t);
 }
+
+namespace {
 
 int allocate_task_id() {
   Kernel& k = kernel();
@@ -67,15 +68,6 @@ int allocate_task_id() {
 }
 
 }  // namespace
-
-void reap_threads() {
-  std::vector<pthread_t> ended;
-  {
-    Lock lk(kernel().m);
-    ended.swap(kernel().ended);
-  }
-  for (pthread_t th : ended) pthread_join(th, nullptr);
-}
 
 void timed_remove(Task* t) {
   if (!t->timed) return;
@@ -107,7 +99,6 @@ using namespace detail;
 
 TaskId task_spawn(const char* name, int priority, int options, std::size_t stack_bytes,
                   std::function<void()> entry) {
-  reap_threads();
   Call c;
   Kernel& k = kernel();
   if (priority < 0 || priority > kLowestPriority || !entry) {
@@ -127,21 +118,14 @@ TaskId task_spawn(const char* name, int priority, int options, std::size_t stack
   t->options = options;
   t->entry = std::move(entry);
 
-  const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
-  std::size_t stack = std::max(stack_bytes, kMinStackBytes);
-  stack = (stack + page - 1) / page * page;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, stack);
-  const int rc = pthread_create(&t->thread, &attr, task_main, t);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) {
+  start_cpu();
+  if (!fiber_create(t, std::max(stack_bytes, kMinStackBytes))) {
     c.done();
     return 0;
   }
-  // Known before the thread first gets the CPU (the processor time it loses
-  // from then on is counted).
-  t->cpu_clock_set = pthread_getcpuclockid(t->thread, &t->cpu_clock) == 0;
+  // Tasks run on the CPU thread: its processor time is theirs while they hold it.
+  t->cpu_clock = k.cpu_clock;
+  t->cpu_clock_set = k.cpu_clock_set;
   k.all.push_back(std::move(rec));
   k.by_id[id] = t;
   ready_insert(t, false);
@@ -224,6 +208,10 @@ void cpu_leave() {
   if (t->unwinding) return;
   t->state |= kOffCpu;
   dispatch_next();
+  // The call that follows runs on a worker thread, so that it stalls this task only.
+  t->migrating = true;
+  lk.unlock();
+  fiber_yield(t);
 }
 
 void cpu_enter() {
@@ -235,10 +223,15 @@ void cpu_enter() {
   t->state &= ~kOffCpu;
   if (k.holder == nullptr && t->state == 0) {
     set_holder(t);  // the CPU is idle
+    k.cpu_cv.notify_one();
   } else {
     make_ready_if_free(t);  // a suspended task waits here for its resume
-    wait_token(lk, t);
   }
+  // Back to the CPU thread, which resumes the task when it holds the token.
+  lk.unlock();
+  fiber_yield(t);
+  lk.lock();
+  wait_token(lk, t);
   if (t->deleted && !t->unwinding) {
     t->unwinding = true;
     throw TaskStop{};
