@@ -224,6 +224,9 @@ void stop_task(Task* t);              // delete a task that does not hold the to
 void start_cpu();                               // lock held
 bool fiber_create(Task* t, std::size_t stack_bytes);
 void fiber_yield(Task* t);                      // the running fiber switches out (lock not held)
+// The running fiber switches straight to the token's holder when that is a
+// parked task (lock held, released for the switch); false when it cannot.
+bool fiber_switch(Lock& lk, Task* t);
 [[noreturn]] void fiber_exit(Task* t);          // an ended fiber switches out for good
 void task_body(Task* t);                        // what a task's fiber runs; never returns
 

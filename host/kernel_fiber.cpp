@@ -45,6 +45,8 @@ struct Native {
   std::size_t stack_size = 0;
   void* fake_stack = nullptr;
   void* tsan_fiber = nullptr;
+  Task* back = nullptr;  // the fiber that switched back to this context last
+  bool is_cpu = false;   // the CPU thread
 };
 thread_local Native t_native;
 
@@ -52,8 +54,24 @@ thread_local Native t_native;
 // thread across a switch, so the address must be taken afresh after it.
 [[gnu::noinline]] Native* native() { return &t_native; }
 
+// Records the bounds of the calling thread's own stack (for the address
+// sanitizer's switch annotations).
+void init_native(bool is_cpu) {
+  Native* n = native();
+  n->is_cpu = is_cpu;
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* bottom = nullptr;
+  std::size_t size = 0;
+  if (pthread_attr_getstack(&attr, &bottom, &size) == 0) {
+    n->stack_bottom = bottom;
+    n->stack_size = size;
+  }
+  pthread_attr_destroy(&attr);
+}
+
 // Switches from the host thread's own context into the task's fiber; returns
-// when the fiber switches back to this thread.
+// when a fiber switches back to this thread.
 void switch_in(Task* t) {
   Native& n = *native();
 #ifdef TC_FIBER_TSAN
@@ -69,10 +87,19 @@ void switch_in(Task* t) {
 #endif
 }
 
+// The fiber `t` has been resumed (on whichever host thread).
+void resumed(Task* t) {
+#ifdef TC_FIBER_ASAN
+  __sanitizer_finish_switch_fiber(t->asan_fake, nullptr, nullptr);
+#endif
+  set_self_task(t);
+}
+
 // From the running fiber back to the context of the host thread it runs on.
 void switch_out(Task* t, bool ending) {
   // Read on the thread the fiber runs on now (it may have moved).
   Native* n = native();
+  n->back = t;
 #ifdef TC_FIBER_ASAN
   __sanitizer_start_switch_fiber(ending ? nullptr : &t->asan_fake, n->stack_bottom, n->stack_size);
 #endif
@@ -81,34 +108,33 @@ void switch_out(Task* t, bool ending) {
 #endif
   (void)ending;
   swapcontext(&t->ctx, &n->ctx);
-#ifdef TC_FIBER_ASAN
-  Native* now_on = native();
-  __sanitizer_finish_switch_fiber(t->asan_fake, &now_on->stack_bottom, &now_on->stack_size);
-#endif
+  resumed(t);
 }
 
 void fiber_entry(unsigned hi, unsigned lo) {
   auto* t = reinterpret_cast<Task*>((static_cast<std::uintptr_t>(hi) << 32) | lo);
 #ifdef TC_FIBER_ASAN
-  Native* n = native();
-  __sanitizer_finish_switch_fiber(nullptr, &n->stack_bottom, &n->stack_size);
+  __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
 #endif
+  set_self_task(t);
   task_body(t);
   std::abort();  // task_body never returns
 }
 
 // Resumes `t` on the calling host thread, which is not a task, with the mutex
-// released; returns with it held again once the fiber has switched back.
-void run_fiber(Lock& lk, Task* t) {
+// released; returns with it held again once a fiber has switched back, and
+// answers which one.
+Task* run_fiber(Lock& lk, Task* t) {
   t->parked = false;
   lk.unlock();
-  set_self_task(t);
   switch_in(t);
   set_self_task(nullptr);
   lk.lock();
+  return native()->back;
 }
 
 void worker_main() {
+  init_native(false);
   Kernel& k = kernel();
   Lock lk(k.m);
   for (;;) {
@@ -117,13 +143,14 @@ void worker_main() {
     --k.idle_workers;
     Task* t = k.migrants.front();
     k.migrants.pop_front();
-    run_fiber(lk, t);  // the blocking host call, up to cpu_enter
+    t = run_fiber(lk, t);  // the blocking host call, up to cpu_enter
     t->parked = true;
     if (k.holder == t) k.cpu_cv.notify_one();
   }
 }
 
 void cpu_main() {
+  init_native(true);
   Kernel& k = kernel();
   Lock lk(k.m);
   for (;;) {
@@ -133,7 +160,7 @@ void cpu_main() {
       k.cpu_cv.wait(lk);
       continue;
     }
-    run_fiber(lk, t);
+    t = run_fiber(lk, t);  // the fiber that comes back may be another one
     if (t->ended) continue;
     if (t->migrating) {
       t->migrating = false;
@@ -189,6 +216,27 @@ bool fiber_create(Task* t, std::size_t stack_bytes) {
 }
 
 void fiber_yield(Task* t) { switch_out(t, false); }
+
+bool fiber_switch(Lock& lk, Task* t) {
+  Kernel& k = kernel();
+  if (!native()->is_cpu || t->migrating) return false;
+  Task* next = k.holder && k.holder->is_task ? static_cast<Task*>(k.holder) : nullptr;
+  if (!next || next == t || !next->parked) return false;
+  // Only the CPU thread resumes parked fibers, and it is busy with this switch.
+  next->parked = false;
+  t->parked = true;
+  lk.unlock();
+#ifdef TC_FIBER_ASAN
+  __sanitizer_start_switch_fiber(&t->asan_fake, next->stack, next->stack_size);
+#endif
+#ifdef TC_FIBER_TSAN
+  __tsan_switch_to_fiber(next->tsan_fiber, 0);
+#endif
+  swapcontext(&t->ctx, &next->ctx);
+  resumed(t);
+  lk.lock();
+  return true;
+}
 
 void fiber_exit(Task* t) {
   switch_out(t, true);

@@ -201,6 +201,7 @@ void wait_token(Lock& lk, Ctx* c) {
   // A task's fiber switches out to the CPU thread's loop until the token is its own.
   auto* t = static_cast<Task*>(c);
   while (kernel().holder != t) {
+    if (fiber_switch(lk, t)) continue;
     lk.unlock();
     fiber_yield(t);
     lk.lock();
