@@ -165,7 +165,8 @@ void cpu_main() {
     if (t->migrating) {
       t->migrating = false;
       k.migrants.push_back(t);
-      if (k.idle_workers == 0) std::thread(worker_main).detach();
+      // One worker for each call under way: a call never waits for another's end.
+      if (static_cast<int>(k.migrants.size()) > k.idle_workers) std::thread(worker_main).detach();
       k.worker_cv.notify_one();
       continue;
     }
