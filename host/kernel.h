@@ -124,19 +124,18 @@ int task_options(TaskId id);
 // Ids of the live tasks, ascending.
 std::vector<TaskId> task_list();
 
-// A task that must wait in a blocking host call (a socket or terminal read) gives
-// the CPU up around it: cpu_leave() hands the token on (the task shows "PEND")
-// and moves the task to a worker thread, so that the call stalls it alone;
-// cpu_enter() makes the task ready again and returns, back on the CPU thread,
-// when it holds the token. In between the task must touch nothing but its own
-// data. A task deleted or
-// suspended meanwhile unwinds, or waits for its resume, in cpu_enter(). Keep such
-// host calls bounded (time-outs): kernel_reset() waits for every task to end.
-// Non-task callers: no effect.
-void cpu_leave();
-void cpu_enter();
+// A task that must wait in a blocking host call (a socket or terminal read, a
+// key derivation) gives the CPU up for it: off_cpu() hands the token on (the
+// task shows "PEND"), runs `call` on a worker thread, so that it stalls this task
+// only, and returns when the call has returned and the task holds the token
+// again; what the call throws is thrown here. The call must touch nothing but
+// the task's own data. A task deleted or suspended meanwhile unwinds, or waits
+// for its resume, when the call returns. Keep such host calls bounded
+// (time-outs): kernel_reset() waits for every task to end. Non-task callers and
+// an unwinding task run the call directly.
+void off_cpu(const std::function<void()>& call);
 
-// Waits off the CPU (as between cpu_leave and cpu_enter) until the descriptor is
+// Waits off the CPU (as in off_cpu) until the descriptor is
 // readable, hung up or in error, or `timeout_ms` has passed (negative: no limit).
 // Deleting the waiting task ends the wait at once; the task then unwinds. Answers
 // 1 when the descriptor is ready, 0 after the time-out, -1 on failure.

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,18 +49,16 @@ struct Task : Ctx {
   std::function<void()> entry;
   ~Task();
 
-  // The task's fiber. `parked`: it executes on no host thread now (it may be
-  // resumed); `migrating`: it leaves the CPU thread for a blocking host call;
-  // `ended`: its entry has returned or unwound.
+  // The task's fiber, and its blocking host call under way on a worker thread
+  // (off_cpu): the call, and what it threw.
   ucontext_t ctx{};
   void* stack = nullptr;
   std::size_t stack_size = 0;
   std::size_t guard_size = 0;
   void* tsan_fiber = nullptr;
   void* asan_fake = nullptr;
-  bool parked = true;
-  bool migrating = false;
-  bool ended = false;
+  const std::function<void()>* off_call = nullptr;
+  std::exception_ptr off_error;
 
   unsigned state = 0;
   bool queued = false;     // in the ready list
@@ -118,8 +117,8 @@ struct Kernel {
   bool cpu_started = false;
   clockid_t cpu_clock{};
   bool cpu_clock_set = false;
-  std::condition_variable cpu_cv;   // the token went to a task that is parked
-  std::deque<Task*> migrants;       // tasks leaving the CPU thread
+  std::condition_variable cpu_cv;  // the token went to a task while the CPU thread waits
+  std::deque<Task*> off_calls;     // blocking host calls of tasks, for the workers
   std::condition_variable worker_cv;
   int idle_workers = 0;
   std::vector<Task*> timed;      // tasks waiting for a tick, in order of arrival
@@ -223,10 +222,13 @@ void stop_task(Task* t);              // delete a task that does not hold the to
 // Fibers.
 void start_cpu();                               // lock held
 bool fiber_create(Task* t, std::size_t stack_bytes);
-void fiber_yield(Task* t);                      // the running fiber switches out (lock not held)
-// The running fiber switches straight to the token's holder when that is a
-// parked task (lock held, released for the switch); false when it cannot.
-bool fiber_switch(Lock& lk, Task* t);
+// The running task's fiber, which no longer holds the token, switches to the
+// holder's when that is a task, else to the CPU thread's own context (lock
+// held, released for the switch); returns when the fiber is resumed.
+void fiber_wait(Lock& lk, Task* t);
+// Hands the task's blocking host call to a worker thread; the task is off the
+// CPU (kOffCpu) until the call returns (lock held).
+void off_cpu_start(Task* t, const std::function<void()>& call);
 [[noreturn]] void fiber_exit(Task* t);          // an ended fiber switches out for good
 void task_body(Task* t);                        // what a task's fiber runs; never returns
 

@@ -1,8 +1,8 @@
 // The emulated CPU: one host thread on which every task runs as a user-level
 // context (fiber). A hand-over between tasks is a context switch on that
-// thread; the run token decides, as before, which task the CPU thread resumes.
-// A task that waits in a blocking host call (cpu_leave .. cpu_enter) moves to a
-// worker thread for the call, so that it stalls only itself.
+// thread; the run token decides, as before, which task runs. A fiber never
+// leaves the CPU thread: a task that must wait in a blocking host call hands
+// the call to a worker thread and gives the CPU up until it returns (off_cpu).
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,77 +38,52 @@ namespace host::detail {
 
 namespace {
 
-// The host thread's own context, to which a fiber running on it switches back.
+// The CPU thread's own context: it runs the token's holder when that is a task,
+// and waits while the token is elsewhere. Touched on the CPU thread only.
 struct Native {
   ucontext_t ctx{};
   const void* stack_bottom = nullptr;
   std::size_t stack_size = 0;
-  void* fake_stack = nullptr;
+  void* asan_fake = nullptr;
   void* tsan_fiber = nullptr;
-  Task* back = nullptr;  // the fiber that switched back to this context last
-  bool is_cpu = false;   // the CPU thread
 };
-thread_local Native t_native;
+Native g_cpu;
 
-// The calling thread's record. Not inlined: a fiber can move to another host
-// thread across a switch, so the address must be taken afresh after it.
-[[gnu::noinline]] Native* native() { return &t_native; }
-
-// Records the bounds of the calling thread's own stack (for the address
-// sanitizer's switch annotations).
-void init_native(bool is_cpu) {
-  Native* n = native();
-  n->is_cpu = is_cpu;
+void init_native() {
+#ifdef TC_FIBER_TSAN
+  g_cpu.tsan_fiber = __tsan_get_current_fiber();
+#endif
   pthread_attr_t attr;
   if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
   void* bottom = nullptr;
   std::size_t size = 0;
   if (pthread_attr_getstack(&attr, &bottom, &size) == 0) {
-    n->stack_bottom = bottom;
-    n->stack_size = size;
+    g_cpu.stack_bottom = bottom;
+    g_cpu.stack_size = size;
   }
   pthread_attr_destroy(&attr);
 }
 
-// Switches from the host thread's own context into the task's fiber; returns
-// when a fiber switches back to this thread.
-void switch_in(Task* t) {
-  Native& n = *native();
-#ifdef TC_FIBER_TSAN
-  n.tsan_fiber = __tsan_get_current_fiber();
-  __tsan_switch_to_fiber(t->tsan_fiber, 0);
-#endif
+// Switches the CPU thread from `from` to `to` (nullptr: the thread's own
+// context); returns when something switches back to `from`. `ending`: `from`
+// never runs again. The sanitizers are told of every switch.
+void jump(Task* from, Task* to, bool ending) {
+  ucontext_t* save = from ? &from->ctx : &g_cpu.ctx;
+  ucontext_t* next = to ? &to->ctx : &g_cpu.ctx;
 #ifdef TC_FIBER_ASAN
-  __sanitizer_start_switch_fiber(&n.fake_stack, t->stack, t->stack_size);
-#endif
-  swapcontext(&n.ctx, &t->ctx);
-#ifdef TC_FIBER_ASAN
-  __sanitizer_finish_switch_fiber(n.fake_stack, nullptr, nullptr);
-#endif
-}
-
-// The fiber `t` has been resumed (on whichever host thread).
-void resumed(Task* t) {
-#ifdef TC_FIBER_ASAN
-  __sanitizer_finish_switch_fiber(t->asan_fake, nullptr, nullptr);
-#endif
-  set_self_task(t);
-}
-
-// From the running fiber back to the context of the host thread it runs on.
-void switch_out(Task* t, bool ending) {
-  // Read on the thread the fiber runs on now (it may have moved).
-  Native* n = native();
-  n->back = t;
-#ifdef TC_FIBER_ASAN
-  __sanitizer_start_switch_fiber(ending ? nullptr : &t->asan_fake, n->stack_bottom, n->stack_size);
+  void** fake = from ? &from->asan_fake : &g_cpu.asan_fake;
+  __sanitizer_start_switch_fiber(ending ? nullptr : fake, to ? to->stack : g_cpu.stack_bottom,
+                                 to ? to->stack_size : g_cpu.stack_size);
 #endif
 #ifdef TC_FIBER_TSAN
-  __tsan_switch_to_fiber(n->tsan_fiber, 0);
+  __tsan_switch_to_fiber(to ? to->tsan_fiber : g_cpu.tsan_fiber, 0);
 #endif
   (void)ending;
-  swapcontext(&t->ctx, &n->ctx);
-  resumed(t);
+  swapcontext(save, next);
+#ifdef TC_FIBER_ASAN
+  __sanitizer_finish_switch_fiber(*fake, nullptr, nullptr);
+#endif
+  set_self_task(from);
 }
 
 void fiber_entry(unsigned hi, unsigned lo) {
@@ -121,56 +96,59 @@ void fiber_entry(unsigned hi, unsigned lo) {
   std::abort();  // task_body never returns
 }
 
-// Resumes `t` on the calling host thread, which is not a task, with the mutex
-// released; returns with it held again once a fiber has switched back, and
-// answers which one.
-Task* run_fiber(Lock& lk, Task* t) {
-  t->parked = false;
-  lk.unlock();
-  switch_in(t);
-  set_self_task(nullptr);
-  lk.lock();
-  return native()->back;
-}
-
-void worker_main() {
-  init_native(false);
+Task* holding_task() {
   Kernel& k = kernel();
-  Lock lk(k.m);
-  for (;;) {
-    ++k.idle_workers;
-    k.worker_cv.wait(lk, [&] { return !k.migrants.empty(); });
-    --k.idle_workers;
-    Task* t = k.migrants.front();
-    k.migrants.pop_front();
-    t = run_fiber(lk, t);  // the blocking host call, up to cpu_enter
-    t->parked = true;
-    if (k.holder == t) k.cpu_cv.notify_one();
-  }
+  return k.holder && k.holder->is_task ? static_cast<Task*>(k.holder) : nullptr;
 }
 
 void cpu_main() {
-  init_native(true);
+  init_native();
   Kernel& k = kernel();
   Lock lk(k.m);
   for (;;) {
     k.dead.clear();  // ended fibers: no longer on their stacks
-    Task* t = k.holder && k.holder->is_task ? static_cast<Task*>(k.holder) : nullptr;
-    if (!t || !t->parked) {
+    Task* t = holding_task();
+    if (!t) {
       k.cpu_cv.wait(lk);
       continue;
     }
-    t = run_fiber(lk, t);  // the fiber that comes back may be another one
-    if (t->ended) continue;
-    if (t->migrating) {
-      t->migrating = false;
-      k.migrants.push_back(t);
-      // One worker for each call under way: a call never waits for another's end.
-      if (static_cast<int>(k.migrants.size()) > k.idle_workers) std::thread(worker_main).detach();
-      k.worker_cv.notify_one();
-      continue;
+    lk.unlock();
+    jump(nullptr, t, false);
+    lk.lock();
+  }
+}
+
+// Carries the blocking host calls of tasks, one call at a time; there are as
+// many workers as calls under way, so that no call waits for another's end.
+void worker_main() {
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  for (;;) {
+    ++k.idle_workers;
+    k.worker_cv.wait(lk, [&] { return !k.off_calls.empty(); });
+    --k.idle_workers;
+    Task* t = k.off_calls.front();
+    k.off_calls.pop_front();
+    const std::function<void()>* call = t->off_call;
+    lk.unlock();
+    std::exception_ptr error;
+    try {
+      (*call)();
+    } catch (...) {
+      error = std::current_exception();
     }
-    t->parked = true;
+    lk.lock();
+    t->off_call = nullptr;
+    t->off_error = error;
+    // The task comes back as a ready task, or takes the CPU if it is idle; a
+    // suspended one waits for its resume.
+    t->state &= ~kOffCpu;
+    if (k.holder == nullptr && t->state == 0) {
+      set_holder(t);
+      k.cpu_cv.notify_one();
+    } else {
+      make_ready_if_free(t);
+    }
   }
 }
 
@@ -216,32 +194,28 @@ bool fiber_create(Task* t, std::size_t stack_bytes) {
   return true;
 }
 
-void fiber_yield(Task* t) { switch_out(t, false); }
-
-bool fiber_switch(Lock& lk, Task* t) {
-  Kernel& k = kernel();
-  if (!native()->is_cpu || t->migrating) return false;
-  Task* next = k.holder && k.holder->is_task ? static_cast<Task*>(k.holder) : nullptr;
-  if (!next || next == t || !next->parked) return false;
-  // Only the CPU thread resumes parked fibers, and it is busy with this switch.
-  next->parked = false;
-  t->parked = true;
+void fiber_wait(Lock& lk, Task* t) {
+  // Only the CPU thread runs fibers, and it is busy running this one: the next
+  // holder, when it is a task, waits for this switch to resume it.
+  Task* next = holding_task();
   lk.unlock();
-#ifdef TC_FIBER_ASAN
-  __sanitizer_start_switch_fiber(&t->asan_fake, next->stack, next->stack_size);
-#endif
-#ifdef TC_FIBER_TSAN
-  __tsan_switch_to_fiber(next->tsan_fiber, 0);
-#endif
-  swapcontext(&t->ctx, &next->ctx);
-  resumed(t);
+  jump(t, next, false);
   lk.lock();
-  return true;
 }
 
 void fiber_exit(Task* t) {
-  switch_out(t, true);
+  jump(t, nullptr, true);
   std::abort();  // an ended fiber is never resumed
+}
+
+void off_cpu_start(Task* t, const std::function<void()>& call) {
+  Kernel& k = kernel();
+  t->state |= kOffCpu;
+  t->off_call = &call;
+  t->off_error = nullptr;
+  k.off_calls.push_back(t);
+  if (static_cast<int>(k.off_calls.size()) > k.idle_workers) std::thread(worker_main).detach();
+  k.worker_cv.notify_one();
 }
 
 }  // namespace host::detail

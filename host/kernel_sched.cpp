@@ -164,7 +164,7 @@ void set_holder(Ctx* c) {
 static void give(Ctx* c) {
   set_holder(c);
   if (c->is_task)
-    kernel().cpu_cv.notify_one();  // the CPU thread resumes it (no waiter when a task gives)
+    kernel().cpu_cv.notify_one();  // the CPU thread runs it (no waiter when a task gives)
   else
     c->cv.notify_one();
 }
@@ -198,14 +198,9 @@ void wait_token(Lock& lk, Ctx* c) {
     while (kernel().holder != c) c->cv.wait(lk);
     return;
   }
-  // A task's fiber switches out to the CPU thread's loop until the token is its own.
+  // A task's fiber switches away until the token is its own again.
   auto* t = static_cast<Task*>(c);
-  while (kernel().holder != t) {
-    if (fiber_switch(lk, t)) continue;
-    lk.unlock();
-    fiber_yield(t);
-    lk.lock();
-  }
+  while (kernel().holder != t) fiber_wait(lk, t);
 }
 
 static void throw_if_stopped(Task* t) {

@@ -38,7 +38,6 @@ void task_body(Task* t) {
     t->deleted = true;
     k.by_id[t->id] = nullptr;
   }
-  t->ended = true;
   if (k.interrupted == t) k.interrupted = nullptr;
   end_waiting();
   if (k.steal_task == t) {
@@ -82,8 +81,8 @@ void stop_task(Task* t) {
   k.by_id[t->id] = nullptr;
   if (t->state & kPending) sem_drop_waiter(t);
   timed_remove(t);
-  // A task in a blocking host call unwinds when it comes back (cpu_enter); a
-  // wait_readable comes back at once.
+  // A task in a blocking host call unwinds when the call returns (off_cpu); a
+  // wait_readable returns at once.
   const bool off_cpu = t->state & kOffCpu;
   if (off_cpu && t->wake_fd >= 0) eventfd_write(t->wake_fd, 1);
   t->state = off_cpu ? kOffCpu : 0;
@@ -201,41 +200,30 @@ bool task_delay(std::uint32_t ticks) {
   return true;
 }
 
-void cpu_leave() {
+void off_cpu(const std::function<void()>& call) {
   Task* t = self_task();
-  if (!t) return;
-  Lock lk(kernel().m);
-  if (t->unwinding) return;
-  t->state |= kOffCpu;
-  dispatch_next();
-  // The call that follows runs on a worker thread, so that it stalls this task only.
-  t->migrating = true;
-  lk.unlock();
-  fiber_yield(t);
-}
-
-void cpu_enter() {
-  Task* t = self_task();
-  if (!t) return;
+  if (!t) {
+    call();
+    return;
+  }
   Kernel& k = kernel();
   Lock lk(k.m);
-  if (!(t->state & kOffCpu)) return;
-  t->state &= ~kOffCpu;
-  if (k.holder == nullptr && t->state == 0) {
-    set_holder(t);  // the CPU is idle
-    k.cpu_cv.notify_one();
-  } else {
-    make_ready_if_free(t);  // a suspended task waits here for its resume
+  if (t->unwinding) {  // an unwinding task keeps the CPU to its end
+    lk.unlock();
+    call();
+    return;
   }
-  // Back to the CPU thread, which resumes the task when it holds the token.
-  lk.unlock();
-  fiber_yield(t);
-  lk.lock();
-  wait_token(lk, t);
+  off_cpu_start(t, call);
+  dispatch_next();
+  wait_token(lk, t);  // the worker makes the task ready when the call returns
+  std::exception_ptr error = std::move(t->off_error);
+  t->off_error = nullptr;
   if (t->deleted && !t->unwinding) {
     t->unwinding = true;
     throw TaskStop{};
   }
+  lk.unlock();
+  if (error) std::rethrow_exception(error);
 }
 
 int wait_readable(int fd, int timeout_ms) {
@@ -251,15 +239,15 @@ int wait_readable(int fd, int timeout_ms) {
     }
     if (t->wake_fd < 0) t->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     fds[1].fd = t->wake_fd;
-    lk.unlock();
-    cpu_leave();
   }
-  int r = ::poll(fds, t ? 2 : 1, timeout_ms);
-  if (r > 0 && fds[1].revents) {
-    eventfd_t v;
-    eventfd_read(fds[1].fd, &v);
-  }
-  if (t) cpu_enter();  // a deleted task unwinds here
+  int r = 0;
+  off_cpu([&] {
+    r = ::poll(fds, t ? 2 : 1, timeout_ms);
+    if (r > 0 && fds[1].revents) {
+      eventfd_t v;
+      eventfd_read(fds[1].fd, &v);
+    }
+  });  // a deleted task unwinds here
   if (r < 0) return -1;
   return fds[0].revents ? 1 : 0;
 }

@@ -394,10 +394,10 @@ TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
   bool back = false;
   bool after_delete = false;
   auto host_wait = [&] {
-    cpu_leave();
-    left = true;
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    cpu_enter();
+    off_cpu([&] {
+      left = true;
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
   };
   const TaskId reader = spawn("reader", 10, [&] {
     host_wait();
@@ -495,13 +495,13 @@ TEST_F(KernelTest, HostBlockingCallsOfTwoTasksOverlap) {
   std::atomic<int> arrived{0};
   std::atomic<int> met{0};
   const auto meet = [&] {
-    cpu_leave();
-    ++arrived;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (arrived < 2 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (arrived == 2) ++met;
-    cpu_enter();
+    off_cpu([&] {
+      ++arrived;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (arrived < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (arrived == 2) ++met;
+    });
   };
   const TaskId a = spawn("a", 10, meet);
   const TaskId b = spawn("b", 20, meet);
