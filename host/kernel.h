@@ -125,17 +125,20 @@ int task_options(TaskId id);
 std::vector<TaskId> task_list();
 
 // A task that must wait in a blocking host call (a socket or terminal read, a
-// key derivation) gives the CPU up for it: off_cpu() hands the token on (the
-// task shows "PEND"), runs `call` on a worker thread, so that it stalls this task
-// only, and returns when the call has returned and the task holds the token
-// again; what the call throws is thrown here. The call must touch nothing but
-// the task's own data. A task deleted or suspended meanwhile unwinds, or waits
-// for its resume, when the call returns. Keep such host calls bounded
-// (time-outs): kernel_reset() waits for every task to end. Non-task callers and
-// an unwinding task run the call directly.
-void off_cpu(const std::function<void()>& call);
+// key derivation, a file sync) gives the CPU up for it: off_cpu() hands the
+// token on (the task shows "PEND"), runs `call` on a worker thread, so that it
+// stalls this task only, and returns when the call has returned and the task
+// holds the token again; what the call throws is thrown here. The call must
+// touch nothing but the task's own data. A task deleted or suspended meanwhile
+// unwinds, or waits for its resume, when the call returns. Keep such host calls
+// bounded (time-outs): kernel_reset() waits for every task to end. `work`: the
+// call is work that ends by itself (a sync, a derivation), not a wait for the
+// outside world, so run_until_idle() and advance_ticks() wait for it as for a
+// task that computes. Non-task callers and an unwinding task run the call
+// directly.
+void off_cpu(const std::function<void()>& call, bool work = true);
 
-// Waits off the CPU (as in off_cpu) until the descriptor is
+// Waits off the CPU (as in off_cpu, a wait for the outside world) until the descriptor is
 // readable, hung up or in error, or `timeout_ms` has passed (negative: no limit).
 // Deleting the waiting task ends the wait at once; the task then unwinds. Answers
 // 1 when the descriptor is ready, 0 after the time-out, -1 on failure.
@@ -202,7 +205,8 @@ std::uint64_t clock_paused_us();
 // Manual mode, from a non-task thread: advance the clock by n ticks (see above).
 // Spans in which nothing is due are crossed in one step.
 void advance_ticks(std::uint64_t n);
-// From a non-task thread: wait until no task is ready and the token is free.
+// From a non-task thread: wait until no task is ready, the token is free and no
+// blocking host call that is work (off_cpu) is under way.
 void run_until_idle();
 
 // Preemption watchdog. The kernel measures how long a task of higher priority

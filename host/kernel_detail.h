@@ -58,6 +58,7 @@ struct Task : Ctx {
   void* tsan_fiber = nullptr;
   void* asan_fake = nullptr;
   const std::function<void()>* off_call = nullptr;
+  bool off_work = false;
   std::exception_ptr off_error;
 
   unsigned state = 0;
@@ -104,10 +105,10 @@ struct Kernel {
   // priority of the first ready task (INT_MAX when none). Written under the mutex.
   std::atomic<int> irq_waiting{0};
   std::atomic<int> ready_top{INT_MAX};
-  std::condition_variable idle_cv;  // CPU became idle, or a task thread ended
+  std::condition_variable idle_cv;  // CPU became idle, or a task ended
 
   // Tasks.
-  std::vector<std::unique_ptr<Task>> all;  // every task whose thread has not ended
+  std::vector<std::unique_ptr<Task>> all;  // every task that has not ended
   std::vector<Task*> by_id = std::vector<Task*>(kMaxTasks + 1, nullptr);
   int next_task_id = 1;
   // Ended tasks, freed by the CPU thread once their fibers have switched away.
@@ -119,6 +120,7 @@ struct Kernel {
   bool cpu_clock_set = false;
   std::condition_variable cpu_cv;  // the token went to a task while the CPU thread waits
   std::deque<Task*> off_calls;     // blocking host calls of tasks, for the workers
+  int off_work = 0;                // calls under way that are work (the CPU is not idle)
   std::condition_variable worker_cv;
   int idle_workers = 0;
   std::vector<Task*> timed;      // tasks waiting for a tick, in order of arrival
@@ -228,7 +230,7 @@ bool fiber_create(Task* t, std::size_t stack_bytes);
 void fiber_wait(Lock& lk, Task* t);
 // Hands the task's blocking host call to a worker thread; the task is off the
 // CPU (kOffCpu) until the call returns (lock held).
-void off_cpu_start(Task* t, const std::function<void()>& call);
+void off_cpu_start(Task* t, const std::function<void()>& call, bool work);
 [[noreturn]] void fiber_exit(Task* t);          // an ended fiber switches out for good
 void task_body(Task* t);                        // what a task's fiber runs; never returns
 

@@ -140,6 +140,8 @@ void worker_main() {
     lk.lock();
     t->off_call = nullptr;
     t->off_error = error;
+    if (t->off_work) --k.off_work;
+    k.idle_cv.notify_all();
     // The task comes back as a ready task, or takes the CPU if it is idle; a
     // suspended one waits for its resume.
     t->state &= ~kOffCpu;
@@ -208,10 +210,12 @@ void fiber_exit(Task* t) {
   std::abort();  // an ended fiber is never resumed
 }
 
-void off_cpu_start(Task* t, const std::function<void()>& call) {
+void off_cpu_start(Task* t, const std::function<void()>& call, bool work) {
   Kernel& k = kernel();
   t->state |= kOffCpu;
   t->off_call = &call;
+  t->off_work = work;
+  if (work) ++k.off_work;
   t->off_error = nullptr;
   k.off_calls.push_back(t);
   if (static_cast<int>(k.off_calls.size()) > k.idle_workers) std::thread(worker_main).detach();

@@ -370,7 +370,7 @@ void run_interrupt(const std::function<void()>& handler) {
 void run_until_idle() {
   Kernel& k = kernel();
   Lock lk(k.m);
-  k.idle_cv.wait(lk, [&] { return k.holder == nullptr; });
+  k.idle_cv.wait(lk, [&] { return k.holder == nullptr && k.off_work == 0; });
 }
 
 }  // namespace host

@@ -200,7 +200,7 @@ bool task_delay(std::uint32_t ticks) {
   return true;
 }
 
-void off_cpu(const std::function<void()>& call) {
+void off_cpu(const std::function<void()>& call, bool work) {
   Task* t = self_task();
   if (!t) {
     call();
@@ -213,7 +213,7 @@ void off_cpu(const std::function<void()>& call) {
     call();
     return;
   }
-  off_cpu_start(t, call);
+  off_cpu_start(t, call, work);
   dispatch_next();
   wait_token(lk, t);  // the worker makes the task ready when the call returns
   std::exception_ptr error = std::move(t->off_error);
@@ -247,7 +247,7 @@ int wait_readable(int fd, int timeout_ms) {
       eventfd_t v;
       eventfd_read(fds[1].fd, &v);
     }
-  });  // a deleted task unwinds here
+  }, false);  // a deleted task unwinds here
   if (r < 0) return -1;
   return fds[0].revents ? 1 : 0;
 }

@@ -394,10 +394,12 @@ TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
   bool back = false;
   bool after_delete = false;
   auto host_wait = [&] {
-    off_cpu([&] {
-      left = true;
-      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
+    off_cpu(
+        [&] {
+          left = true;
+          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        false);
   };
   const TaskId reader = spawn("reader", 10, [&] {
     host_wait();
