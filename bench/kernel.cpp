@@ -1,6 +1,8 @@
 // Costs of the host kernel's run token.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "host/kernel.h"
 #include "host/platform_services.h"
 
@@ -22,6 +24,36 @@ static void BM_ResumeToRunning(benchmark::State& state) {
   host::reset_all();
 }
 BENCHMARK(BM_ResumeToRunning)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A resume between tasks on the emulated CPU: a low-priority driver task resumes
+// a suspended high-priority task, which runs and suspends itself again. Timed
+// per resume over rounds of 1,000, so the start of a round from this (non-task)
+// thread is spread over them: the time of a round in us is the time of one
+// resume in ns.
+static void BM_TaskResumeToRunning(benchmark::State& state) {
+  host::reset_all();
+  constexpr long kRound = 1000;
+  static host::TaskId resumed;
+  resumed = host::task_spawn("resumed", 10, 0, 0, [] {
+    for (;;) host::task_suspend(0);
+  });
+  const host::TaskId driver = host::task_spawn("driver", 20, 0, 0, [] {
+    for (;;) {
+      for (long i = 0; i < kRound; ++i) host::task_resume(resumed);
+      host::task_suspend(0);
+    }
+  });
+  host::run_until_idle();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    host::task_resume(driver);
+    host::run_until_idle();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+  }
+  host::reset_all();
+}
+BENCHMARK(BM_TaskResumeToRunning)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One manual-clock tick that wakes five delayed tasks; each runs and delays again.
 static void BM_ManualTickFiveWaiters(benchmark::State& state) {

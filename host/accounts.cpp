@@ -52,17 +52,19 @@ bool to_level(const std::string& text, std::int32_t* out) {
 // hash). "" when the library cannot (unknown or malformed setting).
 std::string hash_password(const char* password, const std::string& setting) {
   auto data = std::make_unique<crypt_data>();  // zeroed: the library requires it the first time
-  // The derivation takes tens of milliseconds by design: a calling task gives
-  // the emulated CPU up around it, as a real system blocks only the caller, so
-  // the other tasks run meanwhile. The library then touches only this call's
-  // own copies, which are wiped before the task takes the CPU again.
+  // The derivation takes tens of milliseconds by design: a calling task hands
+  // it to a worker and gives the emulated CPU up meanwhile, as a real system
+  // blocks only the caller, so the other tasks run. The library then touches
+  // only this call's own copies, which are wiped before the task runs again.
   std::vector<char> secret(password, password + std::strlen(password) + 1);
-  host::cpu_leave();
-  const char* out = crypt_rn(secret.data(), setting.c_str(), data.get(), sizeof *data);
-  std::string result = out && out[0] != '*' ? std::string(out) : std::string();
-  explicit_bzero(secret.data(), secret.size());
-  explicit_bzero(data.get(), sizeof *data);
-  host::cpu_enter();
+  const std::string salt = setting;
+  std::string result;
+  host::off_cpu([&] {
+    const char* out = crypt_rn(secret.data(), salt.c_str(), data.get(), sizeof *data);
+    result = out && out[0] != '*' ? std::string(out) : std::string();
+    explicit_bzero(secret.data(), secret.size());
+    explicit_bzero(data.get(), sizeof *data);
+  });
   return result;
 }
 

@@ -1,9 +1,11 @@
-// The host kernel: one emulated CPU with strict priority scheduling on top of
-// POSIX threads.
+// The host kernel: one emulated CPU with strict priority scheduling, its tasks
+// user-level contexts on one host thread.
 //
 // Model
 // -----
-// * Every task is a host thread, but only the holder of the *run token* executes.
+// * Every task is a user-level context (fiber) on one host thread, the CPU
+//   thread, which runs the holder of the *run token*; a hand-over between tasks
+//   is a context switch there.
 //   The token goes to the highest-priority ready task (0 highest .. 255 lowest),
 //   first come first served within a priority. A task that loses the token to a
 //   higher-priority task or an interrupt goes back to the head of its priority.
@@ -35,7 +37,7 @@
 //   task calls that take an id, 0 names the calling task.
 // * Deleting a task frees its id at once and wakes the task with a stop flag; the
 //   task unwinds (a private exception, caught by the task's entry wrapper) from
-//   the kernel call where it waits, at a level above every task, and its thread
+//   the kernel call where it waits, at a level above every task, and its fiber
 //   ends. A deleted task that runs again before it waits (it was preempted) unwinds
 //   at its next hand-over call, under the interrupt lock too; only int_unlock never
 //   throws. Task code must not swallow that exception with catch (...). While a task
@@ -66,7 +68,7 @@ using TaskId = int;
 using SemId = int;
 
 inline constexpr int kLowestPriority = 255;
-inline constexpr std::size_t kMinStackBytes = 256 * 1024;  // host thread stack floor
+inline constexpr std::size_t kMinStackBytes = 256 * 1024;  // task stack floor
 inline constexpr std::int32_t kWaitForever = -1;
 inline constexpr std::int32_t kNoWait = 0;
 
@@ -122,17 +124,21 @@ int task_options(TaskId id);
 // Ids of the live tasks, ascending.
 std::vector<TaskId> task_list();
 
-// A task that must wait in a blocking host call (a socket or terminal read) gives
-// the CPU up around it: cpu_leave() hands the token on (the task shows "PEND"),
-// cpu_enter() makes the task ready again and returns when it holds the token. In
-// between the task must touch nothing but its own data. A task deleted or
-// suspended meanwhile unwinds, or waits for its resume, in cpu_enter(). Keep such
-// host calls bounded (time-outs): kernel_reset() waits for every task to end.
-// Non-task callers: no effect.
-void cpu_leave();
-void cpu_enter();
+// A task that must wait in a blocking host call (a socket or terminal read, a
+// key derivation, a file sync) gives the CPU up for it: off_cpu() hands the
+// token on (the task shows "PEND"), runs `call` on a worker thread, so that it
+// stalls this task only, and returns when the call has returned and the task
+// holds the token again; what the call throws is thrown here. The call must
+// touch nothing but the task's own data. A task deleted or suspended meanwhile
+// unwinds, or waits for its resume, when the call returns. Keep such host calls
+// bounded (time-outs): kernel_reset() waits for every task to end. `work`: the
+// call is work that ends by itself (a sync, a derivation), not a wait for the
+// outside world, so run_until_idle() and advance_ticks() wait for it as for a
+// task that computes. Non-task callers and an unwinding task run the call
+// directly.
+void off_cpu(const std::function<void()>& call, bool work = true);
 
-// Waits off the CPU (as between cpu_leave and cpu_enter) until the descriptor is
+// Waits off the CPU (as in off_cpu, a wait for the outside world) until the descriptor is
 // readable, hung up or in error, or `timeout_ms` has passed (negative: no limit).
 // Deleting the waiting task ends the wait at once; the task then unwinds. Answers
 // 1 when the descriptor is ready, 0 after the time-out, -1 on failure.
@@ -199,12 +205,13 @@ std::uint64_t clock_paused_us();
 // Manual mode, from a non-task thread: advance the clock by n ticks (see above).
 // Spans in which nothing is due are crossed in one step.
 void advance_ticks(std::uint64_t n);
-// From a non-task thread: wait until no task is ready and the token is free.
+// From a non-task thread: wait until no task is ready, the token is free and no
+// blocking host call that is work (off_cpu) is under way.
 void run_until_idle();
 
 // Preemption watchdog. The kernel measures how long a task of higher priority
 // (or an interrupt) that became ready waits for the running task to reach a
-// hand-over point, in the running task's processor time (a busy host taking the
+// hand-over point, in the CPU thread's processor time (a busy host taking the
 // thread off its core is not the task's doing). Waits over kPreemptLimitUs are
 // counted and reported in one line on standard output naming the task that held
 // the CPU (at most one line a second). kernel_reset() keeps the counts.
@@ -223,7 +230,7 @@ std::vector<std::uint32_t> recorded_delays();
 
 // Deletes every task and semaphore, stops the real clock and restores the
 // defaults (manual mode, 200 ticks/s, tick 0, no hook, ids from 1). Call from a
-// non-task thread holding nothing; returns when every task thread has ended.
+// non-task thread holding nothing; returns when every task has ended.
 void kernel_reset();
 
 }  // namespace host

@@ -288,7 +288,6 @@ void kernel_reset() {
     ext_leave(c);
     k.idle_cv.wait(lk, [&] { return k.all.empty() && k.holder == nullptr; });
   }
-  reap_threads();
   Lock lk(k.m);
   for (auto& s : k.sems) s.reset();
   k.next_sem_id = 1;

@@ -2,6 +2,7 @@
 // Everything here is guarded by Kernel::m, except where said otherwise.
 #pragma once
 #include <pthread.h>
+#include <ucontext.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,7 +47,19 @@ struct Task : Ctx {
   int priority = 0;
   int options = 0;
   std::function<void()> entry;
-  pthread_t thread{};
+  ~Task();
+
+  // The task's fiber, and its blocking host call under way on a worker thread
+  // (off_cpu): the call, and what it threw.
+  ucontext_t ctx{};
+  void* stack = nullptr;
+  std::size_t stack_size = 0;
+  std::size_t guard_size = 0;
+  void* tsan_fiber = nullptr;
+  void* asan_fake = nullptr;
+  const std::function<void()>* off_call = nullptr;
+  bool off_work = false;
+  std::exception_ptr off_error;
 
   unsigned state = 0;
   bool queued = false;     // in the ready list
@@ -91,13 +105,24 @@ struct Kernel {
   // priority of the first ready task (INT_MAX when none). Written under the mutex.
   std::atomic<int> irq_waiting{0};
   std::atomic<int> ready_top{INT_MAX};
-  std::condition_variable idle_cv;  // CPU became idle, or a task thread ended
+  std::condition_variable idle_cv;  // CPU became idle, or a task ended
 
   // Tasks.
-  std::vector<std::unique_ptr<Task>> all;  // every task whose thread has not ended
+  std::vector<std::unique_ptr<Task>> all;  // every task that has not ended
   std::vector<Task*> by_id = std::vector<Task*>(kMaxTasks + 1, nullptr);
   int next_task_id = 1;
-  std::vector<pthread_t> ended;  // threads to join
+  // Ended tasks, freed by the CPU thread once their fibers have switched away.
+  std::vector<std::unique_ptr<Task>> dead;
+
+  // The CPU thread and the workers that carry blocking host calls.
+  bool cpu_started = false;
+  clockid_t cpu_clock{};
+  bool cpu_clock_set = false;
+  std::condition_variable cpu_cv;  // the token went to a task while the CPU thread waits
+  std::deque<Task*> off_calls;     // blocking host calls of tasks, for the workers
+  int off_work = 0;                // calls under way that are work (the CPU is not idle)
+  std::condition_variable worker_cv;
+  int idle_workers = 0;
   std::vector<Task*> timed;      // tasks waiting for a tick, in order of arrival
 
   // Semaphores.
@@ -196,7 +221,18 @@ void wake_due(std::uint64_t tick);    // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority
 void stop_task(Task* t);              // delete a task that does not hold the token
-void reap_threads();                  // join ended task threads (lock not held)
+// Fibers.
+void start_cpu();                               // lock held
+bool fiber_create(Task* t, std::size_t stack_bytes);
+// The running task's fiber, which no longer holds the token, switches to the
+// holder's when that is a task, else to the CPU thread's own context (lock
+// held, released for the switch); returns when the fiber is resumed.
+void fiber_wait(Lock& lk, Task* t);
+// Hands the task's blocking host call to a worker thread; the task is off the
+// CPU (kOffCpu) until the call returns (lock held).
+void off_cpu_start(Task* t, const std::function<void()>& call, bool work);
+[[noreturn]] void fiber_exit(Task* t);          // an ended fiber switches out for good
+void task_body(Task* t);                        // what a task's fiber runs; never returns
 
 // Runs the hook with the lock released (the caller holds the token at interrupt level).
 void fire_hook(Lock& lk);

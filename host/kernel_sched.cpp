@@ -163,7 +163,10 @@ void set_holder(Ctx* c) {
 
 static void give(Ctx* c) {
   set_holder(c);
-  c->cv.notify_one();
+  if (c->is_task)
+    kernel().cpu_cv.notify_one();  // the CPU thread runs it (no waiter when a task gives)
+  else
+    c->cv.notify_one();
 }
 
 void dispatch_next() {
@@ -191,7 +194,13 @@ void dispatch_next() {
 }
 
 void wait_token(Lock& lk, Ctx* c) {
-  while (kernel().holder != c) c->cv.wait(lk);
+  if (!c->is_task) {
+    while (kernel().holder != c) c->cv.wait(lk);
+    return;
+  }
+  // A task's fiber switches away until the token is its own again.
+  auto* t = static_cast<Task*>(c);
+  while (kernel().holder != t) fiber_wait(lk, t);
 }
 
 static void throw_if_stopped(Task* t) {
@@ -361,7 +370,7 @@ void run_interrupt(const std::function<void()>& handler) {
 void run_until_idle() {
   Kernel& k = kernel();
   Lock lk(k.m);
-  k.idle_cv.wait(lk, [&] { return k.holder == nullptr; });
+  k.idle_cv.wait(lk, [&] { return k.holder == nullptr && k.off_work == 0; });
 }
 
 }  // namespace host

@@ -10,12 +10,8 @@
 
 namespace host::detail {
 
-namespace {
-
-// Entry wrapper of every task thread.
-void* task_main(void* arg) {
-  Task* t = static_cast<Task*>(arg);
-  set_self_task(t);
+// What every task's fiber runs, on the CPU thread, from its first turn to its end.
+void task_body(Task* t) {
   Kernel& k = kernel();
   bool run;
   {
@@ -42,19 +38,23 @@ void* task_main(void* arg) {
     t->deleted = true;
     k.by_id[t->id] = nullptr;
   }
-  k.ended.push_back(t->thread);
   if (k.interrupted == t) k.interrupted = nullptr;
   end_waiting();
   if (k.steal_task == t) {
     steal_settle();
     k.steal_task = nullptr;
   }
+  // The record (and the stack this runs on) goes once the fiber has switched away.
   auto it = std::find_if(k.all.begin(), k.all.end(), [t](const auto& p) { return p.get() == t; });
-  k.all.erase(it);  // t is gone from here on
+  k.dead.push_back(std::move(*it));
+  k.all.erase(it);
   dispatch_next();
   k.idle_cv.notify_all();
-  return nullptr;
+  lk.unlock();
+  fiber_exit(t);
 }
+
+namespace {
 
 int allocate_task_id() {
   Kernel& k = kernel();
@@ -67,15 +67,6 @@ int allocate_task_id() {
 }
 
 }  // namespace
-
-void reap_threads() {
-  std::vector<pthread_t> ended;
-  {
-    Lock lk(kernel().m);
-    ended.swap(kernel().ended);
-  }
-  for (pthread_t th : ended) pthread_join(th, nullptr);
-}
 
 void timed_remove(Task* t) {
   if (!t->timed) return;
@@ -90,8 +81,8 @@ void stop_task(Task* t) {
   k.by_id[t->id] = nullptr;
   if (t->state & kPending) sem_drop_waiter(t);
   timed_remove(t);
-  // A task in a blocking host call unwinds when it comes back (cpu_enter); a
-  // wait_readable comes back at once.
+  // A task in a blocking host call unwinds when the call returns (off_cpu); a
+  // wait_readable returns at once.
   const bool off_cpu = t->state & kOffCpu;
   if (off_cpu && t->wake_fd >= 0) eventfd_write(t->wake_fd, 1);
   t->state = off_cpu ? kOffCpu : 0;
@@ -107,7 +98,6 @@ using namespace detail;
 
 TaskId task_spawn(const char* name, int priority, int options, std::size_t stack_bytes,
                   std::function<void()> entry) {
-  reap_threads();
   Call c;
   Kernel& k = kernel();
   if (priority < 0 || priority > kLowestPriority || !entry) {
@@ -127,21 +117,14 @@ TaskId task_spawn(const char* name, int priority, int options, std::size_t stack
   t->options = options;
   t->entry = std::move(entry);
 
-  const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
-  std::size_t stack = std::max(stack_bytes, kMinStackBytes);
-  stack = (stack + page - 1) / page * page;
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, stack);
-  const int rc = pthread_create(&t->thread, &attr, task_main, t);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) {
+  start_cpu();
+  if (!fiber_create(t, std::max(stack_bytes, kMinStackBytes))) {
     c.done();
     return 0;
   }
-  // Known before the thread first gets the CPU (the processor time it loses
-  // from then on is counted).
-  t->cpu_clock_set = pthread_getcpuclockid(t->thread, &t->cpu_clock) == 0;
+  // Tasks run on the CPU thread: its processor time is theirs while they hold it.
+  t->cpu_clock = k.cpu_clock;
+  t->cpu_clock_set = k.cpu_clock_set;
   k.all.push_back(std::move(rec));
   k.by_id[id] = t;
   ready_insert(t, false);
@@ -217,32 +200,30 @@ bool task_delay(std::uint32_t ticks) {
   return true;
 }
 
-void cpu_leave() {
+void off_cpu(const std::function<void()>& call, bool work) {
   Task* t = self_task();
-  if (!t) return;
-  Lock lk(kernel().m);
-  if (t->unwinding) return;
-  t->state |= kOffCpu;
-  dispatch_next();
-}
-
-void cpu_enter() {
-  Task* t = self_task();
-  if (!t) return;
+  if (!t) {
+    call();
+    return;
+  }
   Kernel& k = kernel();
   Lock lk(k.m);
-  if (!(t->state & kOffCpu)) return;
-  t->state &= ~kOffCpu;
-  if (k.holder == nullptr && t->state == 0) {
-    set_holder(t);  // the CPU is idle
-  } else {
-    make_ready_if_free(t);  // a suspended task waits here for its resume
-    wait_token(lk, t);
+  if (t->unwinding) {  // an unwinding task keeps the CPU to its end
+    lk.unlock();
+    call();
+    return;
   }
+  off_cpu_start(t, call, work);
+  dispatch_next();
+  wait_token(lk, t);  // the worker makes the task ready when the call returns
+  std::exception_ptr error = std::move(t->off_error);
+  t->off_error = nullptr;
   if (t->deleted && !t->unwinding) {
     t->unwinding = true;
     throw TaskStop{};
   }
+  lk.unlock();
+  if (error) std::rethrow_exception(error);
 }
 
 int wait_readable(int fd, int timeout_ms) {
@@ -258,15 +239,15 @@ int wait_readable(int fd, int timeout_ms) {
     }
     if (t->wake_fd < 0) t->wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     fds[1].fd = t->wake_fd;
-    lk.unlock();
-    cpu_leave();
   }
-  int r = ::poll(fds, t ? 2 : 1, timeout_ms);
-  if (r > 0 && fds[1].revents) {
-    eventfd_t v;
-    eventfd_read(fds[1].fd, &v);
-  }
-  if (t) cpu_enter();  // a deleted task unwinds here
+  int r = 0;
+  off_cpu([&] {
+    r = ::poll(fds, t ? 2 : 1, timeout_ms);
+    if (r > 0 && fds[1].revents) {
+      eventfd_t v;
+      eventfd_read(fds[1].fd, &v);
+    }
+  }, false);  // a deleted task unwinds here
   if (r < 0) return -1;
   return fds[0].revents ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 
+#include "host/kernel.h"
 #include "host/rootfs.h"
 #include "platform/ztosfile.h"
 
@@ -20,19 +21,25 @@ std::string sync_path(const char* name) {
   return host::host_path(joined);
 }
 
+// The sync waits for the disk: the calling task gives the CPU up for it, so
+// that it stalls no other task (the call touches only its own copies).
 std::int32_t sync_path_now(const std::string& path, int flags) {
   if (path.empty()) return 0;
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return 0;
-  int rc;
-  do {
-    rc = ::fsync(fd);
-  } while (rc != 0 && errno == EINTR);
-  ::close(fd);
-  return rc == 0 ? 1 : 0;
+  std::int32_t ok = 0;
+  host::off_cpu([&] {
+    int fd;
+    do {
+      fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return;
+    int rc;
+    do {
+      rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    ::close(fd);
+    ok = rc == 0 ? 1 : 0;
+  });
+  return ok;
 }
 
 }  // namespace

@@ -394,10 +394,12 @@ TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
   bool back = false;
   bool after_delete = false;
   auto host_wait = [&] {
-    cpu_leave();
-    left = true;
-    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    cpu_enter();
+    off_cpu(
+        [&] {
+          left = true;
+          while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        false);
   };
   const TaskId reader = spawn("reader", 10, [&] {
     host_wait();
@@ -461,4 +463,53 @@ TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
     if ((yielded = run_once(true)).fired == 0) break;
   EXPECT_EQ(yielded.fired, 0u) << "longest wait " << yielded.longest_us << " us";
   preempt_watch_reset();  // fired on purpose
+}
+
+// Every task runs on the one host thread of the emulated CPU, not on the
+// caller's, and gets the stack it asks for beyond the floor.
+TEST_F(KernelTest, TasksShareOneHostThreadAndGetTheStackTheyAsk) {
+  std::vector<std::thread::id> ids;
+  for (int i = 0; i < 3; ++i) spawn("who", 10 + i, [&] { ids.push_back(std::this_thread::get_id()); });
+  run_until_idle();
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0], ids[1]);
+  EXPECT_EQ(ids[1], ids[2]);
+  EXPECT_NE(ids[0], std::this_thread::get_id());
+
+  // About 1.5 MB of frames on a 4 MB stack.
+  struct Deep {
+    static int down(int n) {
+      volatile char frame[32 * 1024];
+      frame[0] = static_cast<char>(n);
+      frame[sizeof frame - 1] = 1;
+      return n == 0 ? frame[0] : down(n - 1) + frame[sizeof frame - 1];
+    }
+  };
+  int depth = -1;
+  task_spawn("deep", 10, 0, 4u << 20, [&] { depth = Deep::down(48); });
+  run_until_idle();
+  EXPECT_EQ(depth, 48);
+}
+
+// Two tasks in blocking host calls at the same time wait side by side: each
+// call waits for the other's, which only works when neither holds up the other.
+TEST_F(KernelTest, HostBlockingCallsOfTwoTasksOverlap) {
+  std::atomic<int> arrived{0};
+  std::atomic<int> met{0};
+  const auto meet = [&] {
+    off_cpu([&] {
+      ++arrived;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (arrived < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (arrived == 2) ++met;
+    });
+  };
+  const TaskId a = spawn("a", 10, meet);
+  const TaskId b = spawn("b", 20, meet);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((task_exists(a) || task_exists(b)) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  run_until_idle();
+  EXPECT_EQ(met, 2);
 }

@@ -598,13 +598,26 @@ TEST_F(EEFileTest, SavesFromTwoTasksDoNotOverlap) {
   host::task_spawn("TW_SLAVE", 41, 0, 8192, save("EE_TEST.I1.IN", 66));
   host::run_until_idle();
   EXPECT_EQ(SYS_INFO_EE_BUSY, 1);
+  // While the first save waits for the disk's sync, the second task runs up to
+  // the save's lock: its start comes before or after the first save's write.
+  const auto saves = [] {
+    std::vector<std::string> v;
+    for (const std::string& step : trace.steps)
+      if (step != "start TW_SLAVE") v.push_back(step);
+    return v;
+  };
   host::advance_ticks(39);
-  EXPECT_EQ(trace.steps, (std::vector<std::string>{"start HOUSEKEEP", "write HOUSEKEEP tmp", "start TW_SLAVE"}));
+  EXPECT_EQ(trace.steps.size(), 3u);
+  EXPECT_EQ(saves(), (std::vector<std::string>{"start HOUSEKEEP", "write HOUSEKEEP tmp"}));
   host::advance_ticks(1);
   EXPECT_EQ(trace.steps.size(), 5u);
   host::advance_ticks(40);
-  EXPECT_EQ(trace.steps, (std::vector<std::string>{"start HOUSEKEEP", "write HOUSEKEEP tmp", "start TW_SLAVE",
-                                                   "end HOUSEKEEP", "write TW_SLAVE tmp", "end TW_SLAVE"}));
+  EXPECT_EQ(saves(), (std::vector<std::string>{"start HOUSEKEEP", "write HOUSEKEEP tmp", "end HOUSEKEEP",
+                                               "write TW_SLAVE tmp", "end TW_SLAVE"}));
+  ASSERT_EQ(trace.steps.size(), 6u);
+  const auto first_end = trace.steps.begin() + 3;
+  EXPECT_NE(std::find(trace.steps.begin(), first_end, "start TW_SLAVE"), first_end)
+      << "the second save starts while the first runs";
   EXPECT_EQ(SYS_INFO_EE_BUSY, 0);
   EXPECT_EQ(host::recorded_delays(), (std::vector<std::uint32_t>{40, 40}));
   const std::vector<std::string> dump = reader(kFile);

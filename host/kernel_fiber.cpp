@@ -1,0 +1,225 @@
+// The emulated CPU: one host thread on which every task runs as a user-level
+// context (fiber). A hand-over between tasks is a context switch on that
+// thread; the run token decides, as before, which task runs. A fiber never
+// leaves the CPU thread: a task that must wait in a blocking host call hands
+// the call to a worker thread and gives the CPU up until it returns (off_cpu).
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "host/kernel_detail.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TC_FIBER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TC_FIBER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define TC_FIBER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TC_FIBER_TSAN 1
+#endif
+#endif
+
+#ifdef TC_FIBER_ASAN
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+#ifdef TC_FIBER_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace host::detail {
+
+namespace {
+
+// The CPU thread's own context: it runs the token's holder when that is a task,
+// and waits while the token is elsewhere. Touched on the CPU thread only.
+struct Native {
+  ucontext_t ctx{};
+  const void* stack_bottom = nullptr;
+  std::size_t stack_size = 0;
+  void* asan_fake = nullptr;
+  void* tsan_fiber = nullptr;
+};
+Native g_cpu;
+
+void init_native() {
+#ifdef TC_FIBER_TSAN
+  g_cpu.tsan_fiber = __tsan_get_current_fiber();
+#endif
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+  void* bottom = nullptr;
+  std::size_t size = 0;
+  if (pthread_attr_getstack(&attr, &bottom, &size) == 0) {
+    g_cpu.stack_bottom = bottom;
+    g_cpu.stack_size = size;
+  }
+  pthread_attr_destroy(&attr);
+}
+
+// Switches the CPU thread from `from` to `to` (nullptr: the thread's own
+// context); returns when something switches back to `from`. `ending`: `from`
+// never runs again. The sanitizers are told of every switch.
+void jump(Task* from, Task* to, bool ending) {
+  ucontext_t* save = from ? &from->ctx : &g_cpu.ctx;
+  ucontext_t* next = to ? &to->ctx : &g_cpu.ctx;
+#ifdef TC_FIBER_ASAN
+  void** fake = from ? &from->asan_fake : &g_cpu.asan_fake;
+  __sanitizer_start_switch_fiber(ending ? nullptr : fake, to ? to->stack : g_cpu.stack_bottom,
+                                 to ? to->stack_size : g_cpu.stack_size);
+#endif
+#ifdef TC_FIBER_TSAN
+  __tsan_switch_to_fiber(to ? to->tsan_fiber : g_cpu.tsan_fiber, 0);
+#endif
+  (void)ending;
+  swapcontext(save, next);
+#ifdef TC_FIBER_ASAN
+  __sanitizer_finish_switch_fiber(*fake, nullptr, nullptr);
+#endif
+  set_self_task(from);
+}
+
+void fiber_entry(unsigned hi, unsigned lo) {
+  auto* t = reinterpret_cast<Task*>((static_cast<std::uintptr_t>(hi) << 32) | lo);
+#ifdef TC_FIBER_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
+#endif
+  set_self_task(t);
+  task_body(t);
+  std::abort();  // task_body never returns
+}
+
+Task* holding_task() {
+  Kernel& k = kernel();
+  return k.holder && k.holder->is_task ? static_cast<Task*>(k.holder) : nullptr;
+}
+
+void cpu_main() {
+  init_native();
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  for (;;) {
+    k.dead.clear();  // ended fibers: no longer on their stacks
+    Task* t = holding_task();
+    if (!t) {
+      k.cpu_cv.wait(lk);
+      continue;
+    }
+    lk.unlock();
+    jump(nullptr, t, false);
+    lk.lock();
+  }
+}
+
+// Carries the blocking host calls of tasks, one call at a time; there are as
+// many workers as calls under way, so that no call waits for another's end.
+void worker_main() {
+  Kernel& k = kernel();
+  Lock lk(k.m);
+  for (;;) {
+    ++k.idle_workers;
+    k.worker_cv.wait(lk, [&] { return !k.off_calls.empty(); });
+    --k.idle_workers;
+    Task* t = k.off_calls.front();
+    k.off_calls.pop_front();
+    const std::function<void()>* call = t->off_call;
+    lk.unlock();
+    std::exception_ptr error;
+    try {
+      (*call)();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lk.lock();
+    t->off_call = nullptr;
+    t->off_error = error;
+    if (t->off_work) --k.off_work;
+    k.idle_cv.notify_all();
+    // The task comes back as a ready task, or takes the CPU if it is idle; a
+    // suspended one waits for its resume.
+    t->state &= ~kOffCpu;
+    if (k.holder == nullptr && t->state == 0) {
+      set_holder(t);
+      k.cpu_cv.notify_one();
+    } else {
+      make_ready_if_free(t);
+    }
+  }
+}
+
+}  // namespace
+
+Task::~Task() {
+#ifdef TC_FIBER_TSAN
+  if (tsan_fiber) __tsan_destroy_fiber(tsan_fiber);
+#endif
+  if (stack) munmap(static_cast<char*>(stack) - guard_size, stack_size + guard_size);
+}
+
+void start_cpu() {
+  Kernel& k = kernel();
+  if (k.cpu_started) return;
+  k.cpu_started = true;
+  std::thread th(cpu_main);
+  k.cpu_clock_set = pthread_getcpuclockid(th.native_handle(), &k.cpu_clock) == 0;
+  th.detach();
+}
+
+bool fiber_create(Task* t, std::size_t stack_bytes) {
+  const long page = sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096;
+  const std::size_t stack = (stack_bytes + page - 1) / page * page;
+  const std::size_t guard = static_cast<std::size_t>(page);
+  void* mem = mmap(nullptr, stack + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+  if (mem == MAP_FAILED) return false;
+  mprotect(mem, guard, PROT_NONE);  // an overflow faults instead of writing past the stack
+  t->stack = static_cast<char*>(mem) + guard;
+  t->stack_size = stack;
+  t->guard_size = guard;
+  if (getcontext(&t->ctx) != 0) return false;
+  t->ctx.uc_stack.ss_sp = t->stack;
+  t->ctx.uc_stack.ss_size = stack;
+  t->ctx.uc_link = nullptr;
+  const auto p = reinterpret_cast<std::uintptr_t>(t);
+  makecontext(&t->ctx, reinterpret_cast<void (*)()>(fiber_entry), 2, static_cast<unsigned>(p >> 32),
+              static_cast<unsigned>(p & 0xffffffffu));
+#ifdef TC_FIBER_TSAN
+  t->tsan_fiber = __tsan_create_fiber(0);
+  __tsan_set_fiber_name(t->tsan_fiber, t->name.c_str());
+#endif
+  return true;
+}
+
+void fiber_wait(Lock& lk, Task* t) {
+  // Only the CPU thread runs fibers, and it is busy running this one: the next
+  // holder, when it is a task, waits for this switch to resume it.
+  Task* next = holding_task();
+  lk.unlock();
+  jump(t, next, false);
+  lk.lock();
+}
+
+void fiber_exit(Task* t) {
+  jump(t, nullptr, true);
+  std::abort();  // an ended fiber is never resumed
+}
+
+void off_cpu_start(Task* t, const std::function<void()>& call, bool work) {
+  Kernel& k = kernel();
+  t->state |= kOffCpu;
+  t->off_call = &call;
+  t->off_work = work;
+  if (work) ++k.off_work;
+  t->off_error = nullptr;
+  k.off_calls.push_back(t);
+  if (static_cast<int>(k.off_calls.size()) > k.idle_workers) std::thread(worker_main).detach();
+  k.worker_cv.notify_one();
+}
+
+}  // namespace host::detail
