@@ -24,7 +24,7 @@ TEST(PreemptWatchLines, ReportsOutsideAStopOrAResetCount) {
     std::string output;
     std::string expected;
   } cases[] = {
-      {"during the start", report("tPlatformStart", 50000) + running, report("tPlatformStart", 50000)},
+      {"during the start", report("tPlatformStart", over) + running, report("tPlatformStart", over)},
       {"during the start, within the bound", report("tPlatformStart", over - 1) + running, ""},
       {"while running", running + report("_R10", over), report("_R10", over)},
       {"within the bound", running + report("_R10", over - 1), ""},
