@@ -212,9 +212,11 @@ void run_until_idle();
 // Preemption watchdog. The kernel measures how long a task of higher priority
 // (or an interrupt) that became ready waits for the running task to reach a
 // hand-over point, in the CPU thread's processor time (a busy host taking the
-// thread off its core is not the task's doing). Waits over kPreemptLimitUs are
-// counted and reported in one line on standard output naming the task that held
-// the CPU (at most one line a second). kernel_reset() keeps the counts.
+// thread off its core is not the task's doing; that clock is read at most once a
+// millisecond, the start of a wait taken at its upper bound). Waits over
+// kPreemptLimitUs are counted and reported in one line on standard output naming
+// the task that held the CPU (at most one line a second). kernel_reset() keeps
+// the counts.
 inline constexpr std::uint64_t kPreemptLimitUs = 1000;
 struct PreemptWatch {
   std::uint64_t fired = 0;       // waits over the limit

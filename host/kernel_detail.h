@@ -2,7 +2,6 @@
 // Everything here is guarded by Kernel::m, except where said otherwise.
 #pragma once
 #include <pthread.h>
-#include <ucontext.h>
 
 #include <atomic>
 #include <chrono>
@@ -51,7 +50,7 @@ struct Task : Ctx {
 
   // The task's fiber, and its blocking host call under way on a worker thread
   // (off_cpu): the call, and what it threw.
-  ucontext_t ctx{};
+  void* ctx = nullptr;  // saved while the fiber does not run
   void* stack = nullptr;
   std::size_t stack_size = 0;
   std::size_t guard_size = 0;
@@ -91,6 +90,7 @@ struct TaskStop {};
 inline constexpr int kMaxTasks = 1024;
 inline constexpr int kMaxSems = 8192;
 inline constexpr std::uint64_t kHookPeriodNs = 5'000'000;
+inline constexpr std::int64_t kCpuMarkNs = 1'000'000;
 
 struct Kernel {
   std::mutex m;
@@ -154,6 +154,10 @@ struct Kernel {
   // running task it waits behind.
   std::int64_t waiting_since_ns = 0;
   std::int64_t waiting_cpu_ns = -1;  // the running task's processor time then (-1: unknown)
+  // The last reading of the CPU thread's processor time (-1: none) and the wall
+  // time of it: read again when older than kCpuMarkNs.
+  std::int64_t cpu_mark_cpu_ns = -1;
+  std::int64_t cpu_mark_wall_ns = 0;
   const Task* waiting_behind = nullptr;
   PreemptWatch watch;
   std::int64_t watch_printed_ns = 0;

@@ -1,8 +1,11 @@
 // The emulated CPU: one host thread on which every task runs as a user-level
 // context (fiber). A hand-over between tasks is a context switch on that
-// thread; the run token decides, as before, which task runs. A fiber never
-// leaves the CPU thread: a task that must wait in a blocking host call hands
-// the call to a worker thread and gives the CPU up until it returns (off_cpu).
+// thread (the distribution's context-switch library: it saves the registers
+// only, no signal mask, so a switch makes no system call); the run token
+// decides, as before, which task runs. A fiber never leaves the CPU thread: a
+// task that must wait in a blocking host call hands the call to a worker thread
+// and gives the CPU up until it returns (off_cpu).
+#include <boost/context/detail/fcontext.hpp>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -38,10 +41,12 @@ namespace host::detail {
 
 namespace {
 
+namespace bc = boost::context::detail;
+
 // The CPU thread's own context: it runs the token's holder when that is a task,
 // and waits while the token is elsewhere. Touched on the CPU thread only.
 struct Native {
-  ucontext_t ctx{};
+  void* ctx = nullptr;  // saved while a task runs
   const void* stack_bottom = nullptr;
   std::size_t stack_size = 0;
   void* asan_fake = nullptr;
@@ -64,30 +69,37 @@ void init_native() {
   pthread_attr_destroy(&attr);
 }
 
+// The task that the CPU thread switches to: read by a fiber's first turn.
+Task* g_next = nullptr;
+
 // Switches the CPU thread from `from` to `to` (nullptr: the thread's own
 // context); returns when something switches back to `from`. `ending`: `from`
-// never runs again. The sanitizers are told of every switch.
+// never runs again. Whoever is resumed stores the context saved by the switch
+// where the switch asked (the switcher's own slot). The sanitizers are told of
+// every switch.
 void jump(Task* from, Task* to, bool ending) {
-  ucontext_t* save = from ? &from->ctx : &g_cpu.ctx;
-  ucontext_t* next = to ? &to->ctx : &g_cpu.ctx;
+  void** save = from ? &from->ctx : &g_cpu.ctx;
+  void* next = to ? to->ctx : g_cpu.ctx;
 #ifdef TC_FIBER_ASAN
-  void** fake = from ? &from->asan_fake : &g_cpu.asan_fake;
-  __sanitizer_start_switch_fiber(ending ? nullptr : fake, to ? to->stack : g_cpu.stack_bottom,
-                                 to ? to->stack_size : g_cpu.stack_size);
+  __sanitizer_start_switch_fiber(ending ? nullptr : &(from ? from->asan_fake : g_cpu.asan_fake),
+                                 to ? to->stack : g_cpu.stack_bottom, to ? to->stack_size : g_cpu.stack_size);
 #endif
 #ifdef TC_FIBER_TSAN
   __tsan_switch_to_fiber(to ? to->tsan_fiber : g_cpu.tsan_fiber, 0);
 #endif
   (void)ending;
-  swapcontext(save, next);
+  g_next = to;
+  const bc::transfer_t back = bc::jump_fcontext(next, save);
+  *static_cast<void**>(back.data) = back.fctx;
 #ifdef TC_FIBER_ASAN
-  __sanitizer_finish_switch_fiber(*fake, nullptr, nullptr);
+  __sanitizer_finish_switch_fiber(from ? from->asan_fake : g_cpu.asan_fake, nullptr, nullptr);
 #endif
   set_self_task(from);
 }
 
-void fiber_entry(unsigned hi, unsigned lo) {
-  auto* t = reinterpret_cast<Task*>((static_cast<std::uintptr_t>(hi) << 32) | lo);
+void fiber_entry(bc::transfer_t first) {
+  *static_cast<void**>(first.data) = first.fctx;
+  Task* t = g_next;
 #ifdef TC_FIBER_ASAN
   __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
 #endif
@@ -182,13 +194,7 @@ bool fiber_create(Task* t, std::size_t stack_bytes) {
   t->stack = static_cast<char*>(mem) + guard;
   t->stack_size = stack;
   t->guard_size = guard;
-  if (getcontext(&t->ctx) != 0) return false;
-  t->ctx.uc_stack.ss_sp = t->stack;
-  t->ctx.uc_stack.ss_size = stack;
-  t->ctx.uc_link = nullptr;
-  const auto p = reinterpret_cast<std::uintptr_t>(t);
-  makecontext(&t->ctx, reinterpret_cast<void (*)()>(fiber_entry), 2, static_cast<unsigned>(p >> 32),
-              static_cast<unsigned>(p & 0xffffffffu));
+  t->ctx = bc::make_fcontext(static_cast<char*>(t->stack) + stack, stack, fiber_entry);
 #ifdef TC_FIBER_TSAN
   t->tsan_fiber = __tsan_create_fiber(0);
   __tsan_set_fiber_name(t->tsan_fiber, t->name.c_str());

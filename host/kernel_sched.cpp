@@ -49,8 +49,18 @@ void note_waiting(int priority) {
   const auto* running = static_cast<const Task*>(k.holder);
   // A task that keeps the task lock holds other tasks off by design.
   if (priority >= 0 && (priority >= eff_priority(running) || running->lock_count > 0)) return;
-  k.waiting_since_ns = steady_ns();
-  k.waiting_cpu_ns = cpu_ns(running);
+  // Every task runs on the CPU thread, whose processor-time clock costs a
+  // system call: it is read at most once a millisecond. The processor time at
+  // the start is then taken as the last reading plus the wall time since, an
+  // upper bound (a thread computes no faster than the wall clock), so the wait
+  // is never counted longer than it was.
+  const std::int64_t now = steady_ns();
+  if (k.cpu_mark_cpu_ns < 0 || now - k.cpu_mark_wall_ns > kCpuMarkNs) {
+    k.cpu_mark_cpu_ns = cpu_ns(running);
+    k.cpu_mark_wall_ns = now;
+  }
+  k.waiting_since_ns = now;
+  k.waiting_cpu_ns = k.cpu_mark_cpu_ns < 0 ? -1 : k.cpu_mark_cpu_ns + (now - k.cpu_mark_wall_ns);
   k.waiting_behind = running;
 }
 
@@ -156,6 +166,13 @@ void steal_start() {
 
 void set_holder(Ctx* c) {
   Kernel& k = kernel();
+  // Every task runs on the CPU thread: from one task to the next, the count of
+  // the thread's lost time just goes on.
+  if (k.steal_task && c && c->is_task) {
+    k.holder = c;
+    k.steal_task = static_cast<const Task*>(c);
+    return;
+  }
   steal_settle();
   k.holder = c;
   steal_start();
