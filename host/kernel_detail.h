@@ -70,7 +70,7 @@ struct Task : Ctx {
   bool deleted = false;    // stop flag: unwind at the next kernel call
   bool unwinding = false;  // the stop exception is on its way up
   int wake_fd = -1;        // eventfd that ends a wait_readable of this task (its own)
-  clockid_t cpu_clock{};   // the processor-time clock of the task's thread
+  clockid_t cpu_clock{};   // the processor-time clock of the CPU thread, which runs the task
   bool cpu_clock_set = false;
 };
 
