@@ -70,8 +70,6 @@ struct Task : Ctx {
   bool deleted = false;    // stop flag: unwind at the next kernel call
   bool unwinding = false;  // the stop exception is on its way up
   int wake_fd = -1;        // eventfd that ends a wait_readable of this task (its own)
-  clockid_t cpu_clock{};   // the processor-time clock of the CPU thread, which runs the task
-  bool cpu_clock_set = false;
 };
 
 // A non-task thread while it holds the token at interrupt level.
@@ -116,7 +114,7 @@ struct Kernel {
 
   // The CPU thread and the workers that carry blocking host calls.
   bool cpu_started = false;
-  clockid_t cpu_clock{};
+  clockid_t cpu_clock{};  // the CPU thread's processor-time clock: every task's
   bool cpu_clock_set = false;
   std::condition_variable cpu_cv;  // the token went to a task while the CPU thread waits
   std::deque<Task*> off_calls;     // blocking host calls of tasks, for the workers

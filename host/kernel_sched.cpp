@@ -36,10 +36,12 @@ static std::int64_t steady_ns() {
       .count();
 }
 
-// The processor time the task's thread has used; -1 when unknown.
-static std::int64_t cpu_ns(const Task* t) {
+// The processor time the CPU thread, which runs every task, has used; -1 when
+// unknown.
+static std::int64_t cpu_ns() {
+  const Kernel& k = kernel();
   timespec ts{};
-  if (!t->cpu_clock_set || clock_gettime(t->cpu_clock, &ts) != 0) return -1;
+  if (!k.cpu_clock_set || clock_gettime(k.cpu_clock, &ts) != 0) return -1;
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
@@ -56,7 +58,7 @@ void note_waiting(int priority) {
   // is never counted longer than it was.
   const std::int64_t now = steady_ns();
   if (k.cpu_mark_cpu_ns < 0 || now - k.cpu_mark_wall_ns > kCpuMarkNs) {
-    k.cpu_mark_cpu_ns = cpu_ns(running);
+    k.cpu_mark_cpu_ns = cpu_ns();
     k.cpu_mark_wall_ns = now;
   }
   k.waiting_since_ns = now;
@@ -74,7 +76,7 @@ void end_waiting() {
   std::int64_t waited = now - k.waiting_since_ns;
   // The processor time is at most the wall time: read only when it matters.
   if (waited > static_cast<std::int64_t>(kPreemptLimitUs) * 1000 && k.waiting_cpu_ns >= 0) {
-    const std::int64_t cpu_now = cpu_ns(k.waiting_behind);
+    const std::int64_t cpu_now = cpu_ns();
     if (cpu_now >= 0) waited = cpu_now - k.waiting_cpu_ns;
   }
   const auto us = static_cast<std::uint64_t>(std::max<std::int64_t>(waited, 0)) / 1000;
@@ -138,7 +140,7 @@ void steal_settle() {
   const Task* t = k.steal_task;
   if (!t) return;
   const std::int64_t wall = steady_ns();
-  const std::int64_t cpu = cpu_ns(t);
+  const std::int64_t cpu = cpu_ns();
   if (cpu < 0) {
     k.steal_task = nullptr;
     return;
@@ -157,7 +159,7 @@ void steal_start() {
   if (k.mode.load(std::memory_order_relaxed) != ClockMode::real) return;
   if (!k.holder || !k.holder->is_task) return;
   const auto* t = static_cast<const Task*>(k.holder);
-  const std::int64_t cpu = cpu_ns(t);
+  const std::int64_t cpu = cpu_ns();
   if (cpu < 0) return;
   k.steal_task = t;
   k.steal_wall_ns = steady_ns();

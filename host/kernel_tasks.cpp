@@ -122,9 +122,6 @@ TaskId task_spawn(const char* name, int priority, int options, std::size_t stack
     c.done();
     return 0;
   }
-  // Tasks run on the CPU thread: its processor time is theirs while they hold it.
-  t->cpu_clock = k.cpu_clock;
-  t->cpu_clock_set = k.cpu_clock_set;
   k.all.push_back(std::move(rec));
   k.by_id[id] = t;
   ready_insert(t, false);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "exec2_fixture.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_seams.h"
@@ -66,10 +67,7 @@ void module_loaded() {
   SlipSent = 0;
   app_inited = AppEventMonitorPID = MThread = RunMasterClockSched = 0;
   TTYTaskPid = FRTimeTaskPid = _tcpscan = 0;
-  // The other subsystems' processes that the stop deletes: an earlier test's
-  // ids would name the kernel's new tasks, this test's caller among them.
-  MASTER_CHASS_T92_4821pid = LogEventMonitorPID = CANOPEN_QKTSlowMsgPid0 = QKT_Tx_Rcv_IdentityPid0 = 0;
-  DATALOG_FAST_DLOG_17894pid = COND_MON_NV_MEM_LOG_17753pid = _scan_tcpPid = DATA_LOG_M_pid = 0;
+  exec2::forget_stop_processes();  // the other subsystems' processes
   hAppEvent = 0;
   HeadEvent = TailEvent = 0;
   SYS_INFO_EE_BUSY = 0;

@@ -143,6 +143,11 @@ void Exec2Schedule::SetUp() {
   init_saved_values();
 }
 
+void forget_stop_processes() {
+  MASTER_CHASS_T92_4821pid = LogEventMonitorPID = CANOPEN_QKTSlowMsgPid0 = QKT_Tx_Rcv_IdentityPid0 = 0;
+  DATALOG_FAST_DLOG_17894pid = COND_MON_NV_MEM_LOG_17753pid = _scan_tcpPid = DATA_LOG_M_pid = 0;
+}
+
 void Exec2Schedule::TearDown() {
   host::reset_all();
   exec_seams_reset();
@@ -151,10 +156,7 @@ void Exec2Schedule::TearDown() {
   if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
   DATALOG_FAST_DLOG_17894_SAptr = nullptr;
   app_inited = RunMasterClockSched = FRTimeTaskPid = 0;
-  // The start's processes went with the kernel's reset: their ids, handed out
-  // again to the next test's tasks, must not be deleted by its stop.
-  MASTER_CHASS_T92_4821pid = LogEventMonitorPID = CANOPEN_QKTSlowMsgPid0 = QKT_Tx_Rcv_IdentityPid0 = 0;
-  DATALOG_FAST_DLOG_17894pid = COND_MON_NV_MEM_LOG_17753pid = _scan_tcpPid = DATA_LOG_M_pid = 0;
+  forget_stop_processes();
   ApplicationRunning = 0;
 }
 

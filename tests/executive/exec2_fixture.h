@@ -18,6 +18,11 @@ extern std::int32_t stall_ms[5];
 
 void declare_test_app(AppDecl& app);
 
+// Clears the process ids that the module's stop deletes. A kernel reset ends
+// the tasks they named and hands the ids out again, so an earlier test's ids
+// would make the next stop delete that test's own tasks, its caller among them.
+void forget_stop_processes();
+
 // A pin of the linked test application.
 std::int32_t& int_pin(const std::string& name);
 TimerValue& timer_pin(const std::string& name);
