@@ -68,4 +68,25 @@ static void BM_ManualTickFiveWaiters(benchmark::State& state) {
 }
 BENCHMARK(BM_ManualTickFiveWaiters)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same tick in a run of 1,000 asked for at once, as the manual clock runs
+// an application: the CPU thread crosses them without handing over to this
+// thread in between. Timed per tick (a round's time in us is a tick's in ns).
+static void BM_ManualTickFiveWaitersInRuns(benchmark::State& state) {
+  host::reset_all();
+  constexpr std::uint64_t kRound = 1000;
+  for (int i = 0; i < 5; ++i)
+    host::task_spawn("waiter", 50 + i, 0, 0, [] {
+      for (;;) host::task_delay(1);
+    });
+  host::run_until_idle();
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    host::advance_ticks(kRound);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+  }
+  host::reset_all();
+}
+BENCHMARK(BM_ManualTickFiveWaitersInRuns)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 BENCHMARK_MAIN();

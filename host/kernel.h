@@ -53,8 +53,9 @@
 //   thread calls advance_ticks(n), which advances the clock one tick at a time,
 //   wakes due delays and time-outs, fires due clock hooks and runs the CPU until no
 //   task is ready after each tick;
-// * real: a timer thread ticks the clock at the rate and fires the hook every 5 ms
-//   of the host's monotonic clock.
+// * real: the CPU thread ticks the clock at the rate and fires the hook every 5 ms
+//   of the host's monotonic clock, while idle or at the running task's next
+//   hand-over point once the work is due.
 // kernel_time_us() follows the mode, so the same code runs in both.
 #pragma once
 #include <cstdint>

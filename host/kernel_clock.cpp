@@ -12,7 +12,7 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::nanoseconds;
 
 constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
-// A wake-up of the timer thread later than this is a host stall, not latency.
+// A wake-up of the idle CPU thread later than this is a host stall, not latency.
 constexpr std::int64_t kLateTimerNs = 1'000'000;
 
 std::int64_t steady_ns(Clock::time_point t) {
@@ -64,61 +64,56 @@ void catch_up(Clock::time_point now) {
   if (due > k.ticks) k.ticks.store(due, std::memory_order_release);
 }
 
-// The timer thread sleeps until the next due work: the earliest delay or
-// time-out, or the next clock hook; a task that adds an earlier wake-up wakes it.
-void timer_main() {
+// Real mode: the clock's work is due now (lock held).
+bool real_work_due() {
   Kernel& k = kernel();
-  ExtCtx* c = self_ext();
-  Lock lk(k.m);
-  while (!k.timer_stop) {
-    steal_settle();
-    catch_up(Clock::now());
-    const std::uint64_t ns = now_ns();
-    if (!k.hook) align_hook(ns);
-    const bool hook_work = k.hook && ns >= k.next_hook_ns;
-    if (!hook_work && !any_timed_due(k.ticks)) {
-      std::uint64_t next = UINT64_MAX;
-      for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
-      k.timer_next_tick = next;
-      Clock::time_point until = Clock::time_point::max();
-      if (next != UINT64_MAX) until = tick_time(next);
-      if (k.hook) until = std::min(until, k.start + nanoseconds(k.next_hook_ns));
-      if (until == Clock::time_point::max()) {
-        k.timer_cv.wait(lk);
-      } else {
-        k.timer_cv.wait_until(lk, until);
-        // Woken well past its time, the timer thread was held off its core by
-        // the host: the board's clock stands still for that, as for a task.
-        const auto late = std::chrono::duration_cast<nanoseconds>(Clock::now() - until).count();
-        if (late > kLateTimerNs) clock_pause(late);
-      }
-      continue;
-    }
-    k.timer_next_tick = UINT64_MAX;
-    ext_enter(lk, c);  // interrupt level
-    ++c->int_depth;
-    catch_up(Clock::now());
-    wake_due(k.ticks);
-    while (k.hook && now_ns() >= k.next_hook_ns) {
-      k.next_hook_ns += kHookPeriodNs;
-      fire_hook(lk);
-    }
-    if (!k.hook) align_hook(now_ns());
-    --c->int_depth;
-    ext_leave(c);
-  }
+  catch_up(Clock::now());
+  const std::uint64_t ns = now_ns();
+  if (!k.hook) align_hook(ns);
+  return (k.hook && ns >= k.next_hook_ns) || any_timed_due(k.ticks);
 }
 
-void stop_timer(Lock& lk) {
+// Sets the time at which the clock's next work is due: the earliest delay or
+// time-out, or the next clock hook (real mode only).
+void update_due() {
   Kernel& k = kernel();
-  if (!k.timer.joinable()) return;
-  k.timer_stop = true;
-  k.timer_cv.notify_all();
-  std::thread th = std::move(k.timer);
-  lk.unlock();
-  th.join();
-  lk.lock();
-  k.timer_stop = false;
+  std::int64_t due = INT64_MAX;
+  if (k.mode.load(std::memory_order_relaxed) == ClockMode::real) {
+    std::uint64_t next = UINT64_MAX;
+    for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
+    if (next != UINT64_MAX) due = steady_ns(tick_time(next));
+    if (k.hook) due = std::min(due, steady_ns(k.start) + static_cast<std::int64_t>(k.next_hook_ns));
+  }
+  k.due_ns.store(due, std::memory_order_relaxed);
+}
+
+// Manual mode, the CPU idle: crosses the next tick (or the ticks in which
+// nothing is due) of those advance_ticks asked for.
+void manual_step(Lock& lk) {
+  Kernel& k = kernel();
+  // Without a hook, cross the ticks in which nothing is due in one step.
+  std::uint64_t step = 1;
+  if (!k.hook) {
+    std::uint64_t next = UINT64_MAX;
+    for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
+    if (next > k.ticks + 1) step = std::min<std::uint64_t>({k.manual_left, next - k.ticks, 4'000'000'000ull});
+  }
+  ExtCtx* c = self_ext();
+  ext_enter(lk, c);  // the CPU is idle: the token comes at once
+  ++c->int_depth;
+  const std::uint64_t total = step * kNsPerSecond + k.time_rem;
+  k.time_ns += total / static_cast<std::uint64_t>(k.rate);
+  k.time_rem = total % static_cast<std::uint64_t>(k.rate);
+  k.ticks += step;
+  wake_due(k.ticks);
+  while (k.hook && k.time_ns >= k.next_hook_ns) {
+    k.next_hook_ns += kHookPeriodNs;
+    fire_hook(lk);
+  }
+  if (!k.hook) align_hook(k.time_ns);
+  --c->int_depth;
+  k.manual_left -= step;
+  ext_leave(c);  // the woken tasks run; idle again ends the call or takes the next step
 }
 
 }  // namespace
@@ -130,6 +125,8 @@ void clock_pause(std::int64_t ns) {
   k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
   k.tick_base += nanoseconds(ns);
   k.stolen_ns += static_cast<std::uint64_t>(ns);
+  const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
+  if (due != INT64_MAX) k.due_ns.store(due + ns, std::memory_order_relaxed);
 }
 
 std::uint64_t current_tick() {
@@ -143,10 +140,79 @@ void add_timed(Task* t, std::uint64_t wake_tick) {
   t->wake_tick = wake_tick;
   t->timed = true;
   k.timed.push_back(t);
-  if (k.mode.load(std::memory_order_relaxed) == ClockMode::real && wake_tick < k.timer_next_tick) {
-    k.timer_next_tick = wake_tick;
-    k.timer_cv.notify_one();
+  if (k.mode.load(std::memory_order_relaxed) == ClockMode::real) {
+    const std::int64_t due = steady_ns(tick_time(wake_tick));
+    if (due < k.due_ns.load(std::memory_order_relaxed)) {
+      k.due_ns.store(due, std::memory_order_relaxed);
+      k.cpu_cv.notify_one();
+    }
   }
+}
+
+bool clock_due() {
+  const std::int64_t due = kernel().due_ns.load(std::memory_order_relaxed);
+  return due != INT64_MAX && steady_ns(Clock::now()) >= due;
+}
+
+void clock_queue_if_due() {
+  Kernel& k = kernel();
+  if (k.clock_queued || !k.cpu_ext) return;
+  const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
+  if (due == INT64_MAX || steady_ns(Clock::now()) < due) return;
+  k.clock_queued = true;
+  irq_push(k.cpu_ext, due);  // the interrupt has waited since the due time
+}
+
+void serve_clock(Lock& lk) {
+  Kernel& k = kernel();
+  ExtCtx* c = self_ext();
+  k.clock_queued = false;
+  ++c->call_depth;
+  if (k.holder != c) set_holder(c);  // the CPU was idle
+  ++c->int_depth;
+  if (k.mode.load(std::memory_order_relaxed) == ClockMode::real) {
+    catch_up(Clock::now());
+    wake_due(k.ticks);
+    while (k.hook && now_ns() >= k.next_hook_ns) {
+      k.next_hook_ns += kHookPeriodNs;
+      fire_hook(lk);
+    }
+    if (!k.hook) align_hook(now_ns());
+  }
+  update_due();
+  --c->int_depth;
+  ext_leave(c);
+}
+
+void clock_idle(Lock& lk) {
+  Kernel& k = kernel();
+  if (k.mode.load(std::memory_order_relaxed) == ClockMode::manual) {
+    if (k.manual_left > 0 && k.off_work == 0)
+      manual_step(lk);
+    else
+      k.cpu_cv.wait(lk);
+    return;
+  }
+  if (k.manual_left > 0) {  // the clock went real while ticks were asked for
+    k.manual_left = 0;
+    k.idle_cv.notify_all();
+  }
+  if (real_work_due()) {
+    serve_clock(lk);
+    return;
+  }
+  update_due();
+  const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
+  if (due == INT64_MAX) {
+    k.cpu_cv.wait(lk);
+    return;
+  }
+  const Clock::time_point until{nanoseconds(due)};
+  if (k.cpu_cv.wait_until(lk, until) == std::cv_status::no_timeout) return;
+  // Woken well past its time, the CPU thread was held off its core by the
+  // host: the board's clock stands still for that, as for a task.
+  const auto late = std::chrono::duration_cast<nanoseconds>(Clock::now() - until).count();
+  if (late > kLateTimerNs) clock_pause(late);
 }
 
 void fire_hook(Lock& lk) {
@@ -178,16 +244,17 @@ void set_clock_mode(ClockMode mode) {
     k.tick_base_count = k.ticks;
     k.mode.store(ClockMode::real, std::memory_order_release);
     steal_start();  // a task holding the CPU now is counted from here
-    k.timer_stop = false;
-    k.timer_next_tick = UINT64_MAX;
-    k.timer = std::thread(timer_main);
+    start_cpu();
+    update_due();
+    k.cpu_cv.notify_one();
   } else {
-    stop_timer(lk);
     catch_up(std::chrono::steady_clock::now());
     k.time_ns = now_ns();
     k.time_rem = 0;
     k.mode = ClockMode::manual;
     k.steal_task = nullptr;
+    update_due();
+    k.cpu_cv.notify_one();
   }
 }
 
@@ -201,7 +268,8 @@ bool set_clock_rate(int ticks_per_second) {
   k.rate = ticks_per_second;
   k.tick_base = std::chrono::steady_clock::now();
   k.tick_base_count = k.ticks;
-  k.timer_cv.notify_all();
+  update_due();
+  k.cpu_cv.notify_one();
   return true;
 }
 
@@ -228,41 +296,22 @@ void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
   if (!k.hook) align_hook(now_ns());
   k.hook = routine;
   k.hook_arg = arg;
-  k.timer_cv.notify_all();
+  update_due();
+  k.cpu_cv.notify_one();
 }
 
 void advance_ticks(std::uint64_t n) {
   if (self_task()) return;
   Kernel& k = kernel();
-  ExtCtx* c = self_ext();
-  while (n > 0) {
-    run_until_idle();
-    Lock lk(k.m);
-    if (k.mode != ClockMode::manual) return;
-    // Without a hook, cross the ticks in which nothing is due in one step.
-    std::uint64_t step = 1;
-    if (!k.hook) {
-      std::uint64_t next = UINT64_MAX;
-      for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
-      if (next > k.ticks + 1) step = std::min<std::uint64_t>({n, next - k.ticks, 4'000'000'000ull});
-    }
-    ext_enter(lk, c);
-    ++c->int_depth;
-    const std::uint64_t total = step * kNsPerSecond + k.time_rem;
-    k.time_ns += total / static_cast<std::uint64_t>(k.rate);
-    k.time_rem = total % static_cast<std::uint64_t>(k.rate);
-    k.ticks += step;
-    wake_due(k.ticks);
-    while (k.hook && k.time_ns >= k.next_hook_ns) {
-      k.next_hook_ns += kHookPeriodNs;
-      fire_hook(lk);
-    }
-    if (!k.hook) align_hook(k.time_ns);
-    --c->int_depth;
-    ext_leave(c);
-    n -= step;
+  Lock lk(k.m);
+  if (n > 0 && k.mode == ClockMode::manual) {
+    // The CPU thread crosses the ticks, each once the CPU is idle; this thread
+    // waits for the last.
+    start_cpu();
+    k.manual_left += n;
+    k.cpu_cv.notify_one();
   }
-  run_until_idle();
+  k.idle_cv.wait(lk, [&] { return k.manual_left == 0 && k.holder == nullptr && k.off_work == 0; });
 }
 
 void record_delays(bool on) {

@@ -134,6 +134,9 @@ struct Kernel {
   std::atomic<std::uint64_t> ticks{0};
   std::atomic<std::uint64_t> time_ns{0};  // manual mode: kernel time
   std::uint64_t time_rem = 0;        // manual mode: remainder of ns per tick, in 1/rate
+  // Manual mode: ticks that advance_ticks asked for and the CPU thread has not
+  // crossed yet. The CPU thread crosses them itself, each once the CPU is idle.
+  std::uint64_t manual_left = 0;
   std::uint64_t next_hook_ns = kHookPeriodNs;
   HookRoutine hook = nullptr;
   std::intptr_t hook_arg = 0;
@@ -142,10 +145,13 @@ struct Kernel {
   std::atomic<std::int64_t> start_ns{0};            // `start` in steady-clock ns
   std::chrono::steady_clock::time_point tick_base;  // time of tick `tick_base_count`
   std::uint64_t tick_base_count = 0;
-  std::thread timer;
-  bool timer_stop = false;
-  std::uint64_t timer_next_tick = UINT64_MAX;  // the tick the timer thread waits for
-  std::condition_variable timer_cv;
+  // When the clock's next work is due (a delay's or time-out's tick, or the
+  // hook), in steady-clock ns (INT64_MAX: none, or the manual clock). The CPU
+  // thread waits for it while idle; a running task hands the CPU to the clock
+  // at its next hand-over point once it has passed. Written under the mutex.
+  std::atomic<std::int64_t> due_ns{INT64_MAX};
+  ExtCtx* cpu_ext = nullptr;  // the CPU thread's own context at interrupt level
+  bool clock_queued = false;  // cpu_ext waits in irq_queue to serve the clock
 
   // Preemption watchdog: since when a task of higher priority than the running
   // task (or an interrupt) has been waiting for the CPU (0: none), and the
@@ -186,11 +192,12 @@ void set_self_task(Task* t);
 int eff_priority(const Task* t);
 void ready_insert(Task* t, bool at_head);
 void ready_remove(Task* t);
-void irq_push(ExtCtx* c);
+void irq_push(ExtCtx* c, std::int64_t since_ns = 0);
 ExtCtx* irq_pop();
 // Starts the preemption watchdog's clock when a task of priority `priority`
-// (an interrupt: below 0) starts waiting behind a running task of lower priority.
-void note_waiting(int priority);
+// (an interrupt: below 0) starts waiting behind a running task of lower priority
+// (since `since_ns` on the steady clock when given, else now).
+void note_waiting(int priority, std::int64_t since_ns = 0);
 // The running task gives the CPU up (dispatch_next calls it; a task that ends
 // calls it before its record goes).
 void end_waiting();
@@ -214,11 +221,24 @@ void ext_enter(Lock& lk, ExtCtx* c);
 void ext_leave(ExtCtx* c);
 void timed_remove(Task* t);
 // The tick count, caught up with the host clock in real mode (lock held): the
-// timer thread wakes only for due work, not at every tick.
+// clock is served only for due work, not at every tick.
 std::uint64_t current_tick();
-// Puts t in the timed list, due at `wake_tick`; wakes the timer thread when that
-// is earlier than what it waits for.
+// Puts t in the timed list, due at `wake_tick`; brings the clock's due time
+// forward when that is earlier.
 void add_timed(Task* t, std::uint64_t wake_tick);
+// Real mode, no lock: the clock's due time has passed.
+bool clock_due();
+// Real mode, a task holding the token at a hand-over point (lock held): when
+// the clock's work is due, the CPU thread's context queues for the token as an
+// interrupt, waiting since the due time.
+void clock_queue_if_due();
+// The CPU thread with the token, at interrupt level: serves the clock's due
+// work (real mode), then hands the token on.
+void serve_clock(Lock& lk);
+// The CPU thread while the CPU is idle (lock held): crosses a manual tick or
+// serves the real clock's due work, or else waits for either or for the token
+// going to a task.
+void clock_idle(Lock& lk);
 void wake_due(std::uint64_t tick);    // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority

@@ -117,16 +117,22 @@ void cpu_main() {
   init_native();
   Kernel& k = kernel();
   Lock lk(k.m);
+  k.cpu_ext = self_ext();
   for (;;) {
     k.dead.clear();  // ended fibers: no longer on their stacks
-    Task* t = holding_task();
-    if (!t) {
-      k.cpu_cv.wait(lk);
-      continue;
+    if (Task* t = holding_task()) {
+      lk.unlock();
+      jump(nullptr, t, false);
+      lk.lock();
+    } else if (k.holder == k.cpu_ext) {
+      serve_clock(lk);  // a task handed the CPU to the clock
+    } else if (k.holder) {
+      k.cpu_cv.wait(lk);  // another thread at interrupt level
+    } else {
+      // The clock's ticks are served here, on the CPU thread, so that a tick
+      // needs no hand-over between host threads.
+      clock_idle(lk);
     }
-    lk.unlock();
-    jump(nullptr, t, false);
-    lk.lock();
   }
 }
 
@@ -154,6 +160,7 @@ void worker_main() {
     t->off_error = error;
     if (t->off_work) --k.off_work;
     k.idle_cv.notify_all();
+    if (k.manual_left > 0) k.cpu_cv.notify_one();  // the manual clock may go on
     // The task comes back as a ready task, or takes the CPU if it is idle; a
     // suspended one waits for its resume.
     t->state &= ~kOffCpu;

@@ -45,7 +45,7 @@ static std::int64_t cpu_ns() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
-void note_waiting(int priority) {
+void note_waiting(int priority, std::int64_t since_ns) {
   Kernel& k = kernel();
   if (k.waiting_since_ns != 0 || !k.holder || !k.holder->is_task) return;
   const auto* running = static_cast<const Task*>(k.holder);
@@ -53,16 +53,26 @@ void note_waiting(int priority) {
   if (priority >= 0 && (priority >= eff_priority(running) || running->lock_count > 0)) return;
   // Every task runs on the CPU thread, whose processor-time clock costs a
   // system call: it is read at most once a millisecond. The processor time at
-  // the start is then taken as the last reading plus the wall time since, an
-  // upper bound (a thread computes no faster than the wall clock), so the wait
-  // is never counted longer than it was.
+  // the start is then taken as a reading at or before the start plus the wall
+  // time since, an upper bound (a thread computes no faster than the wall
+  // clock), so the wait is never counted longer than it was. A wait that began
+  // earlier (a clock interrupt, from its due time) starts from the latest such
+  // reading: the last one, or the one taken when the running tasks got the CPU.
   const std::int64_t now = steady_ns();
-  if (k.cpu_mark_cpu_ns < 0 || now - k.cpu_mark_wall_ns > kCpuMarkNs) {
+  const std::int64_t since = since_ns > 0 && since_ns < now ? since_ns : now;
+  if (since == now && (k.cpu_mark_cpu_ns < 0 || now - k.cpu_mark_wall_ns > kCpuMarkNs)) {
     k.cpu_mark_cpu_ns = cpu_ns();
     k.cpu_mark_wall_ns = now;
   }
-  k.waiting_since_ns = now;
-  k.waiting_cpu_ns = k.cpu_mark_cpu_ns < 0 ? -1 : k.cpu_mark_cpu_ns + (now - k.cpu_mark_wall_ns);
+  std::int64_t from_wall = k.cpu_mark_wall_ns;
+  std::int64_t from_cpu = k.cpu_mark_cpu_ns;
+  if (k.steal_task && (from_cpu < 0 || from_wall > since || k.steal_wall_ns > from_wall) &&
+      k.steal_wall_ns <= since) {
+    from_wall = k.steal_wall_ns;
+    from_cpu = k.steal_cpu_ns;
+  }
+  k.waiting_since_ns = since;
+  k.waiting_cpu_ns = from_cpu < 0 ? -1 : from_cpu + std::max<std::int64_t>(since - from_wall, 0);
   k.waiting_behind = running;
 }
 
@@ -111,10 +121,10 @@ void ready_remove(Task* t) {
   publish_ready_top();
 }
 
-void irq_push(ExtCtx* c) {
+void irq_push(ExtCtx* c, std::int64_t since_ns) {
   Kernel& k = kernel();
   k.irq_queue.push_back(c);
-  note_waiting(-1);
+  note_waiting(-1, since_ns);
   k.irq_waiting.store(static_cast<int>(k.irq_queue.size()), std::memory_order_release);
 }
 
@@ -181,15 +191,19 @@ void set_holder(Ctx* c) {
 }
 
 static void give(Ctx* c) {
+  Kernel& k = kernel();
   set_holder(c);
-  if (c->is_task)
-    kernel().cpu_cv.notify_one();  // the CPU thread runs it (no waiter when a task gives)
+  // The CPU thread runs a task, and serves the clock in its own context (no
+  // waiter when a task gives).
+  if (c->is_task || c == k.cpu_ext)
+    k.cpu_cv.notify_one();
   else
     c->cv.notify_one();
 }
 
 void dispatch_next() {
   Kernel& k = kernel();
+  if (k.holder && k.holder->is_task) clock_queue_if_due();
   end_waiting();
   if (!k.irq_queue.empty()) {
     give(irq_pop());
@@ -209,7 +223,10 @@ void dispatch_next() {
     return;
   }
   set_holder(nullptr);
-  k.idle_cv.notify_all();
+  // The CPU thread waits for the clock while idle. While the manual clock has
+  // ticks left to cross, idle is only a step of it.
+  k.cpu_cv.notify_one();
+  if (k.manual_left == 0) k.idle_cv.notify_all();
 }
 
 void wait_token(Lock& lk, Ctx* c) {
@@ -238,6 +255,7 @@ void handover(Lock& lk, Task* t, bool may_throw) {
     if (may_throw) throw_if_stopped(t);
     return;
   }
+  clock_queue_if_due();
   bool yield = !k.irq_queue.empty();
   if (yield) {
     k.interrupted = t;
@@ -299,7 +317,7 @@ void preempt_point() {
   // it holds the CPU, and the holder's priority and task lock change only
   // while it holds it.
   Kernel& k = kernel();
-  if (k.irq_waiting.load(std::memory_order_acquire) == 0) {
+  if (k.irq_waiting.load(std::memory_order_acquire) == 0 && !clock_due()) {
     const int top = k.ready_top.load(std::memory_order_acquire);
     if (top >= eff_priority(t) || (t->lock_count > 0 && top >= 0)) return;
   }
@@ -341,7 +359,7 @@ void int_unlock(int key) {
     // the next kernel call (this may run in a destructor). The mutex is taken
     // only when an interrupt waits or a ready task would take the CPU: the
     // holder's own priority and task lock change only while it holds the token.
-    if (k.irq_waiting.load(std::memory_order_acquire) == 0) {
+    if (k.irq_waiting.load(std::memory_order_acquire) == 0 && !clock_due()) {
       const int top = k.ready_top.load(std::memory_order_acquire);
       const int mine = eff_priority(t);
       if (top >= mine || (t->lock_count > 0 && top >= 0)) return;

@@ -84,10 +84,15 @@ r = find("idle", "BM_IdleController"); b = find("idle", "BM_BareThread5ms")
 line(f"idle controller, {int(counter(r, 'sheets') or 0)} sheets: CPU", counter(r, "cpu_percent"), "%",
      counter(b, "cpu_percent"), "bare 5 ms thread", "goal: ratio <= 3")
 
-line("resume to running", (seconds(find("kernel", "BM_ResumeToRunning")) or 0) * 1e6 or None, "us",
-     goal="goal: <= 1 us")
-line("manual tick, five waiting tasks", (seconds(find("kernel", "BM_ManualTickFiveWaiters")) or 0) * 1e6 or None,
-     "us", goal="goal: <= 2 us")
+line("resume to running, from a non-task thread", (seconds(find("kernel", "BM_ResumeToRunning")) or 0) * 1e6 or None,
+     "us", goal="goal: <= 1 us")
+# Timed in rounds of 1,000: a round's seconds times 1e3 is one step in us.
+line("resume to running, task to task", (seconds(find("kernel", "BM_TaskResumeToRunning")) or 0) * 1e3 or None,
+     "us", goal="goal: <= 1 us")
+line("manual tick, five waiting tasks, one a call", (seconds(find("kernel", "BM_ManualTickFiveWaiters_")) or 0) * 1e6
+     or None, "us", goal="goal: <= 2 us")
+line("manual tick, five waiting tasks, in runs", (seconds(find("kernel", "BM_ManualTickFiveWaitersInRuns")) or 0) * 1e3
+     or None, "us", goal="goal: <= 2 us")
 k = find("frame", "BM_FrameOnKernel"); w = find("frame", "BM_FrameDispatchOnly")
 to_us = lambda r: r["per_tick"] * 1e6 if r and r.get("per_tick") is not None else None
 line("frame through the kernel, per tick", to_us(k), "us", to_us(w), "the frame's own work", "goal: ratio <= 5")

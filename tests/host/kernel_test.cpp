@@ -267,6 +267,70 @@ TEST_F(KernelTest, RealClockTicksAndFiresTheHook) {
   EXPECT_LE(hooks.load(), 60);
 }
 
+// The real clock's ticks reach a higher-priority task while a lower one
+// computes: the computing task hands the CPU to the due clock at its
+// preemption points, so the delayed task runs about every tick meanwhile.
+TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithPoints) {
+  std::atomic<bool> computing{false};
+  std::atomic<bool> done{false};
+  std::atomic<int> wakes_during{0};
+  spawn("ticker", 10, [&] {
+    while (!done) {
+      task_delay(1);
+      if (computing) ++wakes_during;
+    }
+  });
+  spawn("cruncher", 50, [&] {
+    computing = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < end) preempt_point();
+    computing = false;
+    done = true;
+  });
+  set_clock_mode(ClockMode::real);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  set_clock_mode(ClockMode::manual);
+  advance_ticks(2);
+  EXPECT_TRUE(done);
+  // 20 ticks of 5 ms in the 100 ms; a busy host may stall a few.
+  EXPECT_GE(wakes_during.load(), 10);
+}
+
+// A tick that falls due while a task computes without a point waits from its
+// due time: the watchdog counts that wait and names the task.
+TEST_F(KernelTest, RealClockTickWaitsFromItsDueTimeForTheWatchdog) {
+  const auto run_once = [] {
+    preempt_watch_reset();
+    std::atomic<bool> done{false};
+    spawn("ticker", 10, [&] {
+      while (!done) task_delay(1);
+    });
+    spawn("cruncher", 50, [&] {
+      while (clock_mode() != ClockMode::real) std::this_thread::yield();
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(12);
+      while (std::chrono::steady_clock::now() < end) {
+      }
+      preempt_point();
+      done = true;
+    });
+    set_clock_mode(ClockMode::real);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    set_clock_mode(ClockMode::manual);
+    advance_ticks(2);
+    return preempt_watch();
+  };
+  PreemptWatch held;
+  for (int attempt = 0; attempt < 5; ++attempt)
+    if ((held = run_once()).fired > 0) break;
+  EXPECT_GE(held.fired, 1u);
+  EXPECT_EQ(held.holder, "cruncher");
+  preempt_watch_reset();  // fired on purpose
+}
+
 // A task whose thread the host keeps off its core (here: asleep in the host
 // while it holds the CPU) loses no board time: the clock stands still for it,
 // so neither the ticks nor the clock hook run on meanwhile.
