@@ -89,7 +89,7 @@ line("resume to running, from a non-task thread", (seconds(find("kernel", "BM_Re
 # Timed in rounds of 1,000: a round's seconds times 1e3 is one step in us.
 line("resume to running, task to task", (seconds(find("kernel", "BM_TaskResumeToRunning")) or 0) * 1e3 or None,
      "us", goal="goal: <= 1 us")
-line("manual tick, five waiting tasks, one a call", (seconds(find("kernel", "BM_ManualTickFiveWaiters_")) or 0) * 1e6
+line("manual tick, five waiting tasks, one a call", (seconds(find("kernel", "BM_ManualTickFiveWaiters/")) or 0) * 1e6
      or None, "us", goal="goal: <= 2 us")
 line("manual tick, five waiting tasks, in runs", (seconds(find("kernel", "BM_ManualTickFiveWaitersInRuns")) or 0) * 1e3
      or None, "us", goal="goal: <= 2 us")
