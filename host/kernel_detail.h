@@ -152,6 +152,7 @@ struct Kernel {
   std::atomic<std::int64_t> due_ns{INT64_MAX};
   ExtCtx* cpu_ext = nullptr;  // the CPU thread's own context at interrupt level
   bool clock_queued = false;  // cpu_ext waits in irq_queue to serve the clock
+  bool cpu_waits_token = false;  // the CPU thread waits for another thread's interrupt to end
 
   // Preemption watchdog: since when a task of higher priority than the running
   // task (or an interrupt) has been waiting for the CPU (0: none), and the

@@ -127,7 +127,9 @@ void cpu_main() {
     } else if (k.holder == k.cpu_ext) {
       serve_clock(lk);  // a task handed the CPU to the clock
     } else if (k.holder) {
-      k.cpu_cv.wait(lk);  // another thread at interrupt level
+      k.cpu_waits_token = true;  // another thread at interrupt level
+      k.cpu_cv.wait(lk);
+      k.cpu_waits_token = false;
     } else {
       // The clock's ticks are served here, on the CPU thread, so that a tick
       // needs no hand-over between host threads.

@@ -223,9 +223,10 @@ void dispatch_next() {
     return;
   }
   set_holder(nullptr);
-  // The CPU thread waits for the clock while idle. While the manual clock has
-  // ticks left to cross, idle is only a step of it.
-  k.cpu_cv.notify_one();
+  // The CPU thread waits for the clock while idle: it is woken only when it
+  // waited for the interrupt that ends here, or to cross the manual clock's
+  // next tick (idle is then only a step of advance_ticks).
+  if (k.cpu_waits_token || k.manual_left > 0) k.cpu_cv.notify_one();
   if (k.manual_left == 0) k.idle_cv.notify_all();
 }
 
