@@ -267,6 +267,21 @@ TEST_F(KernelTest, RealClockTicksAndFiresTheHook) {
   EXPECT_LE(hooks.load(), 60);
 }
 
+namespace {
+
+// Runs the real clock until `done` (at most 10 s), then lets the tasks end on
+// the manual clock.
+void run_real_clock_until(const std::atomic<bool>& done) {
+  set_clock_mode(ClockMode::real);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  set_clock_mode(ClockMode::manual);
+  advance_ticks(2);
+}
+
+}  // namespace
+
 // The real clock's ticks reach a higher-priority task while a lower one
 // computes: the computing task hands the CPU to the due clock at its
 // preemption points, so the delayed task runs about every tick meanwhile.
@@ -287,12 +302,7 @@ TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithPoints) {
     computing = false;
     done = true;
   });
-  set_clock_mode(ClockMode::real);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  set_clock_mode(ClockMode::manual);
-  advance_ticks(2);
+  run_real_clock_until(done);
   EXPECT_TRUE(done);
   // 20 ticks of 5 ms in the 100 ms; a busy host may stall a few.
   EXPECT_GE(wakes_during.load(), 10);
@@ -315,12 +325,7 @@ TEST_F(KernelTest, RealClockTickWaitsFromItsDueTimeForTheWatchdog) {
       preempt_point();
       done = true;
     });
-    set_clock_mode(ClockMode::real);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    set_clock_mode(ClockMode::manual);
-    advance_ticks(2);
+    run_real_clock_until(done);
     return preempt_watch();
   };
   PreemptWatch held;
