@@ -462,6 +462,7 @@ void Linker::assign_slots() {
     }
     w.slot_id = it->second;
   }
+  keep_until_next_link(made);
 }
 
 // Task functions of each group numbered 1..N (keys within a task function are
