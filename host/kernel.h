@@ -52,7 +52,8 @@
 // * manual (the default after kernel_reset): time stands still until a non-task
 //   thread calls advance_ticks(n), which advances the clock one tick at a time,
 //   wakes due delays and time-outs, fires due clock hooks and runs the CPU until no
-//   task is ready after each tick;
+//   task is ready after each tick (all on the CPU thread; the caller waits for the
+//   last tick);
 // * real: the CPU thread ticks the clock at the rate and fires the hook every 5 ms
 //   of the host's monotonic clock, while idle or at the running task's next
 //   hand-over point once the work is due.
