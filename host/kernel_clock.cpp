@@ -41,6 +41,24 @@ void align_hook(std::uint64_t ns) {
   if (k.next_hook_ns <= ns) k.next_hook_ns = (ns / kHookPeriodNs + 1) * kHookPeriodNs;
 }
 
+// The earliest tick a delay or time-out waits for (UINT64_MAX: none).
+std::uint64_t earliest_wake() {
+  std::uint64_t next = UINT64_MAX;
+  for (const Task* t : kernel().timed) next = std::min(next, t->wake_tick);
+  return next;
+}
+
+// Fires the clock hook for every 5 ms of kernel time now passed (the lock is
+// released around each call), or keeps the next hook time ahead while none is set.
+void fire_due_hooks(Lock& lk) {
+  Kernel& k = kernel();
+  while (k.hook && now_ns() >= k.next_hook_ns) {
+    k.next_hook_ns += kHookPeriodNs;
+    fire_hook(lk);
+  }
+  if (!k.hook) align_hook(now_ns());
+}
+
 bool any_timed_due(std::uint64_t tick) {
   for (const Task* t : kernel().timed)
     if (t->wake_tick <= tick) return true;
@@ -79,8 +97,7 @@ void update_due() {
   Kernel& k = kernel();
   std::int64_t due = INT64_MAX;
   if (k.mode.load(std::memory_order_relaxed) == ClockMode::real) {
-    std::uint64_t next = UINT64_MAX;
-    for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
+    const std::uint64_t next = earliest_wake();
     if (next != UINT64_MAX) due = steady_ns(tick_time(next));
     if (k.hook) due = std::min(due, steady_ns(k.start) + static_cast<std::int64_t>(k.next_hook_ns));
   }
@@ -94,8 +111,7 @@ void manual_step(Lock& lk) {
   // Without a hook, cross the ticks in which nothing is due in one step.
   std::uint64_t step = 1;
   if (!k.hook) {
-    std::uint64_t next = UINT64_MAX;
-    for (const Task* t : k.timed) next = std::min(next, t->wake_tick);
+    const std::uint64_t next = earliest_wake();
     if (next > k.ticks + 1) step = std::min<std::uint64_t>({k.manual_left, next - k.ticks, 4'000'000'000ull});
   }
   ExtCtx* c = self_ext();
@@ -106,11 +122,7 @@ void manual_step(Lock& lk) {
   k.time_rem = total % static_cast<std::uint64_t>(k.rate);
   k.ticks += step;
   wake_due(k.ticks);
-  while (k.hook && k.time_ns >= k.next_hook_ns) {
-    k.next_hook_ns += kHookPeriodNs;
-    fire_hook(lk);
-  }
-  if (!k.hook) align_hook(k.time_ns);
+  fire_due_hooks(lk);  // the kernel time is the manual clock's
   --c->int_depth;
   k.manual_left -= step;
   ext_leave(c);  // the woken tasks run; idle again ends the call or takes the next step
@@ -173,11 +185,7 @@ void serve_clock(Lock& lk) {
   if (k.mode.load(std::memory_order_relaxed) == ClockMode::real) {
     catch_up(Clock::now());
     wake_due(k.ticks);
-    while (k.hook && now_ns() >= k.next_hook_ns) {
-      k.next_hook_ns += kHookPeriodNs;
-      fire_hook(lk);
-    }
-    if (!k.hook) align_hook(now_ns());
+    fire_due_hooks(lk);
   }
   update_due();
   --c->int_depth;
