@@ -72,6 +72,8 @@ void SheetDecl::fail(const std::string& text, const SrcLoc& loc) const {
   throw std::logic_error(where_text(Where::of(loc)) + ": sheet " + path_ + ": " + text);
 }
 
+std::pmr::memory_resource* SheetDecl::block_memory() { return &app_.block_memory_; }
+
 BlockDecl& SheetDecl::add_block(std::string_view name, RateGroup g, const char* type_name, std::shared_ptr<void> obj,
                                 Where at) {
   auto b = std::make_unique<BlockDecl>();

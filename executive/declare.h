@@ -97,6 +97,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <source_location>
 #include <span>
 #include <stdexcept>
@@ -373,7 +374,7 @@ class SheetDecl {
   // rate-group task), not placed in the pass. The object lives as long as the
   // linked application.
   template <class T> T& block(std::string_view name, RateGroup g, SrcLoc loc = SrcLoc::current()) {
-    auto obj = std::make_shared<T>();
+    auto obj = std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(block_memory()));
     T* t = obj.get();
     BlockDecl& b = add_block(name, g, T::type_name, std::move(obj), Where::of(loc));
     b.cpp_type = &typeid(T);
@@ -488,6 +489,7 @@ class SheetDecl {
   BlockDecl& add_block(std::string_view name, RateGroup g, const char* type_name, std::shared_ptr<void> obj, Where at);
   void register_pins(BlockDecl& b);
   BlockDecl& decl_of(const void* object, const char* what);
+  std::pmr::memory_resource* block_memory();
   void place(const void* object, PassSeq& at, const SrcLoc& loc);
   void join(const void* object, BlockGroup& group, const SrcLoc& loc);
   void wire_in_order(const void* object, std::initializer_list<Src> sources, const SrcLoc& loc);
@@ -537,6 +539,11 @@ class AppDecl {
     BlockDecl* block;
     int index;
   };
+  // The block objects, one after another in declaration order (which is
+  // mostly pass order), so that a pass walks memory forwards instead of
+  // hopping between the declaration's other allocations. Declared before the
+  // categories so that it outlives every block.
+  std::pmr::monotonic_buffer_resource block_memory_;
   std::vector<std::unique_ptr<SheetDecl>> categories_;
   std::unordered_map<std::string, SheetDecl*> sheets_by_name_;
   std::unordered_map<const PinBase*, PinRef> pins_;  // handle -> pin

@@ -28,9 +28,9 @@ void run_task_functions(RateGroup g) {
     // it would at any instruction on the controller's processor: a first pass
     // that touches the application's memory cold takes milliseconds.
     std::uint32_t n = 0;
-    for (const PassStep* s : f.steps) {
+    for (const StepCall& c : f.calls) {
       if ((++n & 127u) == 0) platform::preempt_point();
-      s->fn(s->object);
+      c.fn(c.object);
     }
   }
   end_of_pass(g);

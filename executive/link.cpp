@@ -528,9 +528,10 @@ void Linker::order_steps() {
   const std::function<void(const PassStep*, int)> emit = [&](const PassStep* s, int task_fn) {
     if (!emitted.insert(s).second) return;
     auto& fns = app_.tasks[static_cast<std::size_t>(s->group)];
-    if (fns.empty() || fns.back().number != task_fn) fns.push_back({task_fn, {}});
+    if (fns.empty() || fns.back().number != task_fn) fns.push_back({task_fn, {}, {}});
     runs_at_[s->block] = {s->group, task_fn, fns.back().steps.size()};
     fns.back().steps.push_back(s);
+    fns.back().calls.push_back({s->fn, s->object});
     auto chain = chains.find(s->what);
     if (chain == chains.end()) return;
     const PassStep* before = nullptr;
@@ -1086,7 +1087,7 @@ bool run_task_function(RateGroup g, int number) {
   if (!loaded || g == RateGroup::None) return false;
   for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)]) {
     if (f.number != number) continue;
-    for (const PassStep* s : f.steps) s->fn(s->object);
+    for (const StepCall& c : f.calls) c.fn(c.object);
     return true;
   }
   return false;
@@ -1095,7 +1096,7 @@ bool run_task_function(RateGroup g, int number) {
 void run_rate_group_pass(RateGroup g) {
   if (!loaded || g == RateGroup::None) return;
   for (const TaskFunction& f : loaded->tasks[static_cast<std::size_t>(g)])
-    for (const PassStep* s : f.steps) s->fn(s->object);
+    for (const StepCall& c : f.calls) c.fn(c.object);
   end_of_pass(g);
 }
 

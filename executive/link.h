@@ -110,9 +110,17 @@ struct SavedValue {
   const PinDecl* pin;
 };
 
+// What a pass calls for one step, packed so that a pass reads its calls from
+// one contiguous array rather than from each step's declaration.
+struct StepCall {
+  PassFn fn;
+  void* object;
+};
+
 struct TaskFunction {
   int number;
   std::vector<const PassStep*> steps;  // in pass order
+  std::vector<StepCall> calls;         // parallel to steps
 };
 
 struct CellRef {
