@@ -22,6 +22,9 @@ PinDecl& PinList::add(PinBase& p, const char* name, VarType t, PinRole role, uns
   // pass).
   d.saved = d.rederive && t == VarType::Bool;
   b_.pins.push_back(std::move(d));
+  // A block can list hundreds of pins (the Modbus slave blocks): the start-up
+  // task gives the CPU up between them as between blocks.
+  if (b_.pins.size() % 64 == 0) platform::preempt_point();
   return b_.pins.back();
 }
 
@@ -104,8 +107,10 @@ void SheetDecl::register_pins(BlockDecl& b) {
     platform::preempt_point();
     app_.steps_.reserve(kStepsEstimate);
   }
-  for (std::size_t k = 0; k < b.pins.size(); ++k)
+  for (std::size_t k = 0; k < b.pins.size(); ++k) {
     app_.pins_[b.pins[k].handle] = {&b, static_cast<int>(k)};
+    if (k % 64 == 63) platform::preempt_point();
+  }
   app_.blocks_by_object_[b.object.get()] = &b;
   // Sheets are declared at start-up while the platform's tasks and the clock
   // run: a block at a time, they get the CPU.

@@ -126,8 +126,10 @@ class Linker {
 };
 
 void Linker::number_instances() {
-  for (const auto& c : decl_.categories())
+  for (const auto& c : decl_.categories()) {
+    platform::preempt_point();
     if (c->is_instance()) instances_.push_back(c.get());
+  }
   std::stable_sort(instances_.begin(), instances_.end(),
                    [](const SheetDecl* a, const SheetDecl* b) { return byte_less(a->path(), b->path()); });
   for (std::size_t k = 0; k < instances_.size(); ++k) {
@@ -493,6 +495,16 @@ void Linker::order_steps() {
   std::vector<const PassStep*> numbered;
   std::map<std::string, std::vector<const PassStep*>> chains;  // anchor -> steps following it
   std::unordered_map<std::string, const PassStep*> by_name;
+  std::unordered_set<const PassStep*> emitted;
+  // Sized once: rehashing an index of every step holds the CPU for
+  // milliseconds, with no point between.
+  by_name.reserve(steps.size());
+  platform::preempt_point();
+  emitted.reserve(steps.size());
+  platform::preempt_point();
+  runs_at_.reserve(steps.size());
+  platform::preempt_point();
+  numbered.reserve(steps.size());
   for (const PassStep& s : steps) {
     platform::preempt_point();
     if (s.group == RateGroup::None) {
@@ -524,7 +536,6 @@ void Linker::order_steps() {
       if (s->group != anchor_step->second->group)
         error("pass step " + s->what + at(s->at) + " placed after " + anchor + " of another rate group");
   }
-  std::unordered_set<const PassStep*> emitted;
   const std::function<void(const PassStep*, int)> emit = [&](const PassStep* s, int task_fn) {
     if (!emitted.insert(s).second) return;
     auto& fns = app_.tasks[static_cast<std::size_t>(s->group)];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/kernel.h"
+
 namespace {
 
 // Runtime pins in the order they were constructed (static objects: program start).
@@ -23,8 +25,10 @@ RuntimePinBase::~RuntimePinBase() {
 }
 
 void declare_runtime_pins(AppDecl& app) {
-  for (RuntimePinBase* p : registered())
+  for (RuntimePinBase* p : registered()) {
     app.access({p->name_, p->type_, p->writes_, p->who_, &p->raw_, p->at_, &p->stubbed_});
+    platform::preempt_point();
+  }
 }
 
 void unbind_runtime_pins() {

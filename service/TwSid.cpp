@@ -132,7 +132,10 @@ struct Space {
       n += 2 * (static_cast<std::size_t>(depth) * 2 + name.size()) + 64 + space->size(depth + 1);
     return n;
   }
-  void write(std::string& out, int depth) const {
+  // Appends the text and empties the tree as it goes: freeing megabytes of
+  // bodies and thousands of namespaces all at once at the end would hold the
+  // CPU for milliseconds.
+  void write_out(std::string& out, int depth) {
     // The body in slices, with a preemption point after each: a namespace can
     // hold megabytes of items.
     constexpr std::size_t kSlice = 64 * 1024;
@@ -140,12 +143,20 @@ struct Space {
       out.append(body, at, kSlice);
       platform::preempt_point();
     }
+    std::string().swap(body);
     platform::preempt_point();
-    for (const auto& [name, space] : children) {
+    for (auto& [name, space] : children) {
       const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
       out += indent + "<Namespace" + attr("Name", name) + ">\n";
-      space->write(out, depth + 1);
+      space->write_out(out, depth + 1);
       out += indent + "</Namespace>\n";
+      space.reset();
+      platform::preempt_point();
+    }
+    children.clear();
+    for (auto it = by_name.begin(); it != by_name.end();) {
+      it = by_name.erase(it);
+      platform::preempt_point();
     }
   }
 };
@@ -442,7 +453,7 @@ std::string TwInterfaceDefinitionXml() {
   // megabytes at a time, with no point between.
   x.reserve(x.size() + root.size(1) + 64);
   platform::preempt_point();
-  root.write(x, 1);
+  root.write_out(x, 1);
   x += "</ServiceInterfaceDefinition>\n";
   return x;
 }
