@@ -3,6 +3,7 @@
 // event list and logs every event and state message, starts the module with
 // tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM/SIGHUP.
 // Exit status: 0 after a stop, 1 when the start failed, 2 for bad arguments.
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
 
@@ -101,7 +102,37 @@ void reset_application() {
 
 }  // namespace
 
+namespace {
+
+// The heap is set up for a real-time program before any task runs, so that
+// no single step of the start-up (or of a reset) holds the emulated CPU for
+// milliseconds on the allocator's account:
+// - no fast bins: the allocator would keep the small blocks freed at start-up
+//   unmerged and merge them all at once at the next large free; without them
+//   each free merges its own block;
+// - all memory from the one heap (the emulated CPU's thread included), never
+//   handed back, and the heap's pages touched once now: a first touch of a
+//   page costs a fault, and the link's indexes are megabytes zeroed in one
+//   step.
+// The sanitizers bring their own allocators: they are left as they are.
+void prepare_heap() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  mallopt(M_MXFAST, 0);
+  mallopt(M_ARENA_MAX, 1);
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
+  constexpr std::size_t kHeapBytes = std::size_t{128} << 20;  // above the whole application's peak
+  if (auto* p = static_cast<volatile char*>(std::malloc(kHeapBytes))) {
+    for (std::size_t at = 0; at < kHeapBytes; at += 4096) p[at] = 0;
+    std::free(const_cast<char*>(p));
+  }
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  prepare_heap();
   loader::Settings settings;
   std::string part_number;
   for (int i = 1; i < argc; ++i) {
