@@ -734,6 +734,11 @@ void Linker::bind_handles() {
     w.input->handle->raw = w.slot ? w.slot : source;
   }
   for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
+  for (std::size_t k = 0; k < app_.pair_slots.size(); ++k) {
+    platform::preempt_point();
+    app_.pair_moves[k].reserve(app_.pair_slots[k].size());
+    for (const TransferSlot* t : app_.pair_slots[k]) app_.pair_moves[k].push_back({t->type, t->source, t->slot});
+  }
   for (std::size_t k = 0; k < runtime_targets_.size(); ++k) {
     platform::preempt_point();
     const RuntimeAccess& r = decl_.runtime()[k];

@@ -8,7 +8,7 @@
 
 namespace {
 
-void copy_slot(const TransferSlot& s) {
+void copy_slot(const SlotMove& s) {
   switch (s.type) {
     case VarType::Real:
     case VarType::Bool:
@@ -38,7 +38,7 @@ void copy_slot(const TransferSlot& s) {
 void move_pair(int pair) {
   const LoadedApp* app = loaded_app();
   if (!app) return;
-  for (const TransferSlot* s : app->pair_slots[static_cast<std::size_t>(pair)]) copy_slot(*s);
+  for (const SlotMove& s : app->pair_moves[static_cast<std::size_t>(pair)]) copy_slot(s);
 }
 
 }  // namespace

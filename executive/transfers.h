@@ -45,6 +45,14 @@ struct TransferSlot {
   void* slot;
 };
 
+// What a pair's move does for one slot, packed so that the move reads one
+// contiguous array rather than each slot's record.
+struct SlotMove {
+  VarType type;
+  const void* source;
+  void* slot;
+};
+
 inline constexpr int NUM_TRANSFER_PAIRS = 10;
 
 struct TransferPair {
