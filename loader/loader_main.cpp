@@ -100,10 +100,6 @@ void reset_application() {
   state_line(started == kAppStartOK ? "reset: started" : "reset: start failed (" + hex(started) + ")");
 }
 
-}  // namespace
-
-namespace {
-
 // The heap is set up for a real-time program before any task runs, so that
 // no single step of the start-up (or of a reset) holds the emulated CPU for
 // milliseconds on the allocator's account:
