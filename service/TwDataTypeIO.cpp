@@ -218,10 +218,7 @@ void TwBuildValueDictionary() {
   handles.clear();
   // Built again at each start (the change token's handle asks for it first):
   // the names of the last build are freed a piece at a time, not all at once.
-  for (auto it = handle_by_name.begin(); it != handle_by_name.end();) {
-    it = handle_by_name.erase(it);
-    platform::preempt_point();
-  }
+  platform::clear_gradually(handle_by_name);
   symbol_var_count = -1;
   if (const LoadedApp* app = loaded_app()) {
     // Built at start-up before the service's tasks exist, with the clock and

@@ -154,10 +154,7 @@ struct Space {
       platform::preempt_point();
     }
     children.clear();
-    for (auto it = by_name.begin(); it != by_name.end();) {
-      it = by_name.erase(it);
-      platform::preempt_point();
-    }
+    platform::clear_gradually(by_name);
   }
 };
 
@@ -410,10 +407,7 @@ std::string TwInterfaceDefinitionXml() {
       platform::preempt_point();
     }
     // Emptied a piece at a time rather than all at once at the end.
-    for (auto it = index_of_name.begin(); it != index_of_name.end();) {
-      it = index_of_name.erase(it);
-      platform::preempt_point();
-    }
+    platform::clear_gradually(index_of_name);
   }
   for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
     const TwEnumeration& e = TwEnumerations[k];
