@@ -92,7 +92,11 @@ TEST(IntRealClock, FullApplicationRunsWithoutOverrun) {
   EXPECT_EQ(c.output().find("overrun"), std::string::npos) << c.output();
   // About 200 ticks a second were recorded while the application ran.
   EXPECT_GT(rec.at("ticks"), 150.0 * seconds);
-  // The figures are percentages of the interval and the application does work.
-  EXPECT_GT(loads["_MASTER._SYS_INFO.M_TOT_LOAD"], 0);
+  // The figures are percentages of the interval, and the application does
+  // work. Each group's figure is a whole percent, rounded down: on a fast
+  // host the whole application loads the CPU under 1 % and every figure,
+  // the total included, reads 0, so the work shows in the process's time.
+  EXPECT_GE(loads["_MASTER._SYS_INFO.M_TOT_LOAD"], 0);
   EXPECT_LE(loads["_MASTER._SYS_INFO.M_TOT_LOAD"], 100);
+  EXPECT_GT(ticks1, ticks0) << "the controller used no processor time while it ran";
 }
