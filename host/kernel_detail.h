@@ -114,6 +114,7 @@ struct Kernel {
 
   // The CPU thread and the workers that carry blocking host calls.
   bool cpu_started = false;
+  std::atomic<bool> cpu_running{false};  // the CPU thread has started
   clockid_t cpu_clock{};  // the CPU thread's processor-time clock: every task's
   bool cpu_clock_set = false;
   std::condition_variable cpu_cv;  // the token went to a task while the CPU thread waits

@@ -116,6 +116,8 @@ Task* holding_task() {
 void cpu_main() {
   init_native();
   Kernel& k = kernel();
+  k.cpu_running.store(true, std::memory_order_release);
+  k.cpu_running.notify_one();
   Lock lk(k.m);
   k.cpu_ext = self_ext();
   for (;;) {
@@ -191,6 +193,10 @@ void start_cpu() {
   std::thread th(cpu_main);
   k.cpu_clock_set = pthread_getcpuclockid(th.native_handle(), &k.cpu_clock) == 0;
   th.detach();
+  // A new host thread can take milliseconds of processor time before its
+  // first instruction; the first task to get the CPU would be charged with
+  // them by the preemption watchdog. The kernel starts once its CPU runs.
+  k.cpu_running.wait(false, std::memory_order_acquire);
 }
 
 bool fiber_create(Task* t, std::size_t stack_bytes) {
