@@ -62,6 +62,7 @@ float block_period(const void* block) {
   index.where.swap(where);
   guard.unlock();
   platform::preempt_point();
+  platform::clear_gradually(where);  // the previous application's index, after a reset
   where = {};
   guard.lock();
   if (auto it = index.where.find(block); it != index.where.end())

@@ -185,7 +185,9 @@ void Linker::index_pins() {
       }
       blocks_by_key_[cat + "." + b.name] = &b;
       std::unordered_set<std::string> names;
+      std::size_t listed = 0;
       for (PinDecl& p : b.pins) {
+        if (++listed % 64 == 0) platform::preempt_point();  // a Modbus slave lists over a thousand
         if (p.role == PinRole::Hidden) continue;
         if (!names.insert(p.name).second) {
           error(std::string("block type ") + b.type_name + " lists pin " + p.name + " twice (" + c->path() + "." +
@@ -266,7 +268,9 @@ void Linker::resolve_inputs() {
       platform::preempt_point();
       BlockDecl& b = *bp;
       if (duplicate_.count(&b)) continue;
+      std::size_t read = 0;
       for (PinDecl& p : b.pins) {
+        if (++read % 64 == 0) platform::preempt_point();
         if (p.binding != Binding::Wired) continue;
         bool loop = false;
         const PinRef* src = find_source(p.source, c.get(), 0, loop);
@@ -522,7 +526,8 @@ void Linker::order_steps() {
     if (a->task_fn != b->task_fn) return a->task_fn < b->task_fn;
     return a->position < b->position;
   };
-  std::stable_sort(numbered.begin(), numbered.end(), by_key);
+  // Sixteen thousand steps sort in about a millisecond: in pieces.
+  platform::stable_sort_gradually(numbered, by_key);
   for (auto& [anchor, chain] : chains) {
     platform::preempt_point();
     std::stable_sort(chain.begin(), chain.end(), by_key);

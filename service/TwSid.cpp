@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -106,10 +107,39 @@ Place place(const std::string& dotted, const std::unordered_set<std::string>& in
   return p;
 }
 
+// A namespace's items, in pieces of about kPiece bytes: one string growing to
+// megabytes would copy itself whole at each doubling, with no preemption point
+// in between.
+class Body {
+ public:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  Body& operator+=(const std::string& text) {
+    if (pieces_.empty() || pieces_.back().size() + text.size() > kPiece) pieces_.emplace_back();
+    pieces_.back() += text;
+    size_ += text.size();
+    return *this;
+  }
+  std::size_t size() const { return size_; }
+  // Appends the pieces to `out` and frees each, with a point after each.
+  void move_to(std::string& out) {
+    for (std::string& piece : pieces_) {
+      out += piece;
+      std::string().swap(piece);
+      platform::preempt_point();
+    }
+    pieces_.clear();
+    size_ = 0;
+  }
+
+ private:
+  std::vector<std::string> pieces_;
+  std::size_t size_ = 0;
+};
+
 // A namespace: its elements in the order they were added, and its
 // sub-namespaces by name.
 struct Space {
-  std::string body;
+  Body body;
   std::vector<std::pair<std::string, std::unique_ptr<Space>>> children;
   std::unordered_map<std::string, Space*> by_name;
 
@@ -136,14 +166,7 @@ struct Space {
   // bodies and thousands of namespaces all at once at the end would hold the
   // CPU for milliseconds.
   void write_out(std::string& out, int depth) {
-    // The body in slices, with a preemption point after each: a namespace can
-    // hold megabytes of items.
-    constexpr std::size_t kSlice = 64 * 1024;
-    for (std::size_t at = 0; at < body.size(); at += kSlice) {
-      out.append(body, at, kSlice);
-      platform::preempt_point();
-    }
-    std::string().swap(body);
+    body.move_to(out);  // a namespace can hold megabytes of items
     platform::preempt_point();
     for (auto& [name, space] : children) {
       const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
@@ -408,6 +431,7 @@ std::string TwInterfaceDefinitionXml() {
     }
     // Emptied a piece at a time rather than all at once at the end.
     platform::clear_gradually(index_of_name);
+    platform::clear_gradually(aliases);
   }
   for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
     const TwEnumeration& e = TwEnumerations[k];
@@ -436,7 +460,7 @@ std::string TwInterfaceDefinitionXml() {
     const Place p = place("IFACE_MODE.TARNWICK.APP_ID", instance_paths);
     const std::string in((p.spaces.size() + 1) * 2, ' ');
     const std::string text = "<String Encoding=\"UTF-8\"/>";
-    std::string& body = root.at(p.spaces).body;
+    Body& body = root.at(p.spaces).body;
     body += constant(in, "Application name", text, uvAppName);
     body += constant(in, "Build date", text, std::string(CdrDate) + " UTC");
     body += constant(in, "Coder date", text, CdrDate);
