@@ -6,12 +6,13 @@
 #   TC_BENCH_CORES2       the cores of the two-core runs (default 2,3)
 #   TC_BENCH_IDLE_SECONDS   idle controller and bare thread, each (default 60)
 #   TC_BENCH_JITTER_SECONDS real-clock jitter and bare thread, each (default 600)
+#   TC_BENCH_GAP_SECONDS    bare busy loop noting the host's gaps (default 10)
 #   TC_BENCH_PORT_OFFSET    port offset of the idle controller (default 25000)
 #   TC_BENCH_OUT          folder of the JSON results (default build/default/bench_figures)
 # A quick look: TC_BENCH_IDLE_SECONDS=10 TC_BENCH_JITTER_SECONDS=20 scripts/bench_figures.sh
 set -eu
 cd "$(dirname "$0")/.."
-benches="kernel frame manual_clock idle modbus_tcp service tick_jitter"
+benches="kernel frame manual_clock idle modbus_tcp service tick_jitter host_gaps"
 if [ "${TC_BENCH_NO_BUILD:-0}" != 1 ]; then
   targets=""
   for b in $benches; do targets="$targets bench_$b"; done
@@ -117,5 +118,10 @@ line("real clock: overruns", counter(j, "overruns"), "", goal="goal: 0")
 line("real clock: ticks late by over 2.5 ms", counter(j, "late_ticks"), "", counter(t, "late_ticks"),
      "bare 5 ms thread")
 line("real clock: clock paused (core withheld)", counter(j, "clock_paused_ms"), "ms")
+g = find("host_gaps", "BM_HostGaps")
+line("bare busy loop: gaps over 1 ms", counter(g, "gaps_over_1ms"), "")
+line("bare busy loop: longest gap", counter(g, "longest_us"), "us")
+line("bare busy loop: share of gaps in its CPU time", counter(g, "cpu_share"), "",
+     goal="1: the host's gaps count as computing")
 PY
 done
