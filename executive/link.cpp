@@ -185,9 +185,9 @@ void Linker::index_pins() {
       }
       blocks_by_key_[cat + "." + b.name] = &b;
       std::unordered_set<std::string> names;
-      std::size_t listed = 0;
+      platform::PointEvery64 point;  // a Modbus slave lists over a thousand pins
       for (PinDecl& p : b.pins) {
-        if (++listed % 64 == 0) platform::preempt_point();  // a Modbus slave lists over a thousand
+        point();
         if (p.role == PinRole::Hidden) continue;
         if (!names.insert(p.name).second) {
           error(std::string("block type ") + b.type_name + " lists pin " + p.name + " twice (" + c->path() + "." +
@@ -268,9 +268,9 @@ void Linker::resolve_inputs() {
       platform::preempt_point();
       BlockDecl& b = *bp;
       if (duplicate_.count(&b)) continue;
-      std::size_t read = 0;
+      platform::PointEvery64 point;
       for (PinDecl& p : b.pins) {
-        if (++read % 64 == 0) platform::preempt_point();
+        point();
         if (p.binding != Binding::Wired) continue;
         bool loop = false;
         const PinRef* src = find_source(p.source, c.get(), 0, loop);

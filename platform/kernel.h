@@ -23,6 +23,18 @@ template <class Container> void clear_gradually(Container& c) {
   }
 }
 
+// A preemption point at every 64th call: for loops whose steps are too short
+// to pay a point each.
+class PointEvery64 {
+ public:
+  void operator()() {
+    if (++count_ % 64 == 0) preempt_point();
+  }
+
+ private:
+  std::size_t count_ = 0;
+};
+
 // Sorts a vector as std::stable_sort does, in pieces with a preemption point
 // between them: runs of kRun elements sorted alone, then merged pairwise.
 // Sorting tens of thousands of elements in one step holds the CPU for about a

@@ -508,11 +508,11 @@ void ReadEETable() {
   }
   // Thousands of values, each its own read: the start-up task gives the CPU
   // up every 64 of them.
-  std::uint32_t read_count = 0;
+  platform::PointEvery64 point;
   for (const EEInitEntry& e : _eeinittab) {
     if (table_end(e)) break;
     if (skipped(e)) continue;
-    if (++read_count % 64 == 0) platform::preempt_point();
+    point();
     unsigned char bytes[256];
     const std::uint32_t n = ee_entry_bytes(e.kind);
     if (ZTOS_ReadFile(fd, bytes, n) != 1) {
@@ -645,10 +645,10 @@ void init_eeram() {
   ee_write_pending = false;
   ReadEETable();
   const bool this_build = std::strncmp(_eeMOEDATE, _uvMOEDATE, EE_DATE_LEN) == 0;
-  std::uint32_t count = 0;
+  platform::PointEvery64 point;
   for (const EEInitEntry& e : _eeinittab) {
     if (table_end(e)) break;
-    if (++count % 64 == 0) platform::preempt_point();
+    point();
     put_live(e, !this_build);
   }
   if (!this_build) ee_write_pending = WriteEETable(2, 1) != 1;
