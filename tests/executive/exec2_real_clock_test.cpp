@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -19,8 +21,13 @@
 namespace exec2 {
 namespace {
 
+// Written by the master clock task on the emulated CPU and read by the test's
+// own thread: a hook fired just before the clock is disconnected may still run
+// one more pass while the test reads. Each pass fills its own slot and then
+// publishes the count, so the slots read are never written again.
 constexpr std::size_t kMaxPasses = 2400;
-std::vector<std::int64_t> pass_ns;
+std::array<std::int64_t, kMaxPasses> pass_ns;
+std::atomic<std::size_t> passes{0};
 
 std::int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -28,13 +35,16 @@ std::int64_t now_ns() {
 }
 
 void timed_pass() {
-  if (pass_ns.size() < kMaxPasses) pass_ns.push_back(now_ns());
+  const std::size_t n = passes.load(std::memory_order_relaxed);
+  if (n < kMaxPasses) {
+    pass_ns[n] = now_ns();
+    passes.store(n + 1, std::memory_order_release);
+  }
   MasterClockSched();
 }
 
 TEST_F(Exec2Schedule, RealClockTenSeconds) {
-  pass_ns.clear();
-  pass_ns.reserve(kMaxPasses);
+  passes.store(0);
   exec_sched.MasterClockSched = timed_pass;
   const std::uint64_t paused0 = host::clock_paused_us();
   // The board's register file is laid out at its first access (megabytes of
@@ -42,24 +52,25 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   ZTIO_fpgaWrUint16(kWatchdogReg1, 0x5555);
   start(true, true);
   std::this_thread::sleep_for(std::chrono::seconds(10));
-  ZTClkConnect(RgSchedDoNotRun, 0);  // no pass after this call returns
+  ZTClkConnect(RgSchedDoNotRun, 0);  // at most one pass in flight after this
+  const std::size_t n = passes.load(std::memory_order_acquire);
   // The board's clock stands still while the host keeps the emulated CPU's
   // thread off its core: that time has no passes.
   const double paused_ms = static_cast<double>(host::clock_paused_us() - paused0) / 1000.0;
   std::printf("clock paused for the host: %.1f ms\n", paused_ms);
   RecordProperty("clock_paused_ms", static_cast<int>(paused_ms));
 
-  ASSERT_GE(static_cast<double>(pass_ns.size()), 0.95 * (10'000.0 - paused_ms) / 5.0);
+  ASSERT_GE(static_cast<double>(n), 0.95 * (10'000.0 - paused_ms) / 5.0);
   std::vector<double> jitter_us;
   // From the third pass on: the first two straddle the open gate.
-  for (std::size_t i = 3; i < pass_ns.size(); ++i)
+  for (std::size_t i = 3; i < n; ++i)
     jitter_us.push_back(std::abs(static_cast<double>(pass_ns[i] - pass_ns[i - 1]) / 1000.0 - 5000.0));
   std::sort(jitter_us.begin(), jitter_us.end());
   auto at = [&](double q) { return jitter_us[static_cast<std::size_t>(q * static_cast<double>(jitter_us.size() - 1))]; };
   const double p50 = at(0.50), p99 = at(0.99), max = jitter_us.back();
   const std::int32_t total = int_pin("_MASTER._SYS_INFO.M_TOT_LOAD");
   const std::int32_t idle = int_pin("_MASTER._SYS_INFO.IDLE_TIME");
-  std::printf("real clock, %zu passes in 10 s: tick jitter p50 %.1f us, p99 %.1f us, max %.1f us\n", pass_ns.size(),
+  std::printf("real clock, %zu passes in 10 s: tick jitter p50 %.1f us, p99 %.1f us, max %.1f us\n", n,
               p50, p99, max);
   std::printf("reported load: total %d %%, idle %d %%, 10/20/40/80/160 ms %d/%d/%d/%d/%d %%\n", total, idle,
               int_pin("_MASTER._SYS_INFO.RG10_LOAD"), int_pin("_MASTER._SYS_INFO.RG20_LOAD"),
