@@ -156,7 +156,7 @@ void add_timed(Task* t, std::uint64_t wake_tick) {
     const std::int64_t due = steady_ns(tick_time(wake_tick));
     if (due < k.due_ns.load(std::memory_order_relaxed)) {
       k.due_ns.store(due, std::memory_order_relaxed);
-      k.cpu_cv.notify_one();
+      wake_one(k.cpu_cv);
     }
   }
 }
@@ -198,12 +198,12 @@ void clock_idle(Lock& lk) {
     if (k.manual_left > 0 && k.off_work == 0)
       manual_step(lk);
     else
-      k.cpu_cv.wait(lk);
+      wait_on(lk, k.cpu_cv);
     return;
   }
   if (k.manual_left > 0) {  // the clock went real while ticks were asked for
     k.manual_left = 0;
-    k.idle_cv.notify_all();
+    wake_all(k.idle_cv);
   }
   if (real_work_due()) {
     serve_clock(lk);
@@ -212,11 +212,11 @@ void clock_idle(Lock& lk) {
   update_due();
   const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
   if (due == INT64_MAX) {
-    k.cpu_cv.wait(lk);
+    wait_on(lk, k.cpu_cv);
     return;
   }
   const Clock::time_point until{nanoseconds(due)};
-  if (k.cpu_cv.wait_until(lk, until) == std::cv_status::no_timeout) return;
+  if (wait_on(lk, k.cpu_cv, due)) return;
   // Woken well past its time, the CPU thread was held off its core by the
   // host: the board's clock stands still for that, as for a task.
   const auto late = std::chrono::duration_cast<nanoseconds>(Clock::now() - until).count();
@@ -254,7 +254,7 @@ void set_clock_mode(ClockMode mode) {
     steal_start();  // a task holding the CPU now is counted from here
     start_cpu();
     update_due();
-    k.cpu_cv.notify_one();
+    wake_one(k.cpu_cv);
   } else {
     catch_up(std::chrono::steady_clock::now());
     k.time_ns = now_ns();
@@ -262,7 +262,7 @@ void set_clock_mode(ClockMode mode) {
     k.mode = ClockMode::manual;
     k.steal_task = nullptr;
     update_due();
-    k.cpu_cv.notify_one();
+    wake_one(k.cpu_cv);
   }
 }
 
@@ -277,7 +277,7 @@ bool set_clock_rate(int ticks_per_second) {
   k.tick_base = std::chrono::steady_clock::now();
   k.tick_base_count = k.ticks;
   update_due();
-  k.cpu_cv.notify_one();
+  wake_one(k.cpu_cv);
   return true;
 }
 
@@ -305,7 +305,7 @@ void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
   k.hook = routine;
   k.hook_arg = arg;
   update_due();
-  k.cpu_cv.notify_one();
+  wake_one(k.cpu_cv);
 }
 
 void advance_ticks(std::uint64_t n) {
@@ -317,9 +317,9 @@ void advance_ticks(std::uint64_t n) {
     // waits for the last.
     start_cpu();
     k.manual_left += n;
-    k.cpu_cv.notify_one();
+    wake_one(k.cpu_cv);
   }
-  k.idle_cv.wait(lk, [&] { return k.manual_left == 0 && k.holder == nullptr && k.off_work == 0; });
+  while (!(k.manual_left == 0 && k.holder == nullptr && k.off_work == 0)) wait_on(lk, k.idle_cv);
 }
 
 void record_delays(bool on) {
@@ -343,7 +343,7 @@ void kernel_reset() {
     for (auto& t : k.all)
       if (!t->deleted) stop_task(t.get());
     ext_leave(c);
-    k.idle_cv.wait(lk, [&] { return k.all.empty() && k.holder == nullptr; });
+    while (!(k.all.empty() && k.holder == nullptr)) wait_on(lk, k.idle_cv);
   }
   Lock lk(k.m);
   for (auto& s : k.sems) s.reset();

@@ -75,6 +75,10 @@ struct Task : Ctx {
 // A non-task thread while it holds the token at interrupt level.
 struct ExtCtx : Ctx {
   int call_depth = 0;  // kernel calls or interrupt handlers in progress
+  // How long this thread's last wait in wait_on lasted, up to the notification
+  // that ended it (touched by the thread alone): a short one makes the next
+  // wait spin before it sleeps.
+  std::int64_t last_wait_ns = INT64_MAX;
 };
 
 struct Sem {
@@ -104,6 +108,13 @@ struct Kernel {
   std::atomic<int> irq_waiting{0};
   std::atomic<int> ready_top{INT_MAX};
   std::condition_variable idle_cv;  // CPU became idle, or a task ended
+  // Counts the notifications of the kernel's condition variables (wake_one,
+  // wake_all): a thread that spins before it sleeps watches it, no mutex.
+  std::atomic<std::uint64_t> wake_gen{0};
+  std::atomic<std::int64_t> wake_ns{0};  // steady-clock time of the last notification
+  // The process may run on one core only: a spinning waiter then yields the
+  // core at every turn instead of keeping it from the thread it waits for.
+  std::atomic<bool> one_core{false};
 
   // Tasks.
   std::vector<std::unique_ptr<Task>> all;  // every task that has not ended
@@ -221,6 +232,15 @@ void handover(Lock& lk, Task* t, bool may_throw);  // hand-over point of a runni
 void block(Lock& lk, Task* t);        // running task with state bits set gives up the CPU
 void ext_enter(Lock& lk, ExtCtx* c);
 void ext_leave(ExtCtx* c);
+// Every notification of the kernel's condition variables goes through these.
+void wake_one(std::condition_variable& cv);
+void wake_all(std::condition_variable& cv);
+// A host thread's wait on one of the kernel's condition variables (lock held),
+// until notified, `until_ns` on the steady clock passes (false), or spuriously.
+// When the thread's previous wait was short, hand-overs come in quick
+// succession: it first spins for a few microseconds with the lock released,
+// which spares the two system calls of a sleep and a wake-up per hand-over.
+bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns = INT64_MAX);
 void timed_remove(Task* t);
 // The tick count, caught up with the host clock in real mode (lock held): the
 // clock is served only for due work, not at every tick.

@@ -6,6 +6,7 @@
 // task that must wait in a blocking host call hands the call to a worker thread
 // and gives the CPU up until it returns (off_cpu).
 #include <boost/context/detail/fcontext.hpp>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -130,7 +131,7 @@ void cpu_main() {
       serve_clock(lk);  // a task handed the CPU to the clock
     } else if (k.holder) {
       k.cpu_waits_token = true;  // another thread at interrupt level
-      k.cpu_cv.wait(lk);
+      wait_on(lk, k.cpu_cv);
       k.cpu_waits_token = false;
     } else {
       // The clock's ticks are served here, on the CPU thread, so that a tick
@@ -163,14 +164,14 @@ void worker_main() {
     t->off_call = nullptr;
     t->off_error = error;
     if (t->off_work) --k.off_work;
-    k.idle_cv.notify_all();
-    if (k.manual_left > 0) k.cpu_cv.notify_one();  // the manual clock may go on
+    wake_all(k.idle_cv);
+    if (k.manual_left > 0) wake_one(k.cpu_cv);  // the manual clock may go on
     // The task comes back as a ready task, or takes the CPU if it is idle; a
     // suspended one waits for its resume.
     t->state &= ~kOffCpu;
     if (k.holder == nullptr && t->state == 0) {
       set_holder(t);
-      k.cpu_cv.notify_one();
+      wake_one(k.cpu_cv);
     } else {
       make_ready_if_free(t);
     }
@@ -190,6 +191,10 @@ void start_cpu() {
   Kernel& k = kernel();
   if (k.cpu_started) return;
   k.cpu_started = true;
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  k.one_core.store(sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) == 1,
+                   std::memory_order_relaxed);
   std::thread th(cpu_main);
   k.cpu_clock_set = pthread_getcpuclockid(th.native_handle(), &k.cpu_clock) == 0;
   th.detach();

@@ -1,4 +1,6 @@
 // The run token: who executes on the emulated CPU, and when it changes hands.
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -196,9 +198,9 @@ static void give(Ctx* c) {
   // The CPU thread runs a task, and serves the clock in its own context (no
   // waiter when a task gives).
   if (c->is_task || c == k.cpu_ext)
-    k.cpu_cv.notify_one();
+    wake_one(k.cpu_cv);
   else
-    c->cv.notify_one();
+    wake_one(c->cv);
 }
 
 void dispatch_next() {
@@ -226,13 +228,13 @@ void dispatch_next() {
   // The CPU thread waits for the clock while idle: it is woken only when it
   // waited for the interrupt that ends here, or to cross the manual clock's
   // next tick (idle is then only a step of advance_ticks).
-  if (k.cpu_waits_token || k.manual_left > 0) k.cpu_cv.notify_one();
-  if (k.manual_left == 0) k.idle_cv.notify_all();
+  if (k.cpu_waits_token || k.manual_left > 0) wake_one(k.cpu_cv);
+  if (k.manual_left == 0) wake_all(k.idle_cv);
 }
 
 void wait_token(Lock& lk, Ctx* c) {
   if (!c->is_task) {
-    while (kernel().holder != c) c->cv.wait(lk);
+    while (kernel().holder != c) wait_on(lk, c->cv);
     return;
   }
   // A task's fiber switches away until the token is its own again.
@@ -294,6 +296,95 @@ void ext_enter(Lock& lk, ExtCtx* c) {
 void ext_leave(ExtCtx* c) {
   if (--c->call_depth > 0 || c->int_depth > 0) return;
   dispatch_next();
+}
+
+namespace {
+
+// A wait that follows a wait this short spins first, for as long.
+constexpr std::int64_t kSpinNs = 20'000;
+
+std::int64_t mono_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Lock held on entry and on return; released in between. Spins until the wake
+// generation moves on from `gen` (true) or `until_ns` passes.
+bool spin_for_wake(Lock& lk, std::uint64_t gen, std::int64_t until_ns) {
+  Kernel& k = kernel();
+  const bool yield = k.one_core.load(std::memory_order_relaxed);
+  lk.unlock();
+  for (unsigned i = 1;; ++i) {
+    if (k.wake_gen.load(std::memory_order_acquire) != gen) break;
+    if (yield)
+      sched_yield();  // the thread we wait for needs this core
+    else
+      cpu_relax();
+    if (i % 32 == 0 && mono_ns() >= until_ns) break;
+  }
+  // The waker may still hold the mutex for a moment: a blocking lock would
+  // cost the sleep and wake-up the spin was for.
+  for (unsigned i = 0; !lk.try_lock(); ++i) {
+    if (i == 1000) {
+      lk.lock();
+      break;
+    }
+    if (yield)
+      sched_yield();
+    else
+      cpu_relax();
+  }
+  return k.wake_gen.load(std::memory_order_relaxed) != gen;
+}
+
+}  // namespace
+
+void wake_one(std::condition_variable& cv) {
+  Kernel& k = kernel();
+  k.wake_ns.store(mono_ns(), std::memory_order_relaxed);
+  k.wake_gen.fetch_add(1, std::memory_order_release);
+  cv.notify_one();
+}
+
+void wake_all(std::condition_variable& cv) {
+  Kernel& k = kernel();
+  k.wake_ns.store(mono_ns(), std::memory_order_relaxed);
+  k.wake_gen.fetch_add(1, std::memory_order_release);
+  cv.notify_all();
+}
+
+bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
+  ExtCtx* c = self_ext();
+  const std::int64_t start = mono_ns();
+  bool woken = false;
+  if (c->last_wait_ns < kSpinNs)
+    woken = spin_for_wake(lk, kernel().wake_gen.load(std::memory_order_relaxed), std::min(until_ns, start + kSpinNs));
+  if (!woken) {
+    // Every notification comes after a change made under the mutex and bumps
+    // the generation first: one made while this thread spun was seen above,
+    // one still to come finds it waiting here.
+    if (until_ns == INT64_MAX) {
+      cv.wait(lk);
+      woken = true;
+    } else if (mono_ns() < until_ns) {
+      const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(until_ns)};
+      woken = cv.wait_until(lk, until) == std::cv_status::no_timeout;
+    }
+  }
+  // A sleep's own wake-up takes tens of microseconds here: the wait is
+  // counted up to the notification, so that sleeping does not make the next
+  // wait look long.
+  const std::int64_t end = woken ? kernel().wake_ns.load(std::memory_order_relaxed) : mono_ns();
+  c->last_wait_ns = std::max<std::int64_t>(end - start, 0);
+  return woken;
 }
 
 Task* find_task(TaskId id) {
@@ -408,7 +499,7 @@ void run_interrupt(const std::function<void()>& handler) {
 void run_until_idle() {
   Kernel& k = kernel();
   Lock lk(k.m);
-  k.idle_cv.wait(lk, [&] { return k.holder == nullptr && k.off_work == 0; });
+  while (!(k.holder == nullptr && k.off_work == 0)) wait_on(lk, k.idle_cv);
 }
 
 }  // namespace host

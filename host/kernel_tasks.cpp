@@ -49,7 +49,7 @@ void task_body(Task* t) {
   k.dead.push_back(std::move(*it));
   k.all.erase(it);
   dispatch_next();
-  k.idle_cv.notify_all();
+  wake_all(k.idle_cv);
   lk.unlock();
   fiber_exit(t);
 }

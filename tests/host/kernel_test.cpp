@@ -582,3 +582,47 @@ TEST_F(KernelTest, HostBlockingCallsOfTwoTasksOverlap) {
   run_until_idle();
   EXPECT_EQ(met, 2);
 }
+
+// Hand-overs in quick succession make the waiting host threads spin before they
+// sleep. Two threads give a semaphore as fast as they can while a task takes
+// it, and in manual mode a third crosses ticks that wake a delayed task: no
+// give and no tick may be lost, whichever thread waits for which.
+TEST_F(KernelTest, QuickHandOversBetweenHostThreadsLoseNoWakeUp) {
+  constexpr int kGives = 5'000;
+  for (const ClockMode mode : {ClockMode::manual, ClockMode::real}) {
+    SCOPED_TRACE(mode == ClockMode::manual ? "manual clock" : "real clock");
+    set_clock_mode(mode);
+    long taken = 0;  // written on the emulated CPU, read at interrupt level
+    long ticked = 0;
+    const SemId sem = sem_create(0);
+    spawn("taker", 10, [&] {
+      for (;;) {
+        if (sem_take(sem, -1) == SemResult::taken) ++taken;
+      }
+    });
+    spawn("ticker", 20, [&] {
+      for (;;) {
+        task_delay(1);
+        ++ticked;
+      }
+    });
+    run_until_idle();
+    auto giver = [&] {
+      for (int i = 0; i < kGives; ++i) sem_give(sem);
+    };
+    std::thread a(giver), b(giver);
+    int ticks = 0;
+    if (mode == ClockMode::manual)
+      for (; ticks < 1'000; ++ticks) advance_ticks(1);
+    a.join();
+    b.join();
+    run_until_idle();
+    run_interrupt([&] {
+      EXPECT_EQ(taken, 2 * kGives);
+      if (mode == ClockMode::manual) {
+        EXPECT_EQ(ticked, ticks);
+      }
+    });
+    reset_all();
+  }
+}
