@@ -303,11 +303,6 @@ namespace {
 // A wait that follows a wait this short spins first, for as long.
 constexpr std::int64_t kSpinNs = 20'000;
 
-std::int64_t mono_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -328,7 +323,7 @@ bool spin_for_wake(Lock& lk, std::uint64_t gen, std::int64_t until_ns) {
       sched_yield();  // the thread we wait for needs this core
     else
       cpu_relax();
-    if (i % 32 == 0 && mono_ns() >= until_ns) break;
+    if (i % 32 == 0 && steady_ns() >= until_ns) break;
   }
   // The waker may still hold the mutex for a moment: a blocking lock would
   // cost the sleep and wake-up the spin was for.
@@ -347,23 +342,26 @@ bool spin_for_wake(Lock& lk, std::uint64_t gen, std::int64_t until_ns) {
 
 }  // namespace
 
-void wake_one(std::condition_variable& cv) {
+// What a spinning waiter watches: the time and the count of notifications.
+static void count_wake() {
   Kernel& k = kernel();
-  k.wake_ns.store(mono_ns(), std::memory_order_relaxed);
+  k.wake_ns.store(steady_ns(), std::memory_order_relaxed);
   k.wake_gen.fetch_add(1, std::memory_order_release);
+}
+
+void wake_one(std::condition_variable& cv) {
+  count_wake();
   cv.notify_one();
 }
 
 void wake_all(std::condition_variable& cv) {
-  Kernel& k = kernel();
-  k.wake_ns.store(mono_ns(), std::memory_order_relaxed);
-  k.wake_gen.fetch_add(1, std::memory_order_release);
+  count_wake();
   cv.notify_all();
 }
 
 bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
   ExtCtx* c = self_ext();
-  const std::int64_t start = mono_ns();
+  const std::int64_t start = steady_ns();
   bool woken = false;
   if (c->last_wait_ns < kSpinNs)
     woken = spin_for_wake(lk, kernel().wake_gen.load(std::memory_order_relaxed), std::min(until_ns, start + kSpinNs));
@@ -374,7 +372,7 @@ bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
     if (until_ns == INT64_MAX) {
       cv.wait(lk);
       woken = true;
-    } else if (mono_ns() < until_ns) {
+    } else if (steady_ns() < until_ns) {
       const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(until_ns)};
       woken = cv.wait_until(lk, until) == std::cv_status::no_timeout;
     }
@@ -382,7 +380,7 @@ bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
   // A sleep's own wake-up takes tens of microseconds here: the wait is
   // counted up to the notification, so that sleeping does not make the next
   // wait look long.
-  const std::int64_t end = woken ? kernel().wake_ns.load(std::memory_order_relaxed) : mono_ns();
+  const std::int64_t end = woken ? kernel().wake_ns.load(std::memory_order_relaxed) : steady_ns();
   c->last_wait_ns = std::max<std::int64_t>(end - start, 0);
   return woken;
 }
