@@ -1,8 +1,11 @@
 #include "executive/exec_seams.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <deque>
 #include <mutex>
 
 #include "executive/app_memory.h"
@@ -13,10 +16,23 @@
 
 namespace {
 
+// A counted call: one counter per call site (and per number, for the calls
+// that name a channel or port), made and listed at its first call. The calls
+// counted come at every tick, so a count costs no lock, no lookup and no text
+// built. Stand-ins are called by the token's holder only, one at a time, so an
+// add needs no atomic read-modify-write; the counter is atomic for the test
+// thread that reads it.
+struct Tally {
+  explicit Tally(std::string text) : name(std::move(text)) {}
+  void add() { n.store(n.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+  std::string name;
+  std::atomic<int> n{0};
+};
+
 struct Recorder {
   std::mutex m;
   std::vector<std::string> calls;
-  std::map<std::string, int> counts;
+  std::deque<Tally> tallies;  // every counter made so far, each at its place for good
 };
 
 Recorder& recorder() {
@@ -30,10 +46,37 @@ void record(const std::string& call) {
   r.calls.push_back(call);
 }
 
-void count(const std::string& name) {
+// The counter of a name, found or made.
+Tally& tally_named(const std::string& name) {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lk(r.m);
-  ++r.counts[name];
+  for (Tally& t : r.tallies)
+    if (t.name == name) return t;
+  return r.tallies.emplace_back(name);
+}
+
+// A call's name as a template argument, so that each name has its own counter.
+template <std::size_t N> struct FixedName {
+  constexpr FixedName(const char (&s)[N]) { std::copy_n(s, N, text); }
+  char text[N];
+};
+
+template <FixedName Name> void count() {
+  static Tally& t = tally_named(Name.text);
+  t.add();
+}
+
+// The call with its channel or port, counted under "<name> <number>".
+template <FixedName Name> void count(std::int32_t number) {
+  constexpr std::int32_t kNumbers = 8;  // made in advance; the rest are found by name
+  static const std::array<Tally*, kNumbers> made = [] {
+    std::array<Tally*, kNumbers> a{};
+    for (std::int32_t i = 0; i < kNumbers; ++i) a[i] = &tally_named(std::string(Name.text) + " " + std::to_string(i));
+    return a;
+  }();
+  Tally& t = number >= 0 && number < kNumbers ? *made[number]
+                                              : tally_named(std::string(Name.text) + " " + std::to_string(number));
+  t.add();
 }
 
 std::string hex(std::uint32_t value) {
@@ -92,7 +135,7 @@ BoardSeam default_board() {
       [](std::uint32_t mask) { record("io_lock " + hex(mask)); },
       [] { record("WatchdogEnable"); },
       [] { record("Vanta_application_stop_tasks"); },
-      [] { count("UpdateVantaDITimeStamp"); },
+      [] { count<"UpdateVantaDITimeStamp">(); },
       [] { record("Assert_IOLOCK"); },
   };
 }
@@ -113,23 +156,23 @@ CanSeam default_can() {
 ModbusSeam default_modbus() { return {modSPid_standin, modMPid_standin}; }
 
 LinksSeam default_links() {
-  return {[] { record("InitEthPorts"); }, [] { count("CheckTTYControlPrams"); },
+  return {[] { record("InitEthPorts"); }, [] { count<"CheckTTYControlPrams">(); },
           [](std::intptr_t) { idle_process(); }};
 }
 
 BoardIoSeam default_board_io() {
   StandinWords& w = standin_words;
   return {
-      [](std::int32_t) { count("ReadBooleanInput"); return std::int32_t{0}; },
-      [](std::int32_t) { count("GatherVantaSrcRetReadback"); },
-      [](std::int32_t, float) { count("WriteVantaActOut"); },
+      [](std::int32_t) { count<"ReadBooleanInput">(); return std::int32_t{0}; },
+      [](std::int32_t) { count<"GatherVantaSrcRetReadback">(); },
+      [](std::int32_t, float) { count<"WriteVantaActOut">(); },
       [](std::int32_t) { return 0.0f; },
-      [](std::int32_t, float) { count("WriteAnalogOut"); },
-      [](std::int32_t, std::int32_t) { count("WriteBooleanOutput"); },
-      [](std::int32_t, std::int32_t*) { count("ReadVantaAnalogIn"); return 0.0f; },
-      [] { count("GetFpgaAdcFault"); return std::int32_t{0}; },
-      [] { count("ReadVantaEstop"); return std::int32_t{0}; },
-      [](std::int32_t channel) { count("FilterVantaTss " + std::to_string(channel)); },
+      [](std::int32_t, float) { count<"WriteAnalogOut">(); },
+      [](std::int32_t, std::int32_t) { count<"WriteBooleanOutput">(); },
+      [](std::int32_t, std::int32_t*) { count<"ReadVantaAnalogIn">(); return 0.0f; },
+      [] { count<"GetFpgaAdcFault">(); return std::int32_t{0}; },
+      [] { count<"ReadVantaEstop">(); return std::int32_t{0}; },
+      [](std::int32_t channel) { count<"FilterVantaTss">(channel); },
       w.VantaTssUsed,
       &w.LoEventLatch,
       &w.HiEventLatch,
@@ -146,9 +189,9 @@ BoardIoSeam default_board_io() {
 CanIoSeam default_can_io() {
   StandinWords& w = standin_words;
   return {
-      [](std::int32_t port, std::int32_t) { count("CanOpen " + std::to_string(port)); return std::int32_t{0}; },
+      [](std::int32_t port, std::int32_t) { count<"CanOpen">(port); return std::int32_t{0}; },
       [](std::int32_t port, std::uint32_t, void*, std::uint16_t) {
-        count("CanOpenSendNmtNow " + std::to_string(port));
+        count<"CanOpenSendNmtNow">(port);
         return std::int32_t{0};
       },
       w.COisused,
@@ -165,19 +208,19 @@ CanIoSeam default_can_io() {
 
 DataLogSeam default_datalog() {
   return {
-      [] { count("populate_R10Data_Log_Values"); },
-      [] { count("populate_R20Data_Log_Values"); },
-      [] { count("populate_R40Data_Log_Values"); },
-      [] { count("populate_R80Data_Log_Values"); },
-      [] { count("populate_R160Data_Log_Values"); },
-      [] { count("UpdateDataLogOutputValues"); },
+      [] { count<"populate_R10Data_Log_Values">(); },
+      [] { count<"populate_R20Data_Log_Values">(); },
+      [] { count<"populate_R40Data_Log_Values">(); },
+      [] { count<"populate_R80Data_Log_Values">(); },
+      [] { count<"populate_R160Data_Log_Values">(); },
+      [] { count<"UpdateDataLogOutputValues">(); },
       [] { record("LoadStaticDATA_LOG_M_Configuration"); },
       [](std::intptr_t) { idle_process(); },
       [](std::intptr_t) { idle_process(); },
       [](std::intptr_t) { idle_process(); },
       [](std::intptr_t) { idle_process(); },
       [] { record("copy_ControlID"); },
-      [] { count("DATALOG_FAST_DLOG_17894_Collect"); },
+      [] { count<"DATALOG_FAST_DLOG_17894_Collect">(); },
   };
 }
 
@@ -207,9 +250,9 @@ SchedulerSeam default_sched() {
 
 SchedulerSeam standin_sched() {
   return {
-      [] { count("MasterClockSched"); },
+      [] { count<"MasterClockSched">(); },
       [] {
-        count("UpdateClockTime");
+        count<"UpdateClockTime">();
         return ZTGetTimer();
       },
       [] { record("init_blks"); },
@@ -267,7 +310,7 @@ void exec_seams_reset() {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lk(r.m);
   r.calls.clear();
-  r.counts.clear();
+  for (Tally& t : r.tallies) t.n.store(0, std::memory_order_relaxed);
 }
 
 std::vector<std::string> exec_seam_calls() {
@@ -279,8 +322,9 @@ std::vector<std::string> exec_seam_calls() {
 int exec_seam_count(const std::string& name) {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lk(r.m);
-  auto it = r.counts.find(name);
-  return it == r.counts.end() ? 0 : it->second;
+  for (const Tally& t : r.tallies)
+    if (t.name == name) return t.n.load(std::memory_order_relaxed);
+  return 0;
 }
 
 // Each field of a table compared with the same field of its stand-in table.

@@ -94,6 +94,8 @@ bool task_suspend(TaskId id);
 // Resumes a suspended task. The resume of a task that is not suspended is lost.
 // Answers false for an unknown id only.
 bool task_resume(TaskId id);
+// Resumes the task if it is suspended, in one kernel call: true when it was.
+bool task_resume_suspended(TaskId id);
 
 // Delays the calling task by `ticks` system clock ticks. 0 only yields the CPU to
 // ready tasks of the same priority. Answers false when the caller is not a task.

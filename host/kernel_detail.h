@@ -194,7 +194,13 @@ struct Kernel {
   std::vector<std::uint32_t> delays;
 };
 
-Kernel& kernel();
+// Never destroyed: task threads may still be ending while the process exits.
+// Inline: the kernel's every call reaches it, most of them on the CPU thread's
+// hot path.
+inline Kernel& kernel() {
+  static Kernel* const k = new Kernel;
+  return *k;
+}
 
 // The calling thread's task, or nullptr for a non-task thread.
 Task* self_task();

@@ -15,12 +15,6 @@ thread_local Task* t_task = nullptr;
 thread_local ExtCtx t_ext;
 }  // namespace
 
-Kernel& kernel() {
-  // Never destroyed: task threads may still be ending while the process exits.
-  static Kernel* k = new Kernel;
-  return *k;
-}
-
 Task* self_task() { return t_task; }
 ExtCtx* self_ext() { return &t_ext; }
 void set_self_task(Task* t) { t_task = t; }

@@ -164,19 +164,32 @@ bool task_suspend(TaskId id) {
   return true;
 }
 
+namespace {
+
+// Clears the task's suspension and readies it when nothing else holds it.
+bool resume(Task* t) {
+  if (!(t->state & kSuspended)) return false;
+  t->state &= ~kSuspended;
+  make_ready_if_free(t);
+  return true;
+}
+
+}  // namespace
+
 bool task_resume(TaskId id) {
   Call c;
   Task* t = find_task(id);
-  if (!t) {
-    c.done();
-    return false;
-  }
-  if (t->state & kSuspended) {
-    t->state &= ~kSuspended;
-    make_ready_if_free(t);
-  }
+  if (t) resume(t);
   c.done();
-  return true;
+  return t != nullptr;
+}
+
+bool task_resume_suspended(TaskId id) {
+  Call c;
+  Task* t = find_task(id);
+  const bool resumed = t && resume(t);
+  c.done();
+  return resumed;
 }
 
 bool task_delay(std::uint32_t ticks) {

@@ -38,8 +38,7 @@ std::int32_t suspend_process(std::int32_t pid) {
 template <class Lock>
 std::int32_t resume_process(std::int32_t pid) {
   Lock lock;
-  if (!host::task_is_suspended(pid)) return 0;
-  return host::task_resume(pid) ? 1 : 0;
+  return host::task_resume_suspended(pid) ? 1 : 0;
 }
 
 }  // namespace
