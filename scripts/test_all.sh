@@ -7,9 +7,20 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install_needs.sh test
 presets=${TC_PRESETS:-"default asan tsan fuzz"}
+# Most test programs mostly wait (peers on real time, controllers started and
+# stopped): as many run side by side as there are cores, at least four (the
+# presets' own count) and at most eight. The fuzz targets keep their preset's
+# count: each computes for its whole run.
+jobs=$(nproc 2>/dev/null || echo 4)
+[ "$jobs" -ge 4 ] || jobs=4
+[ "$jobs" -le 8 ] || jobs=8
 for p in $presets; do
   echo "=== preset $p ==="
   cmake --preset "$p"
   cmake --build --preset "$p"
-  ctest --preset "$p"
+  if [ "$p" = fuzz ]; then
+    ctest --preset "$p"
+  else
+    ctest --preset "$p" -j "$jobs"
+  fi
 done
