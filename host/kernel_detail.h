@@ -165,6 +165,10 @@ struct Kernel {
   ExtCtx* cpu_ext = nullptr;  // the CPU thread's own context at interrupt level
   bool clock_queued = false;  // cpu_ext waits in irq_queue to serve the clock
   bool cpu_waits_token = false;  // the CPU thread waits for another thread's interrupt to end
+  // The CPU went idle on the CPU thread: the threads waiting for idleness are
+  // woken once that thread lets go of the mutex, so that a woken waiter does
+  // not find it still held (on one core, two switches more per hand-over).
+  bool idle_wake_deferred = false;
 
   // Preemption watchdog: since when a task of higher priority than the running
   // task (or an interrupt) has been waiting for the CPU (0: none), and the
@@ -241,6 +245,12 @@ void ext_leave(ExtCtx* c);
 // Every notification of the kernel's condition variables goes through these.
 void wake_one(std::condition_variable& cv);
 void wake_all(std::condition_variable& cv);
+// A notification is counted under the mutex, always: a waiter that spun and
+// saw no count change keeps the mutex until it sleeps on its condition
+// variable. The notification itself may then come with the mutex let go, so
+// that the woken thread does not find it held: count_wake under the mutex and
+// the condition variable's notify after.
+void count_wake();
 // A host thread's wait on one of the kernel's condition variables (lock held),
 // until notified, `until_ns` on the steady clock passes (false), or spuriously.
 // When the thread's previous wait was short, hand-overs come in quick

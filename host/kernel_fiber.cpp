@@ -123,6 +123,12 @@ void cpu_main() {
   k.cpu_ext = self_ext();
   for (;;) {
     k.dead.clear();  // ended fibers: no longer on their stacks
+    if (k.idle_wake_deferred) {  // counted when the CPU went idle
+      k.idle_wake_deferred = false;
+      lk.unlock();
+      k.idle_cv.notify_all();
+      lk.lock();
+    }
     if (Task* t = holding_task()) {
       lk.unlock();
       jump(nullptr, t, false);

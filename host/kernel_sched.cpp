@@ -222,8 +222,18 @@ void dispatch_next() {
   // The CPU thread waits for the clock while idle: it is woken only when it
   // waited for the interrupt that ends here, or to cross the manual clock's
   // next tick (idle is then only a step of advance_ticks).
-  if (k.cpu_waits_token || k.manual_left > 0) wake_one(k.cpu_cv);
-  if (k.manual_left == 0) wake_all(k.idle_cv);
+  // On the CPU thread itself, that thread is not waiting: it goes on to the
+  // next tick or its idle wait by itself.
+  const bool on_cpu_thread = self_ext() == k.cpu_ext;
+  if (!on_cpu_thread && (k.cpu_waits_token || k.manual_left > 0)) wake_one(k.cpu_cv);
+  if (k.manual_left == 0) {
+    if (on_cpu_thread) {
+      count_wake();  // notified by the CPU thread once it lets go of the mutex
+      k.idle_wake_deferred = true;
+    } else {
+      wake_all(k.idle_cv);
+    }
+  }
 }
 
 void wait_token(Lock& lk, Ctx* c) {
@@ -337,7 +347,7 @@ bool spin_for_wake(Lock& lk, std::uint64_t gen, std::int64_t until_ns) {
 }  // namespace
 
 // What a spinning waiter watches: the time and the count of notifications.
-static void count_wake() {
+void count_wake() {
   Kernel& k = kernel();
   k.wake_ns.store(steady_ns(), std::memory_order_relaxed);
   k.wake_gen.fetch_add(1, std::memory_order_release);
