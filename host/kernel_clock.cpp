@@ -319,7 +319,7 @@ void advance_ticks(std::uint64_t n) {
     k.manual_left += n;
     wake_one(k.cpu_cv);
   }
-  while (!(k.manual_left == 0 && k.holder == nullptr && k.off_work == 0)) wait_on(lk, k.idle_cv);
+  wait_for_idle(lk, [&k] { return k.manual_left == 0 && k.holder == nullptr && k.off_work == 0; });
 }
 
 void record_delays(bool on) {
@@ -343,7 +343,7 @@ void kernel_reset() {
     for (auto& t : k.all)
       if (!t->deleted) stop_task(t.get());
     ext_leave(c);
-    while (!(k.all.empty() && k.holder == nullptr)) wait_on(lk, k.idle_cv);
+    wait_for_idle(lk, [&k] { return k.all.empty() && k.holder == nullptr; });
   }
   Lock lk(k.m);
   for (auto& s : k.sems) s.reset();

@@ -169,6 +169,7 @@ struct Kernel {
   // woken once that thread lets go of the mutex, so that a woken waiter does
   // not find it still held (on one core, two switches more per hand-over).
   bool idle_wake_deferred = false;
+  int idle_waiters = 0;  // threads in wait_for_idle
 
   // Preemption watchdog: since when a task of higher priority than the running
   // task (or an interrupt) has been waiting for the CPU (0: none), and the
@@ -257,6 +258,15 @@ void count_wake();
 // succession: it first spins for a few microseconds with the lock released,
 // which spares the two system calls of a sleep and a wake-up per hand-over.
 bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns = INT64_MAX);
+// A non-task thread's wait until `done` holds, woken when the CPU goes idle.
+// The waiters are counted: a CPU going idle with none of them notifies nobody.
+template <class Done>
+void wait_for_idle(Lock& lk, Done done) {
+  Kernel& k = kernel();
+  ++k.idle_waiters;
+  while (!done()) wait_on(lk, k.idle_cv);
+  --k.idle_waiters;
+}
 void timed_remove(Task* t);
 // The tick count, caught up with the host clock in real mode (lock held): the
 // clock is served only for due work, not at every tick.

@@ -226,7 +226,7 @@ void dispatch_next() {
   // next tick or its idle wait by itself.
   const bool on_cpu_thread = self_ext() == k.cpu_ext;
   if (!on_cpu_thread && (k.cpu_waits_token || k.manual_left > 0)) wake_one(k.cpu_cv);
-  if (k.manual_left == 0) {
+  if (k.manual_left == 0 && k.idle_waiters > 0) {
     if (on_cpu_thread) {
       count_wake();  // notified by the CPU thread once it lets go of the mutex
       k.idle_wake_deferred = true;
@@ -501,7 +501,7 @@ void run_interrupt(const std::function<void()>& handler) {
 void run_until_idle() {
   Kernel& k = kernel();
   Lock lk(k.m);
-  while (!(k.holder == nullptr && k.off_work == 0)) wait_on(lk, k.idle_cv);
+  wait_for_idle(lk, [&k] { return k.holder == nullptr && k.off_work == 0; });
 }
 
 }  // namespace host
