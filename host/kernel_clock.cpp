@@ -203,7 +203,7 @@ void clock_idle(Lock& lk) {
   }
   if (k.manual_left > 0) {  // the clock went real while ticks were asked for
     k.manual_left = 0;
-    wake_all(k.idle_cv);
+    wake_idle_waiters();
   }
   if (real_work_due()) {
     serve_clock(lk);

@@ -258,8 +258,8 @@ void count_wake();
 // succession: it first spins for a few microseconds with the lock released,
 // which spares the two system calls of a sleep and a wake-up per hand-over.
 bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns = INT64_MAX);
-// A non-task thread's wait until `done` holds, woken when the CPU goes idle.
-// The waiters are counted: a CPU going idle with none of them notifies nobody.
+// A non-task thread's wait until `done` holds, woken when the CPU goes idle or
+// a task ends. The waiters are counted: with none of them, nobody is notified.
 template <class Done>
 void wait_for_idle(Lock& lk, Done done) {
   Kernel& k = kernel();
@@ -267,6 +267,7 @@ void wait_for_idle(Lock& lk, Done done) {
   while (!done()) wait_on(lk, k.idle_cv);
   --k.idle_waiters;
 }
+void wake_idle_waiters();  // the threads in wait_for_idle, if any
 void timed_remove(Task* t);
 // The tick count, caught up with the host clock in real mode (lock held): the
 // clock is served only for due work, not at every tick.

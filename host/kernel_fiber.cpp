@@ -170,7 +170,7 @@ void worker_main() {
     t->off_call = nullptr;
     t->off_error = error;
     if (t->off_work) --k.off_work;
-    wake_all(k.idle_cv);
+    wake_idle_waiters();
     if (k.manual_left > 0) wake_one(k.cpu_cv);  // the manual clock may go on
     // The task comes back as a ready task, or takes the CPU if it is idle; a
     // suspended one waits for its resume.

@@ -226,12 +226,12 @@ void dispatch_next() {
   // next tick or its idle wait by itself.
   const bool on_cpu_thread = self_ext() == k.cpu_ext;
   if (!on_cpu_thread && (k.cpu_waits_token || k.manual_left > 0)) wake_one(k.cpu_cv);
-  if (k.manual_left == 0 && k.idle_waiters > 0) {
-    if (on_cpu_thread) {
+  if (k.manual_left == 0) {
+    if (!on_cpu_thread) {
+      wake_idle_waiters();
+    } else if (k.idle_waiters > 0) {
       count_wake();  // notified by the CPU thread once it lets go of the mutex
       k.idle_wake_deferred = true;
-    } else {
-      wake_all(k.idle_cv);
     }
   }
 }
@@ -361,6 +361,11 @@ void wake_one(std::condition_variable& cv) {
 void wake_all(std::condition_variable& cv) {
   count_wake();
   cv.notify_all();
+}
+
+void wake_idle_waiters() {
+  Kernel& k = kernel();
+  if (k.idle_waiters > 0) wake_all(k.idle_cv);
 }
 
 bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {

@@ -49,7 +49,7 @@ void task_body(Task* t) {
   k.dead.push_back(std::move(*it));
   k.all.erase(it);
   dispatch_next();
-  wake_all(k.idle_cv);
+  wake_idle_waiters();
   lk.unlock();
   fiber_exit(t);
 }
