@@ -214,6 +214,14 @@ int net_local_address_toward(const NetAddr& dest, NetAddr* local) {
 int net_listen(int fd, int backlog) { return ::listen(fd, backlog); }
 
 int net_accept(int fd, NetAddr* peer) {
+  // Listeners are polled every few milliseconds and mostly find nobody. The
+  // host's accept builds a whole socket before it finds the queue empty; a look
+  // at the queue first costs a fraction of that.
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) == 0) {
+    errno = EAGAIN;
+    return -1;
+  }
   sockaddr_in s{};
   socklen_t n = sizeof s;
   const int c = ::accept4(fd, reinterpret_cast<sockaddr*>(&s), &n, SOCK_CLOEXEC);
