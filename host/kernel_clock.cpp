@@ -1,6 +1,12 @@
 // The system clock: tick counting in manual and real mode, the 5 ms clock hook,
 // and the reset that gives every test a fresh kernel.
 #include <algorithm>
+#include <fstream>
+#include <string>
+
+#if defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 
 #include "host/kernel_detail.h"
 
@@ -32,6 +38,79 @@ std::uint64_t now_ns() {
   while (t > seen && !k.time_seen_ns.compare_exchange_weak(seen, t, std::memory_order_relaxed)) {
   }
   return std::max(t, seen);
+}
+
+// The processor's time-stamp counter as a first look at the clock: a running
+// task checks whether the clock is due at every interrupt unlock, and the
+// counter reads in a third of the steady clock's time. It is used only where
+// the host's own clock runs on it (then it is steady and the same on every
+// core), and only to say "not yet": a check it lets through reads the steady
+// clock. The counter's rate is measured over the first kTscMeasureNs of use.
+constexpr std::int64_t kTscMeasureNs = 100'000'000;
+
+struct TscScale {
+  bool usable = false;
+  std::uint64_t tsc0 = 0;
+  std::int64_t ns0 = 0;
+  double per_ns = 0;  // counts per ns (0: not measured yet)
+};
+
+#if defined(__x86_64__)
+std::uint64_t read_tsc() { return __rdtsc(); }
+
+bool host_clock_is_tsc() {
+  std::ifstream f("/sys/devices/system/clocksource/clocksource0/current_clocksource");
+  std::string name;
+  return static_cast<bool>(f >> name) && name == "tsc";
+}
+#else
+std::uint64_t read_tsc() { return 0; }
+bool host_clock_is_tsc() { return false; }
+#endif
+
+// The counter and the steady clock read together: retried until the two
+// steady readings around the counter's lie close.
+bool read_pair(std::uint64_t* tsc, std::int64_t* ns) {
+  for (int i = 0; i < 8; ++i) {
+    const std::int64_t before = steady_ns(Clock::now());
+    *tsc = read_tsc();
+    *ns = steady_ns(Clock::now());
+    if (*ns - before < 2'000) return true;
+  }
+  return false;
+}
+
+// The counter's reading before which `due` (steady ns) has surely not passed
+// (lock held).
+std::uint64_t tsc_bound(std::int64_t due) {
+  if (due == INT64_MAX) return UINT64_MAX;
+  static TscScale scale = [] {
+    TscScale s;
+    s.usable = host_clock_is_tsc() && read_pair(&s.tsc0, &s.ns0);
+    return s;
+  }();
+  if (!scale.usable) return 0;
+  std::uint64_t tsc = 0;
+  std::int64_t now = 0;
+  if (!read_pair(&tsc, &now)) return 0;
+  if (scale.per_ns == 0) {
+    if (now - scale.ns0 < kTscMeasureNs) return 0;
+    scale.per_ns = static_cast<double>(tsc - scale.tsc0) / static_cast<double>(now - scale.ns0);
+    if (!(scale.per_ns > 0.01 && scale.per_ns < 100)) {
+      scale.usable = false;
+      return 0;
+    }
+  }
+  if (due <= now) return 0;
+  // 1 % early: the measured rate is far closer than that.
+  return tsc + static_cast<std::uint64_t>(static_cast<double>(due - now) * scale.per_ns * 0.99);
+}
+
+// Sets when the clock's next work is due (lock held).
+void set_due(std::int64_t due) {
+  Kernel& k = kernel();
+  k.due_tsc.store(tsc_bound(due), std::memory_order_relaxed);
+  k.due_ns.store(due, std::memory_order_relaxed);
 }
 
 // Keeps the next hook time ahead of `ns` while no hook is connected, so that a hook
@@ -101,7 +180,7 @@ void update_due() {
     if (next != UINT64_MAX) due = steady_ns(tick_time(next));
     if (k.hook) due = std::min(due, steady_ns(k.start) + static_cast<std::int64_t>(k.next_hook_ns));
   }
-  k.due_ns.store(due, std::memory_order_relaxed);
+  set_due(due);
 }
 
 // Manual mode, the CPU idle: crosses the next tick (or the ticks in which
@@ -138,11 +217,11 @@ void clock_pause(std::int64_t ns) {
   k.tick_base += nanoseconds(ns);
   k.stolen_ns += static_cast<std::uint64_t>(ns);
   const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
-  if (due != INT64_MAX) k.due_ns.store(due + ns, std::memory_order_relaxed);
+  if (due != INT64_MAX) set_due(due + ns);
 }
 
 std::uint64_t current_tick() {
-  steal_settle();
+  steal_settle(true);
   catch_up(Clock::now());
   return kernel().ticks;
 }
@@ -155,14 +234,16 @@ void add_timed(Task* t, std::uint64_t wake_tick) {
   if (k.mode.load(std::memory_order_relaxed) == ClockMode::real) {
     const std::int64_t due = steady_ns(tick_time(wake_tick));
     if (due < k.due_ns.load(std::memory_order_relaxed)) {
-      k.due_ns.store(due, std::memory_order_relaxed);
+      set_due(due);
       wake_one(k.cpu_cv);
     }
   }
 }
 
 bool clock_due() {
-  const std::int64_t due = kernel().due_ns.load(std::memory_order_relaxed);
+  Kernel& k = kernel();
+  if (read_tsc() < k.due_tsc.load(std::memory_order_relaxed)) return false;
+  const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
   return due != INT64_MAX && steady_ns(Clock::now()) >= due;
 }
 

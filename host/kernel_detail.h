@@ -93,6 +93,9 @@ inline constexpr int kMaxTasks = 1024;
 inline constexpr int kMaxSems = 8192;
 inline constexpr std::uint64_t kHookPeriodNs = 5'000'000;
 inline constexpr std::int64_t kCpuMarkNs = 1'000'000;
+// A task asking for the tick count counts its thread's lost time only when the
+// last count is at least this old (see steal_settle).
+inline constexpr std::int64_t kStealRecentNs = 250'000;
 
 struct Kernel {
   std::mutex m;
@@ -162,6 +165,10 @@ struct Kernel {
   // thread waits for it while idle; a running task hands the CPU to the clock
   // at its next hand-over point once it has passed. Written under the mutex.
   std::atomic<std::int64_t> due_ns{INT64_MAX};
+  // The same as a reading of the processor's time-stamp counter, early rather
+  // than late: before it, due_ns has surely not passed (0: read the steady clock
+  // at every check; UINT64_MAX: nothing due). Written with due_ns.
+  std::atomic<std::uint64_t> due_tsc{0};
   ExtCtx* cpu_ext = nullptr;  // the CPU thread's own context at interrupt level
   bool clock_queued = false;  // cpu_ext waits in irq_queue to serve the clock
   bool cpu_waits_token = false;  // the CPU thread waits for another thread's interrupt to end
@@ -194,6 +201,8 @@ struct Kernel {
   // Real mode: the highest kernel time handed out, so that a pause never makes
   // the kernel time run back. Written without the mutex.
   std::atomic<std::uint64_t> time_seen_ns{0};
+
+  std::vector<Task*> due_scratch;  // wake_due's list of the tasks due
 
   bool recording_delays = false;
   std::vector<std::uint32_t> delays;
@@ -229,8 +238,9 @@ void end_waiting();
 // the previous holder lost (see steal_settle).
 void set_holder(Ctx* c);
 // Counts the host time the holding task's thread has lost since the last count
-// and stops the real clock for it.
-void steal_settle();
+// and stops the real clock for it; with `recent_is_enough`, not when the last
+// count is less than kStealRecentNs old (the holder keeps the CPU).
+void steal_settle(bool recent_is_enough = false);
 // Starts counting the lost host time of the holding task afresh (real mode only).
 void steal_start();
 // Real mode: the board's clock stands still for `ns` (the kernel time, the

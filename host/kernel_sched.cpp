@@ -141,11 +141,15 @@ void make_ready_if_free(Task* t) {
 // processor time) is time in which the board would have gone on computing, so
 // the board's clock stands still for it: a host that takes the thread off its
 // core, or is slow to wake it, does not make the task late against its frame.
-void steal_settle() {
+void steal_settle(bool recent_is_enough) {
   Kernel& k = kernel();
   const Task* t = k.steal_task;
   if (!t) return;
   const std::int64_t wall = steady_ns();
+  // The time lost since the last count is at most the wall time since: a count
+  // a moment ago may stand (the next count takes the whole stretch), sparing the
+  // processor clock's system call.
+  if (recent_is_enough && wall - k.steal_wall_ns < kStealRecentNs) return;
   const std::int64_t cpu = cpu_ns();
   if (cpu < 0) {
     k.steal_task = nullptr;

@@ -45,7 +45,8 @@ void sem_drop_waiter(Task* t) {
 void wake_due(std::uint64_t tick) {
   Kernel& k = kernel();
   // In order of arrival, so tasks of equal priority due at the same tick keep it.
-  std::vector<Task*> due;
+  std::vector<Task*>& due = k.due_scratch;  // kept, so that a tick allocates nothing
+  due.clear();
   for (Task* t : k.timed)
     if (t->wake_tick <= tick) due.push_back(t);
   for (Task* t : due) {

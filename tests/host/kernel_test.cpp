@@ -308,6 +308,34 @@ TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithPoints) {
   EXPECT_GE(wakes_during.load(), 10);
 }
 
+// The same with interrupt unlocks as the only points, long enough that the
+// clock's quick "not due yet" check has measured its counter and is in use.
+TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithUnlocks) {
+  std::atomic<bool> computing{false};
+  std::atomic<bool> done{false};
+  std::atomic<int> wakes_during{0};
+  spawn("ticker", 10, [&] {
+    while (!done) {
+      task_delay(1);
+      if (computing) ++wakes_during;
+    }
+  });
+  spawn("cruncher", 50, [&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    const auto counted = end - std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < end) {
+      computing = std::chrono::steady_clock::now() >= counted;
+      int_unlock(int_lock());
+    }
+    computing = false;
+    done = true;
+  });
+  run_real_clock_until(done);
+  EXPECT_TRUE(done);
+  // 40 ticks of 5 ms in the last 200 ms; a busy host may stall a few.
+  EXPECT_GE(wakes_during.load(), 20);
+}
+
 // A tick that falls due while a task computes without a point waits from its
 // due time: the watchdog counts that wait and names the task.
 TEST_F(KernelTest, RealClockTickWaitsFromItsDueTimeForTheWatchdog) {
