@@ -242,7 +242,8 @@ void add_timed(Task* t, std::uint64_t wake_tick) {
 
 bool clock_due() {
   Kernel& k = kernel();
-  if (read_tsc() < k.due_tsc.load(std::memory_order_relaxed)) return false;
+  const std::uint64_t bound = k.due_tsc.load(std::memory_order_relaxed);
+  if (bound == UINT64_MAX || read_tsc() < bound) return false;
   const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
   return due != INT64_MAX && steady_ns(Clock::now()) >= due;
 }

@@ -168,7 +168,7 @@ struct Kernel {
   // The same as a reading of the processor's time-stamp counter, early rather
   // than late: before it, due_ns has surely not passed (0: read the steady clock
   // at every check; UINT64_MAX: nothing due). Written with due_ns.
-  std::atomic<std::uint64_t> due_tsc{0};
+  std::atomic<std::uint64_t> due_tsc{UINT64_MAX};
   ExtCtx* cpu_ext = nullptr;  // the CPU thread's own context at interrupt level
   bool clock_queued = false;  // cpu_ext waits in irq_queue to serve the clock
   bool cpu_waits_token = false;  // the CPU thread waits for another thread's interrupt to end

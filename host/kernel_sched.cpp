@@ -193,12 +193,13 @@ void set_holder(Ctx* c) {
 static void give(Ctx* c) {
   Kernel& k = kernel();
   set_holder(c);
-  // The CPU thread runs a task, and serves the clock in its own context (no
-  // waiter when a task gives).
-  if (c->is_task || c == k.cpu_ext)
-    wake_one(k.cpu_cv);
-  else
+  // The CPU thread runs a task, and serves the clock in its own context: it is
+  // woken only when another thread gives (giving, it is not waiting).
+  if (c->is_task || c == k.cpu_ext) {
+    if (self_ext() != k.cpu_ext) wake_one(k.cpu_cv);
+  } else {
     wake_one(c->cv);
+  }
 }
 
 void dispatch_next() {
