@@ -333,6 +333,7 @@ void set_clock_mode(ClockMode mode) {
     k.tick_base = now;
     k.tick_base_count = k.ticks;
     k.mode.store(ClockMode::real, std::memory_order_release);
+    k.cpu_mark_cpu_ns = -1;  // read afresh: tasks have computed since
     steal_start();  // a task holding the CPU now is counted from here
     start_cpu();
     update_due();

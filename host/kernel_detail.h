@@ -197,6 +197,9 @@ struct Kernel {
   const Task* steal_task = nullptr;
   std::int64_t steal_wall_ns = 0;
   std::int64_t steal_cpu_ns = 0;
+  // steal_cpu_ns was read when the count started (not an earlier reading
+  // standing for it, see steal_start).
+  bool steal_cpu_exact = false;
   std::uint64_t stolen_ns = 0;
   // Real mode: the highest kernel time handed out, so that a pause never makes
   // the kernel time run back. Written without the mutex.

@@ -62,7 +62,7 @@ void note_waiting(int priority, std::int64_t since_ns) {
   }
   std::int64_t from_wall = k.cpu_mark_wall_ns;
   std::int64_t from_cpu = k.cpu_mark_cpu_ns;
-  if (k.steal_task && (from_cpu < 0 || from_wall > since || k.steal_wall_ns > from_wall) &&
+  if (k.steal_task && k.steal_cpu_exact && (from_cpu < 0 || from_wall > since || k.steal_wall_ns > from_wall) &&
       k.steal_wall_ns <= since) {
     from_wall = k.steal_wall_ns;
     from_cpu = k.steal_cpu_ns;
@@ -158,6 +158,9 @@ void steal_settle(bool recent_is_enough) {
   const std::int64_t stolen = (wall - k.steal_wall_ns) - (cpu - k.steal_cpu_ns);
   k.steal_wall_ns = wall;
   k.steal_cpu_ns = cpu;
+  k.steal_cpu_exact = true;
+  k.cpu_mark_cpu_ns = cpu;
+  k.cpu_mark_wall_ns = wall;
   if (stolen > 0 && k.mode.load(std::memory_order_relaxed) == ClockMode::real) clock_pause(stolen);
 }
 
@@ -169,11 +172,19 @@ void steal_start() {
   if (k.mode.load(std::memory_order_relaxed) != ClockMode::real) return;
   if (!k.holder || !k.holder->is_task) return;
   const auto* t = static_cast<const Task*>(k.holder);
-  const std::int64_t cpu = cpu_ns();
+  // The CPU thread has computed no task since its processor time was last
+  // read (when the last task gave the CPU up): it waited, or served the clock.
+  // That reading stands for the processor time now, short by what the thread
+  // did meanwhile, so the lost time comes out short by as much, never long,
+  // and the hand-over spares a system call.
+  std::int64_t cpu = k.cpu_mark_cpu_ns;
+  const bool exact = cpu < 0;
+  if (exact) cpu = cpu_ns();
   if (cpu < 0) return;
   k.steal_task = t;
   k.steal_wall_ns = steady_ns();
   k.steal_cpu_ns = cpu;
+  k.steal_cpu_exact = exact;
 }
 
 void set_holder(Ctx* c) {
