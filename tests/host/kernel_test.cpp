@@ -280,60 +280,52 @@ void run_real_clock_until(const std::atomic<bool>& done) {
   advance_ticks(2);
 }
 
+// On the real clock, a task of priority 50 computes for `length` with `point`
+// as its only hand-over point, while one of priority 10 sleeps a tick at a
+// time: how often the sleeper woke in the computation's last `counted`.
+int wakes_while_computing(std::chrono::milliseconds length, std::chrono::milliseconds counted,
+                          void (*point)()) {
+  std::atomic<bool> computing{false};
+  std::atomic<bool> done{false};
+  std::atomic<int> wakes_during{0};
+  spawn("ticker", 10, [&] {
+    while (!done) {
+      task_delay(1);
+      if (computing) ++wakes_during;
+    }
+  });
+  spawn("cruncher", 50, [&] {
+    const auto end = std::chrono::steady_clock::now() + length;
+    const auto from = end - counted;
+    while (std::chrono::steady_clock::now() < end) {
+      computing = std::chrono::steady_clock::now() >= from;
+      point();
+    }
+    computing = false;
+    done = true;
+  });
+  run_real_clock_until(done);
+  EXPECT_TRUE(done);
+  return wakes_during.load();
+}
+
 }  // namespace
 
 // The real clock's ticks reach a higher-priority task while a lower one
 // computes: the computing task hands the CPU to the due clock at its
 // preemption points, so the delayed task runs about every tick meanwhile.
 TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithPoints) {
-  std::atomic<bool> computing{false};
-  std::atomic<bool> done{false};
-  std::atomic<int> wakes_during{0};
-  spawn("ticker", 10, [&] {
-    while (!done) {
-      task_delay(1);
-      if (computing) ++wakes_during;
-    }
-  });
-  spawn("cruncher", 50, [&] {
-    computing = true;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    while (std::chrono::steady_clock::now() < end) preempt_point();
-    computing = false;
-    done = true;
-  });
-  run_real_clock_until(done);
-  EXPECT_TRUE(done);
+  using std::chrono::milliseconds;
   // 20 ticks of 5 ms in the 100 ms; a busy host may stall a few.
-  EXPECT_GE(wakes_during.load(), 10);
+  EXPECT_GE(wakes_while_computing(milliseconds(100), milliseconds(100), [] { preempt_point(); }), 10);
 }
 
 // The same with interrupt unlocks as the only points, long enough that the
 // clock's quick "not due yet" check has measured its counter and is in use.
 TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithUnlocks) {
-  std::atomic<bool> computing{false};
-  std::atomic<bool> done{false};
-  std::atomic<int> wakes_during{0};
-  spawn("ticker", 10, [&] {
-    while (!done) {
-      task_delay(1);
-      if (computing) ++wakes_during;
-    }
-  });
-  spawn("cruncher", 50, [&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    const auto counted = end - std::chrono::milliseconds(200);
-    while (std::chrono::steady_clock::now() < end) {
-      computing = std::chrono::steady_clock::now() >= counted;
-      int_unlock(int_lock());
-    }
-    computing = false;
-    done = true;
-  });
-  run_real_clock_until(done);
-  EXPECT_TRUE(done);
-  // 40 ticks of 5 ms in the last 200 ms; a busy host may stall a few.
-  EXPECT_GE(wakes_during.load(), 20);
+  using std::chrono::milliseconds;
+  // 40 ticks of 5 ms in the last 200 ms.
+  EXPECT_GE(wakes_while_computing(milliseconds(400), milliseconds(200), [] { int_unlock(int_lock()); }), 20);
 }
 
 // A tick that falls due while a task computes without a point waits from its
