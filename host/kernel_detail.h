@@ -184,7 +184,9 @@ struct Kernel {
   std::int64_t waiting_since_ns = 0;
   std::int64_t waiting_cpu_ns = -1;  // the running task's processor time then (-1: unknown)
   // The last reading of the CPU thread's processor time (-1: none) and the wall
-  // time of it: read again when older than kCpuMarkNs.
+  // time of it: taken by the lost-time count when a task gives the CPU up, and
+  // by the watchdog when older than kCpuMarkNs; a task getting the CPU starts
+  // its lost-time count from it (see steal_start).
   std::int64_t cpu_mark_cpu_ns = -1;
   std::int64_t cpu_mark_wall_ns = 0;
   const Task* waiting_behind = nullptr;
