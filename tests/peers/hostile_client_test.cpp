@@ -269,7 +269,7 @@ class HostileLoad : public ::testing::Test {
     EXPECT_LT(worst_ping, 50 * slower) << pings << " pings";
     EXPECT_EQ(modbus, modbus_tries) << "Modbus TCP requests taken by the listener";
     for (const auto& [name, percent] : load) EXPECT_LT(percent, 100) << name;
-    EXPECT_EQ(test_support::preempt_lines_over_bound(c_.controller().output()), "");
+    EXPECT_EQ(test_support::preempt_lines_over_bound(c_.controller().output(), test_support::preempt_bound_us()), "");
     EXPECT_EQ(c_.controller().output().find("RateGroup Slip"), std::string::npos) << "a slip was reported";
   }
 

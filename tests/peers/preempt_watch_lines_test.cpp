@@ -36,5 +36,5 @@ TEST(PreemptWatchLines, ReportsOutsideAStopOrAResetCount) {
       {"never ran", report("tPlatformStart", over), report("tPlatformStart", over)},
       {"a stop before any run", "state 17: Application is stopping\n" + report("tRGEnd", over), ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(test_support::preempt_lines_over_bound(c.output), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(test_support::preempt_lines_over_bound(c.output, test_support::preempt_bound_us()), c.expected) << c.what;
 }

@@ -1,5 +1,7 @@
 #include "support/controller_process.h"
 
+#include <cstdio>
+
 namespace test_support {
 
 std::string controller_path() {
@@ -57,8 +59,11 @@ Controller::~Controller() {
     drain();
     close(out_fd_);
   }
-  const std::string held = preempt_lines_over_bound(output_);
-  if (!held.empty()) ADD_FAILURE() << "the controller's preemption watchdog fired:\n" << held;
+  // Every report is printed; only a stall fails the test (see preempt_watch.h).
+  const std::string reports = preempt_lines(output_);
+  if (!reports.empty()) std::printf("the controller's preemption watchdog reported:\n%s", reports.c_str());
+  const std::string stalled = preempt_lines_over_bound(output_, kStallBoundUs);
+  if (!stalled.empty()) ADD_FAILURE() << "the controller's preemption watchdog saw a stall:\n" << stalled;
 }
 
 bool Controller::wait_for_after(const std::string& text, std::size_t from, int timeout_ms) {

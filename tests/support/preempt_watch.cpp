@@ -5,7 +5,10 @@
 
 namespace test_support {
 
-std::string preempt_lines_over_bound(const std::string& output) {
+namespace {
+
+// The reports outside a stop or a reset with more than `bound_us` computed.
+std::string reports_over(const std::string& output, std::uint64_t bound_us) {
   static const std::regex line(R"(kernel: task "[^"\n]*" computed (\d+) us past [^\n]*)");
   const auto last = [&](const char* text, std::size_t before) {
     const std::size_t at = output.rfind(text, before);
@@ -19,9 +22,17 @@ std::string preempt_lines_over_bound(const std::string& output) {
     // start is not.
     const long long running = last("Application is running", at);
     if (running < std::max(last("Application is stopping", at), last("reset requested", at))) continue;
-    if (std::stoull((*it)[1].str()) > preempt_bound_us()) found += it->str() + "\n";
+    if (std::stoull((*it)[1].str()) > bound_us) found += it->str() + "\n";
   }
   return found;
+}
+
+}  // namespace
+
+std::string preempt_lines(const std::string& output) { return reports_over(output, 0); }
+
+std::string preempt_lines_over_bound(const std::string& output, std::uint64_t bound_us) {
+  return reports_over(output, bound_us);
 }
 
 }  // namespace test_support

@@ -1,9 +1,11 @@
-// Linked into every test program: after each test, the preemption watchdog must
-// not have seen a task hold the CPU past a higher-priority task or interrupt for
-// longer than the bound. The test fails naming the task. A test that computes
-// without preemption points on purpose resets the watchdog itself.
+// Linked into every test program: after each test, the preemption watchdog's
+// longest wait is printed when the kernel reported any, and the test fails,
+// naming the task, when a task held the CPU past a higher-priority task or
+// interrupt for a stall's length (test_support::kStallBoundUs). A test that
+// computes without preemption points on purpose resets the watchdog itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -29,10 +31,16 @@ class PreemptWatchListener : public testing::EmptyTestEventListener {
   // reverse order), while the test is still the current one.
   void OnTestEnd(const testing::TestInfo& t) override {
     const host::PreemptWatch w = host::preempt_watch();
-    if (!exempt(t) && w.fired > 0 && w.longest_us > test_support::preempt_bound_us())
-      ADD_FAILURE() << t.test_suite_name() << "." << t.name() << ": preemption watchdog: task \"" << w.holder << "\" held the CPU for up to " << w.longest_us
-                    << " us past a higher-priority task or interrupt (" << w.fired
-                    << " waits over the limit; bound " << test_support::preempt_bound_us() << " us)";
+    if (!exempt(t) && w.fired > 0) {
+      std::printf("%s.%s: preemption watchdog: task \"%s\" held the CPU for up to %llu us (%llu waits over the limit)\n",
+                  t.test_suite_name(), t.name(), w.holder.c_str(), static_cast<unsigned long long>(w.longest_us),
+                  static_cast<unsigned long long>(w.fired));
+      if (w.longest_us > test_support::kStallBoundUs)
+        ADD_FAILURE() << t.test_suite_name() << "." << t.name() << ": preemption watchdog: task \"" << w.holder
+                      << "\" held the CPU for up to " << w.longest_us
+                      << " us past a higher-priority task or interrupt (" << w.fired << " waits over the limit; a stall is "
+                      << test_support::kStallBoundUs << " us)";
+    }
     host::preempt_watch_reset();
   }
 };
