@@ -20,9 +20,22 @@
 
 namespace test_support {
 
-// Every registered sheet, linked with stubs allowed.
-inline LinkReport link_whole_application() {
-  return link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+// Every registered sheet, linked with stubs allowed. The tests read the
+// link's report and the loaded application's tables and listings, which a
+// link of the same sheets makes the same again: so the whole application is
+// linked once a program, and again only when another link (a bench of some
+// sheets) has replaced it since.
+inline const LinkReport& link_whole_application() {
+  static LinkReport report;
+  static const LoadedApp* linked = nullptr;
+  static const AppDecl* declared = nullptr;
+  const LoadedApp* now = loaded_app();
+  if (linked == nullptr || now != linked || now->decl.get() != declared) {
+    report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
+    linked = loaded_app();
+    declared = linked ? linked->decl.get() : nullptr;
+  }
+  return report;
 }
 
 // Links the whole application before each test.
