@@ -3,6 +3,7 @@
 # (only what is missing), then builds and runs the tests in every preset:
 # plain, ASan+UBSan, TSan (TSan: the folders with processes and threads; see
 # CMakePresets.json), and the fuzz targets, each run briefly on its corpus.
+# Each preset's build and test times are printed as it ends.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install_needs.sh test
@@ -16,11 +17,14 @@ jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -le 8 ] || jobs=8
 for p in $presets; do
   echo "=== preset $p ==="
+  start=$(date +%s)
   cmake --preset "$p"
   cmake --build --preset "$p"
+  built=$(date +%s)
   if [ "$p" = fuzz ]; then
     ctest --preset "$p"
   else
     ctest --preset "$p" -j "$jobs"
   fi
+  echo "=== preset $p: built in $((built - start)) s, tested in $(($(date +%s) - built)) s ==="
 done

@@ -1,10 +1,11 @@
-# Writes one compiled unit for a batch of test files (cmake -P, at build time):
-# every include line of the batch first, at file scope, then each file included
-# whole inside a namespace of its own. A test file's own includes are then
+# Writes one compiled unit for a batch of source files (cmake -P, at build
+# time): every include line of the batch first, at file scope, then each file
+# included whole inside a namespace of its own. A file's own includes are then
 # already done, and the names each file keeps to itself (its anonymous
 # namespace, its fixtures and helpers) stay apart from the other files' names.
-# Diagnostics still name the test file and its lines.
-#   -DOUT=<unit.cpp> -DROOT=<tests folder> -DFILES=<file;file;...>
+# Diagnostics, `__FILE__` and the places declarations record still name the
+# file and its lines.
+#   -DOUT=<unit.cpp> -DFILES=<file;file;...>
 cmake_minimum_required(VERSION 3.25)
 set(includes "")
 set(bodies "")
@@ -18,12 +19,11 @@ foreach(f IN LISTS FILES)
       list(APPEND includes "${line}")
     endif()
   endforeach()
-  file(RELATIVE_PATH rel "${ROOT}" "${f}")
-  string(MAKE_C_IDENTIFIER "tc_file_${rel}" ns)
+  string(MAKE_C_IDENTIFIER "tc_file_${f}" ns)
   string(APPEND bodies "namespace ${ns} {\n#include \"${f}\"\n}  // namespace ${ns}\n")
 endforeach()
 list(JOIN includes "\n" head)
-set(text "// Generated from the test files named below; see cmake/test_batch.cmake.\n${head}\n\n${bodies}")
+set(text "// Generated from the files named below; see cmake/batch_unit.cmake.\n${head}\n\n${bodies}")
 if(EXISTS "${OUT}")
   file(READ "${OUT}" old)
   if(old STREQUAL text)
