@@ -213,22 +213,34 @@ class HostileLoad : public ::testing::Test {
     std::chrono::seconds lasts{3};
   };
 
+  // The cases share one controller: each attack ends with its attacker's
+  // session, and no case writes what another reads.
+  static void SetUpTestSuite() {
+    if (!test_support::peer_present("command -v mkpasswd")) return;
+    const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 7 secret");
+    made_status_ = made.status;
+    if (made.status != 0) return;
+    c_ = std::make_unique<test_support::ServedController>();
+    const std::string accounts = c_->tmp.dir + "/accounts";
+    std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
+    c_->offset = test_support::offset_with_modbus_port();
+    started_ = c_->start({"--accounts", accounts});
+    if (started_) defined_ = c_->fetch_definition();
+  }
+  static void TearDownTestSuite() { c_.reset(); }
+
   void SetUp() override {
     REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-    const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 7 secret");
-    ASSERT_EQ(made.status, 0);
-    const std::string accounts = c_.tmp.dir + "/accounts";
-    std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
-    c_.offset = test_support::offset_with_modbus_port();
-    ASSERT_TRUE(c_.start({"--accounts", accounts}));
-    ASSERT_TRUE(c_.fetch_definition());
+    ASSERT_EQ(made_status_, 0);
+    ASSERT_TRUE(started_);
+    ASSERT_TRUE(defined_);
     watcher_ = connected();
     ASSERT_TRUE(watcher_);
   }
 
   std::unique_ptr<Session> connected() {
     for (int attempt = 0; attempt < 100; ++attempt) {
-      auto s = std::make_unique<Session>(666 + c_.offset);
+      auto s = std::make_unique<Session>(666 + c_->offset);
       if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 2000).size() == 7) return s;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -253,7 +265,7 @@ class HostileLoad : public ::testing::Test {
       worst_ping = ms < 0 ? 1e9 : std::max(worst_ping, ms);
       if (pings % 5 == 0) {
         ++modbus_tries;
-        modbus += modbus_served(502 + c_.offset, static_cast<int>(1000 * slower)) ? 1 : 0;
+        modbus += modbus_served(502 + c_->offset, static_cast<int>(1000 * slower)) ? 1 : 0;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -261,7 +273,7 @@ class HostileLoad : public ::testing::Test {
                                             "_MASTER._SYS_INFO.RG40_LOAD", "_MASTER._SYS_INFO.RG80_LOAD",
                                             "_MASTER._SYS_INFO.RG160_LOAD"};
     std::map<std::string, long> load;
-    c_.read_integers(names, &load);
+    c_->read_integers(names, &load);
     stop = true;
     shutdown(attacker->fd(), SHUT_RDWR);
     client.join();
@@ -269,11 +281,14 @@ class HostileLoad : public ::testing::Test {
     EXPECT_LT(worst_ping, 50 * slower) << pings << " pings";
     EXPECT_EQ(modbus, modbus_tries) << "Modbus TCP requests taken by the listener";
     for (const auto& [name, percent] : load) EXPECT_LT(percent, 100) << name;
-    EXPECT_EQ(test_support::preempt_lines_over_bound(c_.controller().output(), test_support::preempt_bound_us()), "");
-    EXPECT_EQ(c_.controller().output().find("RateGroup Slip"), std::string::npos) << "a slip was reported";
+    EXPECT_EQ(test_support::preempt_lines_over_bound(c_->controller().output(), test_support::preempt_bound_us()), "");
+    EXPECT_EQ(c_->controller().output().find("RateGroup Slip"), std::string::npos) << "a slip was reported";
   }
 
-  test_support::ServedController c_;
+  static inline std::unique_ptr<test_support::ServedController> c_;
+  static inline int made_status_ = -1;
+  static inline ::testing::AssertionResult started_ = ::testing::AssertionFailure() << "not started";
+  static inline ::testing::AssertionResult defined_ = ::testing::AssertionFailure() << "no definition fetched";
   std::unique_ptr<Session> watcher_;
 };
 
