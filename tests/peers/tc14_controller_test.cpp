@@ -106,8 +106,16 @@ TEST(Tc14Controller, ServesTheExternalSimulatorOverUdp) {
 
   // Silent for longer than the time-out: the link error, the writes cleared.
   ASSERT_TRUE(wait_for_word(out, "done", 20)) << read_file(out);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  ASSERT_NO_FATAL_FAILURE(s.read_integers({"SIM.XFER_TO_SIM.BW_V_1", "SIM.XFER_TO_SIM.LNK_ERR_1"}, &bits));
+  // The time-out runs from the simulator's last request.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  for (;;) {
+    bits.clear();
+    ASSERT_NO_FATAL_FAILURE(s.read_integers({"SIM.XFER_TO_SIM.BW_V_1", "SIM.XFER_TO_SIM.LNK_ERR_1"}, &bits));
+    const bool timed_out = bits["SIM.XFER_TO_SIM.LNK_ERR_1"] == 1 && bits["SIM.XFER_TO_SIM.BW_V_1"] == 0 &&
+                           s.read_real("SIM.XFER_TO_SIM.AW_V_1") == 0;
+    if (timed_out || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_EQ(bits["SIM.XFER_TO_SIM.LNK_ERR_1"], 1);
   EXPECT_EQ(bits["SIM.XFER_TO_SIM.BW_V_1"], 0);
   EXPECT_EQ(s.read_real("SIM.XFER_TO_SIM.AW_V_1"), 0);
