@@ -52,10 +52,8 @@ Served read_list(const std::string& port, int list) {
 TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
   test_support::ServedController s;
   ASSERT_TRUE(s.start());
+  const auto started = std::chrono::steady_clock::now();
   const std::string port = s.port();
-  // Power up complete after about 1.1 s, the start permissive 2.5 s later.
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-
   ASSERT_TRUE(s.fetch_definition());
   const std::string& sid = s.xml;
   const auto& defs = s.items;
@@ -85,7 +83,11 @@ TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
   };
   ASSERT_NO_FATAL_FAILURE(s.expect_settings(initial));
 
-  // The values now, and the list as the service tool reads it.
+  // The values once the power-up has run, and the list as the service tool
+  // reads it. Power up completes after about 1.1 s, the start permissive 2.5 s
+  // later; a latched error withholds the permissive, so then the values are
+  // read no sooner than 5 s after the start, well past the time it would have
+  // come.
   const char* const names[] = {"CNFG_LATCH.ANY.LATCH_AE", "PWR_UP_MSG.PWR_UP_COMPLETE.DELAY",
                                "PWR_UP_MSG.N_ERR_DLY.DELAY", "SHUTDOWNS.CONFIG_ERROR.B_NAME",
                                "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT"};
@@ -95,9 +97,10 @@ TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
     ASSERT_NE(it, defs.end()) << n;
     args += " " + std::to_string(it->second.handle) + " b";
   }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/cfg5_values.py " + port + args, &out), 0) << out;
   std::map<std::string, int> value;
-  {
+  const auto until = started + std::chrono::seconds(60);
+  for (;;) {
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/cfg5_values.py " + port + args, &out), 0) << out;
     std::istringstream lines(out);
     std::string word;
     for (const char* n : names) {
@@ -107,6 +110,13 @@ TEST(Cfg5Controller, ConfigurationErrorListAndPowerUp) {
       EXPECT_EQ(h, defs.at(n).handle);
       value[n] = v;
     }
+    const auto now = std::chrono::steady_clock::now();
+    const bool complete = value["PWR_UP_MSG.PWR_UP_COMPLETE.DELAY"] == 1;
+    const bool permitted = complete && value["PWR_UP_MSG.N_ERR_DLY.DELAY"] == 1;
+    const bool withheld =
+        complete && value["CNFG_LATCH.ANY.LATCH_AE"] == 1 && now - started >= std::chrono::seconds(5);
+    if (permitted || withheld || now >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   const Served errors = read_list(port, 5);
   ASSERT_EQ(errors.size, static_cast<int>(errors.ids.size()));
