@@ -59,9 +59,8 @@ TEST(DiController, ServesTheChannels) {
     EXPECT_EQ(it->second.write_level, p.write_level) << p.name;
   }
 
-  // Values the running sheets computed from the initial values.
-  // A few 160 ms passes have run since the start.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // Values the running sheets computed from the initial values, read once
+  // the 160 ms passes have formed them.
   const std::vector<std::string> names = {"CNFG_BI.BI_02.FUNCT_INT_OUT", "CNFG_BI.BI_03.FUNCT_STRING_OUT",
                                           "CNFG_BI.BI_04.USAGE_OUT",     "KO4_BI.BI_16.TAG_OUT",
                                           "KO4_BI.BI_7.FUNCT_INT_OUT",   "KORV_OUTS.KO_BINS_FUN.LIST_7",
@@ -71,19 +70,31 @@ TEST(DiController, ServesTheChannels) {
     ASSERT_TRUE(items.count(name)) << name;
     handles += " " + std::to_string(items.at(name).handle);
   }
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/lio1_read.py " + port + handles, &out), 0) << out;
   std::map<std::string, std::string> hex;
-  std::istringstream lines(out);
-  for (const std::string& name : names) {
-    std::string handle, bytes;
-    int status = -1;
-    ASSERT_TRUE(lines >> handle >> status >> bytes) << out;
-    EXPECT_EQ(status, 0) << name;
-    hex[name] = bytes;
-  }
   const auto integer = [&](const std::string& name) {
     return static_cast<std::int32_t>(std::stoul(hex.at(name), nullptr, 16));
   };
+  const auto formed = [&] {
+    return integer("CNFG_BI.BI_02.FUNCT_INT_OUT") == 2 &&
+           text_of(hex.at("CNFG_BI.BI_03.FUNCT_STRING_OUT")) == "Speed Raise Command" &&
+           text_of(hex.at("CNFG_BI.BI_04.USAGE_OUT")) == "Lower Speed" &&
+           text_of(hex.at("KO4_BI.BI_16.TAG_OUT")) == "Contact KO4_BI16" &&
+           integer("KO4_BI.BI_7.FUNCT_INT_OUT") == 1 && integer("KORV_OUTS.KO_BINS_FUN.LIST_7") == 1;
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/lio1_read.py " + port + handles, &out), 0) << out;
+    std::istringstream lines(out);
+    for (const std::string& name : names) {
+      std::string handle, bytes;
+      int status = -1;
+      ASSERT_TRUE(lines >> handle >> status >> bytes) << out;
+      EXPECT_EQ(status, 0) << name;
+      hex[name] = bytes;
+    }
+    if (formed() || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_EQ(integer("CNFG_BI.BI_02.FUNCT_INT_OUT"), 2);
   EXPECT_EQ(text_of(hex.at("CNFG_BI.BI_03.FUNCT_STRING_OUT")), "Speed Raise Command");
   EXPECT_EQ(text_of(hex.at("CNFG_BI.BI_04.USAGE_OUT")), "Lower Speed");
