@@ -143,6 +143,15 @@ class TcpMaster : public ::testing::Test {
     }
     return false;
   }
+  // Waits up to ms for `done` to hold; answers whether it came.
+  static bool eventually(const std::function<bool()>& done, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(10ms);
+    }
+    return true;
+  }
 };
 
 std::vector<std::uint16_t> expected_registers() {
@@ -164,7 +173,13 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
     start();
     EXPECT_TRUE(server.wait_for("coils 1 0 1"));
     EXPECT_TRUE(server.wait_for("holding 11 22"));
-    std::this_thread::sleep_for(500ms);
+    // The replies filed, over a few cycles.
+    eventually(
+        [this] {
+          return registers() == expected_registers() && statuses() == std::vector<std::uint32_t>(4, 0) &&
+                 locked([] { return ModbusLooper[3]; }) > 4;
+        },
+        10000);
     EXPECT_EQ(registers(), expected_registers());
     EXPECT_EQ(statuses(), (std::vector<std::uint32_t>{0, 0, 0, 0}));
     EXPECT_GT(locked([] { return ModbusLooper[3]; }), 4);
@@ -186,9 +201,9 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
   ASSERT_EQ(server.line(), "ready");
   EXPECT_TRUE(server.wait_for("coils 0 1 1"));
   EXPECT_TRUE(server.wait_for("holding 11 33"));
-  std::this_thread::sleep_for(500ms);
   auto expected = expected_registers();
   expected[11] = 33;
+  eventually([&] { return registers() == expected && statuses() == std::vector<std::uint32_t>(4, 0); }, 10000);
   EXPECT_EQ(registers(), expected);
   EXPECT_EQ(statuses(), (std::vector<std::uint32_t>{0, 0, 0, 0}));
   server.finish();
