@@ -10,11 +10,14 @@ cd "$(dirname "$0")/.."
 presets=${TC_PRESETS:-"default asan tsan fuzz"}
 # Most test programs mostly wait (peers on real time, controllers started and
 # stopped): as many run side by side as there are cores, at least four (the
-# presets' own count) and at most eight. The fuzz targets keep their preset's
-# count: each computes for its whole run.
-jobs=$(nproc 2>/dev/null || echo 4)
+# presets' own count) and at most eight. A fuzz target computes for the whole
+# of its fixed time: one a core, at least two (the preset's own count).
+cores=$(nproc 2>/dev/null || echo 4)
+jobs=$cores
 [ "$jobs" -ge 4 ] || jobs=4
 [ "$jobs" -le 8 ] || jobs=8
+fuzz_jobs=$cores
+[ "$fuzz_jobs" -ge 2 ] || fuzz_jobs=2
 for p in $presets; do
   echo "=== preset $p ==="
   start=$(date +%s)
@@ -22,7 +25,7 @@ for p in $presets; do
   cmake --build --preset "$p"
   built=$(date +%s)
   if [ "$p" = fuzz ]; then
-    ctest --preset "$p"
+    ctest --preset "$p" -j "$fuzz_jobs"
   else
     ctest --preset "$p" -j "$jobs"
   fi
