@@ -60,12 +60,12 @@ void write_register(ModSlaveState* s, ModbusMessage* msg, std::int32_t index) {
 }
 
 // Functions 15 and 16: the quantity must lie within 1 and the write limit and
-// the byte count must match it and fit in the bytes received.
+// the data received from byte 7 on must hold all it needs. The byte-count
+// field (byte 6) is not compared: the data are taken from the frame as received.
 bool write_fields_valid(const ModbusMessage* msg, std::int32_t quantity, std::int32_t limit,
                         std::int32_t bytes_needed) {
-  const std::int32_t byte_count = msg->frame[6];
-  return quantity >= 1 && quantity <= limit && byte_count == bytes_needed &&
-         msg->length >= 7u + static_cast<std::uint32_t>(byte_count);
+  return quantity >= 1 && quantity <= limit &&
+         msg->length >= 7u + static_cast<std::uint32_t>(bytes_needed);
 }
 
 void write_coils(ModSlaveState* s, ModbusMessage* msg, std::int32_t index, std::int32_t quantity) {

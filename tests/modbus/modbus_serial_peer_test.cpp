@@ -175,7 +175,7 @@ TEST_F(SerialSlave, MalformedRtuFramesAreCountedAndNotAnswered) {
       {"bad CRC", corrupted, "", {2, 0, 9}},
       {"other slave", rtu(std::string("\x12\x06\x00\x00\x00\x01", 6)), "", {2, 0, 9}},
       {"short for its function", rtu(std::string("\x11\x03\x00\x00", 4)), "", {3, 0, 10}},
-      {"byte count not matching", rtu(std::string("\x11\x10\x00\x00\x00\x02\x06\x00\x01\x00\x02\x00\x03", 13)),
+      {"data short of the quantity", rtu(std::string("\x11\x10\x00\x00\x00\x02\x06\x00\x01\x00", 10)),
        rtu(std::string("\x11\x90\x03", 3)), {4, 1, 3}},
       {"more registers than the table", rtu(std::string("\x11\x10\x00\x00\x00\x7C\xF8\x00\x01", 9)),
        rtu(std::string("\x11\x90\x02", 3)), {5, 2, 2}},

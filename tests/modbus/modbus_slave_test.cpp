@@ -192,7 +192,7 @@ TEST_F(SlavePort, MultipleWrites) {
   EXPECT_EQ(mr_i[kMessages], 5);
 }
 
-TEST_F(SlavePort, MultipleWriteCountsMustMatch) {
+TEST_F(SlavePort, MultipleWriteQuantityAndDataMustFit) {
   s.port.bw.count = 2000;
   s.port.aw.count = 200;
   struct Case {
@@ -202,13 +202,14 @@ TEST_F(SlavePort, MultipleWriteCountsMustMatch) {
   const Case cases[] = {
       {"coil quantity 0", {0x11, 15, 0, 0, 0, 0, 0}},
       {"coil quantity 1969", {0x11, 15, 0, 0, 0x07, 0xB1, 247}},
-      {"coil byte count short of the quantity", {0x11, 15, 0, 0, 0, 9, 1, 0xFF}},
-      {"coil byte count beyond the quantity", {0x11, 15, 0, 0, 0, 8, 2, 0xFF, 0xFF}},
-      {"coil data shorter than the byte count", {0x11, 15, 0, 0, 0, 16, 2, 0xFF}},
+      {"coil data short of the quantity, byte count too", {0x11, 15, 0, 0, 0, 9, 1, 0xFF}},
+      {"coil data short of the quantity and the byte count", {0x11, 15, 0, 0, 0, 16, 2, 0xFF}},
+      {"coil data short, byte count 0", {0x11, 15, 0, 0, 0, 9, 0}},
       {"register quantity 0", {0x11, 16, 0, 0, 0, 0, 0}},
       {"register quantity 124", {0x11, 16, 0, 0, 0, 124, 248}},
-      {"register byte count odd", {0x11, 16, 0, 0, 0, 1, 3, 1, 2, 3}},
-      {"register data shorter than the byte count", {0x11, 16, 0, 0, 0, 2, 4, 0x12, 0x34, 0x56}},
+      {"register data short of the quantity and the byte count", {0x11, 16, 0, 0, 0, 2, 4, 0x12, 0x34, 0x56}},
+      {"register data short, byte count beyond them", {0x11, 16, 0, 0, 0, 2, 6, 0x12, 0x34, 0x56}},
+      {"register data short, byte count 0", {0x11, 16, 0, 0, 0, 1, 0, 0x12}},
   };
   for (const Case& c : cases) {
     const Bytes reply = request(c.req);
@@ -230,6 +231,36 @@ TEST_F(SlavePort, MultipleWriteCountsMustMatch) {
   EXPECT_EQ(request(regs_req), (Bytes{0x11, 16, 0, 0, 0, 123}));
   EXPECT_EQ(aw[122], 0x0101);
   EXPECT_EQ(aw[123], 0x4000 + 123);
+}
+
+// The byte-count field of functions 15 and 16 is not compared with the
+// quantity: with all the data the quantity needs, the request is served.
+TEST_F(SlavePort, MultipleWritesTakeTheDataWhateverTheByteCount) {
+  struct Case {
+    const char* what;
+    Bytes req;
+    std::vector<std::uint32_t> after;  // from the start address, one element past the quantity
+  };
+  const Case cases[] = {
+      {"coil byte count beyond the quantity", {0x11, 15, 0, 0, 0, 8, 2, 0xA5, 0xFF},
+       {1, 0, 1, 0, 0, 1, 0, 1, 0}},
+      {"coil byte count short of the quantity", {0x11, 15, 0, 20, 0, 9, 1, 0x0F, 0x01},
+       {1, 1, 1, 1, 0, 0, 0, 0, 1, 0}},
+      {"coil byte count 0", {0x11, 15, 0, 40, 0, 3, 0, 0x05}, {1, 0, 1, 0}},
+      {"register byte count odd", {0x11, 16, 0, 0, 0, 1, 3, 0x01, 0x02, 0x03}, {0x0102, 0x4001}},
+      {"register byte count 0", {0x11, 16, 0, 2, 0, 2, 0, 0x12, 0x34, 0x56, 0x78}, {0x1234, 0x5678, 0x4004}},
+      {"register byte count 255", {0x11, 16, 0, 5, 0, 1, 255, 0xBE, 0xEF}, {0xBEEF, 0x4006}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(request(c.req), Bytes(c.req.begin(), c.req.begin() + 6)) << c.what;
+    const std::size_t start = static_cast<std::size_t>(c.req[2] << 8 | c.req[3]);
+    const std::vector<std::uint32_t> stored =
+        c.req[1] == 15 ? std::vector<std::uint32_t>(bw + start, bw + start + c.after.size())
+                       : std::vector<std::uint32_t>(aw + start, aw + start + c.after.size());
+    EXPECT_EQ(stored, c.after) << c.what;
+  }
+  EXPECT_EQ(mr_i[kErrors], 0);
+  EXPECT_EQ(mr_i[kMessages], 6);
 }
 
 TEST_F(SlavePort, DiagnosticsAndUnknownFunctions) {
