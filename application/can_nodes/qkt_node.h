@@ -287,7 +287,7 @@ struct QktForce {
 };
 
 // The bits of a status word as flags OUT_1_1 (bit 0) ... OUT_32_1 (bit 31).
-struct WordFlags {
+struct WordFlags32 {
   static constexpr const char* type_name = "I_TO_B32";
   std::array<PinB, 32> OUT;
   PinI IN;

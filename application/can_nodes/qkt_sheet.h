@@ -106,7 +106,7 @@ inline void alarm_list(SheetDecl& s, PassSeq& q, int k) {
   const std::string p = "QKT" + std::to_string(k);
   auto& sw = s.add<BSw>(p + "_FLT_ALM", q, {p + "_AI_BKUP.OR", p + "_FLT_LAT.LATCH1", 0});
   s.tunable(sw.NC, false);
-  auto& flags = s.add<WordFlags>(p + "_STATUS_FLAG2", q);
+  auto& flags = s.add<WordFlags32>(p + "_STATUS_FLAG2", q);
   s.wire(flags.IN, p + ".STERR2");
   s.add<Or<2>>(p + "_AI_FLT", q, {p + "_STATUS_FLAG2.OUT_3_1", p + "_STATUS_FLAG2.OUT_4_1"});
   s.add<And<2>>(p + "_AIFLT_ENA", q, {p + "_AI_FLT.OR", p + "_AI_BKUP.OR"});
