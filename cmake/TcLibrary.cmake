@@ -29,13 +29,16 @@ endfunction()
 # file is batched only when every line outside its anonymous namespace that
 # starts a declaration (a letter in the first column) matches <regex>: a
 # sheet that defines a function or variable other files use is compiled alone.
-# <out> gets the units and the files compiled alone; with KEEP_ORDER in the
-# files' order (a file compiled alone ends the batch before it). A size of 1
-# turns batching off.
+# A batch never spans two folders: what one file's headers declare at file
+# scope can clash with another area's headers, and a file added to one folder
+# changes the batches of that folder only. <out> gets the units and the files
+# compiled alone; with KEEP_ORDER in the files' order (a file compiled alone
+# ends the batch before it). A size of 1 turns batching off.
 function(tc_batch_units out name size regex)
   cmake_parse_arguments(BU "ONLY_ANONYMOUS;KEEP_ORDER" "" "" ${ARGN})
   set(units "")
   set(files "")
+  set(batch_folder "")
   set(n 0)
   # The unit of the files gathered so far.
   macro(tc_flush_batch)
@@ -80,6 +83,11 @@ function(tc_batch_units out name size regex)
       endforeach()
     endif()
     if(marks AND NOT reopens AND size GREATER 1)
+      get_filename_component(folder "${src}" DIRECTORY)
+      if(NOT folder STREQUAL batch_folder)
+        tc_flush_batch()
+        set(batch_folder "${folder}")
+      endif()
       list(APPEND files "${src}")
       list(LENGTH files count)
       if(count EQUAL size)
