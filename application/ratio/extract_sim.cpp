@@ -4,7 +4,8 @@
 // a mechanical drive (proportional to S) or, on a generator set, rated speed
 // with both breakers closed and an off-line speed curve of the valve position
 // otherwise, and the generator load from the S at breaker closure up to the
-// maximum load at S = 100 %. P, the LP position and 100 - HP give the
+// maximum load at S = 100 % (without a steam map, from the simulated HP valve
+// position instead of S). P, the LP position and 100 - HP give the
 // extraction, exhaust and inlet process values over their setpoint ranges.
 #include <cstddef>
 #include <string>
@@ -78,9 +79,16 @@ void declare_EXTRACT_SIM(AppDecl& app) {
   s.tunable(low.IN_1, 1, 0, 1000);
   s.add<ASw>("A_SW_A_MAX", q, {"LOW_SPD.A_COMPARE", 0.0, "SPD.A_SW"});
 
-  s.add<SampleHold<1>>("SAMP_HOLD", q, {"CTRL_52R_AND.AND", "SPD_LAG_LAG_2.LAG_2"});
+  // The load curve's S: the lagged S where the steam map is used. Without a
+  // map (a single-valve turbine, on which S = HP) the coefficients stand at
+  // their limits and the inverse map's S means nothing, so the speed
+  // simulator's lagged HP valve position stands for it; that lag runs later
+  // in the pass, so its value is the previous pass's.
+  s.add<ASw>("GEN_LOAD_S", q,
+             {"IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME", "SPD_LAG_LAG_2.LAG_2", prev("SPEED_SIM.LAG_2ND.LAG_2")});
+  s.add<SampleHold<1>>("SAMP_HOLD", q, {"CTRL_52R_AND.AND", "GEN_LOAD_S.A_SW"});
   s.add<Curves2<2>>("GEN_LOAD", q,
-                    {"SPD_LAG_LAG_2.LAG_2", "SAMP_HOLD.OUT_1", 0.0, 100.0, "IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
+                    {"GEN_LOAD_S.A_SW", "SAMP_HOLD.OUT_1", 0.0, 100.0, "IFACE_IN_SPEED.MAX_LOAD.A_NAME"});
   auto& load = s.add<ASw>("GEN_LOAD_A_SW", q, {"CTRL_52R_AND.AND", "GEN_LOAD.CURVES_2"});
   s.tunable(load.NC, 0.1, 0, 1000);
 

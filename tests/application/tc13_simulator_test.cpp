@@ -1,10 +1,14 @@
 // The extraction simulator on the bench: the lag of the simulated S, the
 // off-line speed curve and its adjusted points, the low-speed cut-off, the
-// generator speed and load with the breakers closed, and the process values
-// over their setpoint ranges.
+// generator speed and load with the breakers closed (from the lagged S, or
+// from the lagged HP valve position where no steam map is used), and the
+// process values over their setpoint ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "tests/application/tc13_bench.h"
 
@@ -12,13 +16,15 @@ namespace {
 
 constexpr RateGroup R10 = RateGroup::R10;
 
-// Map K = (1, 0, 0, 0, -1, 0): S is the HP valve position, P minus the LP
-// position. Rated 3000 rpm, overspeed-test limit 3300 rpm.
+// A turbine with a steam map, K = (1, 0, 0, 0, -1, 0): S is the HP valve
+// position, P minus the LP position. Rated 3000 rpm, overspeed-test limit
+// 3300 rpm.
 struct Tc13Sim : ::testing::Test {
   Tc13Bench b{Tc13Bench::simulator_sheets()};
   void SetUp() override {
     const double k[6] = {1, 0, 0, 0, -1, 0};
     for (int n = 0; n < 6; ++n) b.set("IFACE_OUT_RATIO.K" + std::to_string(n + 1) + "_SEL.A_NAME", k[n]);
+    b.set("IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME", 1);
     b.set("CNFG_SETPT.RATED.A_NAME", 3000);
     b.set("CNFG_SETPT.OST_LIMIT.A_NAME", 3300);
     b.set("IFACE_IN_SPEED.MAX_LOAD.A_NAME", 10000);
@@ -111,6 +117,71 @@ TEST_F(Tc13Sim, GeneratorLoadFromTheSAtBreakerClosure) {
     valve(s);
     b.run_ms(10000);
     EXPECT_NEAR(b.get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME"), load, 2) << s;
+  }
+}
+
+// The generator load with the speed simulator's valve lags and the turbine-type
+// flags on the bench: the HP demand reaches both simulators as in the
+// controller. Breakers closed at one HP demand, then the demand raised.
+struct LoadCase {
+  const char* what;
+  int turbine_type;
+  double k[6];
+  double hp_at_closure, s_at_closure;            // the S the load curve starts from
+  std::vector<std::pair<double, double>> raise;  // HP demand, load
+};
+
+TEST(Tc13SimLoad, FromBreakerClosureToTheMaximumLoad) {
+  constexpr double kMaxLoad = 5000;
+  const LoadCase cases[] = {
+      // No steam map: the coefficients at their limits give an S of the
+      // order of 1e5 %; the load follows the lagged HP valve position.
+      {"single valve",
+       0,
+       {0.001, 0.001, -100, 0.001, -100, -100},
+       40,
+       40,
+       {{70, 2500}, {100, kMaxLoad}}},
+      // Extraction turbine, K = (2, 0, 0, 0, -1, 0): S = HP / 2, the load
+      // curve of the lagged S from 30 % to 100 %.
+      {"steam map", 1, {2, 0, 0, 0, -1, 0}, 60, 30, {{80, kMaxLoad * 10 / 70}, {100, kMaxLoad * 20 / 70}}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tc13Bench b{sheets_named({"EXTRACT_SIM", "SPEED_SIM", "IFACE_OUT_RATIO"})};
+    b.set("IFACE_IN_RATIO.TURBINE_TYPE.I_NAME", c.turbine_type);
+    for (int n = 0; n < 6; ++n) b.set("IFACE_OUT_RATIO.K" + std::to_string(n + 1) + "_SEL.A_NAME", c.k[n]);
+    b.set("CNFG_SETPT.RATED.A_NAME", 3000);
+    b.set("CNFG_SETPT.OST_LIMIT.A_NAME", 3300);
+    b.set("IFACE_IN_SPEED.MAX_LOAD.A_NAME", kMaxLoad);
+    b.set("CNFG_OPERATE.USE_GEN.B_NAME", 1);
+    b.set("IFACE_OUT_VLV.HP_DMD.A_NAME", c.hp_at_closure);
+    b.run_ms(10000);
+    EXPECT_EQ(b.get("IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME"), c.turbine_type != 0);
+    if (c.turbine_type == 0) {
+      EXPECT_GT(b.get("EXTRACT_SIM.REV_MAP_SIM.S"), 1e4);
+    }
+
+    b.set("BI_MUX.GEN_BRKR_CONT.B_NAME", 1);
+    b.set("BI_MUX.UTL_BRKR_CONT.B_NAME", 1);
+    b.run_passes(R10);
+    EXPECT_NEAR(b.get("EXTRACT_SIM.SAMP_HOLD.OUT_1"), c.s_at_closure, 1e-2);
+    EXPECT_NEAR(b.get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME"), 0, 1e-3);
+    EXPECT_EQ(b.get("EXTRACT_SIM.SPEED_SIM.A_NAME"), 3000);
+
+    double highest = 0;
+    for (auto [hp, load] : c.raise) {
+      b.set("IFACE_OUT_VLV.HP_DMD.A_NAME", hp);
+      for (int pass = 0; pass < 1000; ++pass) {
+        b.run_passes(R10);
+        highest = std::max(highest, b.get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME"));
+      }
+      const double now = b.get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME");
+      EXPECT_GT(now, 0) << hp;
+      EXPECT_LE(now, kMaxLoad) << hp;
+      EXPECT_NEAR(now, load, 1) << hp;
+    }
+    EXPECT_LE(highest, kMaxLoad);
   }
 }
 
