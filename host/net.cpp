@@ -197,20 +197,6 @@ int net_peer_address(int fd, NetAddr* peer) {
   return 0;
 }
 
-int net_local_address_toward(const NetAddr& dest, NetAddr* local) {
-  // Connecting a datagram socket only chooses the route; nothing is sent.
-  const int fd = new_socket(SOCK_DGRAM);
-  if (fd < 0) return -1;
-  NetAddr d = dest;
-  if (d.port == 0) d.port = htons(9);
-  const sockaddr_in s = to_sockaddr(d);
-  int rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&s), sizeof s);
-  if (rc == 0) rc = net_local_address(fd, local);
-  ::close(fd);
-  if (rc == 0) local->port = 0;
-  return rc == 0 ? 0 : -1;
-}
-
 int net_listen(int fd, int backlog) { return ::listen(fd, backlog); }
 
 int net_accept(int fd, NetAddr* peer) {

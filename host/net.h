@@ -46,8 +46,9 @@ int port_offset();
 // The host port for one of the system's own listening ports.
 std::uint16_t net_system_port(std::uint16_t port);
 
-// The local address the system's TCP listeners bind (host order): loopback by
-// default; 0 (any) or one of the machine's addresses serves the network.
+// The local address the system's TCP listeners and UDP ports bind (host
+// order): loopback by default; 0 (any) or one of the machine's addresses serves
+// the network.
 void set_listen_address(std::uint32_t addr);
 std::uint32_t listen_address();
 
@@ -93,9 +94,6 @@ int net_bind(int fd, const NetAddr& local);
 // The local address of a socket / the address of its connected peer.
 int net_local_address(int fd, NetAddr* local);
 int net_peer_address(int fd, NetAddr* peer);
-// The local address this host would send from toward a destination that has
-// already passed net_route (no packet is sent).
-int net_local_address_toward(const NetAddr& dest, NetAddr* local);
 
 int net_listen(int fd, int backlog);
 // Accepts a waiting connection without waiting: the new descriptor, -1 when

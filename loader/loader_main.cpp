@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &a, text, sizeof text);
     state_line(std::string("listening on ") + text +
-               ": the service protocol and Modbus TCP are reachable from the network");
+               ": the service protocol, Modbus TCP and the UDP ports are reachable from the network");
   }
   state_line("kernel started, real clock at " + std::to_string(host::clock_rate()) + " ticks/s");
 

@@ -1,7 +1,7 @@
 // The loader's settings, readable by any part of the host: the root folder, the
 // port offset, the simulation-environment flag, the address map that routes
 // a device's configured (plant) address to a peer listening on loopback, and
-// the local address the TCP listeners bind.
+// the local address the TCP listeners and the UDP ports bind.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +24,8 @@ struct Settings {
   int port_offset = 0;
   bool simulation_environment = false;
   std::vector<AddressRoute> address_map;
-  // Local address of the TCP listeners (service protocol, Modbus), host order.
+  // Local address of the TCP listeners (service protocol, Modbus) and of the
+  // UDP ports, host order.
   std::uint32_t listen_address = host::kLoopback;
   std::string accounts_file;  // the platform's accounts (host/accounts.h); "": none
   bool strict = false;        // the link refuses stubs and missing task functions

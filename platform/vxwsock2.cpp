@@ -431,12 +431,11 @@ std::uint32_t vxudpinit_WSock(const DeviceEntry* dev) {
   p->configured = configured_address(dev);
   p->peer = p->configured;
 
-  // A device with a configured peer listens only on the interface that leads
-  // to that peer.
-  host::NetAddr local = host::net_ipv4(0, 0);
-  host::NetAddr toward = p->configured;
-  if (toward.addr != 0 && host::net_route(&toward)) host::net_local_address_toward(toward, &local);
-  local.port = host::net_ipv4(0, host::net_system_port(static_cast<std::uint16_t>(dev->port & 0xFFFF))).port;
+  // The port binds the system's listen address, as the TCP listeners do:
+  // loopback unless the loader was told otherwise. A datagram to a device
+  // writes served values, so the network is not served by default.
+  const host::NetAddr local = host::net_ipv4(
+      host::listen_address(), host::net_system_port(static_cast<std::uint16_t>(dev->port & 0xFFFF)));
   if (host::net_bind(p->socket, local) != 0) return fail();
 
   ZTOS_SignalSemaphore(p->mutex);

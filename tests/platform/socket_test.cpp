@@ -207,6 +207,47 @@ TEST_F(Udp, PlantAddressesAreRefusedUnlessMappedToLoopback) {
   EXPECT_EQ(call([&] { return ZTIO_devSendto(kUdp, "x", 1, 0, &plant, 8); }), ZTIO_ERROR);  // short address
 }
 
+// A UDP device binds the listen address, as the TCP listeners do: loopback
+// unless the loader names another; a configured peer does not change it.
+TEST_F(Udp, TheSocketBindsTheListenAddress) {
+  struct Case {
+    const char* what;
+    std::optional<std::uint32_t> listen;  // none: the default
+    std::uint32_t configured;             // the device's configured peer, 0 = none
+    std::uint32_t bound;
+  };
+  const Case cases[] = {
+      {"default", std::nullopt, 0, host::kLoopback},
+      {"default, configured peer", std::nullopt, 0x7F000002, host::kLoopback},
+      {"another address", 0x7F000002, 0, 0x7F000002},
+      {"another address, configured peer", 0x7F000003, 0x7F000001, 0x7F000003},
+      {"every address", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    host::net_reset();
+    if (c.listen) host::set_listen_address(*c.listen);
+    PentEthPortIP[kUdp] = c.configured;
+    ASSERT_EQ(call([] { return ZTIO_devInit(kUdp); }), 0u) << c.what;
+    host::NetAddr local;
+    ASSERT_EQ(host::net_local_address(p()->socket, &local), 0) << c.what;
+    EXPECT_EQ(host::net_addr_of(local), c.bound) << c.what;
+    EXPECT_NE(host::net_port_of(local), 0) << c.what;
+    call([this] { return vxudpKill_WSock(&table_[kUdp]); });
+  }
+
+  // Bound to another address, the device still reaches a mapped peer.
+  constexpr std::uint32_t kPlant = 0x0A010203;  // 10.1.2.3
+  Peer peer(kUdpPeer, "0");
+  const int peer_port = std::stoi(peer.line());
+  host::net_reset();
+  host::set_listen_address(0x7F000002);
+  host::set_address_map({{kPlant, 0, static_cast<std::uint16_t>(peer_port)}});
+  PentEthPortIP[kUdp] = kPlant;
+  ASSERT_EQ(call([] { return ZTIO_devInit(kUdp); }), 0u);
+  EXPECT_EQ(call([] { return ZTIO_devWrite(kUdp, "hello", 5); }), 0u);
+  EXPECT_EQ(peer.line(), "hello");
+}
+
 TEST_F(Udp, SetUpFailureRaisesTheFault) {
   ASSERT_EQ(call([] { return ZTIO_devInit(kUdp); }), 0u);
   const std::uint16_t taken = bound_port();
