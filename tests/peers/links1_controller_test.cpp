@@ -1,8 +1,9 @@
 // Modbus link 1 in the running controller: plant masters on its serial port
 // (pymodbus, ASCII) and on Modbus TCP (mbpoll, libmodbus) and a service tool
-// that reads the link block's pins and puts the link in use. Power-up is not
-// complete in this controller (its sheet is not built), so every write is
-// answered and held at 0.
+// that reads the link block's pins and puts the link in use. The default
+// configuration raises configuration errors on purpose until the unit is
+// configured, so the start enable never comes and the link's power-up hold
+// stays on: every write is answered and held at 0.
 #include <gtest/gtest.h>
 
 #include <regex>
