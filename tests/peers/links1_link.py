@@ -183,9 +183,9 @@ def controller(service_port, tcp_port, tty):
     print("not in use", tool.read("MOD.PORT1_USED.B_NAME"), tool.read("MOD.PORT1_ENBL_WRT.AND"),
           tool.read("MOD.MOD1.BW_V_5"))
 
-    # Link 1 in use: port 2 on TCP device 2 with slave address 2. Power-up is
-    # not complete in this controller, so the writes are answered, held at 0
-    # and cleared from the tables.
+    # Link 1 in use: port 2 on TCP device 2 with slave address 2. The default
+    # configuration raises configuration errors on purpose, so power-up never
+    # completes: the writes are answered, held at 0 and cleared from the tables.
     print("login", tool.login())
     print("use link 1", tool.write_boolean("C_COMM.C1.IN", 1))
     print("port 2", wait_for(tool, "MOD.PORT2_ENBL_WRT.AND", 1, 5), tool.read("MOD.PORT2_COMM_USED.I_SW"))
