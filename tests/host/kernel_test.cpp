@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -282,7 +283,10 @@ void run_real_clock_until(const std::atomic<bool>& done) {
 
 // On the real clock, a task of priority 50 computes for `length` with `point`
 // as its only hand-over point, while one of priority 10 sleeps a tick at a
-// time: how often the sleeper woke in the computation's last `counted`.
+// time: how often the sleeper woke in the computation's last `counted`. Both
+// lengths are the board's time (kernel_time_us), which stands still while the
+// host withholds the CPU, so the ticks counted on are there however busy the
+// host is. The computation ends after 10 s of wall time whatever happened.
 int wakes_while_computing(std::chrono::milliseconds length, std::chrono::milliseconds counted,
                           void (*point)()) {
   std::atomic<bool> computing{false};
@@ -295,10 +299,11 @@ int wakes_while_computing(std::chrono::milliseconds length, std::chrono::millise
     }
   });
   spawn("cruncher", 50, [&] {
-    const auto end = std::chrono::steady_clock::now() + length;
-    const auto from = end - counted;
-    while (std::chrono::steady_clock::now() < end) {
-      computing = std::chrono::steady_clock::now() >= from;
+    const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const std::uint64_t start_us = kernel_time_us();
+    const auto board = [&] { return std::chrono::microseconds(kernel_time_us() - start_us); };
+    while (board() < length && std::chrono::steady_clock::now() < wall_end) {
+      computing = board() >= length - counted;
       point();
     }
     computing = false;
@@ -316,7 +321,8 @@ int wakes_while_computing(std::chrono::milliseconds length, std::chrono::millise
 // preemption points, so the delayed task runs about every tick meanwhile.
 TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithPoints) {
   using std::chrono::milliseconds;
-  // 20 ticks of 5 ms in the 100 ms; a busy host may stall a few.
+  // 20 ticks of 5 ms in the 100 ms of board time; a busy host may delay a
+  // few past the next one.
   EXPECT_GE(wakes_while_computing(milliseconds(100), milliseconds(100), [] { preempt_point(); }), 10);
 }
 
@@ -329,7 +335,9 @@ TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithUnlocks) {
 }
 
 // A tick that falls due while a task computes without a point waits from its
-// due time: the watchdog counts that wait and names the task.
+// due time: the watchdog counts that wait and names the task. The watchdog
+// counts the CPU thread's processor time, so the task computes 12 ms of its
+// thread's processor time, however long a busy host makes that in wall time.
 TEST_F(KernelTest, RealClockTickWaitsFromItsDueTimeForTheWatchdog) {
   const auto run_once = [] {
     preempt_watch_reset();
@@ -339,8 +347,14 @@ TEST_F(KernelTest, RealClockTickWaitsFromItsDueTimeForTheWatchdog) {
     });
     spawn("cruncher", 50, [&] {
       while (clock_mode() != ClockMode::real) std::this_thread::yield();
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(12);
-      while (std::chrono::steady_clock::now() < end) {
+      const auto cpu_ms = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+      };
+      const double end = cpu_ms() + 12;
+      const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (cpu_ms() < end && std::chrono::steady_clock::now() < wall_end) {
       }
       preempt_point();
       done = true;
