@@ -5,10 +5,7 @@
 
 namespace test_support {
 
-namespace {
-
-// The reports outside a stop or a reset with more than `bound_us` computed.
-std::string reports_over(const std::string& output, std::uint64_t bound_us) {
+std::string preempt_lines_over_bound(const std::string& output, std::uint64_t bound_us) {
   static const std::regex line(R"(kernel: task "[^"\n]*" computed (\d+) us past [^\n]*)");
   const auto last = [&](const char* text, std::size_t before) {
     const std::size_t at = output.rfind(text, before);
@@ -27,12 +24,6 @@ std::string reports_over(const std::string& output, std::uint64_t bound_us) {
   return found;
 }
 
-}  // namespace
-
-std::string preempt_lines(const std::string& output) { return reports_over(output, 0); }
-
-std::string preempt_lines_over_bound(const std::string& output, std::uint64_t bound_us) {
-  return reports_over(output, bound_us);
-}
+std::string preempt_lines(const std::string& output) { return preempt_lines_over_bound(output, 0); }
 
 }  // namespace test_support
