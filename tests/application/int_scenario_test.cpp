@@ -191,6 +191,12 @@ TEST_F(IntScenario, StartFromTrippedToRatedThenOverspeedTripAndReset) {
   const double offline_load = get("AI_MUX.KW_PV.A_NAME");
   contact(kTieInput, true);
   contact(kBreakerInput, true);
+  // The simulated generator load starts from 0 on the pass that sees both
+  // breakers closed.
+  for (int pass = 0; pass < 100 && get("EXTRACT_SIM.CTRL_52R_AND.AND") == 0; ++pass)
+    bench_->run_passes(RateGroup::R10);
+  ASSERT_EQ(get("EXTRACT_SIM.CTRL_52R_AND.AND"), 1);
+  EXPECT_NEAR(get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME"), 0, 1e-3);
   run_s(2);
   EXPECT_EQ(get("BRKR_LOGIC.GEN_BRKR.B_NAME"), 1);
   EXPECT_EQ(get("BRKR_LOGIC.UTIL_TIE.B_NAME"), 1);
@@ -206,7 +212,7 @@ TEST_F(IntScenario, StartFromTrippedToRatedThenOverspeedTripAndReset) {
 
   // Load taken: the service tool raises the reference; the valve demand and
   // the simulated generator load (the load value the controller uses while
-  // the simulator runs) rise with it.
+  // the simulator runs) rise with it, the load within the maximum load.
   const double hp_min_load = get("IFACE_OUT_VLV.HP_DMD.A_NAME");
   const double load_min_load = get("AI_MUX.KW_PV.A_NAME");
   EXPECT_GT(load_min_load, offline_load);
@@ -217,6 +223,10 @@ TEST_F(IntScenario, StartFromTrippedToRatedThenOverspeedTripAndReset) {
   EXPECT_GT(get("IFACE_OUT_SPEED.SPD_REF.A_NAME"), kRated + 30);
   EXPECT_GT(get("IFACE_OUT_VLV.HP_DMD.A_NAME"), hp_min_load + 2);
   EXPECT_GT(get("AI_MUX.KW_PV.A_NAME"), load_min_load);
+  const double max_load = get("IFACE_IN_SPEED.MAX_LOAD.A_NAME");
+  EXPECT_GT(max_load, 0);
+  EXPECT_GT(get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME"), 0);
+  EXPECT_LE(get("EXTRACT_SIM.KW_LOAD_SIM.A_NAME"), max_load);
   EXPECT_EQ(get("LOAD.A02_STEP.SFC_STEP"), 1);
 
   // The breakers open: off line again at rated speed, no trip; the simulated
