@@ -107,9 +107,8 @@ void fast_domain(SheetDecl& s, const OptiStatusWiring& w, PassSeq& q) {
   // 11-12. Fault latch and the held fault code.
   auto& latch = s.add<Latch>("OPTI_FLT", q, {"FLT_FLAG.GT", "RESET_FLT.B_NAME"});
   s.add<Or<2>>("SET_FLTVAL", q, {"OPTI_FLT.LATCH", "FLT_SAMPL.ONE_SHOT"});
-  auto& hold = s.block<HeldCode>("HOLD_FLT", q);
-  hold.load_lo = 0;
-  hold.load_hi = 20;
+  // The held fault code: loaded within its own range 0 ... 20.
+  auto& hold = s.block<SampledITune>("HOLD_FLT", q);
   s.tunable(hold.TUNE, 0, 0, 20);
   s.wire(hold.LOAD, "SET_FLTVAL.OR");
   s.wire(hold.LOAD_VAL, w.fault);

@@ -55,23 +55,6 @@ struct TimeAccum {
   void pass();
 };
 
-// Held fault code: an integer sampled tunable whose load takes the fault code
-// limited to the tunable's own range (load_lo ... load_hi) before the running
-// limits LO_LIM ... HI_LIM apply once every rate group has run.
-struct HeldCode : SampledITune {
-  std::int32_t load_lo = 0, load_hi = 0;  // set by the sheet
-  void pass() {
-    std::int32_t v = *LOAD_VAL;
-    if (v > load_hi) v = load_hi;
-    if (v < load_lo) v = load_lo;
-    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, v, *LO_LIM, *HI_LIM);
-    *OUT = *TUNE;
-    *EN_ENT_OUT = *ENBL_ENTER;
-    *LO_LIM_OUT = *LO_LIM;
-    *HI_LIM_OUT = *HI_LIM;
-  }
-};
-
 // Text of a tuner alarm value: a single bit (1, 2, 4 ... 64) its own text; any
 // other value from 3 to 63 the list of its set bit values in ascending order
 // joined by ", "; any other value "None".

@@ -1,11 +1,12 @@
 // Blocks of the speed-reference path: the ramp to a selected position whose
-// step is one fused multiply-add, the limiter that tests its upper limit
-// first, and the hold pair that freezes one of its two copies.
+// step is one fused multiply-add and the hold pair that freezes one of its two
+// copies (the limiter that tests its upper limit first is in blocks/compare.h).
 #pragma once
 #include <array>
 #include <cmath>
 
 #include "blocks/block_support.h"
+#include "blocks/compare.h"  // UpperFirstLimiter
 #include "blocks/tunables.h"
 
 // Ramp to a selected position: NP position entries (P_SEL_k, P_SP_k) and NR
@@ -94,56 +95,10 @@ template <int NP, int NR> struct FusedRamp {
   }
 };
 
-// Sampled tunable whose running limits are applied upper first and lower
-// last, so that crossed limits give the lower one; HI_LIM_OUT is the greater
-// of the two limits. Otherwise as SampledTune: loaded from LOAD_VAL (limited
-// to LOAD_LO ... LOAD_HI) on a rising edge of LOAD, limited only once every
-// rate group has run.
-struct LowerLastSampledTune : SampledTune {
-  void pass() {
-    if (*ENABLE != 1) return;
-    float v = *LOAD_VAL;
-    if (v > *LOAD_HI) v = *LOAD_HI;
-    if (v < *LOAD_LO) v = *LOAD_LO;
-    if (on(*LOAD) && !on(*PREV_LOAD)) *TUNE = v;
-    *PREV_LOAD = bit(on(*LOAD));
-    const float lo = *LO_LIM, hi = *HI_LIM;
-    std::int32_t limited = 0;
-    if (on(AllRgExecutedwMMM)) {
-      if (*TUNE >= hi) {
-        *TUNE = hi;
-        limited = 1;
-      }
-      if (*TUNE <= lo) {
-        *TUNE = lo;
-        limited = 1;
-      }
-    }
-    *LIMITED = limited;
-    *OUT = *TUNE;
-    *EN_ENT_OUT = *ENBL_ENTER;
-    *LO_LIM_OUT = lo;
-    *HI_LIM_OUT = lo > hi ? lo : hi;
-  }
-};
-
-// Limiter that tests the upper limit first: HI_LIM when IN is above it, else
-// LO_LIM when IN is below that, else IN. With crossed limits an input above
-// HI_LIM gives HI_LIM and any other input LO_LIM.
-struct UpperFirstLimiter {
-  static constexpr const char* type_name = "A_LIMITER";
-  PinR A_LIMITER, IN, LO_LIM, HI_LIM;
-  void pins(PinList& p) {
-    p.out(A_LIMITER, "A_LIMITER");
-    p.in(IN, "IN");
-    p.in(LO_LIM, "LO_LIM");
-    p.in(HI_LIM, "HI_LIM");
-  }
-  void pass() {
-    const float x = *IN;
-    *A_LIMITER = x > *HI_LIM ? *HI_LIM : (x < *LO_LIM ? *LO_LIM : x);
-  }
-};
+// The sampled tunable whose running limits are applied upper first and lower
+// last (crossed limits give the lower one): the library's sampled tunable,
+// which does so itself.
+using LowerLastSampledTune = SampledTune;
 
 // Hold pair: NO always takes IN; NC takes IN while CTRL is 0 and keeps the
 // last value from before CTRL rose while it is 1.

@@ -1,50 +1,73 @@
 // Sampled tunables and configuration lists.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "blocks/block_support.h"
+#include "executive/symbol_table.h"
 
 namespace tunable_detail {
 
-// One pass of a sampled tunable over its working value v (the tunable behind
-// TUNE): loaded from load_val on a rising edge of load, then limited once every
-// rate group has run.
-template <class V>
-void sampled_pass(V& v, std::int32_t& limited, std::int32_t& prev_load, std::int32_t load, V load_val, V lo,
-                  V hi) {
-  if (on(load) && !on(prev_load)) {
-    v = load_val;
-    if (v > hi) v = hi;
-    if (v < lo) v = lo;
-  }
-  prev_load = bit(on(load));
-  limited = 0;
-  if (on(AllRgExecutedwMMM)) {
-    if (v >= hi) {
-      v = hi;
-      limited = 1;
-    } else if (v <= lo) {
-      v = lo;
-      limited = 1;
+// The declared limits of a tunable (its descriptor's minimum and maximum), found
+// once, at block initialisation; the widest range when it has none.
+inline void declared_limits(const float* value, float& lo, float& hi) {
+  lo = -3.4e38f;
+  hi = 3.4e38f;
+  for (std::int32_t k = 1; _samp_tunes && k <= num_samp_tunes; ++k)
+    if (const AnTune* t = _samp_tunes[k].tunable; t && t->value == value && t->min <= t->max) {
+      lo = t->min;
+      hi = t->max;
+      return;
     }
-  }
 }
+inline void declared_limits(const std::int32_t* value, std::int32_t& lo, std::int32_t& hi) {
+  lo = std::numeric_limits<std::int32_t>::min();
+  hi = std::numeric_limits<std::int32_t>::max();
+  for (std::int32_t k = 0; _int_tune && k < NUM_int_tune; ++k)
+    if (_int_tune[k].value == value && _int_tune[k].min <= _int_tune[k].max) {
+      lo = _int_tune[k].min;
+      hi = _int_tune[k].max;
+      return;
+    }
+}
+
+template <class V> V clamp_to(V v, V lo, V hi) { return v > hi ? hi : (v < lo ? lo : v); }
 
 }  // namespace tunable_detail
 
-// Sampled tunable of a real (SAMP_TUNE) or an integer (SAMP_ITUNE). LO_LIM and
-// HI_LIM are the running limits (unbounded unless set); LOAD/LOAD_VAL load the
-// tunable from a value, e.g. on an accept command or a sample pulse, first
-// limited to the sample range LOAD_LO ... LOAD_HI (unbounded unless set).
-// ENABLE (1 unless wired) gates the whole pass: while it is not 1 nothing runs,
-// neither the load with its edge memory nor the limit stage, and every output
-// keeps its value; the channel blocks wire it to the configuration enable. It
-// registers as a sampled tunable, so its initialisation runs before every other
-// block's. An instance that sets `hi_follows_lo` never lets its high limit fall
-// below its low limit: a low limit above the high one becomes the high limit too.
+// Sampled tunable of a real (SAMP_TUNE) or an integer (SAMP_ITUNE): a saved
+// tunable TUNE that the block loads and holds within running limits.
+//
+// - ENABLE (1 unless wired) gates the whole pass: while it is not 1 nothing
+//   runs, neither the load with its edge memory nor the limit stage, and every
+//   output keeps its value; the channel blocks wire it to the configuration
+//   enable.
+// - On a rising edge of LOAD, TUNE takes LOAD_VAL limited to the tunable's own
+//   (declared) minimum and maximum, whatever the running limits.
+// - Then, only once every rate group has run (AllRgExecutedwMMM), a TUNE at or
+//   above HI_LIM becomes HI_LIM and then a TUNE at or below LO_LIM becomes
+//   LO_LIM: the lower limit is applied last, so crossed limits give LO_LIM.
+//   LIMITED tells whether a limit acted in this pass.
+// - OUT (SAMP_TUNE / SAMP_ITUNE) = the limited value, EN_ENT_OUT =
+//   ENBL_ENTER, LO_LIM_OUT = LO_LIM, HI_LIM_OUT = the greater of the two limits.
+// - What the block stores back into TUNE never leaves the tunable's own limits
+//   (the ones the service tool is held to): where a running limit lies beyond
+//   them, OUT takes the limit and TUNE keeps the declared limit nearest to it.
+//   A saved value outside them is clamped when the block is initialised, after
+//   the saved values are loaded, so the save file and the running value agree
+//   with the declaration.
+//
+// LO_LIM and HI_LIM are unbounded unless wired. LOAD_LO and LOAD_HI are not
+// read: the load is held to the tunable's own limits; sheets that still wire
+// them (to those same limits) keep building. Likewise `hi_follows_lo` changes
+// nothing: with the lower limit applied last, crossed limits already give the
+// lower one. It registers as a sampled tunable, so its initialisation runs
+// before every other block's.
 template <VarType K> struct SampledTunable {
   static constexpr bool real = K == VarType::Real;
   static constexpr const char* type_name = real ? "SAMP_TUNE" : "SAMP_ITUNE";
+  using V = typename Pin<K>::value_type;
   Pin<K> OUT;
   PinB LIMITED, EN_ENT_OUT;
   Pin<K> LO_LIM_OUT, HI_LIM_OUT;
@@ -57,6 +80,8 @@ template <VarType K> struct SampledTunable {
   Pin<K> LOAD_LO, LOAD_HI;
   PinB PREV_LOAD;
   bool hi_follows_lo = false;
+  V own_lo{}, own_hi{};  // the tunable's declared limits, found at initialisation
+
   void pins(PinList& p) {
     p.out(OUT, type_name);
     p.out(LIMITED, "LIMITED");
@@ -83,19 +108,47 @@ template <VarType K> struct SampledTunable {
     else
       p.sampled_itune(TUNE);
   }
-  void init() { *OUT = *TUNE; }
+  void init() {
+    tunable_detail::declared_limits(TUNE.get(), own_lo, own_hi);
+    *TUNE = tunable_detail::clamp_to(*TUNE, own_lo, own_hi);
+    *OUT = *TUNE;
+  }
   void pass() {
     if (*ENABLE != 1) return;
-    auto v = *LOAD_VAL;
-    if (v > *LOAD_HI) v = *LOAD_HI;
-    if (v < *LOAD_LO) v = *LOAD_LO;
-    auto hi = *HI_LIM;
-    if (hi_follows_lo && *LO_LIM > hi) hi = *LO_LIM;
-    tunable_detail::sampled_pass(*TUNE, *LIMITED, *PREV_LOAD, *LOAD, v, *LO_LIM, hi);
-    *OUT = *TUNE;
+    if (load_edge()) take(*LOAD_VAL);
+    limit();
+  }
+
+  // The pieces of a pass, for the variants below.
+  // Whether LOAD rose; the edge memory takes LOAD.
+  bool load_edge() {
+    const bool edge = on(*LOAD) && !on(*PREV_LOAD);
+    *PREV_LOAD = bit(on(*LOAD));
+    return edge;
+  }
+  // Loads a value, limited to the tunable's own limits.
+  void take(V v) { *TUNE = tunable_detail::clamp_to(v, own_lo, own_hi); }
+  // The limit stage and the outputs.
+  void limit() {
+    const V lo = *LO_LIM, hi = *HI_LIM;
+    V v = *TUNE;
+    std::int32_t limited = 0;
+    if (on(AllRgExecutedwMMM)) {
+      if (v >= hi) {
+        v = hi;
+        limited = 1;
+      }
+      if (v <= lo) {
+        v = lo;
+        limited = 1;
+      }
+      *TUNE = tunable_detail::clamp_to(v, own_lo, own_hi);
+    }
+    *LIMITED = limited;
+    *OUT = v;
     *EN_ENT_OUT = *ENBL_ENTER;
-    *LO_LIM_OUT = *LO_LIM;
-    *HI_LIM_OUT = hi;
+    *LO_LIM_OUT = lo;
+    *HI_LIM_OUT = lo > hi ? lo : hi;
   }
 };
 

@@ -13,6 +13,7 @@
 #include "blocks/compare.h"
 #include "blocks/convert.h"
 #include "blocks/enabled_group.h"
+#include "blocks/int_to_an.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -31,10 +32,10 @@ constexpr const char* INV = "IFACE_IN_AUX.INVERT_AUX.B_NAME";
 constexpr const char* SCALE = "AUX_CTRL.INV_MX_AUX.DIVIDE";
 
 // A sampled gain: entry on the keypad while its SHIFT key is held, running
-// limits lo ... hi, loaded from the tuner's result (limited to load_lo ...
-// load_hi) when tuned gains are accepted.
+// limits lo ... hi, loaded from the tuner's result (limited to the gain's own
+// range tune_lo ... hi) when tuned gains are accepted.
 void gain(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double tune_lo, double lo,
-          double hi, const char* tuned, double load_lo, double load_hi) {
+          double hi, const char* tuned) {
   auto& g = s.add<SampledTune>(name, q);
   s.tunable(g.TUNE, init, tune_lo, hi, {.item = item, .write_level = 2});
   s.wire(g.ENBL_ENTER, "VANTAT92_IO.KEYPAD_T92.SHIFT");
@@ -42,8 +43,6 @@ void gain(SheetDecl& s, PassSeq& q, const char* name, const char* item, double i
   s.wire(g.HI_LIM, hi);
   s.wire(g.LOAD, "ACPT_OPTI.AND");
   s.wire(g.LOAD_VAL, tuned);
-  s.wire(g.LOAD_LO, load_lo);
-  s.wire(g.LOAD_HI, load_hi);
 }
 
 void declare_AUX_CTRL(AppDecl& app) {
@@ -53,6 +52,7 @@ void declare_AUX_CTRL(AppDecl& app) {
   // reset on a speed-control transfer.
   PassSeq q{RateGroup::R10, 20, 4200};
   s.add<Subtract>("INVRT_FDBK", q, {100, "IFACE_IN_AUX.FEEDBACK.A_NAME"});
+  s.add<ISw>("PROCTYP_SW", q, {"IFACE_IN_SPEED.ON_RATIO.B_NAME", "ON_RATIO.I_SW", "SINGLE_VLV.I_SW"});
   s.add<ASw>("RMP_FBCK", q, {INV, "INVRT_FDBK.SUBTRACT", "IFACE_IN_AUX.FEEDBACK.A_NAME"});
   auto& xfer = s.add<OneShot>("XFER_ONE_SHOT", q, {"SPD_CTRL.XFER.OR"});
   s.tunable(xfer.DLY_TIME, 0.04, 0, 1);
@@ -67,6 +67,7 @@ void declare_AUX_CTRL(AppDecl& app) {
   auto& lag = s.add<Lag>("AUX_LAG", lag_on.members);
   s.tunable(lag.LAG_TAU, 1.0, 0, 1000);
   s.wire(lag.IN, "AUX_Z.ZMINUS1");
+  s.named(lag.DERIV);  // the feedback's rate of change, for the service tool
   s.add<Multiply<5>>("AUX_DROOP", q,
                      {"RTD_SETPT.SAMP_TUNE", "IFACE_IN_AUX.DROOP.A_NAME", "INVERT_DRP.A_SW", 0.01, "AUX_LAG.LAG"});
   auto& ext = s.add<RouteSw<>>("EXT_DROOP", q);
@@ -158,6 +159,17 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.add<Divide>("INV_MX_AUX", span.members, {50, "AUX_MAX.SUBTRACT"});
   s.add<ASw>("AUX_FLD_SP", q, {INV, "AUX_MAX.SUBTRACT", "NEG_MAX.MULTIPLY"});
   s.add<ASw>("INVERT_DRP", q, {INV, -0.01, 0.01});
+  // Process-type codes of the tuner, on ratio and on a single valve (with
+  // droop 4 and 2, else 3 and 1). The auxiliary controller has no droop-in-use
+  // switch of its own, so its codes are the ones without droop.
+  auto& on_ratio = s.add<ISw>("ON_RATIO", q);
+  s.constant(on_ratio.CTRL, 0);
+  s.wire(on_ratio.NO, 4);
+  s.wire(on_ratio.NC, 3);
+  auto& single = s.add<ISw>("SINGLE_VLV", q);
+  s.constant(single.CTRL, 0);
+  s.wire(single.NO, 2);
+  s.wire(single.NC, 1);
   auto& rated = s.add<SampledTune>("RTD_SETPT", q);
   s.tunable(rated.TUNE, 0, -1e38, 1e38);
   s.wire(rated.ENBL_ENTER, 0);
@@ -165,8 +177,6 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.wire(rated.HI_LIM, "MAX_AUX_HOLD.A_SW");
   s.wire(rated.LOAD, "AUX_RATE.H_AUX_SET.B_SW");
   s.wire(rated.LOAD_VAL, "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME");
-  s.wire(rated.LOAD_LO, -1e38);
-  s.wire(rated.LOAD_HI, 1e38);
 
   // _R160_TASK_59, first: gains, tuner enable, response setting and the
   // acceptance of tuned gains.
@@ -174,9 +184,9 @@ void declare_AUX_CTRL(AppDecl& app) {
   auto& done = s.add<ICompare>("OPTI_CMPLT", q, {"AUX_PID.OPTI_STATUS"});
   s.tunable(done.IN_2, 10, 7, 12);
   s.add<And<2>>("ACPT_OPTI", q, {"IFACE_IN_AUX.ANLYZ.OUT_3", "OPTI_CMPLT.EQ"});
-  gain(s, q, "P_GAIN", "QT_P", 1.0, 0, 0, 100, "AUX_PID.CALC_P", 0, 100);
-  gain(s, q, "I_GAIN", "QT_I", 0.3, 0.001, 0, 50, "AUX_PID.CALC_I", 0.001, 50);
-  gain(s, q, "D_GAIN", "QT_SDR", 100, 0.01, 0, 100, "AUX_PID.CALC_SDR", 0.01, 100);
+  gain(s, q, "P_GAIN", "QT_P", 1.0, 0, 0, 100, "AUX_PID.CALC_P");
+  gain(s, q, "I_GAIN", "QT_I", 0.3, 0.001, 0, 50, "AUX_PID.CALC_I");
+  gain(s, q, "D_GAIN", "QT_SDR", 100, 0.01, 0, 100, "AUX_PID.CALC_SDR");
   auto& learn = s.add<And<2>>("LEARN", q);
   s.tunable(learn.IN[0], false);
   s.wire(learn.IN[1], "IFACE_IN_AUX.ANLYZ.OUT_1");
@@ -201,8 +211,8 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.tunable(fs.P_SEL[2], true);
   s.tunable(fs.P_SP[2], 25, 1, 200);
   s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAn>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.I_TO_AN"});
+  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
+  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
   auto& pct = s.add<EnabledGroup>("USE_AUX:PID_PCT", q, {USE});
   s.add<Multiply<2>>("PID_PCT", pct.members, {"AUX_MINLIM.A_MAX", 1});
 

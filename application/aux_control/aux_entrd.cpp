@@ -37,8 +37,6 @@ void declare_AUX_ENTRD(AppDecl& app) {
   s.wire(entr.HI_LIM, 1e38);
   s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entr.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
-  s.wire(entr.LOAD_LO, -1e30);
-  s.wire(entr.LOAD_HI, 1e30);
   s.add<ACompare>("SP_MIN", q, {"ENTR_AUX_SP.SAMP_TUNE", MIN_SP, 0});
   s.add<AndInv<1, 1>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE"});
   s.add<ACompare>("SP_MAX", q, {MAX_SP, "ENTR_AUX_SP.SAMP_TUNE", 0});
@@ -66,8 +64,6 @@ void declare_AUX_ENTRD(AppDecl& app) {
   s.wire(m1.HI_LIM, MAX_SP);
   s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
   s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
-  s.wire(m1.LOAD_LO, -20000);
-  s.wire(m1.LOAD_HI, 20000);
   s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
   s.add<Nor<3>>("M1_CHANGED", q, {SCALE_CHANGE, LINK_ALARM, "M1_EQUAL.A_EQUAL"});
   s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", "IFACE_IN_AUX.AUX_ENTRD_AW_DLY.A_NAME", 0});

@@ -24,8 +24,6 @@ void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double i
   s.wire(r.HI_LIM, hi);
   s.wire(r.LOAD, load);
   s.wire(r.LOAD_VAL, value);
-  s.wire(r.LOAD_LO, 0.01);
-  s.wire(r.LOAD_HI, hi);
 }
 
 void declare_AUX_RATE(AppDecl& app) {

@@ -26,9 +26,11 @@ constexpr const char* PV = "IFACE_IN_CASC.CASC_IN_NAME.A_NAME";
 constexpr const char* IO_LOCK = "MASTER.IO_LOCK.B_NAME";
 constexpr const char* LOAD = "CASC_RATE.H_CASC_SET.B_SW";
 
-// A sampled setting re-derived on the rising edge of `load`, held within lo ... hi.
+// A sampled setting of range min ... max, re-derived on the rising edge of
+// `load` (the value limited to that range), held within lo ... hi (crossed
+// bounds give lo).
 SampledTune& sampled(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double min,
-                     double max, Src lo, Src hi, Src value, double load_lo, double load_hi) {
+                     double max, Src lo, Src hi, Src value) {
   auto& t = s.add<SampledTune>(name, q);
   s.tunable(t.TUNE, init, min, max, {.item = item, .write_level = *item ? std::int16_t{2} : std::int16_t{0}});
   s.wire(t.ENBL_ENTER, 0);
@@ -36,18 +38,17 @@ SampledTune& sampled(SheetDecl& s, PassSeq& q, const char* name, const char* ite
   s.wire(t.HI_LIM, std::move(hi));
   s.wire(t.LOAD, LOAD);
   s.wire(t.LOAD_VAL, std::move(value));
-  s.wire(t.LOAD_LO, load_lo);
-  s.wire(t.LOAD_HI, load_hi);
   return t;
 }
 
 void declare_CASC_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_CTRL");
 
-  // _R160_TASK_14, after the interface copies: the percent factor, the sign
-  // of the droop, the speed-setpoint holding bounds and the setpoint holding
-  // copies.
+  // _R160_TASK_14, after the interface copies: the action flag, the percent
+  // factor, the sign of the droop, the speed-setpoint holding bounds and the
+  // setpoint holding copies.
   PassSeq q{RateGroup::R160, 14, 3300};
+  s.add<BName>("INVERT", q, {"CNFG_CASC.CONFIG_B.LIST_2"});
   auto& scale = s.add<EnabledGroup>("USE_CASC:INV_MX_CAS", q, {USE});
   s.add<ACompare>("NEG_MIN", scale.members, {0, "AI_MUX.CASC_MIN.A_NAME", 1});
   s.add<ASw>("NEG_OFFSET", scale.members, {"NEG_MIN.A_COMPARE", "AI_MUX.CASC_MIN.A_NAME", 0});
@@ -55,25 +56,23 @@ void declare_CASC_CTRL(AppDecl& app) {
   s.add<Divide>("MINSP_DIV2", scale.members, {"NEG_OFFSET.A_SW", 2});
   s.add<Subtract>("MAX_CASC", scale.members, {"MAXSP_DIV2.DIVIDE", "MINSP_DIV2.DIVIDE"});
   s.add<Divide>("INV_MX_CAS", scale.members, {50, "MAX_CASC.SUBTRACT"});
-  s.add<ASw>("INV_SW", q, {"CNFG_CASC.INV.B_NAME", -0.01, 0.01});
+  s.add<ASw>("INV_SW", q, {"INVERT.B_NAME", -0.01, 0.01});
   s.add<Add<2>>("RTD_MIN_LD", q, {"DROOP.RATED.A_NAME", "DROOP.F_MIN_LOAD.SAMP_TUNE"});
   s.add<ASw>("MIN_CAS_SP", q, {"EN_MN_LOAD.AND", "RTD_MIN_LD.ADD", "CNFG_SETPT.MIN_GOV.A_NAME"});
   s.add<ASw>("SPD_MIN_HOLD", q, {IO_LOCK, -1e38, "MIN_CAS_SP.A_SW"});
   s.add<ASw>("SPD_MAX_HOLD", q, {IO_LOCK, 1e38, "CNFG_SETPT.MAX_GOV.A_NAME"});
-  // Bounds that cross hold the speed range at the lower one.
-  s.add<AMax<2>>("SPD_HI_LIM", q, {"SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW"});
   s.add<ASw>("MAX_SETPT_HOLD", q, {IO_LOCK, 1e38, "CASC_SETPT.MAX_SETPT.A_NAME"});
   s.add<ASw>("MIN_SETPT_HOLD", q, {IO_LOCK, -1e38, "CASC_SETPT.MIN_SETPT.A_NAME"});
 
   // _R160_TASK_15, with the rates: the sampled speed range and rated setpoint
   // (re-derived at power-up unless held) and the output and feedback spans.
   q = {RateGroup::R160, 15, 3200};
-  sampled(s, q, "SPD_SP_MIN", "QT_SPD_SP_MIN", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_HI_LIM.A_MAX",
-          "CNFG_CASC.SPD_SP_MIN.A_NAME", 0, 20000);
-  sampled(s, q, "SPD_SP_MAX", "QT_SPD_SP_MAX", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_HI_LIM.A_MAX",
-          "CNFG_CASC.SPD_SP_MAX.A_NAME", 0, 20000);
+  sampled(s, q, "SPD_SP_MIN", "QT_SPD_SP_MIN", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW",
+          "CNFG_CASC.SPD_SP_MIN.A_NAME");
+  sampled(s, q, "SPD_SP_MAX", "QT_SPD_SP_MAX", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW",
+          "CNFG_CASC.SPD_SP_MAX.A_NAME");
   sampled(s, q, "RTD_SETPT", "QT_CASC_RATED_SP", 0, -20000, 20000, "MIN_SETPT_HOLD.A_SW", "MAX_SETPT_HOLD.A_SW",
-          "CASC_SETPT.MAX_SETPT.A_NAME", -20000, 20000);
+          "CASC_SETPT.MAX_SETPT.A_NAME");
   auto& span = s.add<EnabledGroup>("USE_CASC:DIV_1", q, {USE});
   s.add<Subtract>("F_BCK_S2", span.members, {"SPD_SP_MAX.SAMP_TUNE", "SPD_SP_MIN.SAMP_TUNE"});
   s.add<Divide>("DIV_1", span.members, {"F_BCK_S2.SUBTRACT", 100});
@@ -106,7 +105,7 @@ void declare_CASC_CTRL(AppDecl& app) {
   s.add<Subtract>("SET_DROOP", q, {"CASC_SETPT.SETPT.RAMP", "DROOP.MULTIPLY"});
   s.add<Add<2>>("CASC_DROOP", q, {"DROOP.MULTIPLY", PV});
   // NC is the PID's process value, NO its setpoint.
-  s.add<CrossSw>("PROC_SP", q, {"CNFG_CASC.INV.B_NAME", PV, "SET_DROOP.SUBTRACT"});
+  s.add<CrossSw>("PROC_SP", q, {"INVERT.B_NAME", PV, "SET_DROOP.SUBTRACT"});
   s.add<And<3>>("AUX_LMTING",
                 q, {"IFACE_OUT_AUX.AUX_IN_CONTROL.B_NAME", "IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME", "AUX_LMTR.NOT"});
   s.add<Or<2>>("NOT_SPDCTL", q, {"AUX_LMTING.AND", "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME"});
@@ -136,8 +135,8 @@ void declare_CASC_CTRL(AppDecl& app) {
   // pass, and the feedback for the next pass, in percent of the speed range,
   // never above 101.
   q = {RateGroup::R80, 3, 3500};
-  s.add<AName>("PID_PCT", q, {"CASC_PID.PID_2"});
-  s.wire(s.block<ZMinus1>("Z1", RateGroup::R80).IN, "PID_PCT.A_NAME");
+  s.add<Multiply<2>>("PID_PCT", q, {"CASC_PID.PID_2", 1});
+  s.wire(s.block<ZMinus1>("Z1", RateGroup::R80).IN, "PID_PCT.MULTIPLY");
   auto& fb = s.add<EnabledGroup>("USE_CASC:FD_BCK_M", q, {USE});
   s.add<Subtract>("FD_BCK_S", fb.members, {"IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", "FD_BCK_AN.A_NAME"});
   s.add<Divide>("FD_BCK_D", fb.members, {"FD_BCK_S.SUBTRACT", "F_BCK_S2.SUBTRACT"});

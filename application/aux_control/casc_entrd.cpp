@@ -36,8 +36,6 @@ void declare_CASC_ENTRD(AppDecl& app) {
   s.wire(entr.HI_LIM, 1e38);
   s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entr.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
-  s.wire(entr.LOAD_LO, -1e30);
-  s.wire(entr.LOAD_HI, 1e30);
   s.add<ACompare>("SP_MIN", q, {"ENTR_CASC_SP.SAMP_TUNE", MIN_SP, 0});
   s.add<AndInv<1, 1>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE"});
   s.add<ACompare>("SP_MAX", q, {MAX_SP, "ENTR_CASC_SP.SAMP_TUNE", 0});
@@ -65,8 +63,6 @@ void declare_CASC_ENTRD(AppDecl& app) {
   s.wire(m1.HI_LIM, MAX_SP);
   s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
   s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
-  s.wire(m1.LOAD_LO, -20000);
-  s.wire(m1.LOAD_HI, 20000);
   s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
   s.add<Nor<3>>("M1_CHANGED", q, {SCALE_CHANGE, LINK_ALARM, "M1_EQUAL.A_EQUAL"});
   s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", "MOD.AW_DLY.A_NAME", 0});
@@ -85,8 +81,9 @@ void declare_CASC_ENTRD(AppDecl& app) {
   s.add<Or<6>>("RST_ENTER", q,
                {"SHUTDOWNS.ANY_SD.B_NAME", "IFACE_OUT_CASC.REM_CAS_SEL.B_NAME", "CASC_RATE.EN_TRACK.AND",
                 "CASC_R_L.RSE_OR_LWR.OR", "AT_ENTRED.AND", SCALE_CHANGE});
-  auto& rst = s.add<Or<3>>("RST_ENTR", q, {"RST_ENTER.OR"});
-  s.tunable(rst.IN[1], false);
+  auto& rst = s.add<Or<3>>("RST_ENTR", q);
+  s.tunable(rst.IN[0], false);  // spare
+  s.wire(rst.IN[1], "RST_ENTER.OR");
   s.wire(rst.IN[2], "GOTO_M1_SP.LATCH_R");
   auto& rst_m1 = s.add<Or<4>>("RST_M1", q, {LINK_ALARM, "H_SER_LAT.LATCH_R", "RST_ENTER.OR"});
   s.tunable(rst_m1.IN[3], false);

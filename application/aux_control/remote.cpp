@@ -37,8 +37,6 @@ void not_matched_rate(SheetDecl& s, PassSeq& q, const char* name, const char* it
   s.wire(r.HI_LIM, 1000);
   s.wire(r.LOAD, "RMT_SETPT.HOLD_VALS.B_SW");
   s.wire(r.LOAD_VAL, value);
-  s.wire(r.LOAD_LO, 0.0099);
-  s.wire(r.LOAD_HI, load_hi);
 }
 
 void declare_REMOTE(AppDecl& app) {

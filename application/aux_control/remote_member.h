@@ -26,13 +26,13 @@
 #include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
-#include "blocks/held_sampled_tune.h"
 #include "blocks/lags.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
+#include "blocks/tunables.h"
 #include "blocks/unit_delay.h"
 #include "executive/declare.h"
 
@@ -161,15 +161,13 @@ template <int N> void inhibit_list(SheetDecl& s, PassSeq& q, const Member& m) {
 // with the value clamped to the range limit, then held within the holding
 // bounds (upper first, then lower: crossed bounds give the lower one).
 inline void range_end(SheetDecl& s, PassSeq& q, const Member& m, const char* name, const char* item, const std::string& value) {
-  auto& t = s.add<LowerLastSampledTune>(name, q);
+  auto& t = s.add<SampledTune>(name, q);
   s.tunable(t.TUNE, 0, -kRangeLimit, kRangeLimit, {.item = item, .write_level = 2});
   s.wire(t.ENBL_ENTER, 0);
   s.wire(t.LO_LIM, std::string(m.min_hold) + ".A_SW");
   s.wire(t.HI_LIM, std::string(m.max_hold) + ".A_SW");
   s.wire(t.LOAD, m.hold);
   s.wire(t.LOAD_VAL, value);
-  s.wire(t.LOAD_LO, -kRangeLimit);
-  s.wire(t.LOAD_HI, kRangeLimit);
 }
 
 }  // namespace detail

@@ -9,11 +9,11 @@
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
-#include "blocks/held_sampled_tune.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
+#include "blocks/tunables.h"
 #include "executive/registry.h"
 
 namespace {
@@ -36,15 +36,13 @@ constexpr double kBig = 1e38;
 // crossed bounds give the lower one).
 void range_end(SheetDecl& s, PassSeq& q, const char* name, const char* item, const char* load, Src value,
                const char* lo, const char* hi) {
-  auto& t = s.add<LowerLastSampledTune>(name, q);
+  auto& t = s.add<SampledTune>(name, q);
   s.tunable(t.TUNE, 0, -kBig, kBig, {.item = item, .write_level = 2});
   s.wire(t.ENBL_ENTER, 0);
   s.wire(t.LO_LIM, lo);
   s.wire(t.HI_LIM, hi);
   s.wire(t.LOAD, load);
   s.wire(t.LOAD_VAL, value);
-  s.wire(t.LOAD_LO, -kBig);
-  s.wire(t.LOAD_HI, kBig);
 }
 
 // The load equivalent of a speed: (speed - rated) / span x full load. The

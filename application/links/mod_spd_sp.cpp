@@ -41,8 +41,6 @@ void declare_MOD_SPD_SP(AppDecl& app) {
   s.wire(m1.HI_LIM, kHigh);
   s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
   s.wire(m1.LOAD_VAL, "M1_AW2_Z.ZMINUS1");
-  s.wire(m1.LOAD_LO, kLow);
-  s.wire(m1.LOAD_HI, kHigh);
   s.add<ACompare>("M1_EQUAL", q, {"M1_AW2_Z.ZMINUS1", "M1_SMP_TUN.SAMP_TUNE", 0});
   s.add<Nor<2>>("M1_CHANGED", q, {"M1_EQUAL.A_EQUAL", LINK_ALARM});
   s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", "MOD.AW_DLY.A_NAME", 0});
@@ -52,7 +50,7 @@ void declare_MOD_SPD_SP(AppDecl& app) {
   s.add<LatchR>("GOTO_M1_SP", q, {"M1_PLS.ONE_SHOT", "RST_M1_Z.ZMINUS1_B"});
   s.add<Add<2>>("MIN_LOAD", q, {"DROOP.RATED.A_NAME", "DROOP.F_MIN_LOAD.SAMP_TUNE"});
   s.add<ASw>("MIN_SETPT", q, {USE_MIN_LD, "MIN_LOAD.ADD", LOWER_SP});
-  s.add<ALimiter>("M1_SP", q, {"M1_SMP_TUN.SAMP_TUNE", "MIN_SETPT.A_SW", MAX_GOV});
+  s.add<UpperFirstLimiter>("M1_SP", q, {"M1_SMP_TUN.SAMP_TUNE", "MIN_SETPT.A_SW", MAX_GOV});
   // Entered targets, the highest-numbered active one winning: 1 Modbus,
   // 2 display or tool, 4 load setpoint; 0 the setpoint as it stands.
   s.add<AMuxHss<4>>("ENTRD_MUX", q,
@@ -80,7 +78,7 @@ void declare_MOD_SPD_SP(AppDecl& app) {
   q = {RateGroup::R40, 9, 900};
   s.add<IToAnN<1>>("I_TO_AN", q, {"IFACE_IN_SPEED.SP_STEP.SAMP_ITUNE"});
   s.add<Add<2>>("ADD_STEP", q, {"I_TO_AN.OUT_1", "SPDC.MN_REF.ZMINUS1"});
-  s.add<ALimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", LOWER_SP, MAX_GOV});
+  s.add<UpperFirstLimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", LOWER_SP, MAX_GOV});
 }
 
 }  // namespace

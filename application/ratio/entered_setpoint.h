@@ -94,17 +94,14 @@ inline void declare(SheetDecl& s, Instance i) {
     s.add<Divide>("M1_AW2_Z_DIV", q, {held, 100});
     held = "M1_AW2_Z_DIV.DIVIDE";
   }
-  s.add<ALimiter>("M1_SP_LMT", q, {held, i.min, i.max});
+  s.add<UpperFirstLimiter>("M1_SP_LMT", q, {held, i.min, i.max});
   auto& m1 = s.add<SampledTune>("M1_SMP_TUN", q);
-  m1.hi_follows_lo = true;
   s.tunable(m1.TUNE, 0, -kModLimit, kModLimit);
   s.wire(m1.ENBL_ENTER, 0);
   s.wire(m1.LO_LIM, i.min);
   s.wire(m1.HI_LIM, i.max);
   s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
   s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
-  s.wire(m1.LOAD_LO, -kModLimit);
-  s.wire(m1.LOAD_HI, kModLimit);
   s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
   // Changed while the link is healthy and its scale steady.
   if (i.chg_os[0] != '\0')
@@ -130,8 +127,6 @@ inline void declare(SheetDecl& s, Instance i) {
   s.wire(entry.HI_LIM, 1e38);
   s.wire(entry.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entry.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
-  s.wire(entry.LOAD_LO, -1e30);
-  s.wire(entry.LOAD_HI, 1e30);
   // Both ends of the range are valid entries.
   s.add<ACompare>("SP_MIN", q, {i.min, value, 0});
   s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});

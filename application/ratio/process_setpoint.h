@@ -71,8 +71,6 @@ inline void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, d
   s.wire(r.HI_LIM, hi);
   s.wire(r.LOAD, load);
   s.wire(r.LOAD_VAL, value);
-  s.wire(r.LOAD_LO, 0.01);
-  s.wire(r.LOAD_HI, hi);
 }
 
 // X_RATE (160 ms): the normal, fast, tracking, entered, not-matched and remote
@@ -181,9 +179,6 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
   s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
   s.wire(step.LOAD_VAL, 0);
-  s.wire(step.LOAD_LO, -100);
-  s.wire(step.LOAD_HI, 100);
-  step.hi_follows_lo = true;
   s.add<Add<2>>("ADD_STEP", q, {n(i, "%_SETPT.SETPT_Z.ZMINUS1"), "SP_STEP.SAMP_TUNE"});
   s.add<UpperFirstLimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", min_sp, max_sp});
 

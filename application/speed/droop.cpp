@@ -33,8 +33,6 @@ SampledTune& held_value(SheetDecl& s, const char* name, PassSeq& q, double init,
   s.wire(t.ENBL_ENTER, 0);
   s.wire(t.LO_LIM, lo);
   s.wire(t.HI_LIM, hi);
-  s.wire(t.LOAD_LO, lo);
-  s.wire(t.LOAD_HI, hi);
   s.wire(t.LOAD, load);
   s.wire(t.LOAD_VAL, value);
   return t;
@@ -112,7 +110,7 @@ void declare_DROOP(AppDecl& app) {
   s.wire(s.block<ZMinus1>("Z_SPD", RateGroup::R10).IN, "SPD_CTRL.SPD_DB.A_DEADBAND");
   s.wire(s.block<ZMinus1>("ACTR_Z", RateGroup::R10).IN, "IFACE_OUT_VLV.LSS_OUT.A_NAME");
   s.wire(s.block<ZMinus1>("LOAD_CALC_Z", RateGroup::R10).IN, "RATIO_CALC.MAP_LOAD_CALC.CALCULATE");
-  s.add<ALimiter>("LIM_FDBK", q, {"Z_SPD.ZMINUS1", "ADD_OFSET.ADD", "SUB_RPM2.SUBTRACT"});
+  s.add<UpperFirstLimiter>("LIM_FDBK", q, {"Z_SPD.ZMINUS1", "ADD_OFSET.ADD", "SUB_RPM2.SUBTRACT"});
   s.add<ASw>("SW_REF", q, {"SYNC.GENSET.B_NAME", "RATED_USED.MULTIPLY", "LIM_FDBK.A_LIMITER"});
   s.add<ASw>("ACTR_Z_A_SW", q, {"STEAM_MAP_USED.AND", "LOAD_CALC_Z.ZMINUS1", "ACTR_Z.ZMINUS1"});
   auto& lag1 = s.add<Lag2>("SPD_DP_LAG", q);

@@ -48,7 +48,7 @@ void declare_DROOP_CMD(AppDecl& app) {
 
   // _R80_TASK_48: the remote droop input within the droop limits.
   PassSeq q{RateGroup::R80, 48, 500};
-  s.add<ALimiter>("REMOTE_DROOP", q, {"AI_MUX.RMT_DROOP.A_NAME", MIN_DROOP, MAX_DROOP});
+  s.add<UpperFirstLimiter>("REMOTE_DROOP", q, {"AI_MUX.RMT_DROOP.A_NAME", MIN_DROOP, MAX_DROOP});
 
   // _R160_TASK_55, with the link-1 set-up: power-up bypass, the Modbus go
   // pulse and the display latch. The display's go pulse and the remote
@@ -86,22 +86,17 @@ void declare_DROOP_CMD(AppDecl& app) {
   s.wire(entered.HI_LIM, 16);
   s.wire(entered.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entered.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
-  s.wire(entered.LOAD_LO, -1);
-  s.wire(entered.LOAD_HI, 1e38);
   s.add<ASw>("SET_CNFG_VAL", q, {PWR_UP, "ENTR_DROOP_SP.SAMP_TUNE", RAMP_PREV});
   // (The droop limits of DROOP_SEL at 640.) The Modbus droop, taken from the register when the Modbus selection rises
   // and held within the droop limits (the minimum wins over the maximum).
   q = {RateGroup::R160, 57, 650};
   auto& modbus = s.add<SampledTune>("DROOP1", q);
-  modbus.hi_follows_lo = true;
   s.tunable(modbus.TUNE, 1, 1, 15);
   s.constant(modbus.ENBL_ENTER, 0);
   s.wire(modbus.LO_LIM, MIN_DROOP);
   s.wire(modbus.HI_LIM, MAX_DROOP);
   s.wire(modbus.LOAD, "SEL_M1.LATCH_R");
   s.wire(modbus.LOAD_VAL, "DIV_DROOP1.DIVIDE");
-  s.wire(modbus.LOAD_LO, 1);
-  s.wire(modbus.LOAD_HI, 15);
   // The entered droop is valid from the minimum to the maximum, both included.
   s.add<ACompare>("SP_MIN", q, {MIN_DROOP, "ENTR_DROOP_SP.SAMP_TUNE", 0});
   s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});

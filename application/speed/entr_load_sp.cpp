@@ -52,8 +52,6 @@ void declare_ENTR_LOAD_SP(AppDecl& app) {
   s.wire(entered.HI_LIM, 1e38);
   s.wire(entered.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entered.LOAD_VAL, "RESAMP_VAL.A_SW");
-  s.wire(entered.LOAD_LO, -1);
-  s.wire(entered.LOAD_HI, 1e38);
   // The entry is valid from the lowest load to the full load, both included.
   s.add<ACompare>("SP_MIN", q, {"MIN_LOAD_SP.A_SW", "ENTR_LOAD_SP.SAMP_TUNE", 0});
   s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
@@ -72,7 +70,7 @@ void declare_ENTR_LOAD_SP(AppDecl& app) {
   s.add<Multiply<2>>("KW_SPD_BIAS", q, {"KW_DEC.DIVIDE", RPM_RANGE});
   s.add<ASw>("LOAD_TYPE_SEL", q, {KW_DROOP, "KW_SPD_BIAS.MULTIPLY", "LSS_SPD_BIAS.MULTIPLY"});
   s.add<Add<2>>("LOAD_ENTR_SP", q, {"LOAD_TYPE_SEL.A_SW", RATED_USED});
-  s.add<ALimiter>("A_LIMITER", q,
+  s.add<UpperFirstLimiter>("A_LIMITER", q,
                   {"LOAD_ENTR_SP.ADD", "IFACE_IN_SPEED.MIN_GOV.A_NAME", "IFACE_IN_SPEED.MAX_GOV.A_NAME"});
   // The go latch; any disable condition drops it in the same pass.
   s.add<Or<11>>("H_SER_DIS", q,

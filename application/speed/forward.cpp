@@ -82,7 +82,7 @@ void declare_FORWARD_80(SheetDecl& s) {
   auto& normal = s.add<EnabledGroup>("FWRD_CF:NORMAL", q, {FWRD_CF});
   s.add<Lag2>("LAG1_VLVDL", normal.members, {"SW_LAG2.A_SW", "LAG_BOOST.LAG_2"});
   s.add<Subtract>("SUB1_VLV", normal.members, {"LAG_BOOST.LAG_2", "LAG1_VLVDL.LAG_2"});
-  s.add<ALimiter>("MIN_MAX", normal.members, {"SUB1_VLV.SUBTRACT", "MIN_RATE_N.A_NAME", "MAX_RATE_N.A_NAME"});
+  s.add<UpperFirstLimiter>("MIN_MAX", normal.members, {"SUB1_VLV.SUBTRACT", "MIN_RATE_N.A_NAME", "MAX_RATE_N.A_NAME"});
   s.add<Multiply<2>>("MLT_A", normal.members, {"MIN_MAX.A_LIMITER", "A_CV.DIVIDE"});
   s.add<Add<2>>("ADD_B", normal.members, {"MLT_A.MULTIPLY", "B_CV.SUBTRACT"});
 
@@ -91,7 +91,7 @@ void declare_FORWARD_80(SheetDecl& s) {
   s.add<Multiply<2>>("MLT_DMD", q, {"DIV_100.DIVIDE", "SUB_SPD.SUBTRACT"});
   s.add<Add<2>>("ADD_MIN", q, {"MLT_DMD.MULTIPLY", "MN_SPD.A_NAME"});
   auto& direct = s.add<EnabledGroup>("FWRD_CF:LIM_AI", q, {FWRD_CF});
-  s.add<ALimiter>("LIM_AI", direct.members, {"ADD_MIN.ADD", "MN_SPD.A_NAME", "MX_SPD.A_NAME"});
+  s.add<UpperFirstLimiter>("LIM_AI", direct.members, {"ADD_MIN.ADD", "MN_SPD.A_NAME", "MX_SPD.A_NAME"});
   s.add<ASw>("DIRECT", q, {"DIRECT_SEL.B_NAME", "LIM_AI.A_LIMITER", "ADD_B.ADD"});
 
   s.add<Add<2>>("ADD_OFSET", q, {2.0, "FF_SPD_DB.A_NAME"});
@@ -109,7 +109,7 @@ void declare_FORWARD_80(SheetDecl& s) {
   s.add<AMax<2>>("MX", q, {"SUB_MAX.SUBTRACT", 0.0});
   s.add<AMin<2>>("MN_MAX", q, {"MX_MXLM.A_MAX", "MX.A_MAX"});
   auto& bounds = s.add<EnabledGroup>("FWRD_CF:LIM_DCPL", q, {FWRD_CF});
-  s.add<ALimiter>("LIM_DCPL", bounds.members, {"DB_RPM.A_DEADBAND", "MN_SEL.A_MAX", "MN_MAX.A_MIN"});
+  s.add<UpperFirstLimiter>("LIM_DCPL", bounds.members, {"DB_RPM.A_DEADBAND", "MN_SEL.A_MAX", "MN_MAX.A_MIN"});
 
   s.add<Not>("NOT_ACT", q, {"FORWARD_EN.ACTIVE.B_ACTION"});
   q = {RateGroup::R80, 44, 1410};

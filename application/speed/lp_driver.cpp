@@ -68,7 +68,7 @@ void declare_LP_DRIVER(AppDecl& app) {
   s.add<ASw>("LIM_MIN", q, {ANY_SD, 0, "IFACE_IN_VLV.LP_LIM_MIN.A_NAME"});
   auto& min_rate = s.add<RateLimit>("LIM_MIN_RATE", q, {"LIM_MIN.A_SW", "IFACE_IN_VLV.LP_FST_RATE.A_NAME"});
   s.tunable(min_rate.ENBL, true);
-  s.add<ALimiter>("A_LIMITER", q, {"LP_SD.LSS_BUS", "LIM_MIN_RATE.RATE_LIMIT", "IFACE_IN_VLV.LP_LIM_MAX.A_NAME"});
+  s.add<UpperFirstLimiter>("A_LIMITER", q, {"LP_SD.LSS_BUS", "LIM_MIN_RATE.RATE_LIMIT", "IFACE_IN_VLV.LP_LIM_MAX.A_NAME"});
   s.add<PropEn>("FORWRD_REV", q, {"A_LIMITER.A_LIMITER", "REV_SP.A_SW", "REV_GAIN.A_SW", "IFACE_IN_VLV.LP_USED.B_NAME"});
   s.add<ASw>("STRK_SW", q, {"STRK_DRVR_LP.ENBL_STRK_LP.AND", "ACT_MUX.FRC_SEL.OUT_5", "FORWRD_REV.PROP"});
   auto& lin = s.add<FmaCurve<11>>("LINEARIZE", q, {"STRK_SW.A_SW"});

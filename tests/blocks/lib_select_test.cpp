@@ -285,6 +285,22 @@ TEST(LibCompare, IntegerCompareDeadbandLimiterRaiseLower) {
     lim.pass();
     EXPECT_EQ(out, r[3]) << r[0] << " in " << r[1] << " .. " << r[2];  // crossed limits: the high one wins
   }
+  // The form that tests the upper limit first: with crossed limits only an
+  // input above the upper limit gives it, any other the lower one.
+  UpperFirstLimiter ufl;
+  bind(ufl.IN, in);
+  bind(ufl.LO_LIM, lo);
+  bind(ufl.HI_LIM, hi);
+  bind(ufl.A_LIMITER, out);
+  const float uflrows[][4] = {{5, 0, 10, 5},  {-1, 0, 10, 0}, {11, 0, 10, 10},
+                              {3, 10, 5, 10}, {7, 10, 5, 5},  {12, 10, 5, 5}};
+  for (const auto& r : uflrows) {
+    in = r[0];
+    lo = r[1];
+    hi = r[2];
+    ufl.pass();
+    EXPECT_EQ(out, r[3]) << r[0] << " in " << r[1] << " .. " << r[2];
+  }
 
   RaiseLower rl;
   std::int32_t en, raise, lower, excd;

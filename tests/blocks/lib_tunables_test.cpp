@@ -2,6 +2,8 @@
 // application bench.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "blocks/hmi.h"
 #include "blocks/tunables.h"
 #include "executive/app_bench.h"
@@ -24,6 +26,18 @@ void declare_TUNES(AppDecl& app) {
   s.preset(num.LO_LIM, 1);
   s.preset(num.HI_LIM, 5);
   s.run(num, 1, 2);
+  // A sampled tunable of range -100 ... 100 whose running limits are free.
+  auto& step = s.block<SampledTune>("STEP", RateGroup::R160);
+  s.tune(step.TUNE, {.init = 0, .min = -100, .max = 100, .saved = true});
+  for (PinBase* p : {static_cast<PinBase*>(&step.LO_LIM), static_cast<PinBase*>(&step.HI_LIM),
+                     static_cast<PinBase*>(&step.LOAD), static_cast<PinBase*>(&step.LOAD_VAL)})
+    s.named(*p);
+  s.run(step, 1, 5);
+  auto& code = s.block<SampledITune>("CODE", RateGroup::R160);
+  s.tune(code.TUNE, {.init = 3, .min = 1, .max = 20, .saved = true});
+  s.named(code.LO_LIM);
+  s.named(code.HI_LIM);
+  s.run(code, 1, 6);
   auto& list = s.block<ConfigList<VarType::Real, 2>>("CFG", RateGroup::R160);
   s.tune(list.IN[0], {.init = 3, .min = 0, .max = 10});
   s.tune(list.IN[1], {.init = 4, .min = 0, .max = 10});
@@ -89,6 +103,89 @@ TEST_F(LibTunables, SampledTunableLoadsOnTheRisingEdge) {
   bench.set("TUNES.GAIN.LOAD", 1);
   pass();
   EXPECT_EQ(bench.get("TUNES.GAIN.SAMP_TUNE"), 90);
+}
+
+// Running limits: upper first, then lower, so crossed limits give the lower
+// one; what the block stores back stays within the tunable's own range.
+TEST_F(LibTunables, SampledTunableAppliesTheLowerLimitLastAndKeepsItsOwnRange) {
+  AllRgExecutedwMMM = 1;
+  struct Row {
+    double lo, hi, value, out, stored;
+    int limited;
+    double hi_out;
+  };
+  const Row rows[] = {
+      {-10, 10, 5, 5, 5, 0, 10},             // within
+      {-10, 10, 50, 10, 10, 1, 10},          // above
+      {-10, 10, -50, -10, -10, 1, 10},       // below
+      {10, -10, 50, 10, 10, 1, 10},          // crossed: above both
+      {10, -10, 0, 10, 10, 1, 10},           // crossed: between
+      {10, -10, -50, 10, 10, 1, 10},         // crossed: below both
+      {500, -500, 0, 500, 100, 1, 500},      // crossed beyond the own range: stored at the own maximum
+      {-1e30, -1e30, 0, -1e30, -100, 1, -1e30},  // both limits far below the own range
+      {-1e30, 1e30, 100, 100, 100, 0, 1e30},     // free limits: the own maximum stands
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.lo) + " .. " + std::to_string(r.hi) + ": " + std::to_string(r.value));
+    bench.set("TUNES.STEP.LO_LIM", r.lo);
+    bench.set("TUNES.STEP.HI_LIM", r.hi);
+    bench.set("TUNES.STEP.TUNE", r.value);
+    pass();
+    EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), r.out);
+    EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.TUNE"), r.stored);
+    EXPECT_EQ(bench.get("TUNES.STEP.LIMITED"), r.limited);
+    EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.LO_LIM_OUT"), r.lo);
+    EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.HI_LIM_OUT"), r.hi_out);
+  }
+  // The integer form the same way.
+  bench.set("TUNES.CODE.LO_LIM", 8);
+  bench.set("TUNES.CODE.HI_LIM", 4);
+  bench.set("TUNES.CODE.TUNE", 6);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CODE.SAMP_ITUNE"), 8);
+  EXPECT_EQ(bench.get("TUNES.CODE.TUNE"), 8);
+  EXPECT_EQ(bench.get("TUNES.CODE.HI_LIM_OUT"), 8);
+  bench.set("TUNES.CODE.LO_LIM", 40);
+  bench.set("TUNES.CODE.HI_LIM", -40);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CODE.SAMP_ITUNE"), 40);
+  EXPECT_EQ(bench.get("TUNES.CODE.TUNE"), 20);
+}
+
+TEST_F(LibTunables, SampledTunableLoadsWithinItsOwnRangeOnly) {
+  // Before every group has run the running limits do not act, not even on a
+  // loaded value; the load is held to the tunable's own range.
+  bench.set("TUNES.STEP.LO_LIM", -10);
+  bench.set("TUNES.STEP.HI_LIM", 10);
+  bench.set("TUNES.STEP.LOAD_VAL", 50);
+  bench.set("TUNES.STEP.LOAD", 1);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), 50);
+  bench.set("TUNES.STEP.LOAD", 0);
+  pass();
+  bench.set("TUNES.STEP.LOAD_VAL", -1e30);
+  bench.set("TUNES.STEP.LOAD", 1);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), -100);
+  AllRgExecutedwMMM = 1;
+  pass();
+  EXPECT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), -10);
+}
+
+TEST_F(LibTunables, SavedValueOutsideTheOwnRangeIsClampedAtStart) {
+  // As a save file holding such values would leave them before the blocks'
+  // initialisation.
+  bench.set("TUNES.STEP.TUNE", -1e30);
+  bench.set("TUNES.GAIN.TUNE", 5000);
+  bench.set("TUNES.CODE.TUNE", 99);
+  init_block_values();
+  EXPECT_EQ(bench.get("TUNES.STEP.TUNE"), -100);
+  EXPECT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), -100);
+  EXPECT_EQ(bench.get("TUNES.GAIN.TUNE"), 1000);
+  EXPECT_EQ(bench.get("TUNES.CODE.SAMP_ITUNE"), 20);
+  bench.set("TUNES.STEP.TUNE", 42);  // a value within its range stands
+  init_block_values();
+  EXPECT_EQ(bench.get("TUNES.STEP.TUNE"), 42);
 }
 
 TEST_F(LibTunables, ConfigurationListTakesItsInputsOnlyWhileLocked) {

@@ -1,6 +1,6 @@
 // The sampled tunable as the channel blocks use it: enabled by the
 // configuration enable, loaded on the rising edge of the sample pulse within
-// its sample range, limited once every rate group has run.
+// the tunable's own range, limited once every rate group has run.
 #include <gtest/gtest.h>
 
 #include "blocks/tunables.h"
@@ -11,11 +11,9 @@ namespace {
 void declare_CHANNEL(AppDecl& app) {
   SheetDecl& s = app.sheet("CHANNEL");
   auto& fn = s.block<SampledITune>("FUNCTION", RateGroup::R160);
-  s.tune(fn.TUNE, {.init = 2, .min = -10000000, .max = 10000000, .saved = true});
-  s.preset(fn.LO_LIM, -10000000);
-  s.preset(fn.HI_LIM, 10000000);
-  s.preset(fn.LOAD_LO, 1);
-  s.preset(fn.LOAD_HI, 50);
+  s.tune(fn.TUNE, {.init = 2, .min = 1, .max = 50, .saved = true});
+  s.preset(fn.LO_LIM, 2);
+  s.preset(fn.HI_LIM, 40);
   s.wire(fn.ENABLE, "CFG.ENA.B_NAME");
   s.wire(fn.LOAD, "CFG.PULSE.B_NAME");
   s.wire(fn.LOAD_VAL, "CFG.X.I_NAME");
@@ -60,12 +58,12 @@ TEST_F(Seq1SampledEnable, NothingRunsWhileDisabled) {
   EXPECT_EQ(samp(), 14);
   // The limit stage is off too while disabled.
   AllRgExecutedwMMM = 1;
-  bench.set("CHANNEL.FUNCTION.TUNE", 20000000);
+  bench.set("CHANNEL.FUNCTION.TUNE", 45);
   pass(0, 0, 0);
   EXPECT_EQ(samp(), 14);
   EXPECT_EQ(bench.get("CHANNEL.FUNCTION.LIMITED"), 0);
   pass(1, 0, 0);
-  EXPECT_EQ(samp(), 10000000);
+  EXPECT_EQ(samp(), 40);
   EXPECT_EQ(bench.get("CHANNEL.FUNCTION.LIMITED"), 1);
 }
 
@@ -80,13 +78,13 @@ TEST_F(Seq1SampledEnable, SampleRangeAndBlockLimits) {
     EXPECT_EQ(samp(), r.taken) << r.x;
   }
   // Above the block limit: handed on unchanged until every group has run.
-  bench.set("CHANNEL.FUNCTION.TUNE", 10000001);
+  bench.set("CHANNEL.FUNCTION.TUNE", 45);
   pass(1, 0, 0);
-  EXPECT_EQ(samp(), 10000001);
+  EXPECT_EQ(samp(), 45);
   EXPECT_EQ(bench.get("CHANNEL.FUNCTION.LIMITED"), 0);
   AllRgExecutedwMMM = 1;
   pass(1, 0, 0);
-  EXPECT_EQ(samp(), 10000000);
+  EXPECT_EQ(samp(), 40);
   EXPECT_EQ(bench.get("CHANNEL.FUNCTION.LIMITED"), 1);
 }
 
