@@ -805,8 +805,9 @@ void declare_mode_chart(SheetDecl& s) {
       {"B06_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B07_STEP", "B00_STEP", "B04_STEP", "B08_STEP"}},
       {"B07_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B06_STEP", "B04_STEP", "B08_STEP"}},
       {"B08_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B09_STEP", "B00_STEP", "B04_STEP", "B06_STEP"}},
-      // Remote exhaust off falls back to the local exhaust setpoint.
-      {"B09_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B08_STEP", "B04_STEP", "B06_STEP"}},
+      // Unlike the other remote steps, remote exhaust off returns to speed
+      // control, not to the local exhaust setpoint.
+      {"B09_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B00_STEP", "B04_STEP", "B06_STEP"}},
   };
   for (const Step& st : steps) {
     const std::string n = st.name;

@@ -91,10 +91,9 @@ const std::set<std::string> known_differences = {
     "mr_c elements",
     // The dictionary holds every variable of the symbol table; listed: 35034.
     "value dictionary entries",
-    // Built as the sheets' own descriptions give them: the cascade delay samples
-    // PID_PCT, a name block; remote exhaust off in B09_STEP returns to B08_STEP.
+    // Built as the sheet's own description gives it: the cascade delay samples
+    // PID_PCT, a name block.
     "CASC_CTRL.Z1.ZMINUS1",
-    "chart step SPDC.B09_STEP",
 };
 
 struct FullApp {

@@ -31,7 +31,7 @@ const std::vector<std::pair<std::string, std::vector<std::string>>> kChart = {
     {"B06_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B07_STEP", "B00_STEP", "B04_STEP", "B08_STEP"}},
     {"B07_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B06_STEP", "B04_STEP", "B08_STEP"}},
     {"B08_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B09_STEP", "B00_STEP", "B04_STEP", "B06_STEP"}},
-    {"B09_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B08_STEP", "B04_STEP", "B06_STEP"}},
+    {"B09_STEP", {"B00_STEP", "B01_STEP", "B02_STEP", "B00_STEP", "B00_STEP", "B04_STEP", "B06_STEP"}},
 };
 
 TEST_F(Mode, StartsInSpeedControlAndStaysWithoutConditions) {
