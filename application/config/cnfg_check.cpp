@@ -9,6 +9,7 @@
 //   _R160_TASK_30  start, generator and local/remote flags, then the feature flags
 //   _R160_TASK_31  speed-sensor, critical-band and start-sequence flags, and
 //                  the critical-band and idle-count checks
+//   _R160_TASK_38  the isolated controller's flags, after its list
 //   _R160_TASK_43  source selections
 //   _R160_TASK_44  the checks of the features against each other and the breakers
 //   _R160_TASK_54  duplicate node ids on CAN network 3
@@ -115,9 +116,13 @@ void declare_CNFG_CHECK(AppDecl& app) {
   s.add<And<3>>("RMT_KW_AND_GEN", q,
                 {"CNFG_OPERATE.USE_KW_DROOP.B_NAME", "CNFG_SETPT.USE_RMT_KW_SP.B_NAME", "CNFG_OPERATE.USE_GEN.B_NAME"});
   s.add<BName>("RMT_KW_GEN_CONFIG", q, {"RMT_KW_AND_GEN.AND"});
-  s.add<BName>("USE_ISO_PID", q, {"IFACE_IN_ISOL.ISO_USED.B_NAME"});
-  s.add<BName>("USE_RMT_ISO_SP", q, {"IFACE_IN_ISOL.USE_ISO_RMTSP.B_NAME"});
-  s.add<And<2>>("RMT_ISO_CONF", q, {"USE_ISO_PID.B_NAME", "USE_RMT_ISO_SP.B_NAME"});
+  // The isolated controller's flags run in _R160_TASK_38, right after its
+  // configuration list, so that the analog-input checks of that task
+  // function see the list of this pass.
+  PassSeq iso{RateGroup::R160, 38, 250};
+  s.add<BName>("USE_ISO_PID", iso, {"IFACE_IN_ISOL.ISO_USED.B_NAME"});
+  s.add<BName>("USE_RMT_ISO_SP", iso, {"IFACE_IN_ISOL.USE_ISO_RMTSP.B_NAME"});
+  s.add<And<2>>("RMT_ISO_CONF", iso, {"USE_ISO_PID.B_NAME", "USE_RMT_ISO_SP.B_NAME"});
   s.add<BName>("USE_DRVR2", q, {"CNFG_DRIVER.HP2_USED.B_NAME"});
   s.add<Or<3>>("USE_KW_IN", q,
                {"CNFG_OPERATE.USE_KW_DROOP.B_NAME", "CNFG_CHECK_AUX.AUX_KW.AND", "CNFG_CHECK_CASC.CASC_KW.AND"});
@@ -159,10 +164,15 @@ void declare_CNFG_CHECK(AppDecl& app) {
                           {"AI_MUX.SYNC_LS_USED.B_NAME", kTrax, kTolm}});
   source_member<4>(s, q, {"SYNCLS2", "CNFG_OPERATE.SYNC_LS_SRC2.I_NAME", "AI_QLINK_SYNCLS2", "SYNCLS2_SRC_NOT_CNFG",
                           {"AI_MUX.SYNC_LS_USED.B_NAME", kTrax, kTolm}});
+  // The load sources, each after CNFG_OPERATE's copy of its source number
+  // (keys 3090 and 3190).
+  q = {RateGroup::R160, 43, 3100};
   source_member<7>(s, q, {"KW1", "CNFG_OPERATE.KW_SRC1.I_NAME", "AI_QLINK_CNFG_KW1", "KW1_SOURCE_NOT_CNFG",
                           {kKwLoad, kTrax, kKb7, kTolm, kVqr, kVlmo}});
+  q = {RateGroup::R160, 43, 3200};
   source_member<7>(s, q, {"KW2", "CNFG_OPERATE.KW_SRC2.I_NAME", "AI_QLINK_CNFG_KW2", "KW2_SOURCE_NOT_CNFG",
                           {kKwLoad, kTrax, kKb7, kTolm, kVqr, kVlmo}});
+  q = {RateGroup::R160, 43, 3300};
   s.add<Or<2>>("KW_1_OR_2_NOT_CNFG", q, {"KW1_NOT_CNFG.AND", "KW2_NOT_CNFG.AND"});
   s.add<Or<2>>("SYNC_1_OR_2_NOT_CNFG", q, {"SYNC1_NOT_CNFG.AND", "SYNC2_NOT_CNFG.AND"});
   s.add<Or<2>>("SYNCLS_1_2_NOT_CNFG", q, {"SYNCLS1_NOT_CNFG.AND", "SYNCLS2_NOT_CNFG.AND"});

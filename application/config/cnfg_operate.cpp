@@ -38,22 +38,32 @@ const Entry kListI[7] = {
 void declare_CNFG_OPERATE(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_OPERATE");
 
-  // _R160_TASK_25, at its start: the list copies.
+  // _R160_TASK_25, at its start: the boolean and integer list copies. The
+  // real list, the maximum load, runs in _R160_TASK_43 after the actuator
+  // readout checks, so that the check of the maximum load against the load
+  // input's range sees the value of this pass.
   PassSeq q{RateGroup::R160, 25, 110};
-  cfg::list<VarType::Real>(s, "CONFIG_A", q, kListA);
+  PassSeq max_load{RateGroup::R160, 43, 1900};
+  cfg::list<VarType::Real>(s, "CONFIG_A", max_load, kListA);
   cfg::list<VarType::Bool>(s, "CONFIG_B", q, kListB);
   cfg::list<VarType::Int>(s, "CONFIG_I", q, kListI);
+  cfg::list_names<AName>(s, max_load, "CONFIG_A", {"KW_MAX_LOAD"});
 
-  // _R160_TASK_68: the named values.
+  // _R160_TASK_43: the two load sources, each right before the check of its
+  // source selection in CNFG_CHECK.
+  PassSeq kw_src1{RateGroup::R160, 43, 3090}, kw_src2{RateGroup::R160, 43, 3190};
+  s.add<IName>("KW_SRC1", kw_src1, {"CONFIG_I.LIST_2"});
+  s.add<IName>("KW_SRC2", kw_src2, {"CONFIG_I.LIST_3"});
+
+  // _R160_TASK_68: the other named values.
   q = {RateGroup::R160, 68, 200};
-  cfg::list_names<AName>(s, q, "CONFIG_A", {"KW_MAX_LOAD"});
   cfg::list_names<BName>(s, q, "CONFIG_B",
                          {"USE_GEN", "GEN_BRKR_OPN_TRIP", "TIE_BRKR_OPN_TRIP", "USE_KW_DROOP", "USE_FREQ_ARM", nullptr,
                           "USE_ACCEL_DETECT", nullptr, "USE_FEED_FORWARD", "DIRECT_FEED_FWD", "FF_CASCADE_ONLY",
                           "USE_EMERGENCY_FF", "CSD_TRIP", "EXT_TRIPS_RELAY", "RST_CLRS_TRIP", "USE_LCL_RMT",
                           "USE_PRESS_COMP", "TRIP_ACTS"});
   cfg::list_names<IName>(s, q, "CONFIG_I",
-                         {"FREQ", "KW_SRC1", "KW_SRC2", "SYNC_SRC1", "SYNC_SRC2", "SYNC_LS_SRC1", "SYNC_LS_SRC2"});
+                         {"FREQ", nullptr, nullptr, "SYNC_SRC1", "SYNC_SRC2", "SYNC_LS_SRC1", "SYNC_LS_SRC2"});
 
   // Plain tunables of the feed-forward action.
   cfg::tuned<AName>(s, "EFF_DLY", q, {"QT_EFF_DLY", 10, 2, 100, 2});

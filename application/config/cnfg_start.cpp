@@ -61,8 +61,14 @@ void declare_CNFG_START(AppDecl& app) {
   s.add<And<2>>("IDLE_2_3", q, {"USE_IDLE_3.B_NAME", "IDLE_2_ASEQ.AND"});
   s.add<Or<2>>("USE_HOTCOLD", q, {"IR_USE_HOTCOLD.B_NAME", "AUTO_SEQ.B_NAME"});
 
-  // _R160_TASK_68: the named values.
+  // _R160_TASK_68: the named values, but for thirteen start settings (start
+  // rates, start modes, start-temperature thresholds and options) that open
+  // _R160_TASK_70, before the control pages: the two hot and warm rates at
+  // keys 100 and 101, the ten list copies from 102, the valve-limiter rate at
+  // 112.
   q = {RateGroup::R160, 68, 100};
+  PassSeq rate_hot{RateGroup::R160, 70, 100}, rate_warm{RateGroup::R160, 70, 101};
+  PassSeq copies{RateGroup::R160, 70, 102}, vlv_rate{RateGroup::R160, 70, 112};
   cfg::list_names<AName>(
       s, q, "CONFIG_A",
       {"IDLE_1_SP",       "IR_RATED_SP",     "COLD_START_HOURS", "HOT_START_HOURS",  "IDLE1_DLY_COLD",
@@ -70,22 +76,33 @@ void declare_CNFG_START(AppDecl& app) {
        "IDLE_2_SP",       "IDLE2_DLY_COLD",  "IDLE2_DLY_WARM",   "IDLE2_DLY_HOT",    "RATE_IDLE3_COLD",
        "RATE_IDLE3_WARM", "RATE_IDLE3_HOT",  "IDLE_3_SP",        "IDLE3_DLY_COLD",   "IDLE3_DLY_WARM",
        "IDLE3_DLY_HOT",   "RATE_RATED_COLD", "RATE_RATED_WARM",  "RATE_RATED_HOT",   "AUTO_RATED_SP",
-       "HOT_RST_LEVEL",   "TT1_HOT_SP",      "TT2_HOT_SP",       "TT_DIFF_HOT",      "TT1_WARM_SP",
-       "TT2_WARM_SP",     "TT_DIFF_WRM",     "IDLE1_TEMP1_SP",   "IDLE1_TEMP2_SP",   "IDLE1_TEMP_DIFF",
+       "HOT_RST_LEVEL",   nullptr,           nullptr,            nullptr,            nullptr,
+       nullptr,           nullptr,           "IDLE1_TEMP1_SP",   "IDLE1_TEMP2_SP",   "IDLE1_TEMP_DIFF",
        "IDLE2_TEMP1_SP",  "IDLE2_TEMP2_SP",  "IDLE2_TEMP_DIFF",  "IDLE3_TEMP1_SP",   "IDLE3_TEMP2_SP",
        "IDLE3_TEMP_DIFF"});
   cfg::list_names<BName>(s, q, "CONFIG_B",
-                         {"MAN_START", "AUTO_START", "SEMIAUTO_START", "NO_START_SEQ", "IDLE_RATED_SEQ", "AUTO_SEQ",
-                          "USE_IDLE_2", "USE_IDLE_3", "AUTO_HALT_AT_IDLE", "USE_TURB_TEMP", "USE_TT2", "USE_TT_DIFF",
-                          "USE_WARM", "USE_START_TEMP", "USE_ST2", "USE_ST_DIFF", "IR_USE_HOTCOLD"});
+                         {nullptr, "AUTO_START", nullptr, "NO_START_SEQ", "IDLE_RATED_SEQ", "AUTO_SEQ", "USE_IDLE_2",
+                          "USE_IDLE_3", "AUTO_HALT_AT_IDLE", "USE_TURB_TEMP", "USE_TT2", nullptr, "USE_WARM",
+                          "USE_START_TEMP", "USE_ST2", nullptr, "IR_USE_HOTCOLD"});
+  s.add<BName>("MAN_START", copies, {"CONFIG_B.LIST_1"});
+  s.add<BName>("SEMIAUTO_START", copies, {"CONFIG_B.LIST_3"});
+  s.add<AName>("TT1_HOT_SP", copies, {"CONFIG_A.LIST_27"});
+  s.add<AName>("TT1_WARM_SP", copies, {"CONFIG_A.LIST_30"});
+  s.add<AName>("TT2_HOT_SP", copies, {"CONFIG_A.LIST_28"});
+  s.add<AName>("TT2_WARM_SP", copies, {"CONFIG_A.LIST_31"});
+  s.add<AName>("TT_DIFF_HOT", copies, {"CONFIG_A.LIST_29"});
+  s.add<AName>("TT_DIFF_WRM", copies, {"CONFIG_A.LIST_32"});
+  s.add<BName>("USE_ST_DIFF", copies, {"CONFIG_B.LIST_16"});
+  s.add<BName>("USE_TT_DIFF", copies, {"CONFIG_B.LIST_12"});
 
-  // Plain tunables: rates that act on the next pass in any mode.
+  // Plain tunables: rates that act on the next pass in any mode. They are
+  // declared in the order of their saved values.
   cfg::tuned<AName>(s, "HOT_RST_TIMER", q, {"QT_HOT_RST_TIMER", 0, 0, 200, 2});
   cfg::tuned<AName>(s, "IR_RATE_COLD", q, {"QT_IR_RATE_COLD", 20, 0.1, 2000, 2});
-  cfg::tuned<AName>(s, "IR_RATE_WARM", q, {"QT_IR_RATE_WARM", 20, 0.1, 2000, 2});
-  cfg::tuned<AName>(s, "IR_RATE_HOT", q, {"QT_IR_RATE_HOT", 20, 0.1, 2000, 2});
+  cfg::tuned<AName>(s, "IR_RATE_WARM", rate_warm, {"QT_IR_RATE_WARM", 20, 0.1, 2000, 2});
+  cfg::tuned<AName>(s, "IR_RATE_HOT", rate_hot, {"QT_IR_RATE_HOT", 20, 0.1, 2000, 2});
   cfg::tuned<AName>(s, "RATE_MIN_SPD", q, {"QT_RATE_MIN_SPD", 10, 0.0099, 2000, 3});
-  cfg::tuned<AName>(s, "VLV_LIM_RATE", q, {"QT_VLV_LIM_RATE", 5, 0.099, 25, 2});
+  cfg::tuned<AName>(s, "VLV_LIM_RATE", vlv_rate, {"QT_VLV_LIM_RATE", 5, 0.099, 25, 2});
 }
 
 }  // namespace

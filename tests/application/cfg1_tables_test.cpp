@@ -499,7 +499,8 @@ TEST_F(CfgTables, EachPieceRunsInItsTaskFunction) {
     EXPECT_EQ(it->second, task) << block;
   }
   // The lists that no task function is given for start _R160_TASK_25 in the
-  // order of the instance table.
+  // order of the instance table (CNFG_OPERATE's real list runs in
+  // _R160_TASK_43, before the maximum-load check).
   const std::string order = link_listing_pass_order();
   std::vector<std::string> lists;
   std::size_t pos = 0;
@@ -510,8 +511,8 @@ TEST_F(CfgTables, EachPieceRunsInItsTaskFunction) {
     pos = t2;
   }
   const std::vector<std::string> table_order = {
-      "CNFG_START.CONFIG_A",   "CNFG_START.CONFIG_B",   "CNFG_OPERATE.CONFIG_A", "CNFG_OPERATE.CONFIG_B",
-      "CNFG_OPERATE.CONFIG_I", "CNFG_SETPT.CONFIG_A",   "CNFG_SETPT.CONFIG_B",   "CNFG_SETPT.CONFIG_I",
+      "CNFG_START.CONFIG_A",   "CNFG_START.CONFIG_B",   "CNFG_OPERATE.CONFIG_B", "CNFG_OPERATE.CONFIG_I",
+      "CNFG_SETPT.CONFIG_A",   "CNFG_SETPT.CONFIG_B",   "CNFG_SETPT.CONFIG_I",
       "CNFG_EXT_DMD.CONFIG_A", "CNFG_EXT_DMD.CONFIG_I", "CNFG_EXTRACT.CONFIG_B", "CNFG_INLET.CONFIG_A",
       "CNFG_INLET.CONFIG_B",   "CNFG_INLET.CONFIG_I",   "CNFG_EXHAUST.CONFIG_B", "CNFG_AUX.CONFIG_A",
       "CNFG_AUX.CONFIG_B",     "CNFG_AUX.CONFIG_I",     "CNFG_CASC.CONFIG_A",    "CNFG_CASC.CONFIG_B",

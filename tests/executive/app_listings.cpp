@@ -1,10 +1,16 @@
 // The application's published listings as conformance-test tables
-// (generated once from the listings; edit by hand).
+// (generated once from the listings; edit by hand), and the check of the
+// steps' placements.
 #include "app_listings.h"
 
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "executive/link.h"
 
 const UnitDelayRow app_unit_delays[] = {
     {"ACCEL", "LP_BRKR", "ZMINUS1", RateGroup::R10, "HOLD_RST.A_SW", false},
@@ -494,6 +500,75 @@ const int num_app_store_ranges = sizeof app_store_ranges / sizeof app_store_rang
 // R80 56, R160 186 to 188) hold only the end of pass, which runs after them.
 const int app_task_functions[NUM_RATE_GROUPS] = {38, 30, 20, 55, 185};
 
+// Steps placed by the listings: the thirteen start settings of CNFG_START open
+// _R160_TASK_70, before the control pages; the isolated controller's flags of
+// CNFG_CHECK follow its list in _R160_TASK_38, before the analog-input checks
+// that read them; the maximum load and the two load sources of CNFG_OPERATE
+// run in _R160_TASK_43 before the checks that read them.
+const PlacementRow app_placements[] = {
+    {"_R160_TASK_70",
+     true,
+     {"CNFG_START.IR_RATE_HOT", "CNFG_START.IR_RATE_WARM", "CNFG_START.MAN_START", "CNFG_START.SEMIAUTO_START",
+      "CNFG_START.TT1_HOT_SP", "CNFG_START.TT1_WARM_SP", "CNFG_START.TT2_HOT_SP", "CNFG_START.TT2_WARM_SP",
+      "CNFG_START.TT_DIFF_HOT", "CNFG_START.TT_DIFF_WRM", "CNFG_START.USE_ST_DIFF", "CNFG_START.USE_TT_DIFF",
+      "CNFG_START.VLV_LIM_RATE", "CNTRL_DISP.AUX_CNT"}},
+    {"_R160_TASK_38",
+     false,
+     {"CNFG_CHECK_AI.DUPLICATE_AI", "CNFG_DRIVER.HP2_USED", "IFACE_IN_ISOL.CONFIG_B", "IFACE_IN_ISOL.ISO_USED",
+      "CNFG_CHECK.USE_ISO_PID", "CNFG_CHECK.USE_RMT_ISO_SP", "CNFG_CHECK.RMT_ISO_CONF", "CNFG_EXTRACT.USE_RMT_SP",
+      "CNFG_CHECK_AI.AI_01_FUNC_CHK"}},
+    {"_R160_TASK_43",
+     false,
+     {"CNFG_CHECK_ACT.ACT_02_RO_ERR", "CNFG_OPERATE.CONFIG_A", "CNFG_OPERATE.KW_MAX_LOAD", "IFACE_IN_SPEED.MAX_LOAD",
+      "CONF_CHECK.KW_SCL_CHK", "CNFG_OPERATE.KW_SRC1", "CNFG_CHECK.NO_KW1", "CNFG_CHECK.KW1_NOT_CNFG",
+      "CNFG_OPERATE.KW_SRC2", "CNFG_CHECK.NO_KW2", "CNFG_CHECK.KW2_NOT_CNFG", "CNFG_CHECK.KW_1_OR_2_NOT_CNFG",
+      "IFACE_IN_VLV.LP_USED"}},
+};
+
+const int num_app_placements = sizeof app_placements / sizeof app_placements[0];
+
+void check_placements(const PlacementRow* rows, int n, ConformanceReport& r) {
+  // "SHEET.BLOCK" -> (task function, position from 1), from the pass order.
+  std::map<std::string, std::pair<std::string, int>> at;
+  std::istringstream in(link_listing_pass_order());
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string task, index, what;
+    std::getline(f, task, '\t');
+    std::getline(f, index, '\t');
+    std::getline(f, what, '\t');
+    at[what] = {task, std::stoi(index)};
+  }
+  for (int k = 0; k < n; ++k) {
+    const PlacementRow& row = rows[k];
+    int previous = 0;  // position of the last listed step found in the row's task function
+    std::string previous_step;
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+      const std::string step = row.steps[i];
+      const std::string what = "placement of " + step;
+      const auto it = at.find(step);
+      if (it == at.end()) {
+        r.missing.push_back(what + ": runs nowhere, listed in " + row.task);
+        continue;
+      }
+      const auto& [task, position] = it->second;
+      if (task != row.task)
+        r.wrong.push_back(what + ": in " + task + ", listed in " + row.task);
+      else if (row.opens && position != static_cast<int>(i) + 1)
+        r.wrong.push_back(what + ": step " + std::to_string(position) + " of " + task + ", listed as step " +
+                          std::to_string(i + 1));
+      else if (position <= previous)
+        r.wrong.push_back(what + ": runs before " + previous_step + ", listed after it");
+      else
+        ++r.as_listed;
+      if (task == row.task && position > previous) {
+        previous = position;
+        previous_step = step;
+      }
+    }
+  }
+}
+
 void check_app_listings(ConformanceReport& r) {
   check_slot_matrix(app_slot_matrix, num_app_slot_matrix, r);
   check_slot_sources(app_listing_tables::slot_sources, std::size(app_listing_tables::slot_sources), r);
@@ -503,4 +578,5 @@ void check_app_listings(ConformanceReport& r) {
   check_store_ranges(app_store_ranges, num_app_store_ranges, r);
   check_chart_steps(app_chart_steps, num_app_chart_steps, r);
   check_task_functions(app_task_functions, r);
+  check_placements(app_placements, num_app_placements, r);
 }
