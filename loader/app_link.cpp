@@ -9,6 +9,7 @@
 #include "executive/exec_seams.h"
 #include "executive/link.h"
 #include "executive/registry.h"
+#include "executive/service_names.h"
 #include "host/console.h"
 #include "loader/loader_settings.h"
 #include "service/TwSid.h"
@@ -31,9 +32,11 @@ bool write_file(const std::string& path, const std::string& text) {
 std::int32_t link_registered() {
   const Settings s = settings();
   std::unique_ptr<AppDecl> decl;
+  std::vector<ServiceName> service_names;
   std::size_t sheets = 0;
   try {
     sheets = registered_sheets().size();
+    service_names = registered_service_names();
     decl = declare_sheets(all_sheets());
   } catch (const std::exception& e) {
     link_line(std::string("application not declared: ") + e.what());
@@ -61,6 +64,7 @@ std::int32_t link_registered() {
     return -1;
   }
   TwSetEnumerations(app->decl->enumerations());
+  TwSetServiceNames(std::move(service_names));
   if (!s.listing_file.empty() &&
       !write_file(s.listing_file, link_listing_pins() + link_listing_pass_order()))
     link_line("cannot write the listing " + s.listing_file);

@@ -206,13 +206,14 @@ std::string value_text(VarType type, double v) {
   }
 }
 
-// One DataItem of dictionary entry `index` under the name `leaf`.
-std::string data_item(const std::string& leaf, const VarInfo& v, std::int32_t index, std::uint32_t handle, int depth) {
+// One DataItem of dictionary entry `index` under the name `leaf`; an integer
+// names the enumeration at the path `enumeration` ("" none).
+std::string data_item(const std::string& leaf, const VarInfo& v, std::int32_t index, std::uint32_t handle, int depth,
+                      const std::string& enumeration) {
   const std::string in(static_cast<std::size_t>(depth) * 2, ' ');
   const std::string in2 = in + "  ";
   const PinDecl* p = v.pin;
   const bool writable = TwHandleAccess(handle) != TW_ACCESS_READ_ONLY;
-  const std::string enumeration = p && p->extra ? p->extra->service.enumeration : std::string();
   std::string x = in + "<DataItem" + attr("Name", leaf);
   if (handle == ChangeTokenHandle)
     x += " Access=\"DeviceOnlyWrite\"";
@@ -250,6 +251,22 @@ std::string published_name(const VarInfo& v, const std::unordered_map<std::strin
     name = item.find('.') != std::string::npos ? item : name.substr(0, name.rfind('.') + 1) + item;
   }
   return name;
+}
+
+std::string dotted(const std::vector<std::string>& parts) {
+  std::string s;
+  for (const std::string& p : parts) s += (s.empty() ? "" : ".") + p;
+  return s;
+}
+
+// One Enumeration element named `leaf`.
+std::string enumeration_element(const TwEnumeration& e, const std::string& leaf, int depth) {
+  const std::string in(static_cast<std::size_t>(depth) * 2, ' ');
+  std::string x = in + "<Enumeration" + attr("Name", leaf) + attr("Else", e.else_text ? e.else_text : "") + ">\n";
+  for (std::int32_t m = 0; m < e.count; ++m)
+    x += in + "  <Element" + attr("Name", e.elements[m].name) + attr("Value", std::to_string(e.elements[m].value)) +
+         "/>\n";
+  return x + in + "</Enumeration>\n";
 }
 
 std::string constant(const std::string& in, const char* name, const std::string& type, const std::string& value) {
@@ -355,8 +372,11 @@ namespace {
 // The table TwSetEnumerations publishes; the texts stay in the declarations.
 std::vector<TwEnumeration> declared_enumerations;
 std::deque<std::vector<TwEnumElement>> declared_elements;
+std::vector<ServiceName> service_names;
 
 }  // namespace
+
+void TwSetServiceNames(std::vector<ServiceName> names) { service_names = std::move(names); }
 
 void TwSetEnumerations(const std::vector<EnumDecl>& declared) {
   declared_enumerations.clear();
@@ -394,6 +414,13 @@ std::string TwInterfaceDefinitionXml() {
 
   Space root;
   std::unordered_set<std::string> instance_paths;
+  std::unordered_map<std::string, const TwEnumeration*> enumeration_of;
+  for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k)
+    enumeration_of.emplace(TwEnumerations[k].path, &TwEnumerations[k]);
+  // The copies of local enumerations, by their paths: the Namespace each
+  // stands in, and the enumeration, in the order values first named them.
+  std::unordered_set<std::string> local_paths;
+  std::vector<std::pair<std::vector<std::string>, const TwEnumeration*>> local_copies;
   if (const LoadedApp* app = loaded_app()) {
     std::unordered_map<std::string, std::string> path_of_cat;
     for (const auto& [path, cat] : app->instance_cats) {
@@ -403,16 +430,28 @@ std::string TwInterfaceDefinitionXml() {
     }
     const auto add_item = [&](const std::string& name, const VarInfo& v, std::int32_t index) {
       const Place p = place(name, instance_paths);
-      root.at(p.spaces).body +=
-          data_item(p.leaf, v, index, HmiDataHandles[index], static_cast<int>(p.spaces.size()) + 1);
+      // The path of the enumeration the value names: a dotted name is one; a
+      // declared local name is that of its copy in the value's own Namespace.
+      std::string enumeration = v.pin && v.pin->extra ? v.pin->extra->service.enumeration : std::string();
+      if (!enumeration.empty() && enumeration.find('.') == std::string::npos)
+        if (const auto it = enumeration_of.find(enumeration); it != enumeration_of.end()) {
+          enumeration = dotted(p.spaces) + "." + enumeration;
+          if (local_paths.insert(enumeration).second) local_copies.emplace_back(p.spaces, it->second);
+        }
+      root.at(p.spaces).body += data_item(p.leaf, v, index, HmiDataHandles[index],
+                                          static_cast<int>(p.spaces.size()) + 1, enumeration);
     };
     std::unordered_map<std::string, std::int32_t> index_of_name;
+    std::unordered_map<const PinDecl*, std::int32_t> index_of_pin;
     // Sized once: rehashing tens of thousands of names holds the CPU too long.
     index_of_name.reserve(static_cast<std::size_t>(std::max<std::int32_t>(sizeofHMIValueArray, 0)));
+    platform::preempt_point();
+    index_of_pin.reserve(static_cast<std::size_t>(std::max<std::int32_t>(sizeofHMIValueArray, 0)));
     platform::preempt_point();
     for (std::int32_t i = 0; i < sizeofHMIValueArray; ++i) {
       const VarInfo& v = app->vars[static_cast<std::size_t>(i) + 1];
       index_of_name[v.full_name] = i;
+      if (v.pin) index_of_pin.emplace(v.pin, i);
       add_item(published_name(v, path_of_cat), v, i);
       platform::preempt_point();
     }
@@ -429,22 +468,56 @@ std::string TwInterfaceDefinitionXml() {
       add_item(outer, app->vars[static_cast<std::size_t>(it->second) + 1], it->second);
       platform::preempt_point();
     }
+    // A service item on a wired input that is no value of its own shows what
+    // the input reads: its source, on the source's handle (the value itself,
+    // not the copy a transfer slot makes of it for the reading group).
+    for (const Connection& c : app->connections) {
+      platform::preempt_point();
+      if (!c.source || c.input->named || !c.input->extra || c.input->extra->service.item.empty()) continue;
+      const auto it = index_of_pin.find(c.source);
+      if (it == index_of_pin.end()) continue;
+      const std::string& item = c.input->extra->service.item;
+      const std::string name =
+          item.find('.') != std::string::npos ? item : c.reader->sheet->path() + "." + c.reader->name + "." + item;
+      add_item(name, app->vars[static_cast<std::size_t>(it->second) + 1], it->second);
+    }
+    // The application's further names, each on the handle of its pin (named
+    // as a source names it: an instance path stands for its category).
+    for (const ServiceName& n : service_names) {
+      platform::preempt_point();
+      std::string key = n.pin;
+      if (const auto a = app->alias_keys.find(key); a != app->alias_keys.end()) {
+        key = a->second;
+      } else if (const std::size_t last = key.rfind('.'); last != std::string::npos && last > 0) {
+        const std::size_t prev = key.rfind('.', last - 1);
+        if (prev != std::string::npos)
+          if (const auto i = app->instance_cats.find(key.substr(0, prev)); i != app->instance_cats.end())
+            key = i->second + key.substr(prev);
+      }
+      const auto it = index_of_name.find(key);
+      if (it == index_of_name.end()) continue;
+      add_item(n.name, app->vars[static_cast<std::size_t>(it->second) + 1], it->second);
+    }
     // Emptied a piece at a time rather than all at once at the end.
     platform::clear_gradually(index_of_name);
+    platform::clear_gradually(index_of_pin);
     platform::clear_gradually(aliases);
   }
+  // The enumerations with a path stand where it leads; each local copy in the
+  // Namespace of the values that name it. None stands at the root.
   for (std::int32_t k = 0; TwEnumerations && k < TwEnumerationCount; ++k) {
     const TwEnumeration& e = TwEnumerations[k];
+    if (std::strchr(e.path, '.') == nullptr) continue;
     const Place p = place(e.path, instance_paths);
-    Space& s = root.at(p.spaces);
-    const std::string in((p.spaces.size() + 1) * 2, ' ');
-    s.body += in + "<Enumeration" + attr("Name", p.leaf) + attr("Else", e.else_text ? e.else_text : "") + ">\n";
-    for (std::int32_t m = 0; m < e.count; ++m)
-      s.body += in + "  <Element" + attr("Name", e.elements[m].name) +
-                attr("Value", std::to_string(e.elements[m].value)) + "/>\n";
-    s.body += in + "</Enumeration>\n";
+    root.at(p.spaces).body += enumeration_element(e, p.leaf, static_cast<int>(p.spaces.size()) + 1);
     platform::preempt_point();
   }
+  for (const auto& [spaces, e] : local_copies) {
+    root.at(spaces).body += enumeration_element(*e, e->path, static_cast<int>(spaces.size()) + 1);
+    platform::preempt_point();
+  }
+  platform::clear_gradually(enumeration_of);
+  platform::clear_gradually(local_paths);
   // The latched lists: each an EventStatus beside its block's values.
   if (pTwEventLists)
     for (const TwEventList& list : pTwEventLists()) {

@@ -4,16 +4,20 @@
 //
 // The definition is an XML document (UTF-8 with a byte-order mark) that names
 // every value of the value dictionary with its handle, type, initial value,
-// limits and access levels, the interface pins of the user blocks as further
-// names of their inner values, and the enumerations. It is generated from the
-// linked application when the protocol starts and kept as one gzip member; the
-// tool downloads the compressed bytes in pieces.
+// limits and access levels, further names of values (the interface pins of the
+// user blocks, the service items of wired inputs, the application's service
+// names) on the handles of the values they stand for, and the enumerations,
+// each inside a Namespace. It carries no momentary functions: the application
+// defines none that the tool would invoke. It is generated from the linked
+// application when the protocol starts and kept as one gzip member; the tool
+// downloads the compressed bytes in pieces.
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "executive/declare.h"
-#include <cstdint>
-#include <string>
+#include "executive/service_names.h"
 
 #include "service/TwDataTypeIO.h"
 
@@ -26,10 +30,12 @@ inline constexpr std::uint8_t SECURITY_NONE = 0;
 extern const std::uint8_t* SidZipBuffer;
 extern std::uint32_t SidZipBufferSize;
 
-// One enumeration of the definition: its dotted path, the text for a value
-// without an element, and its elements. It stands in the Namespaces a value of
-// that path would stand in, and an integer value names it by the same path
-// (ServiceInfo::enumeration).
+// One enumeration of the definition: its name, the text for a value without an
+// element, and its elements. A dotted name is its path: it stands in the
+// Namespaces a value of that path would stand in, and an integer value names
+// it by that path (ServiceInfo::enumeration). A name without a dot is local:
+// each Namespace holding a value that names it gets its own copy, and the
+// value names that copy by its path; no value naming it, it is left out.
 struct TwEnumElement {
   const char* name;
   std::int32_t value;
@@ -47,6 +53,10 @@ extern std::int32_t TwEnumerationCount;
 // own list, which must outlive the table) as TwEnumerations.
 void TwSetEnumerations(const std::vector<EnumDecl>& declared);
 
+// The application's further service names (executive/service_names.h), listed
+// in the definition on their pins' handles; none until the application sets them.
+void TwSetServiceNames(std::vector<ServiceName> names);
+
 // Array table: {read level, write level, values, item count, unordered flag,
 // minimum, maximum}, ended by an entry whose levels are -1.
 struct HmiArray {
@@ -63,7 +73,9 @@ extern std::int32_t numHMIblocks;
 
 // The XML text of the definition of the loaded application: one Namespace per
 // category holding values, user-block instance paths as nested Namespaces (at
-// most three levels), each value named by the rest of its dotted path.
+// most three levels), each value named by the rest of its dotted path. A
+// service item on a wired input that is no value of its own names the input's
+// source: the item stands under the input's block, on the source's handle.
 std::string TwInterfaceDefinitionXml();
 // Generates the definition and compresses it into SidZipBuffer; run at the
 // protocol's start after the value dictionary is built. False when the

@@ -74,7 +74,8 @@ void ai_alarm_levels(SheetDecl& c, PassSeq& q, const AlarmWiring& w, AlarmPiece 
     c.add<AName>("PV_VAL", q, {w.value});
     real_setting(c, q, "HYSTER", "QT_HYSTER", -3, -100, 100);
     auto& speed = c.add<AName>("TSPEED", q, {"MPU.TURB_SPD.A_NAME"});
-    c.service(speed.A_NAME, {.item = "QT_TSPEED"});
+    // The service item shows the turbine speed itself, not this group's copy.
+    c.service(speed.IN, {.item = "QT_TSPEED"});
     // A speed below 2 rpm (zero, negative) counts as 2 rpm.
     c.add<AMax<2>>("DIS_AT_ZERO", q, {"TSPEED.A_NAME", 2.0});
     auto& ena = c.add<IName>("SPEED_ENA", q);
