@@ -135,6 +135,9 @@ struct ServiceInfo {
   std::int16_t read_level = 0;
   std::int16_t write_level = 0;
   bool secret = false;  // a secret (a password): the interface definition gives no initial value
+  // A value the interface definition states as this constant text instead of
+  // reading the pin ("" = the pin's value is read as usual).
+  std::string constant = {};
 };
 
 // A tunable: a named input whose working value the service tool writes within

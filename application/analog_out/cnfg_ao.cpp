@@ -128,7 +128,7 @@ void declare_CNFG_AO(AppDecl& app) {
   }
   for (int n = 1; n <= 6; ++n) {
     auto& wiz = s.add<IName>("WIZFUN_AO_CH" + std::to_string(n), q);
-    s.tunable(wiz.IN, 1, 1, 55, {.write_level = 3});
+    s.tunable(wiz.IN, 1, 1, 55);
   }
   auto& rate = s.add<SampledTune>("AO_FORCE_RATE", q);
   s.tunable(rate.TUNE, 1.0, 0.1, 100.0, {.item = "QT_AO_FORCE_RATE"});

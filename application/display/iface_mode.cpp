@@ -45,11 +45,11 @@ void declare_heartbeat(SheetDecl& s) {
   s.tunable(beat_in.IN[0], false);
   s.add<BName>("QT_HEARTBEAT", q, {"QT_OI_LOCAL.OUT_1"});
   auto& user_stop = s.add<OneShot>("USER_STOP", q, {"GUI_BOOT.OR"});
-  s.tunable(user_stop.DLY_TIME, 330, 20, 600, {.write_level = 2});
+  s.tunable(user_stop.DLY_TIME, 330, 20, 600);
   s.wire(user_stop.RST, "QT_HEARTBEAT.B_NAME");
   s.add<Not>("NOT", q, {"QT_OI_LOCAL.OUT_1"});
   auto& trouble = s.add<Delay>("QT_TROUBLE", q, {"NOT.NOT"});
-  s.tunable(trouble.DLY_TIME, 30, 3, 60, {.write_level = 2});
+  s.tunable(trouble.DLY_TIME, 30, 3, 60);
   s.add<And<3>>("BLINK_ALMLED", q, {"USER_STOP.ONE_SHOT", "F_KEY.BLINK_OFF.ONE_SHOT", "QT_TROUBLE.DELAY"});
   s.add<Not>("BOOT_CMPLT", q, {"USER_STOP.ONE_SHOT"});
   auto& page = s.add<IName>("BOOT_PAGE", q);
@@ -70,7 +70,7 @@ void declare_heartbeat(SheetDecl& s) {
   // compare is reached resets it, and that rising edge toggles BEAT.
   s.add<CondTime>("TIMER", q, {1, "LOOP1.ZMINUS1_B"});
   auto& cycle = s.add<ACompare>("HEART_CYCLE", q, {"TIMER.OUT_1"});
-  s.tunable(cycle.IN_2, 2.0, 0.5, 30, {.write_level = 2});
+  s.tunable(cycle.IN_2, 2.0, 0.5, 30);
 }
 
 void declare_modes(SheetDecl& s) {
@@ -89,9 +89,9 @@ void declare_modes(SheetDecl& s) {
   }
   s.add<Not>("NO_DISP_FLT", q, {"DISPLAY_FLT.B_NAME"});
   auto& reset = s.add<Or<3>>("OR", q, {"CALIBRATION.B_NAME", "CONFIGURE.B_NAME"});
-  s.tunable(reset.IN[2], false, {.write_level = 2});
+  s.tunable(reset.IN[2], false);
   auto& toggle = s.add<TFlipflop>("T_FLIPFLOP", q, {"ENTER_SERVICE.B_NAME"});
-  s.tunable(toggle.IN_2, false, {.write_level = 2});
+  s.tunable(toggle.IN_2, false);
   s.wire(toggle.RST, "OR.OR");
   s.add<BName>("SERVICE", q, {"T_FLIPFLOP.T_FLIPFLOP"});
   s.add<Nor<3>>("NO_OTHER", q, {"SERVICE.B_NAME", "CALIBRATION.B_NAME", "CONFIGURE.B_NAME"});
@@ -103,6 +103,9 @@ void declare_sessions(SheetDecl& s) {
   PassSeq q{RateGroup::R80, 1, 1100};
   auto& tw = s.add<ServiceSessionMirror>("TARNWICK", q);
   for (PinC* id : {&tw.APP_ID, &tw.PRODUCT_ID, &tw.PROTOCOL_ID, &tw.SYSTEM_ID}) s.named(*id);
+  // The system date is a constant of the interface definition; the pin itself
+  // is never computed.
+  s.service(tw.SYSTEM_DATE, {.constant = "2016/7/28"});
   s.tunable(tw.LOCK_WRITE, false);
   for (int n = 1; n <= kServiceSessions; ++n) {
     const std::string k = std::to_string(n);
@@ -117,7 +120,7 @@ void declare_sessions(SheetDecl& s) {
     s.wire(level.IN[n], "TARNWICK.IP_LEV_" + k);
   }
   auto& lvl = s.add<ICompare>("LOCAL_LVL", q, {"LOCAL_LEVEL.I_MUX_HSS"});
-  s.tunable(lvl.IN_2, 3, 1, 15, {.write_level = 11});
+  s.tunable(lvl.IN_2, 3, 1, 15);
   s.add<Or<3>>("LVL_CHK_OK", q, {"LOCAL_LVL.GT", "LOCAL_LVL.EQ", "MASTER.MORLAX.EQ"});
   s.add<BName>("SIM_PERM", q, {"LVL_CHK_OK.OR"});
 

@@ -38,9 +38,9 @@ void declare_UNIT_DEMO1(AppDecl& app) {
   auto& ena = s.add<BActionN<2, 3>>("ENA_DEMO", q);
   s.wire(ena.ACT_Q, 2);
   s.wire(ena.IN[0], "SPEED_SIM.INTERNAL_SIM.OUT_3");
-  s.tunable(ena.IN[1], false, {.write_level = 2});
+  s.tunable(ena.IN[1], false);
   s.wire(ena.RST[0], "SPEED_SIM.INTERNAL_SIM.OUT_4");
-  s.tunable(ena.RST[1], false, {.write_level = 2});
+  s.tunable(ena.RST[1], false);
   s.wire(ena.RST[2], "NOT_IN_SIM.NOT");
   s.add<BName>("DEMO_MODE", q, {"ENA_DEMO.B_ACTION"});
 
@@ -50,7 +50,7 @@ void declare_UNIT_DEMO1(AppDecl& app) {
   pulse(s, q, "DEMO_START", "READY.AND");
   s.add<And<3>>("ENA_TRIP", q, {"SPDC.SPEED_REF.P_LIM_9", "DEMO_MODE.B_NAME", SIM_ON});
   auto& maxgov = s.add<Delay>("AT_MAXGOV", q, {"ENA_TRIP.AND"});
-  s.tunable(maxgov.DLY_TIME, 10, 1, 60, {.write_level = 2});
+  s.tunable(maxgov.DLY_TIME, 10, 1, 60);
   pulse(s, q, "DEMO_TRIP", "AT_MAXGOV.DELAY");
   pulse(s, q, "DEMO_RESET", "DELAY4.DELAY");
   s.add<And<3>>("DEMO_RAZ", q, {SIM_ON, "DEMO_MODE.B_NAME", "DELAY3.DELAY"});
@@ -62,7 +62,7 @@ void declare_UNIT_DEMO1(AppDecl& app) {
   // The steps change only at the end of the pass: reading them before their
   // own blocks sees the state of this pass.
   auto& curv = s.add<Delay>("GO2_CURV", q, {prev("DEMO_STEP2.SFC_STEP")});
-  s.tunable(curv.DLY_TIME, 10, 2, 30, {.write_level = 2});
+  s.tunable(curv.DLY_TIME, 10, 2, 30);
   auto& pages = s.add<BToStr<5>>("DEMO_PAGES", q,
                                  {prev("DEMO_STEP1.SFC_STEP"), "GO2_CURV.DELAY", prev("DEMO_STEP3.SFC_STEP"),
                                   prev("DEMO_STEP4.SFC_STEP"), prev("DEMO_STEP5.SFC_STEP")});
@@ -92,7 +92,7 @@ void declare_UNIT_DEMO1(AppDecl& app) {
   for (const Timer& t : {Timer{"DELAY", "DEMO_STEP1.SFC_STEP", 15, 120}, Timer{"DELAY3", "DEMO_STEP3.SFC_STEP", 10, 120},
                          Timer{"DELAY4", "DEMO_STEP4.SFC_STEP", 10, 120}, Timer{"DELAY5", "DEMO_STEP5.SFC_STEP", 5, 100}}) {
     auto& d = s.add<Delay>(t.name, q, {t.step});
-    s.tunable(d.DLY_TIME, t.init, 2, t.max, {.write_level = 2});
+    s.tunable(d.DLY_TIME, t.init, 2, t.max);
   }
 }
 
