@@ -58,11 +58,24 @@ std::uint32_t type_bits_of(VarType t) {
   return 0;
 }
 
-// Access pattern of a variable: values the tool only reads are 110; tunables
-// and inputs written from outside are 100, sampled real tunables 101, and those
-// whose write must be re-derived 001.
+// Whether the tool may write a variable: a tunable, or a saved boolean or text
+// input (a saved switch or command). A real or an integer is writable only
+// with its tunable descriptor, which carries its limits. Everything else the
+// tool only reads: the outputs of the blocks (saved ones too: their block
+// writes them every pass), and the inputs that the runtime writes (device
+// numbers and statuses, network and node states, the scheduler's status
+// words, the identification texts).
+bool writable(const VarInfo& v) {
+  if (!v.pin) return false;
+  if (v.pin->tunable) return true;
+  return v.pin->saved && v.pin->role == PinRole::Input && (v.type == VarType::Bool || v.type == VarType::Text);
+}
+
+// Access pattern of a variable: values the tool only reads are 110; writable
+// values are 100, sampled real tunables 101, and those whose write must be
+// re-derived 001.
 std::uint32_t access_of(const VarInfo& v) {
-  if (!v.pin || !(v.pin->tunable || v.pin->written_outside)) return TW_ACCESS_READ_ONLY;
+  if (!writable(v)) return TW_ACCESS_READ_ONLY;
   if (v.block && v.block->sampled_tune >= 0 &&
       v.pin == &v.block->pins[static_cast<std::size_t>(v.block->sampled_tune)])
     return TW_ACCESS_SAMPLED;
