@@ -106,9 +106,12 @@ void ai_channel_signal(SheetDecl& c, PassSeq& q, const std::string& ma_source, b
   auto& ma = c.add<AName>("MA", q, {ma_source});
   c.alias("MA_A_OUT", ma.A_NAME);
   c.add<AiScale>("SCALED", q, {"MA.A_NAME", "MIN.SAMP_TUNE", "MAX.SAMP_TUNE"});
-  // Rate of the percentage: a lag whose time constant is a hidden 0 s that
-  // nothing writes, so it runs at its shortest time constant.
+  // Rate of the percentage: a lag whose time constant is a saved value of 0 s
+  // with no variable entry (no tool reaches it), so it runs at its shortest
+  // time constant; its coefficient is derived from the saved value at start.
   auto& rate = c.add<Lag>("SIG_DERIV", q);
+  c.saved(rate.LAG_TAU);
+  c.preset(rate.LAG_TAU, 0.0);
   c.wire(rate.IN, "SCALED.A_OUT_3");
   c.named(rate.DERIV);
   c.add<Absolute>("ABSOL_DER", q, {"SIG_DERIV.DERIV"});

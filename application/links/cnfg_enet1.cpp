@@ -8,7 +8,8 @@
 //   of the port's request tunable, or once after power-up for the ports so
 //   configured; the SNTP client's fault.
 // - ENET_IPS: the SNTP settings the thread applies and the addresses and
-//   client state it reports back.
+//   client state it reports back. The block belongs to no rate group (every
+//   group reads its pins directly); its request step runs in _R80_TASK_19.
 #include <string>
 
 #include "application/config/config_lists.h"
@@ -120,7 +121,8 @@ void declare_CNFG_ENET1(AppDecl& app) {
   s.add<OneShot>("SET_IP_1", q, {"OR.OR", 1.0, 0});
   s.add<OneShot>("SET_IP_2", q, {"CNFG_ENET2.OR.OR", 1.0, 0});
   s.add<OneShot>("SET_IP_3", q, {"CNFG_ENET3.OR.OR", 1.0, 0});
-  auto& ips = s.add<EnetIps>("ENET_IPS", q);
+  auto& ips = s.block<EnetIps>("ENET_IPS", RateGroup::None);
+  s.code(q.group, q.task_fn, q.next(), [&ips] { ips.pass(); }, "ENET_IPS");
   for (PinI& p : ips.IP_ADDR) s.named(p);
   for (PinI& p : ips.MASK_ADD) s.named(p);
   for (PinI& p : ips.BCAST_IP) s.named(p);

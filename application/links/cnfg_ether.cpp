@@ -1,7 +1,8 @@
 // Sheet CNFG_ETHER: the network devices of Modbus link 1's ports 2 and 3, a
 // TCP device and a UDP device each. The start-up writes their device numbers
 // and statuses, the device layer their faults; the saved octets of each UDP
-// device are its peer's address, set once at start (InitEthPorts).
+// device are its peer's address, set once at start (InitEthPorts). No rate
+// group runs these blocks: every group reads their pins directly.
 #include "application/links/eth_serial.h"
 #include "blocks/device_link.h"
 #include "executive/registry.h"
@@ -11,13 +12,13 @@ namespace {
 void declare_CNFG_ETHER(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_ETHER");
   for (const char* name : {"NETADDR_1", "NETADDR_2"}) {
-    auto& dev = s.block<SocketDevicePins>(name, RateGroup::R160);
+    auto& dev = s.block<SocketDevicePins>(name, RateGroup::None);
     s.named(dev.TCP_P);
     s.named(dev.P_STATUS);
     s.named(dev.FAULT);
   }
-  declare_udp_device(s, "PORT_5001", 4, RateGroup::R160);
-  declare_udp_device(s, "PORT_5002", 6, RateGroup::R160);
+  declare_udp_device(s, "PORT_5001", 4);
+  declare_udp_device(s, "PORT_5002", 6);
 }
 
 }  // namespace

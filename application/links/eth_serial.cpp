@@ -20,11 +20,12 @@ SerialPortPins::~SerialPortPins() {
   if (serial_block == this) serial_block = nullptr;
 }
 
-UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, RateGroup g, SrcLoc loc) {
-  auto& b = s.block<UdpDevicePins>(name, g, loc);
+UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, SrcLoc loc) {
+  auto& b = s.block<UdpDevicePins>(name, RateGroup::None, loc);
   s.named(b.UDP_P);
   s.named(b.P_STATUS);
   s.named(b.FAULT);
+  for (PinI& octet : b.OCTET) s.saved(octet);
   b.device = device;
   udp_blocks[device] = &b;
   return b;

@@ -15,9 +15,8 @@
 
 // A UDP socket device: its device number and status, set by the start-up, its
 // fault word, set by the device layer, and the four octets of its peer's IPv4
-// address (hidden, most significant first; nothing in this system writes
-// them, so they are not kept with the saved values, whose file the service
-// interface describes in full).
+// address (hidden saved values, most significant first, initial 0), from which
+// the start-up builds the device's peer address.
 struct UdpDevicePins {
   static constexpr const char* type_name = "UDP_P";
   PinI UDP_P, P_STATUS, FAULT;
@@ -32,10 +31,10 @@ struct UdpDevicePins {
   ~UdpDevicePins();
 };
 
-// Declares a UDP device block on sheet s for device-table entry `device`,
-// named and saved as the start-up and the save file need it.
-UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, RateGroup g,
-                                  SrcLoc loc = SrcLoc::current());
+// Declares a UDP device block on sheet s for device-table entry `device`, with
+// no rate group (every group reads its pins directly), named and saved as the
+// start-up and the save file need it.
+UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, SrcLoc loc = SrcLoc::current());
 
 // The serial port's settings: device-layer values of the tunables, each with
 // the copy last applied beside it, and a flush request with its previous value.

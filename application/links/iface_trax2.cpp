@@ -73,7 +73,8 @@ template <int N> void texts(IToStr<N>& b, const char* const (&t)[N]) {
 void link_part(SheetDecl& s) {
   PassSeq q{RateGroup::R80, 25, 100};  // _R80_TASK_25, keys 100 ...
 
-  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::R80);
+  // The port block: no rate group runs it, every group reads it directly.
+  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::None);
   s.named(dev.TCP_P);
   s.named(dev.P_STATUS);
   s.named(dev.FAULT);

@@ -57,7 +57,8 @@ void declare_IFACE_VELMO(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_VELMO");
   PassSeq q{RateGroup::R20, 7, 100};  // _R20_TASK_7, keys 100 ...
 
-  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::R20);
+  // The port block: no rate group runs it, every group reads it directly.
+  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::None);
   s.named(dev.TCP_P);
   s.named(dev.P_STATUS);
   s.named(dev.FAULT);

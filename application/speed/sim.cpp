@@ -89,7 +89,7 @@ void declare_SIM(AppDecl& app) {
   s.add<BName>("SIM_START", slow, {"START.RUN_CMD.LATCH_R"});
 
   // The port: device 7, its number and status written by the start-up.
-  declare_udp_device(s, "PORT5005_TO_SIM", 7, RateGroup::R40);
+  declare_udp_device(s, "PORT5005_TO_SIM", 7);
 
   // 40 ms (_R40_TASK_17): the exchange.
   PassSeq q{RateGroup::R40, 17, 1000};
