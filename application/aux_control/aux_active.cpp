@@ -27,6 +27,7 @@ void declare_AUX_ACTIVE(AppDecl& app) {
   q = {RateGroup::R10, 32, 1700};
   out.add<BName>("AUX_EN_CTL", q, {"AUX_ACTIVE.AUX_EN_CTL.AND"});
   out.add<BName>("AUX_IN_CONTROL", q, {"AUX_ACTIVE.USE_AUX.AND"});
+  out.add<BName>("AUX_EN_N_FLD", q, {"AUX_ACTIVE.AUX_EN_N_FLD.AND"});
 
   // _R20_TASK_10, after the process value's copy.
   q = {RateGroup::R20, 10, 110};

@@ -2,7 +2,7 @@
 // turbine type (one conversion block per type, each with its plausibility
 // checks), the load at zero HP flow (S0) with its sampled setting, which feeds
 // back into the percent scale of the next pass, the map error texts, and the
-// operating point shown on the map display.
+// operating point shown on the map display with its copies in IFACE_OUT_RATIO.
 #include <array>
 #include <string>
 
@@ -92,6 +92,9 @@ void declare_MAP_CONV(AppDecl& app) {
   hp.expr = [](const std::array<float, 5>& in) { return in[0] * in[1] + in[2] * in[3] + in[4]; };
   s.add<ASw>("DISP_HP", q, {"USE_REAL_OP.B_NAME", "MAP_REAL_HP.CALCULATE", "IFACE_OUT_VLV.HP_LSS_OUT.A_NAME"});
   s.add<ASw>("DISP_S", q, {"USE_REAL_OP.B_NAME", "REAL_S.A_SW", "RATIO_LIM.RATIO_LIM2.S_FDBK"});
+  SheetDecl& out = app.sheet("IFACE_OUT_RATIO");
+  out.add<AName>("S_DSPLY", q, {"MAP_CONV.DISP_S.A_SW"});
+  out.add<AName>("HP_DSPLY", q, {"MAP_CONV.DISP_HP.A_SW"});
 
   // _R160_TASK_118: the load at zero HP flow for the configured type, the
   // error texts, and the S0 setting, sampled only while off ratio control.

@@ -18,6 +18,7 @@
 #include "blocks/convert.h"
 #include "blocks/enabled_group.h"
 #include "blocks/held_sampled_tune.h"
+#include "blocks/int_to_an.h"
 #include "blocks/inverted_gate.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
@@ -139,8 +140,8 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
     s.preset(fs.PREV, 25);
   }
   s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAn>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.I_TO_AN"});
+  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
+  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
 
   s.add<ASw>("THRESH_SW", q, {d.ctrl_en, in + ".THRESH_CTRL.A_NAME", in + ".THRESH_LIM.A_NAME"});
   if (ext) {
@@ -254,6 +255,7 @@ inline void declare_r10(SheetDecl& s, const Differences& d) {
   auto& lag = s.add<Lag>(x + "_LAG", lag_on.members);
   s.tunable(lag.LAG_TAU, 0.5, 0, 100);
   s.wire(lag.IN, x + "_Z.ZMINUS1");
+  s.named(lag.DERIV);  // the feedback's rate of change, for the service tool
   auto& lag2 = s.add<Lag2>(x + "_LAG_LAG", q);
   s.tunable(lag2.LAG_TAU, 0.5, 0, 100);
   s.wire(lag2.IN, x + "_LAG.LAG");
@@ -338,7 +340,12 @@ inline void declare_r10(SheetDecl& s, const Differences& d) {
   s.wire(pid.I, "I_GAIN.SAMP_TUNE");
   s.wire(pid.P, "P_GAIN.SAMP_TUNE");
   s.wire(pid.SDR, "D_GAIN.SAMP_TUNE");
-  s.wire(pid.RESTART, 0);
+  // The ratio tuner restarts the extraction PID's step test; the inlet and
+  // exhaust tuners have no such source.
+  if (ext)
+    s.wire(pid.RESTART, "OPTI_RATIO.VAR1_P_Z.ZMINUS1");
+  else
+    s.wire(pid.RESTART, 0);
   s.wire(pid.THRESH, "THRESH_SW.A_SW");
   s.wire(pid.FDBK, "RMP_FBCK.A_SW");
   s.wire(pid.FEEDBACK1, in + ".FEEDBACK1.B_NAME");
