@@ -1,7 +1,8 @@
-// Outputs of the process controllers, the ratio limiter's display tags and
-// the auxiliary controller's tags that the service tool reads by name: each is
-// served under its own name with its type, read-only. And the ratio tuner's
-// restart, which reaches the extraction PID's record and no other.
+// Outputs of the process and auxiliary controllers, the map display's
+// operating point and the extraction demand's PID tags that the service tool
+// reads by name: each is served under its own name with its type, read-only.
+// And the ratio tuner's restart, which reaches the extraction PID's record and
+// no other.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,10 +33,12 @@ TEST(ProcessOutputs, ServedByNameWithTypeAndNoWriteAccess) {
       {"EXT_CTRL.EXT_LAG.DERIV", R},
       {"INL_CTRL.INL_LAG.DERIV", R},
       {"EXH_CTRL.EXH_LAG.DERIV", R},
+      {"AUX_CTRL.AUX_LAG.DERIV", R},
       // The tuner speed as a whole number, before its copy FAST_SLOW.
       {"EXT_CTRL.I_TO_AN.OUT_1", R},
       {"INL_CTRL.I_TO_AN.OUT_1", R},
       {"EXH_CTRL.I_TO_AN.OUT_1", R},
+      {"AUX_CTRL.I_TO_AN.OUT_1", R},
       // Process-type codes and the code given to the PID.
       {"EXT_CTRL.FULL_DECUP.I_SW", I},
       {"EXT_CTRL.ON_RATIO.I_SW", I},
@@ -46,6 +49,9 @@ TEST(ProcessOutputs, ServedByNameWithTypeAndNoWriteAccess) {
       {"EXH_CTRL.SINGLE_VLV.I_SW", I},
       {"EXH_CTRL.ON_RATIO.I_SW", I},
       {"EXH_CTRL.PROCTYP_SW.I_SW", I},
+      {"AUX_CTRL.SINGLE_VLV.I_SW", I},
+      {"AUX_CTRL.ON_RATIO.I_SW", I},
+      {"AUX_CTRL.PROCTYP_SW.I_SW", I},
       // The operating point of the map display.
       {"IFACE_OUT_RATIO.S_DSPLY.A_NAME", R},
       {"IFACE_OUT_RATIO.HP_DSPLY.A_NAME", R},
@@ -66,7 +72,8 @@ TEST(ProcessOutputs, ServedByNameWithTypeAndNoWriteAccess) {
     EXPECT_EQ(v.pin->extra ? v.pin->extra->service.write_level : 0, 0);
   }
   // The old name of the tuner speed's whole number is gone.
-  for (const char* old : {"EXT_CTRL.I_TO_AN.I_TO_AN", "INL_CTRL.I_TO_AN.I_TO_AN", "EXH_CTRL.I_TO_AN.I_TO_AN"})
+  for (const char* old : {"EXT_CTRL.I_TO_AN.I_TO_AN", "INL_CTRL.I_TO_AN.I_TO_AN", "EXH_CTRL.I_TO_AN.I_TO_AN",
+                          "AUX_CTRL.I_TO_AN.I_TO_AN"})
     EXPECT_EQ(served.count(old), 0u) << old;
 }
 
