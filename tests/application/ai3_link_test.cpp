@@ -202,7 +202,7 @@ TEST_F(Ai3WholeApp, SettingsWithTheirServiceFacts) {
     EXPECT_EQ(p->extra->service.write_level, level) << path << "." << name;
     EXPECT_EQ(p->extra->service.item, item) << path << "." << name;
   }
-  EXPECT_EQ(pin("AI_EVENT.PV2", "TSPEED.A_NAME")->extra->service.item, "QT_TSPEED");
+  EXPECT_EQ(pin("AI_EVENT.PV2", "TSPEED.IN")->extra->service.item, "QT_TSPEED");
   // The function enumeration: 20 texts, "Not Configured" otherwise.
   const auto& enums = loaded_app()->decl->enumerations();
   const auto it = std::find_if(enums.begin(), enums.end(), [](const EnumDecl& e) { return e.name == "QT_RTD_FUNCT_Enum"; });
