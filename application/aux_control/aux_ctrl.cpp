@@ -163,11 +163,11 @@ void declare_AUX_CTRL(AppDecl& app) {
   // droop 4 and 2, else 3 and 1). The auxiliary controller has no droop-in-use
   // switch of its own, so its codes are the ones without droop.
   auto& on_ratio = s.add<ISw>("ON_RATIO", q);
-  s.constant(on_ratio.CTRL, 0);
+  s.wire(on_ratio.CTRL, 0);
   s.wire(on_ratio.NO, 4);
   s.wire(on_ratio.NC, 3);
   auto& single = s.add<ISw>("SINGLE_VLV", q);
-  s.constant(single.CTRL, 0);
+  s.wire(single.CTRL, 0);
   s.wire(single.NO, 2);
   s.wire(single.NC, 1);
   auto& rated = s.add<SampledTune>("RTD_SETPT", q);
