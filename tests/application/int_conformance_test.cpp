@@ -91,9 +91,6 @@ const std::set<std::string> known_differences = {
     "mr_c elements",
     // The dictionary holds every variable of the symbol table; listed: 35034.
     "value dictionary entries",
-    // Built as the sheet's own description gives it: the cascade delay samples
-    // PID_PCT, a name block.
-    "CASC_CTRL.Z1.ZMINUS1",
 };
 
 struct FullApp {
