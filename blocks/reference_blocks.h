@@ -7,7 +7,6 @@
 
 #include "blocks/block_support.h"
 #include "blocks/compare.h"  // UpperFirstLimiter
-#include "blocks/tunables.h"
 
 // Ramp to a selected position: NP position entries (P_SEL_k, P_SP_k) and NR
 // rate entries (R_SEL_k, R_SP_k) in priority order, plus DFLT_RATE. The first
@@ -94,11 +93,6 @@ template <int NP, int NR> struct FusedRamp {
     *REV_RAMP = 0.0f;
   }
 };
-
-// The sampled tunable whose running limits are applied upper first and lower
-// last (crossed limits give the lower one): the library's sampled tunable,
-// which does so itself.
-using LowerLastSampledTune = SampledTune;
 
 // Hold pair: NO always takes IN; NC takes IN while CTRL is 0 and keeps the
 // last value from before CTRL rose while it is 1.

@@ -157,15 +157,13 @@ constexpr int kManualRelayControl = 48;
 
 
 // A sampled integer tunable of the configuration half: enabled by E, loading V
-// (first limited to the list's range lo_load ... hi_load) on a rising edge of P.
+// (limited to the tunable's own range, the list's) on a rising edge of P.
 SampledITune& sampled_function(SheetDecl& s, const char* name, PassSeq& q, const char* enable, const char* pulse,
-                               Src value, double lo_load, double hi_load, double lo, double hi, int entry) {
+                               Src value, double lo, double hi, int entry) {
   auto& t = s.block<SampledITune>(name, q);
   s.wire(t.ENABLE, enable);
   s.wire(t.LOAD, pulse);
   s.wire(t.LOAD_VAL, value);
-  s.wire(t.LOAD_LO, lo_load);
-  s.wire(t.LOAD_HI, hi_load);
   s.wire(t.LO_LIM, lo);
   s.wire(t.HI_LIM, hi);
   s.wire(t.ENBL_ENTER, entry);
@@ -256,8 +254,8 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       s.add<BName>("SAMPLE_PULSE", q, {w.sample_pulse});
       break;
     case 8: {
-      auto& f = sampled_function(s, "RLY_FUNCTION", q, "ENA_CONFIG.B_NAME", "SAMPLE_PULSE.B_NAME", "BI_SW.I_SW", 1,
-                                 80, -kFunctionLimit, kFunctionLimit, 1);
+      auto& f = sampled_function(s, "RLY_FUNCTION", q, "ENA_CONFIG.B_NAME", "SAMPLE_PULSE.B_NAME", "BI_SW.I_SW",
+                                 -kFunctionLimit, kFunctionLimit, 1);
       s.tunable(f.TUNE, 1, 1, 80);
       break;
     }
@@ -276,7 +274,7 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     }
     case 11: {  // the wizard does not supply the level-switch function
       auto& g = sampled_function(s, "RLY_LVL_FUNCT", q, "ENA_CONFIG.B_NAME", "SAMPLE_PULSE.B_NAME",
-                                 "LVL_SW_FUNCT.I_NAME", 1, 35, -kFunctionLimit, kFunctionLimit, 1);
+                                 "LVL_SW_FUNCT.I_NAME", -kFunctionLimit, kFunctionLimit, 1);
       s.tunable(g.TUNE, 1, 1, 35);
       break;
     }
@@ -359,7 +357,7 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       break;
     }
     case 29: {  // the forced state; cleared by the reset pulse while the off-delay runs
-      auto& f = sampled_function(s, "FORCE_PROTECT", q, "DISBL_DLY.DELAY", "RESET_STATE.ONE_SHOT", 0, 0, 1, 0, 1, 0);
+      auto& f = sampled_function(s, "FORCE_PROTECT", q, "DISBL_DLY.DELAY", "RESET_STATE.ONE_SHOT", 0, 0, 1, 0);
       s.tunable(f.TUNE, 0, 0, 1, {.write_level = 2});
       s.alias("QT_FORCE_STATE", f.TUNE);
       s.alias("FORCE_STATE_IN", f.TUNE);

@@ -59,11 +59,8 @@ template <class V> V clamp_to(V v, V lo, V hi) { return v > hi ? hi : (v < lo ? 
 //   with the declaration.
 //
 // LO_LIM and HI_LIM are unbounded unless wired. LOAD_LO and LOAD_HI are not
-// read: the load is held to the tunable's own limits; sheets that still wire
-// them (to those same limits) keep building. Likewise `hi_follows_lo` changes
-// nothing: with the lower limit applied last, crossed limits already give the
-// lower one. It registers as a sampled tunable, so its initialisation runs
-// before every other block's.
+// read: the load is held to the tunable's own limits. It registers as a
+// sampled tunable, so its initialisation runs before every other block's.
 template <VarType K> struct SampledTunable {
   static constexpr bool real = K == VarType::Real;
   static constexpr const char* type_name = real ? "SAMP_TUNE" : "SAMP_ITUNE";
@@ -79,7 +76,6 @@ template <VarType K> struct SampledTunable {
   PinB ENABLE;
   Pin<K> LOAD_LO, LOAD_HI;
   PinB PREV_LOAD;
-  bool hi_follows_lo = false;
   V own_lo{}, own_hi{};  // the tunable's declared limits, found at initialisation
 
   void pins(PinList& p) {

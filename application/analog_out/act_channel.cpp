@@ -30,11 +30,11 @@ std::string sheet_pin(const char* block, int n, const char* pin) {
   return std::string("CNFG_ACT.") + block + std::to_string(n) + "." + pin;
 }
 
-// A sampled tunable of the channel: enable E, pulse P, value x, sample range
-// a..b, running limits lo..hi.
+// A sampled tunable of the channel: range tlo..thi (a sampled value is
+// limited to it), enable E, pulse P, value x, running limits lo..hi.
 template <class T>
 T& sampled(SheetDecl& ch, PassSeq& q, const char* name, double init, double tlo, double thi, Src e, Src p, Src x,
-           double a, double b, double lo, double hi, bool enbl_enter) {
+           double lo, double hi, bool enbl_enter) {
   auto& t = ch.add<T>(name, q);
   ch.tunable(t.TUNE, init, tlo, thi);
   ch.wire(t.ENBL_ENTER, enbl_enter ? 1 : 0);
@@ -43,8 +43,6 @@ T& sampled(SheetDecl& ch, PassSeq& q, const char* name, double init, double tlo,
   ch.wire(t.LOAD, std::move(p));
   ch.wire(t.LOAD_VAL, std::move(x));
   ch.wire(t.ENABLE, std::move(e));
-  ch.wire(t.LOAD_LO, a);
-  ch.wire(t.LOAD_HI, b);
   return t;
 }
 
@@ -62,7 +60,7 @@ void act_fast_force_sp(SheetDecl& ch, PassSeq& q) {
 
 void act_fast_readout_function(SheetDecl& ch, PassSeq& q) {
   ch.add<ISw>("RO_SW", q, {"WIZ_ENA.B_NAME", "WIZ_RO_FUNCT.I_NAME", "RO_FUNCT.I_NAME"});
-  sampled<SampledITune>(ch, q, "RO_FUNCTION", 1, 1, 55, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_SW.I_SW", 1, 55,
+  sampled<SampledITune>(ch, q, "RO_FUNCTION", 1, 1, 55, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_SW.I_SW",
                         -kIntBound, kIntBound, true);
 }
 
@@ -77,10 +75,10 @@ void act_fast_demand(SheetDecl& ch, PassSeq& q) {
   ch.wire(sel.SEL, "RO_FUNCTION.SAMP_ITUNE");
   for (int n = 1; n <= 55; ++n)
     ch.wire(sel.IN[static_cast<std::size_t>(n - 1)], "AO_MUX.SEL_OUTS.LIST_" + std::to_string(n));
-  sampled<SampledTune>(ch, q, "MIN", 0, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_LOW.A_NAME", -kBig,
-                       kBig, -kBig, kBig, false);
-  sampled<SampledTune>(ch, q, "MAX", 100, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_HI.A_NAME", -kBig,
-                       kBig, -kBig, kBig, false);
+  sampled<SampledTune>(ch, q, "MIN", 0, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_LOW.A_NAME",
+                       -kBig, kBig, false);
+  sampled<SampledTune>(ch, q, "MAX", 100, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_HI.A_NAME",
+                       -kBig, kBig, false);
   ch.add<ActReadout>("OUTPUT", q, {"SEL.A_MUX_N_1", "MIN.SAMP_TUNE", "MAX.SAMP_TUNE"});
   auto& mux = ch.add<AMuxN1<5>>("ACT1_MUX", q);
   ch.wire(mux.SEL, "ACT_FUNCTION.SAMP_ITUNE");
@@ -139,7 +137,7 @@ void act_slow_function(SheetDecl& ch, PassSeq& q, int n) {
   ch.add<IName>("WIZ_FUNCT", q, {sheet_pin("WIZFUN_ACT", n, "I_NAME")});
   ch.add<ISw>("ACT_SW", q, {"WIZ_ENA.B_NAME", "WIZ_FUNCT.I_NAME", "FUNCT.I_NAME"});
   ch.add<BName>("SAMPLE_PULSE", q, {"CALMODE.CFG_SAMPL_OK.B_NAME"});
-  sampled<SampledITune>(ch, q, "ACT_FUNCTION", 1, 1, 5, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "ACT_SW.I_SW", 1, 5,
+  sampled<SampledITune>(ch, q, "ACT_FUNCTION", 1, 1, 5, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "ACT_SW.I_SW",
                         -kIntBound, kIntBound, true);
   ch.alias("FUNCT_INT_OUT", ch.add<IName>("FUNCT_INT", q, {"ACT_FUNCTION.SAMP_ITUNE"}).I_NAME);
 }
@@ -158,8 +156,8 @@ void act_slow_range(SheetDecl& ch, PassSeq& q, PassSeq& tail) {
   ch.alias("RANGE_C", hw.IN);
   ch.add<ISubtract>("RNG_TO_CNFG", q, {"HW_RANGE.I_NAME", 1});
   ch.add<ISw>("RO_RNG_SW", q, {"RO_CNFG.EQ", 0, "RNG_TO_CNFG.I_SUBTRACT"});
-  sampled<SampledITune>(ch, q, "ACT_RANGE_SEL", 1, 0, 1, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_RNG_SW.I_SW", 0,
-                        1, 0, 1, false);
+  sampled<SampledITune>(ch, q, "ACT_RANGE_SEL", 1, 0, 1, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_RNG_SW.I_SW",
+                        0, 1, false);
   ch.add<ICompare>("ACT_CNFG_200", q, {"ACT_RANGE_SEL.SAMP_ITUNE", 1});
   const auto current = [&](const char* block, double init, double lo, double hi, const char* item, const char* alias) {
     auto& b = ch.add<AName>(block, q);
@@ -174,12 +172,12 @@ void act_slow_range(SheetDecl& ch, PassSeq& q, PassSeq& tail) {
   ch.add<ASw>("MAX_MA", q, {"ACT_CNFG_200.EQ", "MA_AT_100_RNG1.A_NAME", "MA_AT_100_RNG0.A_NAME"});
   ch.add<BName>("CAL_SMPL_PULSE", q, {"CALMODE.CAL_SAMPL_OK.B_NAME"});
   ch.add<Or<2>>("CAL_OR_CNFG_PLS", q, {"CAL_SMPL_PULSE.B_NAME", "SAMPLE_PULSE.B_NAME"});
-  sampled<SampledTune>(ch, q, "ACT_MIN_VAL", 4, -210, 210, "CAL_OR_CNFG.OR", "CAL_OR_CNFG_PLS.OR", "MIN_MA.A_SW", -210,
-                       210, -220, 220, false);
+  sampled<SampledTune>(ch, q, "ACT_MIN_VAL", 4, -210, 210, "CAL_OR_CNFG.OR", "CAL_OR_CNFG_PLS.OR", "MIN_MA.A_SW",
+                       -220, 220, false);
   ch.add<ASw>("RO_MIN", q, {"RO_CNFG.EQ", 4.0, "ACT_MIN_VAL.SAMP_TUNE"});
   ch.alias("MA_0_OUT", ch.add<AName>("MA_0", q, {"RO_MIN.A_SW"}).A_NAME);
   sampled<SampledTune>(ch, tail, "ACT_MAX_VAL", 20, -210, 210, "CAL_OR_CNFG.OR", "CAL_OR_CNFG_PLS.OR", "MAX_MA.A_SW",
-                       -210, 210, -220, 220, false);
+                       -220, 220, false);
   ch.add<ASw>("RO_MAX", tail, {"RO_CNFG.EQ", 20.0, "ACT_MAX_VAL.SAMP_TUNE"});
   ch.alias("MA_100_OUT", ch.add<AName>("MA_100", tail, {"RO_MAX.A_SW"}).A_NAME);
 }

@@ -128,8 +128,6 @@ void ao_function(SheetDecl& ch, PassSeq& q, const AoChannelWiring& w, bool with_
   ch.wire(f.LOAD, w.sample_pulse);
   ch.wire(f.LOAD_VAL, "AO_SW.I_SW");
   ch.wire(f.ENABLE, w.cnfg_enable);
-  ch.wire(f.LOAD_LO, 1);
-  ch.wire(f.LOAD_HI, 55);
   if (!with_copy) return;
   auto& fi = ch.add<IName>("FUNCT_INT", q, {"FUNCTION.SAMP_ITUNE"});
   ch.alias("FUNCT_INT_OUT", fi.I_NAME);
@@ -267,8 +265,6 @@ void ao_slow_half(SheetDecl& ch, PassSeq& first, PassSeq& second, const std::str
     ch.wire(t.LOAD, pulse ? Src("SAMPLE_PULSE.B_NAME") : prev("SAMPLE_PULSE.B_NAME"));
     ch.wire(t.LOAD_VAL, std::string(entry) + ".A_NAME");
     ch.wire(t.ENABLE, "CNFG_ENBL.B_NAME");
-    ch.wire(t.LOAD_LO, -kBig);
-    ch.wire(t.LOAD_HI, kBig);
   };
   range("RANGE_HI", "MAX", 100, "QT_AO_HI", "RANGE_HI_C", false);
   range("RANGE_LO", "MIN", 0, "QT_AO_LOW", "RANGE_LO_C", true);

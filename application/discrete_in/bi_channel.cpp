@@ -189,8 +189,6 @@ void declare_block(SheetDecl& s, const BiChannelWiring& w, BiBlock b, PassSeq& q
       s.wire(t.ENABLE, "ENA_CONFIG.B_NAME");
       s.wire(t.LOAD, "SAMPLE_PULSE.B_NAME");
       s.wire(t.LOAD_VAL, "BI_SW.I_SW");
-      s.wire(t.LOAD_LO, kFirstFunction);
-      s.wire(t.LOAD_HI, kLastFunction);
       s.wire(t.LO_LIM, -kFunctionLimit);
       s.wire(t.HI_LIM, kFunctionLimit);
       s.wire(t.ENBL_ENTER, 0);

@@ -44,8 +44,6 @@ void declare_TUTORIAL(AppDecl& app) {
   s.wire(entr.HI_LIM, kEntryLimit);
   s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entr.LOAD_VAL, "ENTR_SETPT_HOLD_Z.ZMINUS1");
-  s.wire(entr.LOAD_LO, -kEntryLimit);
-  s.wire(entr.LOAD_HI, kEntryLimit);
 
   // Range checks against the constants 0 and 100 (the limits themselves are valid).
   s.add<ACompare>("SP_MIN", q, {0, V});

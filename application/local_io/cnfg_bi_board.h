@@ -88,8 +88,6 @@ inline void declare(SheetDecl& s) {
   s.wire(fn.LOAD, "CALMODE.CFG_SAMPL_OK.B_NAME");
   s.wire(fn.LOAD_VAL, "BI_FUNCT.I_NAME");
   s.wire(fn.ENABLE, "MASTER.IO_LOCK_OR_PWR.B_NAME");
-  s.wire(fn.LOAD_LO, 0);
-  s.wire(fn.LOAD_HI, 1);
   s.add<ICompare>("BI01_USED", fq, {"BI01_FUNCTION.SAMP_ITUNE", 1});
 }
 

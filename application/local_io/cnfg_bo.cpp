@@ -78,8 +78,6 @@ void declare_CNFG_BO(AppDecl& app) {
   s.wire(forced.ENABLE, "DISBL_DLY.DELAY");
   s.wire(forced.LOAD, "RESET_STATE.ONE_SHOT");
   s.wire(forced.LOAD_VAL, 0);
-  s.wire(forced.LOAD_LO, 0);
-  s.wire(forced.LOAD_HI, 1);
   s.wire(forced.LO_LIM, 0);
   s.wire(forced.HI_LIM, 1);
   s.wire(forced.ENBL_ENTER, 0);
@@ -99,8 +97,6 @@ void declare_CNFG_BO(AppDecl& app) {
   s.wire(fn.ENABLE, "ENA_CONFIG_IN.B_NAME");
   s.wire(fn.LOAD, "CALMODE.CFG_SAMPL_OK.B_NAME");
   s.wire(fn.LOAD_VAL, "RLY_FUNCT.I_NAME");
-  s.wire(fn.LOAD_LO, 1);
-  s.wire(fn.LOAD_HI, 2);
   s.wire(fn.LO_LIM, -kFunctionLimit);
   s.wire(fn.HI_LIM, kFunctionLimit);
   s.wire(fn.ENBL_ENTER, 1);

@@ -35,8 +35,6 @@ FiniteSampledTune& adjust(SheetDecl& s, PassSeq& q, const Adjust& a, const std::
   s.wire(t.HI_LIM, a.hi);
   s.wire(t.LOAD, "K_SAMPL_OR.OR");
   s.wire(t.LOAD_VAL, source);
-  s.wire(t.LOAD_LO, a.tmin);
-  s.wire(t.LOAD_HI, a.tmax);
   return t;
 }
 

@@ -9,9 +9,9 @@
 #include "blocks/arith.h"
 #include "blocks/message_select.h"
 #include "blocks/names.h"
-#include "blocks/reference_blocks.h"
 #include "blocks/select.h"
 #include "blocks/steam_map.h"
+#include "blocks/tunables.h"
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
@@ -108,7 +108,7 @@ void declare_MAP_CONV(AppDecl& app) {
   auto& direct = s.add<ASw>("S0_CALC_A_SW", q, {"IFACE_IN_RATIO.USE_DIRECT_MAP.B_NAME"});
   s.tunable(direct.NO, 0, -1e38, 1e38);
   s.wire(direct.NC, "S0_CALC.MULTIPLY");
-  auto& s0 = s.add<LowerLastSampledTune>("S0", q);
+  auto& s0 = s.add<SampledTune>("S0", q);
   s.tunable(s0.TUNE, 0, -1e38, 1e38);
   s.wire(s0.ENBL_ENTER, 0);
   s.wire(s0.LO_LIM, -1e38);
@@ -116,8 +116,6 @@ void declare_MAP_CONV(AppDecl& app) {
   s.wire(s0.LOAD, "K_VALS.H_RAT_LIM_S.B_SW");
   s.wire(s0.LOAD_VAL, "S0_CALC_A_SW.A_SW");
   s.wire(s0.ENABLE, "IFACE_OUT_RATIO.OFF_RATIO.B_NAME");
-  s.wire(s0.LOAD_LO, -1e38);
-  s.wire(s0.LOAD_HI, 1e38);
   s.add<Divide>("S0_DIVIDE", q, {"S0.SAMP_TUNE", "IFACE_IN_RATIO.S_MAX.A_NAME"});
   s.add<Multiply<2>>("S0_DNORM", q, {"S0_DIVIDE.DIVIDE", 100});
 

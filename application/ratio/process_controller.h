@@ -63,8 +63,6 @@ inline void gain(SheetDecl& s, PassSeq& q, const Differences& d, const char* nam
   s.wire(g.HI_LIM, hi);
   s.wire(g.LOAD, "ACPT_OPTI.AND");
   s.wire(g.LOAD_VAL, s.path() + "." + named(d, "_PID.") + tuned);
-  s.wire(g.LOAD_LO, min);
-  s.wire(g.LOAD_HI, max);
 }
 
 // The 160 ms part: scaling, gains, rated setpoint, tuner speed, threshold and,
@@ -108,8 +106,6 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
   s.wire(rated.HI_LIM, "MAX_" + x + "_HOLD.A_SW");
   s.wire(rated.LOAD, in + ".PWR_UP_RST.B_NAME");
   s.wire(rated.LOAD_VAL, in + ".MAX_" + x + "_SETPT.A_NAME");
-  s.wire(rated.LOAD_LO, -1e38);
-  s.wire(rated.LOAD_HI, 1e38);
   s.wire(rated.HOLD, in + ".HOLD_CHANGES.B_NAME");
 
   // Tuner speed: towards 0 or the upper preset while a command stands; the

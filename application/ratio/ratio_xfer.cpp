@@ -16,9 +16,9 @@
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/ramps.h"
-#include "blocks/reference_blocks.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
+#include "blocks/tunables.h"
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
@@ -120,7 +120,7 @@ void declare_RATIO_XFER(AppDecl& app) {
   s.add<Not>("ALLOW_OFFL", q, {"USE_OFFLINE.B_NAME"});
   s.add<ACompare>("K3_GT_1", q, {"IFACE_OUT_RATIO.K3_SEL.A_NAME", 1});
   // Speed threshold, held between idle 1 and the maximum governor speed.
-  auto& thr = s.add<LowerLastSampledTune>("SPD_RATLIM", q);
+  auto& thr = s.add<SampledTune>("SPD_RATLIM", q);
   s.tunable(thr.TUNE, 3500, -2, 100000);
   s.wire(thr.ENBL_ENTER, 1);
   s.wire(thr.LO_LIM, "IFACE_IN_SPEED.IDLE_1.A_NAME");

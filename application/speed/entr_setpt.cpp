@@ -40,8 +40,6 @@ void declare_ENTR_SETPT(AppDecl& app) {
   s.wire(entry.HI_LIM, 1e38);
   s.wire(entry.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entry.LOAD_VAL, "ENTR_SETPT_Z.ZMINUS1");
-  s.wire(entry.LOAD_LO, -1);
-  s.wire(entry.LOAD_HI, 1e38);
   // Valid from the minimum control speed to maximum governor, both included.
   s.add<ACompare>("SP_MIN", q, {"MIN_CNTL_SPEED.A_SW", VALUE});
   s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});

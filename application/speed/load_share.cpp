@@ -44,8 +44,6 @@ void declare_LOAD_SHARE(AppDecl& app) {
   s.wire(gain.HI_LIM, 100);
   s.wire(gain.LOAD, "H_LDSHR_S.B_SW");
   s.wire(gain.LOAD_VAL, "DROOP_PCT.A_MAX");
-  s.wire(gain.LOAD_LO, 0);
-  s.wire(gain.LOAD_HI, 100);
   s.add<Multiply<2>>("LS_RPM_RANGE", q, {"RATED_DIV.MULTIPLY", "LS_GAIN.SAMP_TUNE"});
   s.add<Not>("USE_LD_SHR_NOT", q, {"CNFG_CHECK.USE_LD_SHR.B_NAME"});
   // The limited bias as the 160 ms group last saw it, for the hold.

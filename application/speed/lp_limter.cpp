@@ -110,8 +110,6 @@ void declare_LP_LIMTER(AppDecl& app) {
   s.wire(entr.HI_LIM, 1e38);
   s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
   s.wire(entr.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
-  s.wire(entr.LOAD_LO, -1e30);
-  s.wire(entr.LOAD_HI, 1e30);
   s.add<ACompare>("SP_MIN", q, {LIM_MIN, "ENTR_LP_LIM_SP.SAMP_TUNE", 0});
   s.add<AndInv<0b10, 2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "SP_MIN.A_EQUAL"});
   s.add<ACompare>("SP_MAX", q, {"ENTR_LP_LIM_SP.SAMP_TUNE", LIM_MAX, 0});
@@ -185,8 +183,6 @@ void declare_LP_LIMTER(AppDecl& app) {
   s.wire(er.HI_LIM, 100);
   s.wire(er.LOAD, "H_V2_ENT_S.B_SW");
   s.wire(er.LOAD_VAL, SLOW_RATE);
-  s.wire(er.LOAD_LO, 0.099);
-  s.wire(er.LOAD_HI, 100);
   s.add<Add<2>>("FASTER_R", q, {SLOW_RATE, 1});
   s.add<Hss<2>>("TRACK_RATE", q, {"ENTRD_RATE.SAMP_TUNE", "FASTER_R.ADD", 200, 5});
   s.add<ACompare>("CP_MAX", q, {"RAMP_LAG.LAG", LIM_MAX, 0});

@@ -107,8 +107,6 @@ inline void declare(AppDecl& app, Side d) {
   s.wire(entered.HI_LIM, 100);
   s.wire(entered.LOAD, "MAN_ENBL.ENABLED.LATCH_R");
   s.wire(entered.LOAD_VAL, "MAN_DMD_Z.ZMINUS1");
-  s.wire(entered.LOAD_LO, 0);
-  s.wire(entered.LOAD_HI, 100);
 
   // 160 ms: the go-to value sampled by the go-to pulse, the soft-disable rate,
   // and an immediate step for a go-to with the step option.

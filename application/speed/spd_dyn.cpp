@@ -26,8 +26,6 @@ void gain(SheetDecl& s, PassSeq& q, const char* name, double init, double lo, do
   s.wire(t.HI_LIM, hi);
   s.wire(t.LOAD, load);
   s.wire(t.LOAD_VAL, value);
-  s.wire(t.LOAD_LO, lo);
-  s.wire(t.LOAD_HI, hi);
 }
 
 void declare_SPD_DYN(AppDecl& app) {
@@ -60,7 +58,8 @@ void declare_SPD_DYN(AppDecl& app) {
   gain(s, q, "I_ONLINE", 0.5, 0.0099, 50, ONLINE, I);
   gain(s, q, "D_ONLINE", 5, 0.0099, 100, ONLINE, D);
   // The on-line level is reloaded with minimum governor by the power-up
-  // pulse and held between minimum and maximum governor.
+  // pulse and held between minimum and maximum governor (minimum governor
+  // when they cross).
   auto& lvl = s.add<SampledTune>("CMPR_ONL_LVL", q);
   s.tunable(lvl.TUNE, 0, -1e38, 1e38);
   s.wire(lvl.ENBL_ENTER, 0);
@@ -68,9 +67,6 @@ void declare_SPD_DYN(AppDecl& app) {
   s.wire(lvl.HI_LIM, "CNFG_SETPT.MAX_GOV.A_NAME");
   s.wire(lvl.LOAD, "SPDC.H_SPD_SET.B_SW");
   s.wire(lvl.LOAD_VAL, "CNFG_SETPT.MIN_GOV.A_NAME");
-  s.wire(lvl.LOAD_LO, -1e38);
-  s.wire(lvl.LOAD_HI, 1e38);
-  lvl.hi_follows_lo = true;
 
   // K5 / (K1 K5 - K2 K4): the factor that keeps the loop gain of the speed
   // PID through the steam map; a fixed selector uses the tunable instead.

@@ -19,19 +19,18 @@ namespace {
 
 constexpr const char* SETPT = "SPD_CTRL.SPD_SETPT.A_NAME";
 
-// A point value: loaded from `value` (limited to load_lo ... hi) when `load`
-// rises, then held within run_lo ... hi. Entry at the keypad is never enabled.
-void point(SheetDecl& s, PassSeq& q, const char* name, double init, double load_lo, double run_lo, double hi,
+// A point value of range min ... hi: loaded from `value` (limited to that
+// range) when `load` rises, then held within run_lo ... hi. Entry at the
+// keypad is never enabled.
+void point(SheetDecl& s, PassSeq& q, const char* name, double init, double min, double run_lo, double hi,
            const char* load, const char* value) {
   auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, load_lo, hi);
+  s.tunable(t.TUNE, init, min, hi);
   s.constant(t.ENBL_ENTER, 0);
   s.wire(t.LO_LIM, run_lo);
   s.wire(t.HI_LIM, hi);
   s.wire(t.LOAD, load);
   s.wire(t.LOAD_VAL, value);
-  s.wire(t.LOAD_LO, load_lo);
-  s.wire(t.LOAD_HI, hi);
 }
 
 void declare_SPD_GAINS(AppDecl& app) {

@@ -10,7 +10,6 @@
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
-#include "blocks/reference_blocks.h"
 #include "blocks/select.h"
 #include "blocks/tunables.h"
 #include "blocks/unit_delay.h"
@@ -79,14 +78,12 @@ void declare_SPD_SETPT(AppDecl& app) {
   s.add<BSw>("H_BL_SYNC", q, {"HOLD_CHG.B_NAME", 0, "RESET.PWR_UP_RST.ONE_SHOT"});
   // Preset at power-up to rated minus RTD_SUB.IN_2 unless changes are kept;
   // limited to rated, then to minimum governor, which wins when they cross.
-  auto& below = s.block<LowerLastSampledTune>("BELOW_SYNC", q);
+  auto& below = s.block<SampledTune>("BELOW_SYNC", q);
   s.tunable(below.TUNE, 3000, 1, 20000);
   s.wire(below.LO_LIM, "MIN_GOV_HOLD.A_SW");
   s.wire(below.HI_LIM, "RATED_HOLD.A_SW");
   s.wire(below.LOAD, "H_BL_SYNC.B_SW");
   s.wire(below.LOAD_VAL, "RTD_SUB.SUBTRACT");
-  s.wire(below.LOAD_LO, 1);
-  s.wire(below.LOAD_HI, 20000);
   s.wire(below.ENBL_ENTER, 0);
   q = {RateGroup::R160, 91, 320};
   s.add<Add<2>>("RATED_MIN_LOAD", q, {"DROOP.RATED.A_NAME", "DROOP.F_MIN_LOAD.SAMP_TUNE"});

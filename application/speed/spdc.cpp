@@ -645,21 +645,18 @@ void declare_start_chart(SheetDecl& s) {
   chart_step<3>(s, "Z01_STEP", c, {"Z01_SD.B_NAME", b("Z01_C2"), b("Z01_C3")}, {"Z00_STEP", "A00_STEP", "A02ASTEP"});
 }
 
-// A rate or level tunable of the 160 ms logic: reloaded with `value` (limited
-// to load_lo ... load_hi) when `load` rises, then held within lo ... hi, the
-// high limit never below the low one; entry at the keypad stays disabled.
-void level(SheetDecl& s, PassSeq& q, const char* name, double init, double load_lo, double load_hi, Src lo, Src hi,
+// A rate or level tunable of the 160 ms logic, of range min ... max: reloaded
+// with `value` (limited to that range) when `load` rises, then held within
+// lo ... hi, lo winning when they cross; entry at the keypad stays disabled.
+void level(SheetDecl& s, PassSeq& q, const char* name, double init, double min, double max, Src lo, Src hi,
            const char* load, const char* value) {
   auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, load_lo, load_hi);
+  s.tunable(t.TUNE, init, min, max);
   s.wire(t.ENBL_ENTER, 0);
   s.wire(t.LO_LIM, lo);
   s.wire(t.HI_LIM, hi);
   s.wire(t.LOAD, load);
   s.wire(t.LOAD_VAL, value);
-  s.wire(t.LOAD_LO, load_lo);
-  s.wire(t.LOAD_HI, load_hi);
-  t.hi_follows_lo = true;
 }
 
 // The 160 ms reference logic: targets, lagged speed, rates, levels and
