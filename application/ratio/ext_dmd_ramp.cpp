@@ -47,8 +47,6 @@ void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double i
   s.wire(r.HI_LIM, hi);
   s.wire(r.LOAD, load);
   s.wire(r.LOAD_VAL, value);
-  s.wire(r.LOAD_LO, 0.01);
-  s.wire(r.LOAD_HI, hi);
 }
 
 void declare_EXT_DMD_RAMP(AppDecl& app) {
@@ -121,7 +119,10 @@ void declare_EXT_DMD_RAMP(AppDecl& app) {
   // value of this pass and the ramp.
   q = {RateGroup::R10, 9, 5000};
   s.add<ASw>("TRK_VALUE", q, {"ALT_MODE_NOT_EXT.AND", "IFACE_OUT_RATIO.P_FDBK_Z.ZMINUS1", "EXT_CTRL.EXT_MINLIM.A_MAX"});
-  s.add<ALimiter>("DRP_LMTR", q, {"TRK_VALUE.A_SW", MIN_SP, MAX_SP});
+  // The tracking value within the configured demand range, the upper limit
+  // tested first: with a minimum set above the maximum, a value above the
+  // maximum gives the maximum and any other the minimum.
+  s.add<UpperFirstLimiter>("DRP_LMTR", q, {"TRK_VALUE.A_SW", MIN_SP, MAX_SP});
   s.add<And<2>>("FULL_NO_PDMD", q, {"EXT_DMD_ACTIVE.DSBL_ENTER.AND", "EXT_DMD_ACTIVE.FULL_DECUP_ON.AND"});
   s.add<Or<3>>("TRK_MODE_OR_INIT", q, {"FULL_NO_PDMD.AND", "RMP_TRACK_OR.OR", "INST_RST_OS.ONE_SHOT"});
   auto& r = s.add<Ramp<7, 6>>("DEMAND", q);

@@ -145,12 +145,13 @@ void declare_RATIO_LIM(AppDecl& app) {
   // the valve limiters to their lifts. On an extraction turbine the LP
   // maximum is the LP maximum lift and the LP valve limiter sets the LP
   // minimum; on an admission turbine the limiter sets the maximum and the LP
-  // minimum lift the minimum.
+  // minimum lift the minimum. Each limit tests its upper bound on the input
+  // first.
   PassSeq q40{RateGroup::R40, 17, 100};
   s.add<ASw>("LP_MAX_ADM_EA", q40, {ADM_EA, LP_LMT, 101});
-  s.add<ALimiter>("LP_MAX", q40, {"LP_MAX_ADM_EA.A_SW", 0, "IFACE_IN_RATIO.LP_MAX_LIFT.A_NAME"});
+  s.add<UpperFirstLimiter>("LP_MAX", q40, {"LP_MAX_ADM_EA.A_SW", 0, "IFACE_IN_RATIO.LP_MAX_LIFT.A_NAME"});
   s.add<ASw>("LP_MIN_EXT", q40, {ADM_EA, 0, LP_LMT});
-  s.add<ALimiter>("LP_MIN", q40, {"LP_MIN_EXT.A_SW", "IFACE_IN_RATIO.LP_MIN_LIFT.A_NAME", 100});
+  s.add<UpperFirstLimiter>("LP_MIN", q40, {"LP_MIN_EXT.A_SW", "IFACE_IN_RATIO.LP_MIN_LIFT.A_NAME", 100});
   s.add<Subtract>("LP_LMT_BLW_MAX", q40, {"IFACE_IN_RATIO.LP_MAX_LIFT.A_NAME", "LP_MAX.A_LIMITER"});
   s.add<Subtract>("LP_LMT_ABV_MIN", q40, {"LP_MIN.A_LIMITER", "IFACE_IN_RATIO.LP_MIN_LIFT.A_NAME"});
   s.add<Subtract>("HP_LMT_BLW_MAX", q40, {"IFACE_IN_RATIO.HP_MAX_LIFT.A_NAME", "IFACE_OUT_VLV.V1LMTR_VAL.A_NAME"});

@@ -267,4 +267,35 @@ TEST_F(RatioSheets, HpLimiterInControlNeedsAMarginBelowTheLift) {
   EXPECT_EQ(get("IFACE_OUT_RATIO.HP_LMTR_CTRL.B_NAME"), 0);
 }
 
+// The LP maximum and minimum test their upper limit on the input first: with
+// lifts written past their ranges so that the limits cross, an input above
+// the upper limit gives it and any other input the lower one.
+TEST_F(RatioSheets, LpLimitsWithCrossedBoundsTestTheUpperLimitFirst) {
+  struct Row {
+    int adm_ea;
+    double lp_limiter, max_lift, min_lift, lp_max, lp_min;
+  } rows[] = {
+      // Admission: the LP valve limiter against 0 ... a maximum lift of -5.
+      {1, -10, -5, 8, 0, 8},
+      {1, 50, -5, 8, -5, 8},
+      {1, -2, -5, 8, -5, 8},
+      // Extraction: the LP valve limiter against a minimum lift of 120 ... 100.
+      {0, 50, 90, 120, 90, 120},
+      {0, 150, 90, 120, 90, 100},
+      // Limits in order: the plain limits.
+      {1, 120, 90, 8, 90, 8},
+      {0, -10, 90, 8, 90, 8},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.adm_ea << " " << r.lp_limiter << " " << r.max_lift << " " << r.min_lift);
+    b.set("IFACE_IN_VLV.ADM_EA_TURB.B_NAME", r.adm_ea);
+    b.set("IFACE_OUT_VLV.LP_LMT_LAGGED.A_NAME", r.lp_limiter);
+    b.set("IFACE_IN_RATIO.LP_MAX_LIFT.IN", r.max_lift);
+    b.set("IFACE_IN_RATIO.LP_MIN_LIFT.IN", r.min_lift);
+    b.run_passes(R160, 2);
+    EXPECT_EQ(get("RATIO_LIM.LP_MAX.A_LIMITER"), r.lp_max);
+    EXPECT_EQ(get("RATIO_LIM.LP_MIN.A_LIMITER"), r.lp_min);
+  }
+}
+
 }  // namespace

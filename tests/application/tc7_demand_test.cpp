@@ -54,13 +54,18 @@ struct Demand : ::testing::Test {
   }
 };
 
+// The tracking value is limited upper limit first: with a minimum above the
+// maximum, a value above the maximum gives the maximum and any other the
+// minimum.
 TEST_F(Demand, TracksThePidOutputLimitedToTheDemandRangeInOnePass) {
   const struct {
-    double pid, min, expected;
-  } cases[] = {{37, 0, 37}, {62.5, 0, 62.5}, {-5, 0, 0}, {4, 10, 10}, {120, 0, 100}};
+    double pid, min, max, expected;
+  } cases[] = {{20, 60, 40, 60},     {50, 60, 40, 40}, {70, 60, 40, 40},  {37, 0, 100, 37},
+               {62.5, 0, 100, 62.5}, {-5, 0, 100, 0},  {4, 10, 100, 10}, {120, 0, 100, 100}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.pid);
+    SCOPED_TRACE(testing::Message() << c.pid << " in " << c.min << " ... " << c.max);
     b.set("CNFG_EXT_DMD.MIN_DMD_SETPT.A_NAME", c.min);
+    b.set("CNFG_EXT_DMD.MAX_DMD_SETPT.A_NAME", c.max);
     b.set(PID_OUT, c.pid);
     b.run_passes(R10, 1);
     EXPECT_EQ(demand(), c.expected);
