@@ -58,9 +58,8 @@ template <class V> V clamp_to(V v, V lo, V hi) { return v > hi ? hi : (v < lo ? 
 //   the saved values are loaded, so the save file and the running value agree
 //   with the declaration.
 //
-// LO_LIM and HI_LIM are unbounded unless wired. LOAD_LO and LOAD_HI are not
-// read: the load is held to the tunable's own limits. It registers as a
-// sampled tunable, so its initialisation runs before every other block's.
+// LO_LIM and HI_LIM are unbounded unless wired. It registers as a sampled
+// tunable, so its initialisation runs before every other block's.
 template <VarType K> struct SampledTunable {
   static constexpr bool real = K == VarType::Real;
   static constexpr const char* type_name = real ? "SAMP_TUNE" : "SAMP_ITUNE";
@@ -74,7 +73,6 @@ template <VarType K> struct SampledTunable {
   PinB LOAD;
   Pin<K> LOAD_VAL;
   PinB ENABLE;
-  Pin<K> LOAD_LO, LOAD_HI;
   PinB PREV_LOAD;
   V own_lo{}, own_hi{};  // the tunable's declared limits, found at initialisation
 
@@ -92,10 +90,6 @@ template <VarType K> struct SampledTunable {
     p.in(LOAD_VAL, "LOAD_VAL");
     p.in(ENABLE, "ENABLE");
     p.preset(ENABLE, 1);
-    p.in(LOAD_LO, "LOAD_LO");
-    p.in(LOAD_HI, "LOAD_HI");
-    p.preset(LOAD_LO, real ? -3.4e38 : -2147483648.0);
-    p.preset(LOAD_HI, real ? 3.4e38 : 2147483647.0);
     p.preset(LO_LIM, real ? -3.4e38 : -2147483648.0);
     p.preset(HI_LIM, real ? 3.4e38 : 2147483647.0);
     p.hidden(PREV_LOAD, "PREV_LOAD");

@@ -89,8 +89,7 @@ void text_param(SheetDecl& c, PinC& pin, const std::string& text, const char* it
 // A sampled real tunable of the range (MAX or MIN) loaded from `from`.
 SampledTune& sampled_range(SheetDecl& c, PassSeq& q, const char* name, const char* from, double init) {
   auto& t = c.add<SampledTune>(name, q,
-                               {init, 0, -kRangeLimit, kRangeLimit, "SAMPLE_PULSE.B_NAME", from, "CNFG_ENBL.B_NAME",
-                                -kRangeLimit, kRangeLimit});
+                               {init, 0, -kRangeLimit, kRangeLimit, "SAMPLE_PULSE.B_NAME", from, "CNFG_ENBL.B_NAME"});
   c.tunable(t.TUNE, init, -kRangeLimit, kRangeLimit);
   return t;
 }
@@ -188,7 +187,7 @@ void ai_channel_function(SheetDecl& c, PassSeq& q, const AiFamily& f, int first,
   if (step(8)) {
     auto& fun_num = c.add<SampledITune>("FUN_NUM", q,
                                         {1, 0, -kFunctionLimit, kFunctionLimit, "SAMPLE_PULSE.B_NAME", "I_SW.I_SW",
-                                         "CNFG_ENBL.B_NAME", 1, 50});
+                                         "CNFG_ENBL.B_NAME"});
     c.tunable(fun_num.TUNE, 1, 1, 50);
   }
   if (step(9)) {

@@ -123,7 +123,7 @@ void rtd_channel_function(SheetDecl& c, PassSeq& q, const std::string& node) {
   // and runs only while node configuration is enabled.
   auto& fun_num = c.add<SampledITune>("FUN_NUM", q,
                                       {1, 0, -kFunctionLimit, kFunctionLimit, "SAMPLE_PULSE.B_NAME", "I_SW.I_SW",
-                                       "CNFG_ENBL.B_NAME", 1, 20});
+                                       "CNFG_ENBL.B_NAME"});
   c.tunable(fun_num.TUNE, 1, 1, 20);
   c.alias("FUNCT_INT_OUT", fun_num.OUT);
   c.add<ICompare>("RTD_USED", q, {"FUN_NUM.SAMP_ITUNE", 1});

@@ -59,8 +59,6 @@ void qkt_channel_demand(SheetDecl& dev, PassSeq& q, const std::string& funct) {
   dev.wire(f.LOAD, "SAMPLE_PULSE.B_NAME");
   dev.wire(f.LOAD_VAL, "ACT_SW.I_SW");
   dev.wire(f.ENABLE, "CNFG_ENBL.B_NAME");
-  dev.wire(f.LOAD_LO, 1);
-  dev.wire(f.LOAD_HI, 4);
 
   // Demand selected by the function (1: none).
   dev.add<AName>("HP_DMD", q, {"IFACE_OUT_VLV.HP_DMD.A_NAME"});
