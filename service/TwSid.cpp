@@ -438,8 +438,16 @@ std::string TwInterfaceDefinitionXml() {
           enumeration = dotted(p.spaces) + "." + enumeration;
           if (local_paths.insert(enumeration).second) local_copies.emplace_back(p.spaces, it->second);
         }
-      root.at(p.spaces).body += data_item(p.leaf, v, index, HmiDataHandles[index],
-                                          static_cast<int>(p.spaces.size()) + 1, enumeration);
+      const int depth = static_cast<int>(p.spaces.size()) + 1;
+      // A value the definition states as a constant text: the service tool
+      // shows the text and reads no pin.
+      if (v.pin && v.pin->extra && !v.pin->extra->service.constant.empty()) {
+        root.at(p.spaces).body += constant(std::string(static_cast<std::size_t>(depth) * 2, ' '), p.leaf.c_str(),
+                                           "<String MaximumSize=\"39\" Encoding=\"UTF-8\"/>",
+                                           v.pin->extra->service.constant);
+        return;
+      }
+      root.at(p.spaces).body += data_item(p.leaf, v, index, HmiDataHandles[index], depth, enumeration);
     };
     std::unordered_map<std::string, std::int32_t> index_of_name;
     std::unordered_map<const PinDecl*, std::int32_t> index_of_pin;

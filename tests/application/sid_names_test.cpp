@@ -59,6 +59,15 @@ TEST_F(WholeAppDefinition, NoNameStandsTwice) {
   EXPECT_EQ(items_->size(), data_items);
 }
 
+TEST_F(WholeAppDefinition, TheSystemDateIsAConstantText) {
+  EXPECT_EQ(item("IFACE_MODE.TARNWICK.SYSTEM_DATE"), nullptr) << "no value item: the tool reads no pin";
+  const std::size_t at = xml_->find("<Constant Name=\"TARNWICK.SYSTEM_DATE\">");
+  ASSERT_NE(at, std::string::npos);
+  const std::string element = xml_->substr(at, xml_->find("</Constant>", at) - at);
+  EXPECT_NE(element.find("<Value>2016/7/28</Value>"), std::string::npos) << element;
+  EXPECT_NE(xml_->rfind("<Namespace Name=\"IFACE_MODE\">", at), std::string::npos) << "in the IFACE_MODE namespace";
+}
+
 TEST_F(WholeAppDefinition, ProcessControllerDisplayNamesStandOnTheirPinsHandles) {
   const struct {
     const char* name;

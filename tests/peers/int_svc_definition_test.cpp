@@ -81,9 +81,11 @@ TEST(IntSvcDefinition, LatchedListsAndBuildTextsOfTheFullApplication) {
   }
   EXPECT_EQ(handles, (std::set<std::string>{"3233841153", "3233841154", "3233841155", "3233841156", "3233841157"}));
 
-  // The texts of the build stand as Constants beside the application identifier.
-  EXPECT_EQ(xpath("count(//Namespace/Constant)"), "5");
-  EXPECT_EQ(xpath("count(//Namespace[DataItem[contains(@Name,\"APP_ID\")]]/Constant)"), "5");
+  // The texts of the build and the system date stand as Constants beside the
+  // application identifier.
+  EXPECT_EQ(xpath("count(//Namespace/Constant)"), "6");
+  EXPECT_EQ(xpath("count(//Namespace[DataItem[contains(@Name,\"APP_ID\")]]/Constant)"), "6");
+  EXPECT_EQ(xpath("string(//Namespace/Constant[@Name=\"TARNWICK.SYSTEM_DATE\"]/Value)"), "2016/7/28");
   EXPECT_EQ(xpath("string(//Namespace/Constant[@Name=\"Application name\"]/Value)"), "7300-2210_f");
   EXPECT_EQ(xpath("string(//Namespace/Constant[@Name=\"Product name\"]/Value)"), "Quillane");
   EXPECT_EQ(xpath("string(//Namespace/Constant[@Name=\"Runtime version\"]/Value)"), "Tarnwick Classic v2.05");
