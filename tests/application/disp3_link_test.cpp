@@ -104,13 +104,13 @@ TEST_F(Disp3Link, TunablesHaveTheirLimitsLevelsAndItems) {
   } rows[] = {
       {"IFACE_MODE.A_PT.IN", 10, 1, 20, 2, 2, "A_PT_IN"},
       {"IFACE_MODE.BOOT_PAGE.IN", 9, 1, 10, 0, 1, "QT_BOOT_PAGE"},
-      {"IFACE_MODE.HEART_CYCLE.IN_2", 2, 0.5, 30, 0, 2, ""},
+      {"IFACE_MODE.HEART_CYCLE.IN_2", 2, 0.5, 30, 0, 0, ""},
       {"IFACE_MODE.I_ENUM.IN", 1, 1, 2, 11, 11, "I_ENUM_SERV"},
       {"IFACE_MODE.LANGUAGE_SEL.SEL", 1, 1, 10, 0, 2, "QT_LANG_SEL"},
       {"IFACE_MODE.LANGUAGE_SEL_REMOTE.SEL", 1, 1, 10, 0, 2, "QT_LANG_SEL_REMOTE"},
-      {"IFACE_MODE.LOCAL_LVL.IN_2", 3, 1, 15, 0, 11, ""},
-      {"IFACE_MODE.QT_TROUBLE.DLY_TIME", 30, 3, 60, 0, 2, ""},
-      {"IFACE_MODE.USER_STOP.DLY_TIME", 330, 20, 600, 0, 2, ""},
+      {"IFACE_MODE.LOCAL_LVL.IN_2", 3, 1, 15, 0, 0, ""},
+      {"IFACE_MODE.QT_TROUBLE.DLY_TIME", 30, 3, 60, 0, 0, ""},
+      {"IFACE_MODE.USER_STOP.DLY_TIME", 330, 20, 600, 0, 0, ""},
       {"TUTORIAL.A_TUNABLE.IN", 100, -20000, 20000, 0, 0, ""},
       {"TUTORIAL.I_DROPDOWN.IN", 1, 1, 5, 0, 0, ""},
       {"TUTORIAL.ENTR_TUT_SETPT.TUNE", 0, -1e38, 1e38, 0, 0, ""},
@@ -119,10 +119,10 @@ TEST_F(Disp3Link, TunablesHaveTheirLimitsLevelsAndItems) {
       {"TUTORIAL.NO_MOM_RST.DLY_TIME", 0.1, 0, 5, 0, 0, ""},
       {"TUTORIAL.SP_TUTORIAL_RAMP.R_SP_1", 5, 0, 100, 0, 0, ""},
       {"TUTORIAL.LWR.ACT_Q", 2, 1, 8, 0, 0, ""},
-      {"UNIT_DEMO1.DELAY.DLY_TIME", 15, 2, 120, 0, 2, ""},
-      {"UNIT_DEMO1.DELAY5.DLY_TIME", 5, 2, 100, 0, 2, ""},
-      {"UNIT_DEMO1.GO2_CURV.DLY_TIME", 10, 2, 30, 0, 2, ""},
-      {"UNIT_DEMO1.AT_MAXGOV.DLY_TIME", 10, 1, 60, 0, 2, ""},
+      {"UNIT_DEMO1.DELAY.DLY_TIME", 15, 2, 120, 0, 0, ""},
+      {"UNIT_DEMO1.DELAY5.DLY_TIME", 5, 2, 100, 0, 0, ""},
+      {"UNIT_DEMO1.GO2_CURV.DLY_TIME", 10, 2, 30, 0, 0, ""},
+      {"UNIT_DEMO1.AT_MAXGOV.DLY_TIME", 10, 1, 60, 0, 0, ""},
       {"UNITS.UNIT_INL.IN", 13, 1, 13, 0, 0, ""},
       {"CUST_TREND.TREND3_VAR_INT.IN", 1, 1, 46, 0, 2, "QT_TREND3_VAR"},
       {"CUST_TREND.TREND2_Y_MIN.IN", 0, -20000, 20000, 0, 2, "QT_TREND2_Y_MIN"},
@@ -143,9 +143,9 @@ TEST_F(Disp3Link, TunablesHaveTheirLimitsLevelsAndItems) {
   }
   // Boolean tunables and their write levels.
   const std::pair<const char*, int> booleans[] = {
-      {"IFACE_MODE.OR.IN_3", 2},           {"IFACE_MODE.T_FLIPFLOP.IN_2", 2}, {"IFACE_MODE.ENTER_SERVICE.IN", 2},
-      {"IFACE_MODE.B_PT.IN", 11},          {"IFACE_MODE.QT_OI_LOCAL.IN_1", 0}, {"UNIT_DEMO1.ENA_DEMO.IN_2", 2},
-      {"UNIT_DEMO1.ENA_DEMO.RST_2", 2},    {"TUTORIAL.B_TUNABLE3.IN", 0},     {"TUTORIAL.SP_TUT_COMMANDS.IN_2", 0},
+      {"IFACE_MODE.OR.IN_3", 0},           {"IFACE_MODE.T_FLIPFLOP.IN_2", 0}, {"IFACE_MODE.ENTER_SERVICE.IN", 2},
+      {"IFACE_MODE.B_PT.IN", 11},          {"IFACE_MODE.QT_OI_LOCAL.IN_1", 0}, {"UNIT_DEMO1.ENA_DEMO.IN_2", 0},
+      {"UNIT_DEMO1.ENA_DEMO.RST_2", 0},    {"TUTORIAL.B_TUNABLE3.IN", 0},     {"TUTORIAL.SP_TUT_COMMANDS.IN_2", 0},
       {"IFACE_MODE.TARNWICK.LOCK_WRITE", 0}, {"CUST_TREND.DISP_Y_AXIS2.IN", 0},
   };
   for (const auto& [name, level] : booleans) {

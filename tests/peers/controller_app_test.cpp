@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "executive/link.h"
+#include "executive/registry.h"
+#include "executive/service_names.h"
 #include "support/command.h"
 #include "support/controller_process.h"
 #include "support/interface_definition.h"
@@ -293,36 +296,16 @@ struct SaveLayout {
   std::size_t values_bytes = 0;
 };
 
-SaveLayout save_layout(const FirstStart& s, const std::string& name) {
-  std::map<std::string, const Item*> by_name;
-  for (const Item& i : s.definition.items) by_name.emplace(i.full(), &i);
-  // Saved: an initial value, or a secret (level 7 to read) that shows none.
-  const auto saved = [](const Item* i) {
-    return i && (i->has_initial || (i->write_level >= 0 && i->read_level >= 7));
-  };
-  // A tunable published under a service name stands in its block's namespace
-  // under that name: such pins take the block's other items in order.
-  std::map<std::string, std::vector<const Item*>> renamed;  // "SHEET.BLOCK" -> items not named after a pin
-  std::set<std::string> listed;
-  for (const ListedPin& p : s.pins) listed.insert(p.name);
-  for (const Item& i : s.definition.items)
-    if (saved(&i) && !listed.count(i.full())) renamed[i.full().substr(0, i.full().rfind('.'))].push_back(&i);
+SaveLayout save_layout(const std::string& name) {
+  // The saved values in the order the link lays them out: the program links
+  // the same registered sheets the controller links. A text takes 40 bytes,
+  // any other value 4, after the 28 bytes of the date.
   SaveLayout l;
+  if (!link_application(declare_sheets(all_sheets()), {.allow_stubs = true}).ok() || !loaded_app()) return l;
   std::size_t at = 28;
-  std::set<std::uint32_t> seen;
-  for (const ListedPin& p : s.pins) {
-    const auto it = by_name.find(p.name);
-    const Item* item = it == by_name.end() ? nullptr : it->second;
-    if (!item) {
-      auto& rest = renamed[p.name.substr(0, p.name.rfind('.'))];
-      if (!rest.empty()) {
-        item = rest.front();
-        rest.erase(rest.begin());
-      }
-    }
-    if (!saved(item) || !seen.insert(item->handle).second) continue;
-    if (p.name == name) l.offset = at;
-    at += p.type == 'C' ? 40 : 4;
+  for (const SavedValue& v : loaded_app()->saved) {
+    if (v.name == name) l.offset = at;
+    at += v.type == VarType::Text ? 40 : 4;
     ++l.saved;
   }
   l.values_bytes = at - 28;
@@ -361,12 +344,17 @@ TEST(ControllerApp, ServesTheLinkedApplication) {
   EXPECT_EQ(static_cast<int>(std::set<std::string>(stubs.begin(), stubs.end()).size()), s.figures.stubs);
   EXPECT_EQ(static_cast<int>(split(read_file(s.root + "/link_warnings.txt"), '\n').size()), s.figures.warnings);
 
-  // One item per linked variable, and an extra item on the same handle for
-  // each interface pin of a user-block instance.
+  // One item per linked variable but those the definition states as constant
+  // texts, and an extra item on the same handle for each interface pin of a
+  // user-block instance and each display name an interface sheet gathers.
   const Definition& d = s.definition;
   std::map<std::uint32_t, std::vector<const Item*>> by_handle;
   for (const Item& i : d.items) by_handle[i.handle].push_back(&i);
-  EXPECT_EQ(static_cast<int>(by_handle.size()), s.figures.variables);
+  const int constants = std::stoi(xpath(s.xml_file, "count(//Namespace/Constant[contains(@Name,'.')])"));
+  EXPECT_EQ(constants, 1) << "the system date";
+  EXPECT_EQ(static_cast<int>(by_handle.size()), s.figures.variables - constants);
+  std::set<std::string> display_names;
+  for (const ServiceName& n : registered_service_names()) display_names.insert(n.name);
   const std::set<std::string> spaces(d.spaces.begin(), d.spaces.end());
   std::set<std::string> instance_paths;
   for (const ListedPin& p : s.pins) {
@@ -374,24 +362,35 @@ TEST(ControllerApp, ServesTheLinkedApplication) {
     std::string path = c[0];
     for (std::size_t k = 1; k + 2 < c.size(); ++k) instance_paths.insert(path += "." + c[k]);
   }
+  std::set<std::string> listed;
+  for (const ListedPin& p : s.pins) listed.insert(p.name);
   int aliases = 0;
   for (const auto& [handle, items] : by_handle) {
+    // A service item of a wired input stands on its source's handle, beside
+    // the source's own item: on a handle that carries a listed pin, another
+    // item named after a block is such an item.
+    const bool has_listed_pin =
+        std::any_of(items.begin(), items.end(), [&](const Item* i) { return listed.count(i->full()) > 0; });
     int values = 0;
     for (const Item* i : items) {
       // Pins carry a dot; the information values stand in their own two spaces.
       if (i->leaf.find('.') != std::string::npos || i->space.empty() || i->space == "_SYS_VARS" ||
           i->space == "_APP_VARS") {
-        ++values;
+        if (has_listed_pin && !listed.count(i->full()) && i->leaf.find('.') != std::string::npos)
+          ++aliases;
+        else
+          ++values;
         continue;
       }
-      // An interface pin: named in its instance's Namespace, beside its value.
+      // An interface pin: named in its instance's Namespace, beside its
+      // value; or a display name in its interface sheet's Namespace.
       ++aliases;
-      EXPECT_TRUE(instance_paths.count(i->space)) << i->full();
+      EXPECT_TRUE(instance_paths.count(i->space) || display_names.count(i->full())) << i->full();
     }
     EXPECT_EQ(values, 1) << items.front()->full() << " handle " << handle;
   }
-  EXPECT_EQ(std::stoi(xpath(s.xml_file, "count(//DataItem)")), s.figures.variables + aliases);
-  EXPECT_EQ(static_cast<int>(d.items.size()), s.figures.variables + aliases);
+  EXPECT_EQ(std::stoi(xpath(s.xml_file, "count(//DataItem)")), s.figures.variables - constants + aliases);
+  EXPECT_EQ(static_cast<int>(d.items.size()), s.figures.variables - constants + aliases);
 
   // Namespaces: the categories holding values and the instance paths, at most
   // three deep, none for a block.
@@ -450,7 +449,7 @@ TEST(ControllerApp, KeepsATunedValueAcrossARestart) {
   ASSERT_GE(tau->write_level, 0);
 
   // Where the value lies in the save file the first start wrote.
-  const SaveLayout layout = save_layout(s, kPilotTunable);
+  const SaveLayout layout = save_layout(kPilotTunable);
   EXPECT_EQ(layout.saved, s.figures.saved);
   ASSERT_GT(layout.offset, 0u);
   const std::string file = save_file(s.root);

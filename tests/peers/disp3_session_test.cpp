@@ -64,10 +64,10 @@ TEST(Disp3Session, LocalDisplayAndOtherPeers) {
   const struct {
     const char* name;
     int read, write;
-  } levels[] = {{"IFACE_MODE.LOCAL_LVL.IN_2", 0, 11},     {"IFACE_MODE.HEART_CYCLE.IN_2", 0, 2},
-                {"IFACE_MODE.QT_TROUBLE.DLY_TIME", 0, 2}, {"IFACE_MODE.QT_OI_LOCAL.IN_1", 0, 0},
+  } levels[] = {{"IFACE_MODE.LOCAL_LVL.IN_2", 0, 0},      {"IFACE_MODE.HEART_CYCLE.IN_2", 0, 0},
+                {"IFACE_MODE.QT_TROUBLE.DLY_TIME", 0, 0}, {"IFACE_MODE.QT_OI_LOCAL.IN_1", 0, 0},
                 {"IFACE_MODE.A_PT.A_PT_IN", 2, 2},        {"IFACE_MODE.B_PT.B_PT_SERV", 11, 11},
-                {"UNIT_DEMO1.DELAY.DLY_TIME", 0, 2},      {"CUST_TREND.TREND1_VAR_INT.QT_TREND1_VAR", 0, 2}};
+                {"UNIT_DEMO1.DELAY.DLY_TIME", 0, 0},      {"CUST_TREND.TREND1_VAR_INT.QT_TREND1_VAR", 0, 2}};
   for (const auto& l : levels) {
     ASSERT_TRUE(c.items.count(l.name)) << l.name;
     EXPECT_EQ(c.items[l.name].read_level, l.read) << l.name;

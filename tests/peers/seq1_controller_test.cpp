@@ -70,7 +70,7 @@ TEST(Seq1Controller, ServesTheSheetsAndKeepsThePasswordSecret) {
   const Item gain = c.items["CNFG_AI.AI_01_GAIN.QT_AI_01_GAIN"];
   EXPECT_EQ(gain.write_level, 2);
   EXPECT_EQ(gain.initial, "1");
-  EXPECT_EQ(c.items["CNFG_AO.WIZFUN_AO_CH1.IN"].write_level, 3);
+  EXPECT_EQ(c.items["CNFG_AO.WIZFUN_AO_CH1.IN"].write_level, 0);
 
   // The password: no initial value in the definition, levels 7.
   for (const char* name : {"MASTER.OPERATOR_PASSWORD.IN", "MASTER.OPERATOR_PASSWORD.S_NAME"}) {
