@@ -245,8 +245,13 @@ TEST_F(TcpMaster, BadRepliesAreRejected) {
     ASSERT_EQ(server.line(), "ready");
     start();
     EXPECT_TRUE(server.wait_for("request"));
-    std::this_thread::sleep_for(1500ms);
-    const auto f = filed();
+    // The reply is refused with its status filed.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    auto f = filed();
+    while (std::find(f.begin(), f.end(), c.status) == f.end() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(10ms);
+      f = filed();
+    }
     EXPECT_NE(std::find(f.begin(), f.end(), c.status), f.end()) << ::testing::PrintToString(f);
     EXPECT_EQ(std::find(f.begin(), f.end(), 0u), f.end()) << "never accepted";
     EXPECT_EQ(registers(), std::vector<std::uint16_t>(12, 0)) << "nothing filed";

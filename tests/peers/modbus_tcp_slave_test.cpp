@@ -53,6 +53,8 @@ class TcpSlave : public SlaveOnDevice {
     NUM_mr_i = 4;
     TCPMods = routes;
     time_out = 10.0f;
+    // Each port clears its last error when its start delay is over.
+    last_error = last_error2 = -1;
     in_task([] {
       for (std::int32_t dev : {2, 3, 5}) ZTIO_devInit(dev);
     });
@@ -63,7 +65,15 @@ class TcpSlave : public SlaveOnDevice {
              kHolding, &errors2, &messages2, &last_error2, 7, 0, &time_out, &coil_enable, &register_enable);
       scan_tcp_start();
     });
-    std::this_thread::sleep_for(2500ms);
+    // Served once the listener listens and both ports are past their start
+    // delay.
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!(listening(kPort) && locked([this] { return last_error == 0 && last_error2 == 0; })) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(listening(kPort)) << "the listener never listened";
+    ASSERT_EQ(locked([this] { return last_error; }), 0) << "port 1 never started";
+    ASSERT_EQ(locked([this] { return last_error2; }), 0) << "port 2 never started";
   }
   void TearDown() override {
     in_task([] {
@@ -75,6 +85,22 @@ class TcpSlave : public SlaveOnDevice {
     mr_i = saved_mr_i;
     NUM_mr_i = saved_num;
     host::net_reset();
+  }
+
+  // Whether a socket listens on the port, on any local address (the kernel's
+  // table of TCP sockets: state LISTEN).
+  static bool listening(int port) {
+    FILE* f = std::fopen("/proc/net/tcp", "r");
+    if (!f) return false;
+    char line[256];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) {
+      unsigned address = 0, local_port = 0, remote = 0, remote_port = 0, state = 0;
+      if (std::sscanf(line, "%*d: %x:%x %x:%x %x", &address, &local_port, &remote, &remote_port, &state) == 5)
+        found = state == 0x0A && local_port == static_cast<unsigned>(port);
+    }
+    std::fclose(f);
+    return found;
   }
 
   static int connect_slave() {
@@ -239,11 +265,15 @@ TEST_F(TcpSlave, HostileFramesAreRefusedAndOthersStillServed) {
   EXPECT_EQ(receive(split, 2000), "closed");
   ::close(split);
 
-  const auto t0 = std::chrono::steady_clock::now();
+  // Another client is answered while the silent one is still connected: had
+  // the listener waited on the silent client, the answer would come only
+  // after the listener's 21 s wait for a first frame closed it. The 15 s
+  // window stays below that wait, with room for a busy machine.
   const int good = connect_slave();
   send_bytes(good, read_request(3, 18));
-  EXPECT_EQ(receive(good, 3000), read_reply(3, 18));
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s) << "not held up by the silent client";
+  EXPECT_EQ(receive(good, 15000), read_reply(3, 18)) << "not held up by the silent client";
+  pollfd silent{slow, POLLIN, 0};
+  EXPECT_EQ(::poll(&silent, 1, 0), 0) << "the silent client is still connected, nothing sent to it";
   ::close(good);
   ::close(slow);
   EXPECT_EQ(run(client("17 reads 3")).out, "reads ok 3\n");
