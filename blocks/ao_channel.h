@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "blocks/block_support.h"
+#include "blocks/compare.h"
 
 // Range scaling: CALCULATE = (IN - MIN) / (MAX - MIN) x SPAN + BASE, the
 // multiply-add fused, not limited; a non-finite result (zero-width range,
@@ -43,20 +44,7 @@ using AoScale = RangeScale<16, 4>;
 // Current clamp with the upper limit tested first: HI_LIM above it, else
 // LO_LIM below it, else IN. With LO_LIM above HI_LIM the values above HI_LIM
 // give HI_LIM and all others LO_LIM.
-struct AoClamp {
-  static constexpr const char* type_name = "A_LIMITER";
-  PinR A_LIMITER, IN, LO_LIM, HI_LIM;
-  void pins(PinList& p) {
-    p.out(A_LIMITER, "A_LIMITER");
-    p.in(IN, "IN");
-    p.in(LO_LIM, "LO_LIM");
-    p.in(HI_LIM, "HI_LIM");
-  }
-  void pass() {
-    const float x = *IN;
-    *A_LIMITER = x > *HI_LIM ? *HI_LIM : x < *LO_LIM ? *LO_LIM : x;
-  }
-};
+using AoClamp = UpperFirstLimiter;
 
 // One pass of a channel's forcing override: while `forced` the output is
 // `forced_value` and FRC is 1; once forcing is withdrawn the output steps from

@@ -76,11 +76,9 @@ struct ADeadband {
 };
 
 // The limiter comes in two forms, which differ only when the limits cross
-// (LO_LIM above HI_LIM); each sheet uses the one its diagram gives.
-//
-// Limiter: LO_LIM when IN < LO_LIM, else IN; then HI_LIM when that is above
-// HI_LIM. With crossed limits the result is always HI_LIM.
-struct ALimiter {
+// (LO_LIM above HI_LIM); each sheet uses the one its diagram gives. Both have
+// the same pins.
+struct LimiterPins {
   static constexpr const char* type_name = "A_LIMITER";
   PinR A_LIMITER, IN, LO_LIM, HI_LIM;
   void pins(PinList& p) {
@@ -89,6 +87,11 @@ struct ALimiter {
     p.in(LO_LIM, "LO_LIM");
     p.in(HI_LIM, "HI_LIM");
   }
+};
+
+// Limiter: LO_LIM when IN < LO_LIM, else IN; then HI_LIM when that is above
+// HI_LIM. With crossed limits the result is always HI_LIM.
+struct ALimiter : LimiterPins {
   void pass() {
     float r = *IN < *LO_LIM ? *LO_LIM : *IN;
     if (r > *HI_LIM) r = *HI_LIM;
@@ -99,15 +102,7 @@ struct ALimiter {
 // Limiter that tests the upper limit first: HI_LIM when IN is above it, else
 // LO_LIM when IN is below that, else IN. With crossed limits an input above
 // HI_LIM gives HI_LIM and any other input LO_LIM.
-struct UpperFirstLimiter {
-  static constexpr const char* type_name = "A_LIMITER";
-  PinR A_LIMITER, IN, LO_LIM, HI_LIM;
-  void pins(PinList& p) {
-    p.out(A_LIMITER, "A_LIMITER");
-    p.in(IN, "IN");
-    p.in(LO_LIM, "LO_LIM");
-    p.in(HI_LIM, "HI_LIM");
-  }
+struct UpperFirstLimiter : LimiterPins {
   void pass() {
     const float x = *IN;
     *A_LIMITER = x > *HI_LIM ? *HI_LIM : (x < *LO_LIM ? *LO_LIM : x);
