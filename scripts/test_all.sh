@@ -4,30 +4,88 @@
 # plain, ASan+UBSan, TSan (TSan: the folders with processes and threads; see
 # CMakePresets.json), and the fuzz targets, each run briefly on its corpus.
 # Each preset's build and test times are printed as it ends.
+#
+# The next preset builds while this one's tests run: most test programs mostly
+# wait (peers on real time, controllers started and stopped), and the build
+# takes the cores they leave idle. The build runs at the lowest priority, with
+# half the cores, so the tests keep theirs; its output is printed when it ends.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install_needs.sh test
 presets=${TC_PRESETS:-"default asan tsan fuzz"}
-# Most test programs mostly wait (peers on real time, controllers started and
-# stopped): as many run side by side as there are cores, at least four (the
-# presets' own count) and at most eight. A fuzz target computes for the whole
-# of its fixed time: one a core, at least two (the preset's own count).
+# Most test programs mostly wait: as many run side by side as there are cores,
+# at least four (the presets' own count) and at most eight. A fuzz target
+# computes for the whole of its fixed time: one a core, at least two (the
+# preset's own count).
 cores=$(nproc 2>/dev/null || echo 4)
 jobs=$cores
 [ "$jobs" -ge 4 ] || jobs=4
 [ "$jobs" -le 8 ] || jobs=8
 fuzz_jobs=$cores
 [ "$fuzz_jobs" -ge 2 ] || fuzz_jobs=2
+side_jobs=$((cores / 2))
+[ "$side_jobs" -ge 1 ] || side_jobs=1
+
+logs=build/test_all
+mkdir -p "$logs"
+side=""  # the process group of the build running beside the tests
+stop_side() {
+  if [ -n "$side" ]; then
+    kill -TERM -- "-$side" 2>/dev/null || true
+    wait "$side" 2>/dev/null || true
+    side=""
+  fi
+}
+trap stop_side EXIT
+trap 'exit 130' INT TERM
+
+# Configures and builds preset $1 beside the tests (in a session of its own, so
+# that a failed run stops the whole build), its output in $logs/$1.log, its
+# start time, end time and status in $logs/$1.result.
+build_beside() {
+  rm -f "$logs/$1.result"
+  setsid sh -c '
+    start=$(date +%s)
+    status=0
+    { cmake --preset "$1" && nice -n 19 cmake --build --preset "$1" -j "$2"; } >"$3/$1.log" 2>&1 || status=$?
+    echo "$start $(date +%s) $status" >"$3/$1.result"
+  ' build_beside "$1" "$side_jobs" "$logs" &
+  side=$!
+}
+
+# Waits for the build beside the tests to end.
+wait_side() {
+  if [ -n "$side" ]; then
+    wait "$side" 2>/dev/null || true
+    side=""
+  fi
+}
+
+previous=""
 for p in $presets; do
   echo "=== preset $p ==="
-  start=$(date +%s)
-  cmake --preset "$p"
-  cmake --build --preset "$p"
-  built=$(date +%s)
+  if [ -z "$previous" ]; then
+    start=$(date +%s)
+    cmake --preset "$p"
+    cmake --build --preset "$p"
+    built=$(date +%s)
+    build_time=$((built - start))
+  else
+    wait_side
+    cat "$logs/$p.log"
+    set -- $(cat "$logs/$p.result" 2>/dev/null || echo 0 0 1)
+    [ "$3" -eq 0 ] || { echo "=== preset $p: the build failed ==="; exit 1; }
+    build_time=$(($2 - $1))
+    built=$(date +%s)
+  fi
+  # The next preset builds while these tests run.
+  next=$(echo "$presets" | tr ' ' '\n' | grep -A1 -x "$p" | sed -n 2p)
+  [ -z "$next" ] || build_beside "$next"
   if [ "$p" = fuzz ]; then
     ctest --preset "$p" -j "$fuzz_jobs"
   else
     ctest --preset "$p" -j "$jobs"
   fi
-  echo "=== preset $p: built in $((built - start)) s, tested in $(($(date +%s) - built)) s ==="
+  echo "=== preset $p: built in $build_time s, tested in $(($(date +%s) - built)) s ==="
+  previous=$p
 done
