@@ -7,8 +7,10 @@
 #
 # The next preset builds while this one's tests run: most test programs mostly
 # wait (peers on real time, controllers started and stopped), and the build
-# takes the cores they leave idle. The build runs at the lowest priority, with
-# half the cores, so the tests keep theirs; its output is printed when it ends.
+# takes the cores they leave idle. Beside the tests the build runs at the
+# lowest priority, with half the cores, so the tests keep theirs; when they
+# end, it is stopped and goes on in the foreground with every core (the build
+# tool resumes where it stopped). Its output so far is printed then.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install_needs.sh test
@@ -31,7 +33,7 @@ mkdir -p "$logs"
 side=""  # the process group of the build running beside the tests
 stop_side() {
   if [ -n "$side" ]; then
-    kill -TERM -- "-$side" 2>/dev/null || true
+    kill -TERM "-$side" 2>/dev/null || true
     wait "$side" 2>/dev/null || true
     side=""
   fi
@@ -40,44 +42,28 @@ trap stop_side EXIT
 trap 'exit 130' INT TERM
 
 # Configures and builds preset $1 beside the tests (in a session of its own, so
-# that a failed run stops the whole build), its output in $logs/$1.log, its
-# start time, end time and status in $logs/$1.result.
+# that the whole build can be stopped), its output in $logs/$1.log, its start
+# time in $logs/$1.start.
 build_beside() {
-  rm -f "$logs/$1.result"
+  date +%s >"$logs/$1.start"
   setsid sh -c '
-    start=$(date +%s)
-    status=0
-    { cmake --preset "$1" && nice -n 19 cmake --build --preset "$1" -j "$2"; } >"$3/$1.log" 2>&1 || status=$?
-    echo "$start $(date +%s) $status" >"$3/$1.result"
+    { cmake --preset "$1" && nice -n 19 cmake --build --preset "$1" -j "$2"; } >"$3/$1.log" 2>&1
   ' build_beside "$1" "$side_jobs" "$logs" &
   side=$!
 }
 
-# Waits for the build beside the tests to end.
-wait_side() {
-  if [ -n "$side" ]; then
-    wait "$side" 2>/dev/null || true
-    side=""
-  fi
-}
-
-previous=""
 for p in $presets; do
   echo "=== preset $p ==="
-  if [ -z "$previous" ]; then
-    start=$(date +%s)
-    cmake --preset "$p"
-    cmake --build --preset "$p"
-    built=$(date +%s)
-    build_time=$((built - start))
-  else
-    wait_side
+  start=$(date +%s)
+  if [ -n "$side" ]; then
+    stop_side
     cat "$logs/$p.log"
-    set -- $(cat "$logs/$p.result" 2>/dev/null || echo 0 0 1)
-    [ "$3" -eq 0 ] || { echo "=== preset $p: the build failed ==="; exit 1; }
-    build_time=$(($2 - $1))
-    built=$(date +%s)
+    start=$(cat "$logs/$p.start")
   fi
+  cmake --preset "$p"
+  cmake --build --preset "$p"
+  built=$(date +%s)
+  build_time=$((built - start))
   # The next preset builds while these tests run.
   next=$(echo "$presets" | tr ' ' '\n' | grep -A1 -x "$p" | sed -n 2p)
   [ -z "$next" ] || build_beside "$next"
@@ -87,5 +73,4 @@ for p in $presets; do
     ctest --preset "$p" -j "$jobs"
   fi
   echo "=== preset $p: built in $build_time s, tested in $(($(date +%s) - built)) s ==="
-  previous=$p
 done
