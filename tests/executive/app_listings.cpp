@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "executive/link.h"
+#include "tests/application/pass_order.h"
 
 const UnitDelayRow app_unit_delays[] = {
     {"ACCEL", "LP_BRKR", "ZMINUS1", RateGroup::R10, "HOLD_RST.A_SW", false},
@@ -529,16 +530,7 @@ const int num_app_placements = sizeof app_placements / sizeof app_placements[0];
 
 void check_placements(const PlacementRow* rows, int n, ConformanceReport& r) {
   // "SHEET.BLOCK" -> (task function, position from 1), from the pass order.
-  std::map<std::string, std::pair<std::string, int>> at;
-  std::istringstream in(link_listing_pass_order());
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream f(line);
-    std::string task, index, what;
-    std::getline(f, task, '\t');
-    std::getline(f, index, '\t');
-    std::getline(f, what, '\t');
-    at[what] = {task, std::stoi(index)};
-  }
+  const auto at = test_support::pass_order_positions();
   for (int k = 0; k < n; ++k) {
     const PlacementRow& row = rows[k];
     int previous = 0;  // position of the last listed step found in the row's task function
