@@ -8,9 +8,11 @@
 # The next preset builds while this one's tests run: most test programs mostly
 # wait (peers on real time, controllers started and stopped), and the build
 # takes the cores they leave idle. Beside the tests the build runs at the
-# lowest priority, with half the cores, so the tests keep theirs; when they
-# end, it is stopped and goes on in the foreground with every core (the build
-# tool resumes where it stopped). Its output so far is printed then.
+# lowest priority, with half the cores, so the tests keep theirs. It runs in a
+# session of its own, which the kernel may schedule as one group beside the
+# tests' group as an equal: that group's priority is lowered as well. When the
+# tests end, the build is stopped and goes on in the foreground with every core
+# (the build tool resumes where it stopped). Its output so far is printed then.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install_needs.sh test
@@ -47,6 +49,7 @@ trap 'exit 130' INT TERM
 build_beside() {
   date +%s >"$logs/$1.start"
   setsid sh -c '
+    echo 19 >"/proc/$$/autogroup" 2>/dev/null || true
     { cmake --preset "$1" && nice -n 19 cmake --build --preset "$1" -j "$2"; } >"$3/$1.log" 2>&1
   ' build_beside "$1" "$side_jobs" "$logs" &
   side=$!
@@ -67,10 +70,15 @@ for p in $presets; do
   # The next preset builds while these tests run.
   next=$(echo "$presets" | tr ' ' '\n' | grep -A1 -x "$p" | sed -n 2p)
   [ -z "$next" ] || build_beside "$next"
-  if [ "$p" = fuzz ]; then
-    ctest --preset "$p" -j "$fuzz_jobs"
-  else
-    ctest --preset "$p" -j "$jobs"
+  [ "$p" = fuzz ] && test_jobs=$fuzz_jobs || test_jobs=$jobs
+  if ! ctest --preset "$p" -j "$test_jobs"; then
+    # The failures again, last, without the watchdog's lines and the test
+    # runner's frames: a long run's output is often read from its end.
+    echo "=== preset $p: what failed ==="
+    grep -a -v -e '^kernel: task' -e '/googletest/src/' "build/$p/Testing/Temporary/LastTest.log" |
+      grep -a -B3 -A15 -E ': Failure$|\[  FAILED  \]|WARNING: [A-Za-z]+Sanitizer|ERROR: [A-Za-z]+Sanitizer|runtime error:' |
+      tail -n 300
+    exit 1
   fi
   echo "=== preset $p: built in $build_time s, tested in $(($(date +%s) - built)) s ==="
 done

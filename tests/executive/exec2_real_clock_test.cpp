@@ -29,6 +29,12 @@ constexpr std::size_t kMaxPasses = 2400;
 std::array<std::int64_t, kMaxPasses> pass_ns;
 std::atomic<std::size_t> passes{0};
 
+// The status words that the pass writes, copied by the pass itself after it
+// ends: the test reads the copies, never the cells a late pass may still write.
+enum Figure { kTotal, kIdle, kRg10, kRg20, kRg40, kRg80, kRg160, kSlipSent, kInDebt, kFigures };
+std::array<const std::int32_t*, kRg160 + 1> figure_cells{};
+std::array<std::atomic<std::int32_t>, kFigures> figures;
+
 std::int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -41,10 +47,19 @@ void timed_pass() {
     passes.store(n + 1, std::memory_order_release);
   }
   MasterClockSched();
+  for (std::size_t i = 0; i < figure_cells.size(); ++i) figures[i].store(*figure_cells[i], std::memory_order_relaxed);
+  std::int32_t in_debt = 0;
+  for (std::uint32_t c : RGSlipCounter) in_debt += static_cast<std::int32_t>(c);
+  figures[kInDebt].store(in_debt, std::memory_order_relaxed);
+  figures[kSlipSent].store(SlipSent, std::memory_order_relaxed);
 }
 
 TEST_F(Exec2Schedule, RealClockTenSeconds) {
   passes.store(0);
+  const char* names[] = {"M_TOT_LOAD", "IDLE_TIME", "RG10_LOAD", "RG20_LOAD", "RG40_LOAD", "RG80_LOAD", "RG160_LOAD"};
+  for (std::size_t i = 0; i < figure_cells.size(); ++i)
+    figure_cells[i] = &int_pin(std::string("_MASTER._SYS_INFO.") + names[i]);
+  for (auto& f : figures) f.store(-1);
   exec_sched.MasterClockSched = timed_pass;
   const std::uint64_t paused0 = host::clock_paused_us();
   // The board's register file is laid out at its first access (megabytes of
@@ -68,14 +83,13 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   std::sort(jitter_us.begin(), jitter_us.end());
   auto at = [&](double q) { return jitter_us[static_cast<std::size_t>(q * static_cast<double>(jitter_us.size() - 1))]; };
   const double p50 = at(0.50), p99 = at(0.99), max = jitter_us.back();
-  const std::int32_t total = int_pin("_MASTER._SYS_INFO.M_TOT_LOAD");
-  const std::int32_t idle = int_pin("_MASTER._SYS_INFO.IDLE_TIME");
+  const auto fig = [](Figure f) { return figures[f].load(std::memory_order_relaxed); };
+  const std::int32_t total = fig(kTotal);
+  const std::int32_t idle = fig(kIdle);
   std::printf("real clock, %zu passes in 10 s: tick jitter p50 %.1f us, p99 %.1f us, max %.1f us\n", n,
               p50, p99, max);
   std::printf("reported load: total %d %%, idle %d %%, 10/20/40/80/160 ms %d/%d/%d/%d/%d %%\n", total, idle,
-              int_pin("_MASTER._SYS_INFO.RG10_LOAD"), int_pin("_MASTER._SYS_INFO.RG20_LOAD"),
-              int_pin("_MASTER._SYS_INFO.RG40_LOAD"), int_pin("_MASTER._SYS_INFO.RG80_LOAD"),
-              int_pin("_MASTER._SYS_INFO.RG160_LOAD"));
+              fig(kRg10), fig(kRg20), fig(kRg40), fig(kRg80), fig(kRg160));
   RecordProperty("jitter_p50_us", static_cast<int>(p50));
   RecordProperty("jitter_p99_us", static_cast<int>(p99));
   RecordProperty("jitter_max_us", static_cast<int>(max));
@@ -85,12 +99,11 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   // No overrun stop. Frames that ended in debt are printed: on a machine this
   // busy a host thread may be held back past a 10 ms frame now and then, which
   // the leaky bucket tolerates.
-  std::uint32_t in_debt = 0;
-  for (std::uint32_t c : RGSlipCounter) in_debt += c;
-  std::printf("frames ending in overrun debt: %u\n", in_debt);
-  RecordProperty("frames_in_debt", static_cast<int>(in_debt));
-  EXPECT_EQ(SlipSent, 0);
-  EXPECT_EQ(ApplicationRunning, 1);
+  const std::int32_t in_debt = fig(kInDebt);
+  std::printf("frames ending in overrun debt: %d\n", in_debt);
+  RecordProperty("frames_in_debt", in_debt);
+  EXPECT_EQ(fig(kSlipSent), 0);
+  EXPECT_EQ(ApplicationRunning, 1);  // written by the fixture's own thread
   // The load figures came at least four times and are percentages.
   EXPECT_GE(total, 0);
   EXPECT_LE(total, 100);
