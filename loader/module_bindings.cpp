@@ -72,6 +72,7 @@
 #include "storage/datalog_file.h"
 #include "storage/datalog_sample.h"
 #include "storage/datalog_trend.h"
+#include "storage/ee_saver.h"
 #include "storage/eefile.h"
 #include "storage/log_evt.h"
 #include "storage/storage_hooks.h"
@@ -269,6 +270,10 @@ void bind_module(const Settings& settings) {
   };
   pTwSpecialCaseTune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); };
   pTwUpdateEE = [] { update_ee(); };
+  // A TCP session's save runs beside the service task, which serves the
+  // other sessions meanwhile.
+  pTwStartSave = ee_save_start;
+  pTwSaveDone = ee_save_done;
   // The latched lists: the service tool's readers, and their events to the event log.
   pGetLatchAESize = [](std::uint32_t handle) {
     return static_cast<std::uint16_t>(latch_list_size(static_cast<std::int32_t>(handle)));

@@ -57,10 +57,12 @@ void tick_recorder_write() {
   const std::size_t n = g_count.load(std::memory_order_acquire);
   std::vector<std::int64_t> dev;
   std::size_t late = 0;
+  std::size_t over_1ms = 0;  // intervals over 6 ms
   for (std::size_t i = 1; i < n; ++i) {
     const std::int64_t dt = g_times[i] - g_times[i - 1];
     dev.push_back(dt > kPeriodNs ? dt - kPeriodNs : kPeriodNs - dt);
     if (dt > kPeriodNs + kPeriodNs / 2) ++late;
+    if (dt > kPeriodNs + 1'000'000) ++over_1ms;
   }
   std::sort(dev.begin(), dev.end());
   auto pct = [&](double p) -> double {
@@ -70,8 +72,8 @@ void tick_recorder_write() {
   };
   std::FILE* f = std::fopen(g_path.c_str(), "w");
   if (!f) return;
-  std::fprintf(f, "ticks %zu\np50_us %.1f\np99_us %.1f\nmax_us %.1f\nlate %zu\n", n, pct(0.50), pct(0.99),
-               dev.empty() ? 0.0 : static_cast<double>(dev.back()) / 1000.0, late);
+  std::fprintf(f, "ticks %zu\np50_us %.1f\np99_us %.1f\nmax_us %.1f\nlate %zu\nlate_1ms %zu\n", n, pct(0.50),
+               pct(0.99), dev.empty() ? 0.0 : static_cast<double>(dev.back()) / 1000.0, late, over_1ms);
   std::fclose(f);
 }
 

@@ -2,7 +2,8 @@
 // clock hook notes the host's monotonic time of each tick in a table made
 // before the start, then runs the scheduler's hook. At the stop the jitter of
 // the ticks (how far each interval lies from 5 ms) goes to FILE as
-// "ticks N", "p50_us", "p99_us", "max_us" and "late N" (intervals over 7.5 ms).
+// "ticks N", "p50_us", "p99_us", "max_us", "late N" (intervals over 7.5 ms) and
+// "late_1ms N" (intervals over 6 ms).
 #pragma once
 #include <string>
 

@@ -2,6 +2,8 @@
 
 #include "platform/ztosfile.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -576,4 +578,26 @@ std::uint32_t vxMCastSetIF(std::int32_t sock, std::int32_t interface_number) {
     return ZTIO_ERROR;
   }
   return 0;
+}
+
+// ---- Listening sockets ------------------------------------------------------------
+
+std::int32_t vxTcpListenRetry(const host::NetAddr& local, std::int32_t backlog, std::uint32_t retry_ms,
+                              ListenReportFn report) {
+  bool failed = false;
+  for (;;) {
+    const int fd = host::net_tcp_socket();
+    if (fd < 0) return -1;
+    if (host::net_set_reuse(fd) == 0 && host::net_bind(fd, local) == 0 && host::net_listen(fd, backlog) == 0 &&
+        host::net_set_nonblocking(fd) == 0) {
+      if (failed && report) report(true, ntohs(local.port), "");
+      return fd;
+    }
+    // The reason is read before the close, which may change it.
+    const char* reason = host::net_error_text();
+    if (!failed && report) report(false, ntohs(local.port), reason);
+    failed = true;
+    close_socket(fd);
+    ZTOS_SleepMillisec(retry_ms);
+  }
 }

@@ -1,7 +1,9 @@
 #include "service/Tarnwick.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "executive/send_evt.h"
 #include "platform/console.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
@@ -81,6 +83,20 @@ void TW_SLAVE(std::intptr_t) {
     }
     ZTOS_SleepMillisec(10);
   }
+}
+
+void TwReportListener(bool bound, std::uint16_t port, const char* reason) {
+  char text[kAppEventTextBytes];
+  if (bound) {
+    std::snprintf(text, sizeof text, "Service port %u listening", static_cast<unsigned>(port));
+    platform::console_printf("%s\n", text);
+    SendAppEvent(3, text);
+    return;
+  }
+  std::snprintf(text, sizeof text, "Service port %u cannot be bound (%s): retrying", static_cast<unsigned>(port),
+                reason);
+  platform::console_printf("%s\n", text);
+  SendAppEvent(6, text);
 }
 
 void TCP_LISTENER(std::intptr_t) {

@@ -78,6 +78,11 @@ void* AllocZeroedMemory(std::int32_t bytes);
 std::int32_t TarnwickAllocSerialPorts(std::int32_t count);
 void ExceptionResError(std::uint16_t id, std::uint16_t type);
 
+// Reports the service listener's port: that it cannot be bound (bound false,
+// with the system's reason; the listener tries again until it binds) or that
+// it is bound after such a failure. On the console and as an event.
+void TwReportListener(bool bound, std::uint16_t port, const char* reason);
+
 // Process entries.
 void TW_SLAVE(std::intptr_t arg);
 void TCP_LISTENER(std::intptr_t arg);

@@ -3,7 +3,8 @@
 //  - the system-message hook offered every store and control action (answers 1
 //    when no hook is set: every store goes ahead);
 //  - the re-derivation of what depends on a written tunable;
-//  - the save of the tunables;
+//  - the save of the tunables (in the service task, or handed to the storage
+//    side);
 //  - the latched alarm and event lists;
 //  - the flag that the rate groups run (nothing is served while it is 0 or
 //    unset) and the start gate the accept process waits on (0: no gate);
@@ -29,6 +30,14 @@ void TwSpecialCaseTune(void* address);
 // rewrites the save file when one changed).
 using TwUpdateEEFn = void (*)();
 extern TwUpdateEEFn pTwUpdateEE;
+// The same save handed to the storage side, which runs it in a process of its
+// own: pTwStartSave asks for one save and answers its ticket (0: it cannot be
+// handed over); pTwSaveDone answers true once the save of that ticket has
+// ended. Unset, a save runs in the service task (pTwUpdateEE).
+using TwStartSaveFn = std::uint32_t (*)();
+using TwSaveDoneFn = bool (*)(std::uint32_t ticket);
+extern TwStartSaveFn pTwStartSave;
+extern TwSaveDoneFn pTwSaveDone;
 
 // Latched lists: items a list shows now, and item `item` of a list (nonzero
 // when it exists).

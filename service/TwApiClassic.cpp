@@ -265,7 +265,7 @@ void account_request(std::uint8_t (*operation)(const char*, const char*, std::ui
   const std::uint8_t status = operation(String1_128, String2_128, &level);
   wipe_texts();
   // A check that completes at a later poll: the transport sends its reply then.
-  if (TwAccountCheckStarted()) return;
+  if (TwReplyDeferred()) return;
   reply(status);
   if (status == 0) TwInsertUint8(level);
 }
@@ -515,7 +515,10 @@ void WriteValue() { write_one(); }
 
 void SaveValues() {
   if (missing(D().SaveValues)) return;
-  reply(D().SaveValues());
+  const std::uint8_t status = D().SaveValues();
+  // A save that ends at a later poll: the transport sends its reply then.
+  if (TwReplyDeferred()) return;
+  reply(status);
 }
 
 void WriteArray() {

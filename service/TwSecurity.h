@@ -24,26 +24,32 @@ using ZTPMGetAccountLevelFn = const char* (*)(const char* user, const char* pass
 // Forgets the account function found so far (a new platform registry).
 void TwForgetAccountFunction();
 
-// Account checks that complete at a later poll. The key derivation behind an
-// account check takes a long time by design; a TCP session's check runs on a
-// worker thread of that session that owns only the password check (it gets
-// copies of the texts and touches no application memory), so that the service
-// task goes on serving the other sessions. The session's own serving pauses
-// until the result is there; the result is taken, and a login's level set, in
-// the service task.
+// Replies that complete at a later poll: an account check and a save.
 //
-// While `slot` (0 ... TW_TCP_PORTS - 1) is set, the account operations start
-// the check for that session instead of waiting for it; -1 checks at once.
-void TwDeferAccountChecks(int slot);
-// The request being served started a deferred check: its reply comes later.
-bool TwAccountCheckStarted();
-// The session has a check running whose result has not been taken.
-bool TwAccountCheckPending(int slot);
-// The result of the session's check once it is there: true with the reply's
-// status and level; a login's level becomes the served session's level.
-// False while the check runs or when none is pending.
-bool TwAccountCheckResult(int slot, std::uint8_t* status, std::uint8_t* level);
-// Drops the session's pending check: its result, when it comes, is discarded.
-void TwDropAccountCheck(int slot);
-// Drops every pending check (stop).
-void TwDropAccountChecks();
+// The key derivation behind an account check takes a long time by design; a
+// TCP session's check is handed to the checking threads (a few host threads
+// that run only on processor time nothing else wants, and get copies of the
+// texts and touch no application memory), so that neither the emulated CPU nor
+// the other sessions wait for it. A TCP session's save is handed to the
+// storage side (pTwStartSave). The session's own serving pauses until the
+// result is there; the result is taken, and a login's level set, in the
+// service task.
+//
+// While `slot` (0 ... TW_TCP_PORTS - 1) is set, the account operations and the
+// save start their work for that session instead of waiting for it; -1 does
+// it at once.
+void TwDeferReplies(int slot);
+// The request being served started deferred work: its reply comes later.
+bool TwReplyDeferred();
+// The session has deferred work whose reply has not been sent.
+bool TwReplyPending(int slot);
+// The deferred work of the session has ended: its reply can be put.
+bool TwDeferredReplyReady(int slot);
+// Appends the reply of the session's ended work (a login's level becomes the
+// served session's level) and ends its pending state; nothing before it ended.
+void TwPutDeferredReply(int slot);
+// Drops the session's deferred work (the session ends or a new one takes its
+// record): its result, when it comes, is discarded.
+void TwDropDeferredReply(int slot);
+// Drops every session's deferred work (stop).
+void TwDropDeferredReplies();

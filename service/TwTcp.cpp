@@ -5,6 +5,7 @@
 #include "platform/byte_order.h"
 #include "platform/kernel.h"
 #include "platform/net.h"
+#include "platform/vxwsock2.h"
 #include "platform/ztosleep.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::int32_t kListenerFailed = static_cast<std::int32_t>(0x80000000u);
 constexpr int kWriteAttempts = 200;
+constexpr std::uint32_t kListenRetryMs = 10;
 // Frames served for one session in one poll: a client that pipelines requests
 // cannot starve the other sessions; what it sent more waits for the next poll.
 constexpr int kFramesPerPoll = 4;
@@ -141,26 +143,21 @@ std::int32_t AddSocketToPortList(std::int32_t socket, std::uint32_t peer_address
     p.peer_address = peer_address;
     p.token_state = ChangeExcluded() ? TW_TOKEN_EXCLUDED : TW_TOKEN_ALLOWED;
     p.in_use = 1;
-    TwDropAccountCheck(static_cast<int>(&p - TWTcpPorts));
+    TwDropDeferredReply(static_cast<int>(&p - TWTcpPorts));
     return 1;
   }
   return 0;
 }
 
 std::int32_t runTcpListener() {
-  const int s = platform::net_tcp_socket();
-  if (s < 0) return kListenerFailed;
-  platform::net_set_reuse(s);
-  // Loopback unless the loader was told to serve the network.
+  // Loopback unless the loader was told to serve the network. A port that is
+  // taken is tried again at the listener's poll until it binds, reported once.
   const platform::NetAddr address =
       platform::net_ipv4(platform::listen_address(), static_cast<std::uint16_t>(TW_TCP_PORT + TwTcpPortOffset));
-  if (platform::net_bind(s, address) != 0 || platform::net_listen(s, 8) != 0) {
-    platform::net_close(s);
-    return kListenerFailed;
-  }
+  const int s = vxTcpListenRetry(address, 8, kListenRetryMs, TwReportListener);
+  if (s < 0) return kListenerFailed;
   // The accept waits for a connection without holding the CPU; the shutdown of
   // the listener at stop ends the wait.
-  platform::net_set_nonblocking(s);
   listenerSocket = s;
   TWRun = 1;
   for (;;) {
@@ -289,7 +286,7 @@ std::int32_t CurTcpPortExpired() {
 void FreeCurTcpSocket() {
   TWTcpPort* p = pCurTWTcpPort;
   if (!p || !p->in_use) return;
-  TwDropAccountCheck(static_cast<int>(p - TWTcpPorts));
+  TwDropDeferredReply(static_cast<int>(p - TWTcpPorts));
   ShutdownSocket(p->socket);
   p->connected = 0;
   p->last_request_ms = 0;
@@ -313,14 +310,12 @@ void tcpTwSlave() {
     const int slot = static_cast<int>(&port - TWTcpPorts);
     write_failed = false;
     int frames = 0;
-    // A session whose account check runs is not served until the result is
-    // there; its later requests stay queued on the socket, in order.
-    if (TwAccountCheckPending(slot)) {
-      std::uint8_t status = 0, level = 0;
-      if (!TwAccountCheckResult(slot, &status, &level)) continue;
+    // A session whose account check or save runs is not served until the
+    // result is there; its later requests stay queued on the socket, in order.
+    if (TwReplyPending(slot)) {
+      if (!TwDeferredReplyReady(slot)) continue;
       pTcpBuffers->insert_position = 3;
-      TwInsertUint8(status);
-      if (status == 0) TwInsertUint8(level);
+      TwPutDeferredReply(slot);
       tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
       TWtcpWrite();
       port.last_request_ms = now_ms();
@@ -343,10 +338,10 @@ void tcpTwSlave() {
         if (closed || CurTcpPortExpired()) FreeCurTcpSocket();
         break;
       }
-      TwDeferAccountChecks(slot);
+      TwDeferReplies(slot);
       ProcessRequest();
-      const bool deferred = TwAccountCheckStarted();
-      TwDeferAccountChecks(-1);
+      const bool deferred = TwReplyDeferred();
+      TwDeferReplies(-1);
       if (deferred) {
         // The reply follows when the check is done, at a later poll.
         pTcpBuffers->insert_position = 0;
@@ -366,7 +361,7 @@ void tcpTwSlave() {
 
 std::int32_t CloseAllSockets() {
   TWRun = 0;
-  TwDropAccountChecks();
+  TwDropDeferredReplies();
   std::int32_t result = 0;
   if (listenerSocket >= 0) result = ShutdownSocket(listenerSocket);
   listenerSocket = -1;

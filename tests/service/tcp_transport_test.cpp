@@ -9,10 +9,15 @@
 
 #include <netinet/tcp.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <memory>
@@ -20,6 +25,7 @@
 
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "service/TarnwickSupport.h"
 #include "service/TwDataTypeIO.h"
 #include "service/TwSecurity.h"
 #include "service/TwSessions.h"
@@ -380,27 +386,213 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
     run_ms(30);
     a.send_bytes(login("eng", "turbine"));
     run_ms(30);
-    EXPECT_TRUE(TwAccountCheckPending(0));
+    EXPECT_TRUE(TwReplyPending(0));
   }
   run_ms(30);
-  EXPECT_TRUE(TwAccountCheckPending(0));
+  EXPECT_TRUE(TwReplyPending(0));
   finish_one_derivation();
   run_ms(30);
   EXPECT_FALSE(in_use(0)) << "freed in the poll that took the result";
-  EXPECT_FALSE(TwAccountCheckPending(0));
+  EXPECT_FALSE(TwReplyPending(0));
 
   Client c(port());
   c.send_bytes({0x00, 0x00, 0x01, 0x00});
   run_ms(30);
   c.send_bytes(login("eng", "turbine"));
   run_ms(30);
-  ASSERT_TRUE(TwAccountCheckPending(0));
+  ASSERT_TRUE(TwReplyPending(0));
   const int key = host::int_lock();
   CloseAllSockets();
   host::int_unlock(key);
-  EXPECT_FALSE(TwAccountCheckPending(0)) << "the stop drops the pending login";
+  EXPECT_FALSE(TwReplyPending(0)) << "the stop drops the pending login";
   finish_one_derivation();
   run_ms(30);
   EXPECT_EQ(sessions_in_use(), 0);
   EXPECT_EQ(level(0), 0);
+}
+
+namespace {
+
+// An account function that records who is checked, in what order, how many
+// checks run at once and on which scheduling class; each user's checks end
+// only when the test lets them.
+struct CheckLog {
+  std::mutex m;
+  std::vector<std::string> started;
+  std::map<std::string, int> allowed, done;
+  int in_flight = 0, most_in_flight = 0;
+  bool all_idle_class = true;
+};
+CheckLog* check_log = nullptr;
+
+const char* logged_accounts(const char* user, const char* password, std::int32_t*) {
+  (void)password;
+  CheckLog& l = *check_log;
+  const std::string u = user;
+  {
+    std::lock_guard<std::mutex> lk(l.m);
+    l.started.push_back(u);
+    l.most_in_flight = std::max(l.most_in_flight, ++l.in_flight);
+    if (sched_getscheduler(0) != SCHED_IDLE) l.all_idle_class = false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lk(l.m);
+      if (l.allowed[u] > l.done[u] || std::chrono::steady_clock::now() > deadline) {
+        ++l.done[u];
+        --l.in_flight;
+        return "7";
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+class CheckOrderTest : public TransportTest {
+ protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    check_log = new CheckLog;
+    TwForgetAccountFunction();
+    host::sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&logged_accounts));
+  }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lk(check_log->m);
+      for (const char* u : {"a", "b", "c", "d"}) check_log->allowed[u] = 1 << 20;
+    }
+    // The checking threads are the process's: wait until they let go of the log.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard<std::mutex> lk(check_log->m);
+        if (check_log->in_flight == 0) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    host::sym_unregister("ZTPMGetAccountLevel");
+    TwForgetAccountFunction();
+    TransportTest::TearDown();
+    // Not freed: a check thread could still return from the function.
+  }
+  // Lets one check of `user` end and waits (real time) until it has.
+  void finish(const std::string& user) {
+    int before;
+    {
+      std::lock_guard<std::mutex> lk(check_log->m);
+      before = check_log->done[user];
+      ++check_log->allowed[user];
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard<std::mutex> lk(check_log->m);
+        if (check_log->done[user] > before) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  // Waits (real time) until `n` checks have started.
+  void started(std::size_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      {
+        std::lock_guard<std::mutex> lk(check_log->m);
+        if (check_log->started.size() >= n) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+};
+
+Bytes logins(const std::string& user, int n) {
+  Bytes out;
+  for (int k = 0; k < n; ++k) {
+    const Bytes one = login(user, "wrong");
+    out.insert(out.end(), one.begin(), one.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+// Three sessions pipelining logins keep both checking threads busy and one
+// check waiting; a newcomer's login is checked before the next login of a
+// session that has had one checked, though that one was asked first. Every
+// check runs at the host's idle class, at most two at once.
+TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerAndTwoRunAtMost) {
+  Client a(port()), b(port()), c(port()), d(port());
+  for (Client* s : {&a, &b, &c, &d}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  for (Client* s : {&a, &b, &c, &d}) s->received();
+
+  a.send_bytes(logins("a", 3));
+  b.send_bytes(logins("b", 3));
+  run_ms(30);
+  started(2);
+  d.send_bytes(logins("d", 3));
+  run_ms(30);  // d's first check waits for a thread
+  finish("a");
+  started(3);  // d's first check took the free thread
+  run_ms(30);  // a's reply; its second check is asked and waits
+  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  c.send_bytes(logins("c", 1));
+  run_ms(30);  // c's first check waits too, asked after a's second
+  finish("b");
+  started(4);
+  {
+    std::lock_guard<std::mutex> lk(check_log->m);
+    EXPECT_EQ(check_log->started, (std::vector<std::string>{"a", "b", "d", "c"}));
+  }
+  finish("c");
+  run_ms(30);
+  EXPECT_EQ(c.received(), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the newcomer answered";
+  std::lock_guard<std::mutex> lk(check_log->m);
+  EXPECT_LE(check_log->most_in_flight, 2);
+  EXPECT_TRUE(check_log->all_idle_class);
+}
+
+namespace {
+
+bool save_finished = false;
+int saves_started = 0;
+
+class SaveTest : public TransportTest {
+ protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    save_finished = false;
+    saves_started = 0;
+    pTwStartSave = [] { return static_cast<std::uint32_t>(++saves_started); };
+    pTwSaveDone = [](std::uint32_t) { return save_finished; };
+  }
+  void TearDown() override {
+    pTwStartSave = nullptr;
+    pTwSaveDone = nullptr;
+    TransportTest::TearDown();
+  }
+};
+
+}  // namespace
+
+// A save is handed to the storage side: the saving session is answered when it
+// has ended, its later requests after that; the others are served meanwhile.
+TEST_F(SaveTest, SaveAnsweredWhenItEndsWhileOthersAreServed) {
+  Client a(port()), b(port());
+  for (Client* s : {&a, &b}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  for (Client* s : {&a, &b}) s->received();
+
+  a.send_bytes({0x01, 0x00, 0x01, 0x26, 0x01, 0x00, 0x01, 0x00});  // save, then a ping
+  run_ms(30);
+  b.send_bytes({0x01, 0x00, 0x01, 0x00});
+  run_ms(30);
+  EXPECT_EQ(saves_started, 1);
+  EXPECT_EQ(b.received(), (Bytes{0x01, 0x00, 0x01, 0x00})) << "another session is served meanwhile";
+  EXPECT_TRUE(a.received().empty()) << "nothing before the save ends";
+  save_finished = true;
+  run_ms(30);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00})) << "the save's reply, then the ping";
 }
