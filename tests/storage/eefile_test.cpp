@@ -18,7 +18,9 @@
 #include "executive/app_bench.h"
 #include "executive/app_memory.h"
 #include "host/kernel.h"
+#include "platform/ztosleep.h"
 #include "platform/ztosproc.h"
+#include "storage/ee_saver.h"
 #include "storage/eefile.h"
 #include "storage/tmp_ee.h"
 #include "storage_fixture.h"
@@ -620,6 +622,40 @@ TEST_F(EEFileTest, SavesFromTwoTasksDoNotOverlap) {
       << "the second save starts while the first runs";
   EXPECT_EQ(SYS_INFO_EE_BUSY, 0);
   EXPECT_EQ(host::recorded_delays(), (std::vector<std::uint32_t>{40, 40}));
+  const std::vector<std::string> dump = reader(kFile);
+  EXPECT_EQ(dump[3], "REAL 6");
+  EXPECT_EQ(dump[4], "INTEGER 66");
+}
+
+// A save asked for by a task that must not wait runs in "EE_SAVER", below the
+// asker; its ticket is done once the save has ended, and a save asked for
+// while one runs is carried out after it, with what was live when it was asked.
+TEST_F(EEFileTest, SaveBesideTheAskerCoversEveryTicket) {
+  restart();
+  static std::vector<std::string> writers;
+  writers.clear();
+  ee_save_stop_hook = [] {
+    writers.push_back(host::task_name(host::task_self()));
+    return false;
+  };
+  static std::uint32_t first = 0, second = 0;
+  static bool first_done_at_once = true;
+  host::task_spawn("TW_SLAVE", 41, 0, 8192, [this] {
+    bench->set("EE_TEST.R1.IN", 6.0);
+    first = ee_save_start();
+    first_done_at_once = ee_save_done(first);
+    ZTOS_SleepMillisec(20);  // the save has begun
+    bench->set("EE_TEST.I1.IN", 66);
+    second = ee_save_start();
+  });
+  host::run_until_idle();
+  ASSERT_NE(first, 0u);
+  EXPECT_FALSE(first_done_at_once) << "the asker goes on while the save runs";
+  for (int k = 0; k < 400 && (second == 0 || !ee_save_done(second)); ++k) host::advance_ticks(5);
+  ASSERT_NE(second, 0u);
+  EXPECT_TRUE(ee_save_done(first));
+  EXPECT_TRUE(ee_save_done(second));
+  EXPECT_EQ(writers, (std::vector<std::string>{"EE_SAVER", "EE_SAVER"}));
   const std::vector<std::string> dump = reader(kFile);
   EXPECT_EQ(dump[3], "REAL 6");
   EXPECT_EQ(dump[4], "INTEGER 66");
