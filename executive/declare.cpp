@@ -1,5 +1,7 @@
 #include "executive/declare.h"
 
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/kernel.h"
@@ -60,13 +62,21 @@ void PinList::chart_step(PinB& state, PinB& stay, std::span<PinB> tran) {
   for (PinB& t : tran) b_.step_tran.push_back(index_of(t));
 }
 
-Src::Src(const char* n) : name(n) {}
-Src::Src(std::string n) : name(std::move(n)) {}
-Src::Src(const Src&) = default;
-Src::Src(Src&&) noexcept = default;
-Src& Src::operator=(const Src&) = default;
-Src& Src::operator=(Src&&) noexcept = default;
-Src::~Src() = default;
+namespace {
+
+// Every distinct source name any declaration has used, each kept once for the
+// life of the program: a Src only refers to its name.
+std::string_view kept_name(std::string_view n) {
+  static std::mutex lock;
+  static std::unordered_set<std::string> names;
+  const std::lock_guard<std::mutex> hold(lock);
+  return *names.emplace(n).first;
+}
+
+}  // namespace
+
+Src::Src(const char* n) : name(kept_name(n)) {}
+Src::Src(const std::string& n) : name(kept_name(n)) {}
 
 SheetDecl::SheetDecl(AppDecl& app, std::string name, SheetDecl* parent)
     : app_(app), path_(std::move(name)), parent_(parent) {}
@@ -188,7 +198,7 @@ void SheetDecl::wire(PinBase& in, Src source, SrcLoc loc) {
   d.previous_pass = source.kind == Src::Kind::Previous;
   d.named = false;
   d.tunable = false;
-  d.source = std::move(source.name);
+  d.source = std::string(source.name);
 }
 
 void SheetDecl::wire_direct(PinBase& in, std::string source, SrcLoc loc) {

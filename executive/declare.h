@@ -165,27 +165,26 @@ struct EnumDecl {
 
 // The source of an input in the short form: a pin name, a pin read as it
 // stood at the end of the previous pass of its group, or a constant.
+//
+// A plain value, neither copied nor destroyed by code of its own: a sheet
+// builds thousands of these in initializer lists, and a string member would
+// give every element a call to destroy it and a path to clean up after an
+// error, which make up much of a declaring function's size and compile time.
+// The name it refers to is kept in a table of distinct names that lives as
+// long as the program.
 struct Src {
   enum class Kind : std::uint8_t { Pin, Previous, Constant };
-  std::string name;
+  std::string_view name;
   double value = 0.0;
   Kind kind = Kind::Pin;
-  // Out of line: a sheet builds many of these in one initializer list, and
-  // inline string code at every element makes the declaring function large.
-  Src(const char* n);
-  Src(std::string n);
-  Src(const Src&);
-  Src(Src&&) noexcept;
-  Src& operator=(const Src&);
-  Src& operator=(Src&&) noexcept;
-  ~Src();
+  Src(const char* n);         // out of line: keeps the name
+  Src(const std::string& n);  // out of line: keeps the name
   Src(double v) : value(v), kind(Kind::Constant) {}
   Src(int v) : value(v), kind(Kind::Constant) {}
 };
 // A read of a pin written later in the same task function, on purpose: it
 // sees the value of the previous pass.
-inline Src prev(std::string name) {
-  Src s(std::move(name));
+inline Src prev(Src s) {
   s.kind = Src::Kind::Previous;
   return s;
 }

@@ -43,7 +43,9 @@ template <int N> void error_text(SheetDecl& s, PassSeq& q, const char* name, con
       "MAP: slope (AC) > slope (BC)",           "MAP: Errror Admission flow >YA"};
   auto& m = s.add<MsgSelect<N>>(name, q);
   for (int k = 0; k < N; ++k) {
-    s.wire(m.IN[static_cast<std::size_t>(k)], std::string(block) + ".B_OUT_" + std::to_string(k + 2));
+    std::string flag = block;
+    flag.append(".B_OUT_").append(std::to_string(k + 2));
+    s.wire(m.IN[static_cast<std::size_t>(k)], flag);
     m.text[static_cast<std::size_t>(k)] = kTexts[static_cast<std::size_t>(k)];
   }
   m.dflt = "Map OK";

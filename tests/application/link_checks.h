@@ -24,16 +24,26 @@ namespace test_support {
 // link's report and the loaded application's tables and listings, which a
 // link of the same sheets makes the same again: so the whole application is
 // linked once a program, and again only when another link (a bench of some
-// sheets) has replaced it since.
+// sheets) has replaced it since. A replacement can reuse the freed memory of
+// the one it replaced, so the loaded application is recognised by its sizes
+// too, not by its address alone.
 inline const LinkReport& link_whole_application() {
   static LinkReport report;
-  static const LoadedApp* linked = nullptr;
-  static const AppDecl* declared = nullptr;
-  const LoadedApp* now = loaded_app();
-  if (linked == nullptr || now != linked || now->decl.get() != declared) {
+  struct Seen {
+    const LoadedApp* app = nullptr;
+    const AppDecl* decl = nullptr;
+    std::size_t vars = 0, categories = 0, connections = 0;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [] {
+    const LoadedApp* now = loaded_app();
+    if (now == nullptr) return Seen{};
+    return Seen{now, now->decl.get(), now->vars.size(), now->category_names.size(), now->connections.size()};
+  };
+  static Seen linked;
+  if (linked.app == nullptr || seen() != linked) {
     report = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
-    linked = loaded_app();
-    declared = linked ? linked->decl.get() : nullptr;
+    linked = seen();
   }
   return report;
 }
