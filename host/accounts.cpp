@@ -1,6 +1,8 @@
 #include "host/accounts.h"
 
 #include <crypt.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,6 +135,11 @@ void accounts_clear() {
   sym_unregister("ZTPMGetAccountLevel");
   std::lock_guard<std::mutex> lk(accounts_mutex);
   accounts.clear();
+}
+
+void accounts_thread_idle_class() {
+  sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
 }
 
 }  // namespace host

@@ -30,5 +30,9 @@ namespace host {
 bool accounts_load(const std::string& path, std::string* error);
 // No accounts, and no account function offered.
 void accounts_clear();
+// Puts the calling host thread in the host's idle scheduling class, where it
+// runs only on processor time no other thread wants: for the threads that run
+// the account function's slow key derivations beside the emulated CPU.
+void accounts_thread_idle_class();
 
 }  // namespace host

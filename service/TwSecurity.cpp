@@ -1,8 +1,5 @@
 #include "service/TwSecurity.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -10,6 +7,7 @@
 #include <semaphore>
 #include <thread>
 
+#include "platform/accounts.h"
 #include "platform/ztosfile.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
@@ -87,9 +85,7 @@ Mailbox* take_next() {
 }
 
 void check_thread() {
-  // The idle class: runs only on processor time no other thread of the host wants.
-  sched_param none{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+  host::accounts_thread_idle_class();
   for (;;) {
     threads.queued.acquire();
     Mailbox* m = take_next();
