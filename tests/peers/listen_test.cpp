@@ -1,10 +1,6 @@
 // The controller's TCP listeners on the address the loader is given: the
 // service protocol and Modbus TCP reachable at the machine's own address with
 // --listen, and nothing but loopback answering without it.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,47 +11,17 @@
 
 #include "support/controller_process.h"
 #include "support/machine_address.h"
+#include "support/service_socket.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Bytes = std::string;
-
-// A connected socket, or -1 when the connection is refused.
-int connect_to(const std::string& address, int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<std::uint16_t>(port));
-  inet_pton(AF_INET, address.c_str(), &to.sin_addr);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// What arrives within ms: `want` bytes, or fewer when the peer closes ("closed"
-// when it closed without sending anything).
-Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms) {
-  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  Bytes got;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (got.size() < want && std::chrono::steady_clock::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
-    char buf[256];
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return got.empty() ? "closed" : got;
-    got.append(buf, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
-// The service protocol's connect request and its answer, then a ping.
-const Bytes kConnect{0x00, 0x00, 0x01, 0x00};
-const Bytes kConnected{0x00, 0x00, 0x04, 0x04, 0x00, 0x10, 0x00};
-const Bytes kPing{0x01, 0x00, 0x01, 0x00};
+using test_support::Bytes;
+using test_support::connect_to;
+using test_support::exchange;
+using test_support::kServiceConnect;
+using test_support::kServiceConnected;
+using test_support::kServicePing;
 
 // Connects to the service port, retrying while the listener is not up yet
 // (it listens a second after the start); true when the connect and a ping
@@ -66,8 +32,8 @@ bool service_answers(const std::string& address, int port) {
   while ((fd = connect_to(address, port)) < 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(50ms);
   if (fd < 0) return false;
-  const bool ok = exchange(fd, kConnect, kConnected.size(), 3000) == kConnected &&
-                  exchange(fd, kPing, kPing.size(), 3000) == kPing;
+  const bool ok = exchange(fd, kServiceConnect, kServiceConnected.size(), 3000) == kServiceConnected &&
+                  exchange(fd, kServicePing, kServicePing.size(), 3000) == kServicePing;
   ::close(fd);
   return ok;
 }

@@ -4,7 +4,6 @@
 // is free again.
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,11 +16,16 @@
 
 #include "support/controller_process.h"
 #include "support/peers.h"
+#include "support/service_socket.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Bytes = std::string;
+using test_support::Bytes;
+using test_support::exchange;
+using test_support::kServiceConnect;
+using test_support::kServiceConnected;
+using test_support::kServicePing;
 using Clock = std::chrono::steady_clock;
 
 // A listening socket on 127.0.0.1:port, as another program holds it; -1 while
@@ -41,39 +45,6 @@ int hold_port(int port) {
   return fd;
 }
 
-int connect_to(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Sends `request` and reads until `want` bytes came, the peer closed or `ms` passed.
-Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms) {
-  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  Bytes got;
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (got.size() < want && Clock::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 20) <= 0) continue;
-    char buf[256];
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    got.append(buf, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
-const Bytes kConnect{0x00, 0x00, 0x01, 0x00};
-const Bytes kConnected{0x00, 0x00, 0x04, 0x04, 0x00, 0x10, 0x00};
-const Bytes kPing{0x01, 0x00, 0x01, 0x00};
-
 // One request frame on the request channel.
 Bytes request(const Bytes& body) {
   return Bytes{0x01, 0x00, static_cast<char>(body.size())} + body;
@@ -84,8 +55,8 @@ Bytes request(const Bytes& body) {
 int service_session(int port, int ms) {
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
   while (Clock::now() < until) {
-    const int fd = connect_to(port);
-    if (fd >= 0 && exchange(fd, kConnect, kConnected.size(), 1000) == kConnected) return fd;
+    const int fd = test_support::connect_to("127.0.0.1", port);
+    if (fd >= 0 && exchange(fd, kServiceConnect, kServiceConnected.size(), 1000) == kServiceConnected) return fd;
     if (fd >= 0) ::close(fd);
     std::this_thread::sleep_for(100ms);
   }
@@ -95,7 +66,7 @@ int service_session(int port, int ms) {
 bool served(int port, int ms) {
   const int fd = service_session(port, ms);
   if (fd < 0) return false;
-  const bool ok = exchange(fd, request(Bytes{0x00}), kPing.size(), 3000) == kPing;
+  const bool ok = exchange(fd, request(Bytes{0x00}), kServicePing.size(), 3000) == kServicePing;
   ::close(fd);
   return ok;
 }
