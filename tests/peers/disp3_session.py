@@ -93,6 +93,10 @@ def check(port, h):
     pc.expect_status(c.write(beat, 1, b"\x01"), 0, "heartbeat from 127.0.0.1")
     wait_value(c, h["IFACE_MODE.QT_HEARTBEAT.B_NAME"], 1, "display heartbeat")
 
+    # (The display's session `a` stays silent meanwhile: a request keeps it
+    # from reaching the sessions' idle time-out, 22 s, on a slow machine.)
+    read_int(a, h["IFACE_MODE.LOCAL_LEVEL.INT_SEL"])
+
     # The operator password: the local session at level 0 reads it; another
     # peer below level 7 does not.
     other = session(port, "127.0.0.2")
@@ -110,7 +114,9 @@ def check(port, h):
     # The level limit needs no login to change (its value stays 3).
     pc.expect_status(c.write(h["IFACE_MODE.LOCAL_LVL.IN_2"], 4, pc.integer(3)), 0, "level limit at level 0")
 
-    # Closing the last local session: the first one, at level 6, is the display.
+    # Closing the last local session: the first one, at level 6, is the display
+    # (kept from its idle time-out as above).
+    read_int(a, h["IFACE_MODE.LOCAL_LEVEL.INT_SEL"])
     c.close()
     wait_value(b, h["IFACE_MODE.LOCAL_LEVEL.INT_SEL"], 1, "local session after the close")
     wait_value(b, h["IFACE_MODE.LOCAL_LEVEL.I_MUX_HSS"], 6, "local level after the close")
