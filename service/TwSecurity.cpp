@@ -28,10 +28,11 @@ constexpr int kCheckThreads = 2;
 // on memory. The checks run on a few host threads of the host's idle
 // scheduling class: they take only processor time that nothing else wants, so
 // the emulated CPU, the other tasks and the host's own work are never delayed
-// by them, however many sessions ask. Each TCP session has one mailbox and at
-// most one check in it; the threads take the waiting check of the session that
-// has asked the fewest checks so far (first come, first served among equals),
-// so that a session pipelining logins waits behind every newcomer.
+// by them, however many sessions ask. Each session that defers (the TCP
+// sessions and the first serial port) has one mailbox and at most one check in
+// it; the threads take the waiting check of the session that has asked the
+// fewest checks so far (first come, first served among equals), so that a
+// session pipelining logins waits behind every newcomer.
 //
 // A mailbox passes between the service task and one thread by its state: the
 // service task fills an idle or answered mailbox and queues it; a thread takes
@@ -58,8 +59,8 @@ struct Mailbox {
 };
 
 struct CheckThreads {
-  Mailbox box[TW_TCP_PORTS];
-  std::counting_semaphore<TW_TCP_PORTS * 1024> queued{0};
+  Mailbox box[TW_REPLY_SLOTS];
+  std::counting_semaphore<TW_REPLY_SLOTS * 1024> queued{0};
   std::once_flag started;
 };
 // Lives as long as the process, as its threads do: a check still running at
@@ -108,7 +109,7 @@ void check_thread() {
 
 enum class Deferred : std::uint8_t { none, query, login, save };
 
-// One entry per TCP session.
+// One entry per slot.
 struct Pending {
   Deferred kind = Deferred::none;
   // A check whose mailbox is still busy with a dropped one: its texts wait here.
@@ -119,12 +120,12 @@ struct Pending {
   std::uint32_t checks = 0;  // checks this session asked for
   std::uint32_t save_ticket = 0;
 };
-Pending pending[TW_TCP_PORTS];
+Pending pending[TW_REPLY_SLOTS];
 std::uint32_t asked = 0;  // checks asked in all: the order of asking
 int defer_slot = -1;
 bool deferred = false;
 
-bool valid_slot(int slot) { return slot >= 0 && slot < TW_TCP_PORTS; }
+bool valid_slot(int slot) { return slot >= 0 && slot < TW_REPLY_SLOTS; }
 
 // Copies at most kTextBytes - 1 characters and the terminator.
 void copy_text(char* to, const char* from) {
@@ -204,6 +205,10 @@ std::uint32_t TwAccountQueries = 0;
 
 void TwForgetAccountFunction() { account_level = nullptr; }
 
+int TwSerialReplySlot(int port) {
+  return port >= 0 && port < TW_SERIAL_REPLY_SLOTS ? TW_TCP_PORTS + port : -1;
+}
+
 void TwDeferReplies(int slot) {
   defer_slot = slot;
   deferred = false;
@@ -258,7 +263,7 @@ void TwDropDeferredReply(int slot) {
 }
 
 void TwDropDeferredReplies() {
-  for (int slot = 0; slot < TW_TCP_PORTS; ++slot) TwDropDeferredReply(slot);
+  for (int slot = 0; slot < TW_REPLY_SLOTS; ++slot) TwDropDeferredReply(slot);
 }
 
 void Connect() { TwSetSessionAccessLevel(0); }
@@ -277,8 +282,8 @@ std::uint8_t SaveValues() {
   if (SecurityWriteControlInfo > TwSessionAccessLevel()) return 254;
   if (!TwSessionMayChange()) return 254;
   if (!TwSendSysMessage(0x7710, 0x1211, 0, 0)) return 0;
-  // A TCP session's save runs on the storage side; the session is answered
-  // when it has ended, and the other sessions are served meanwhile.
+  // A session's save runs on the storage side; the session is answered when
+  // it has ended, and the other sessions are served meanwhile.
   if (valid_slot(defer_slot) && pTwStartSave) {
     if (const std::uint32_t ticket = pTwStartSave()) {
       pending[defer_slot].kind = Deferred::save;

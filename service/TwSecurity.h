@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "service/TwSessions.h"
+
 // The session's access level becomes 0 (every connection starts at level 0).
 void Connect();
 // The served session's access level.
@@ -27,17 +29,24 @@ void TwForgetAccountFunction();
 // Replies that complete at a later poll: an account check and a save.
 //
 // The key derivation behind an account check takes a long time by design; a
-// TCP session's check is handed to the checking threads (a few host threads
-// that run only on processor time nothing else wants, and get copies of the
-// texts and touch no application memory), so that neither the emulated CPU nor
-// the other sessions wait for it. A TCP session's save is handed to the
-// storage side (pTwStartSave). The session's own serving pauses until the
-// result is there; the result is taken, and a login's level set, in the
-// service task.
+// session's check is handed to the checking threads (a few host threads that
+// run only on processor time nothing else wants, and get copies of the texts
+// and touch no application memory), so that neither the emulated CPU nor the
+// other sessions wait for it. A session's save is handed to the storage side
+// (pTwStartSave). The session's own serving pauses until the result is there;
+// the result is taken, and a login's level set, in the service task.
 //
-// While `slot` (0 ... TW_TCP_PORTS - 1) is set, the account operations and the
-// save start their work for that session instead of waiting for it; -1 does
-// it at once.
+// Each session that defers has a slot: the TCP sessions 0 ... TW_TCP_PORTS - 1,
+// then the first serial port (TwSerialReplySlot).
+inline constexpr int TW_SERIAL_REPLY_SLOTS = 1;
+inline constexpr int TW_REPLY_SLOTS = TW_TCP_PORTS + TW_SERIAL_REPLY_SLOTS;
+// The slot of serial port `port` (0: the first record), -1 for a port without
+// one, whose work runs at once in the service task.
+int TwSerialReplySlot(int port);
+//
+// While `slot` (0 ... TW_REPLY_SLOTS - 1) is set, the account operations and
+// the save start their work for that session instead of waiting for it; -1
+// does it at once.
 void TwDeferReplies(int slot);
 // The request being served started deferred work: its reply comes later.
 bool TwReplyDeferred();

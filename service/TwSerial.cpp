@@ -7,6 +7,7 @@
 #include "platform/ztiodev.h"
 #include "service/Tarnwick.h"
 #include "service/TwApiClassic.h"
+#include "service/TwSecurity.h"
 #include "service/TwTrnspt.h"
 
 static_assert(sizeof(TwSerialRecord) <= TW_SERIAL_RECORD_BYTES, "serial session record outgrew its block");
@@ -22,6 +23,9 @@ std::uint16_t sci_count = 0;
 TwSerialRecord* records() { return static_cast<TwSerialRecord*>(TWSerialPortBlock); }
 
 TwSerialRecord& cur() { return *pCurSerialRecord; }
+
+// The slot of a record's deferred replies (login checks and saves).
+int reply_slot(const TwSerialRecord& r) { return TwSerialReplySlot(static_cast<int>(&r - records())); }
 
 void make_current(TwSerialRecord* r) {
   pCurSerialRecord = r;
@@ -130,6 +134,8 @@ std::uint8_t TarnwickInitSerialPort(std::int32_t* deviceNumberVariable, const st
     return 255;
   }
   make_current(r);
+  // A reply still pending from the record's earlier session is never sent.
+  TwDropDeferredReply(reply_slot(*r));
   r->active = 1;
   r->session.token_state = token_from_exclusion();
   r->device = static_cast<std::uint16_t>(*deviceNumberVariable);
@@ -163,6 +169,11 @@ void serialTwSlave() {
     TwSerialRecord& r = records()[k];
     if (!r.device_variable || *r.device_variable == 0) {
       if (r.session.token_state == TW_TOKEN_HOLDER) AllowChangeForAll(1);
+      // The session ends: a login check or save it waits for answers nobody.
+      if (r.reply_pending && TwReplyPending(reply_slot(r))) {
+        TwDropDeferredReply(reply_slot(r));
+        r.reply_pending = 0;
+      }
       r.session = {};
       r.device = 0;
       r.active = 0;
@@ -184,12 +195,30 @@ void serialTwSlave() {
     TwSerialRecord& r = records()[k];
     if (!r.active || !r.port_initialised) continue;
     make_current(&r);
-    if (!r.reply_pending && TwReceive() == 1) {
+    const int slot = reply_slot(r);
+    if (r.reply_pending && TwReplyPending(slot)) {
+      // A login check or a save runs beside the service task: the reply goes
+      // out at the poll after its result, and until then nothing more of the
+      // port is read (what the tool sends meanwhile waits in the device).
+      if (!TwDeferredReplyReady(slot)) continue;
+      TwPutDeferredReply(slot);
+    } else if (!r.reply_pending && TwReceive() == 1) {
       r.reply_pending = 1;
-      if (r.in.remaining >= 1) ProcessRequest();
+      bool deferred = false;
+      if (r.in.remaining >= 1) {
+        TwDeferReplies(slot);
+        ProcessRequest();
+        deferred = TwReplyDeferred();
+        TwDeferReplies(-1);
+      }
       // Like a TCP session's request area, the request (a login's password
       // among others) does not stay behind once it is served.
       std::memset(r.input, 0, sizeof r.input);
+      if (deferred) {
+        // The reply is put at a later poll, on an empty reply of this sequence.
+        PduPrepare(r.out, r.transport.sequence, 0);
+        continue;
+      }
     }
     if (r.reply_pending && TwSend() == 1) r.reply_pending = 0;
   }
