@@ -1,0 +1,426 @@
+// The control's and the other sessions' timing while the service port is under
+// load, measured from outside: the module's scheduler runs every registered
+// sheet on the real clock with the service protocol in-process (as
+// bench_service does), and loopback TCP clients drive it.
+//
+// BM_FailedLoginFlood: seven sessions each pipeline failed logins (3,000 kept
+// queued) for the whole window, while an eighth session pings back to back
+// and, halfway through, logs in once with a real account (a yescrypt hash
+// made at set-up, level 7).
+// BM_SaveLoop/mode: a session logged in at level 7 saves in a loop while
+// another pings. mode 0: no saves (the baseline of the same set-up); 1: saves
+// back to back (no value changes between them, so they compare and write
+// nothing).
+//
+// Counters (times in ms; the window is TC_BENCH_LOAD_SECONDS, default 10):
+//   ping_p50_ms, ping_p99_ms, ping_max_ms, pings   round trips of the pinging
+//                                                  session (one poll is 10 ms)
+//   login_ms                 the legitimate login, request to reply
+//   flood_answers            failed logins answered to the flood sessions
+//   saves                    saves answered
+//   ticks, late_ticks        5 ms clock hook calls in the window, and those
+//                            that came more than 1 ms after their period
+//   bare_ticks, bare_late    the same for a bare host thread woken every 5 ms
+//                            in the same window
+//   late_ratio               late_ticks / bare_late (bare_late 0 counts as 1)
+//   tick_late_max_ms, bare_late_max_ms   the largest lateness of each
+//   clock_paused_ms          board time held while the host withheld the CPU
+//   overruns                 1 when a rate group overran (the application stops)
+#include <benchmark/benchmark.h>
+#include <crypt.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_app.h"
+#include "bench/bench_net.h"
+#include "host/accounts.h"
+#include "host/platform_services.h"
+#include "platform/ztosproc.h"
+#include "service/Tarnwick.h"
+#include "service/TarnwickSupport.h"
+#include "service/TwSecurity.h"
+#include "storage/ee_saver.h"
+#include "storage/eefile.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int64_t kPeriodNs = 5'000'000;
+constexpr std::int64_t kLateNs = 1'000'000;
+constexpr int kPortOffset = 24100;  // outside the ephemeral range; bench_service uses 24000
+constexpr std::uint8_t kLevel = 7;
+const Bytes kHello{0x00, 0x00, 0x01, 0x00};
+const Bytes kPing{0x01, 0x00, 0x01, 0x00};  // answered alike
+const Bytes kFailedLogin{0x01, 0x00, 0x0A, 0x61, 'N', 'O', 'B', 'O', 'D', 'Y', 0x00, 'x', 0x00};
+const Bytes kLogin{0x01, 0x00, 0x0D, 0x61, 'e', 'n', 'g', 0x00, 't', 'u', 'r', 'b', 'i', 'n', 'e', 0x00};
+const Bytes kSave{0x01, 0x00, 0x01, 0x26};
+const Bytes kOk{0x01, 0x00, 0x01, 0x00};  // a ping's or a save's reply
+const Bytes kLoginOk{0x01, 0x00, 0x02, 0x00, kLevel};
+
+double window_seconds() {
+  const char* s = std::getenv("TC_BENCH_LOAD_SECONDS");
+  const double v = s ? std::atof(s) : 10.0;
+  return v > 0 ? v : 10.0;
+}
+
+std::int64_t now_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double ms_since(std::int64_t t0) { return static_cast<double>(now_ns() - t0) / 1e6; }
+
+// Times of the clock hook's calls: written by the hook alone (at interrupt
+// level), read once the kernel has stopped.
+std::vector<std::int64_t> g_ticks;
+std::size_t g_count = 0;
+
+int timed_hook(std::intptr_t arg) {
+  if (g_count < g_ticks.size()) g_ticks[g_count++] = now_ns();
+  return RgSchedDoRun(arg);
+}
+
+struct Lateness {
+  std::int64_t ticks = 0, late = 0, max_ns = 0;
+};
+
+// Ticks in [from, to] measured against the one before each.
+Lateness lateness(const std::vector<std::int64_t>& t, std::size_t n, std::int64_t from, std::int64_t to) {
+  Lateness r;
+  for (std::size_t i = 1; i < n; ++i) {
+    if (t[i] < from || t[i] > to) continue;
+    const std::int64_t late = t[i] - t[i - 1] - kPeriodNs;
+    ++r.ticks;
+    if (late > kLateNs) ++r.late;
+    r.max_ns = std::max(r.max_ns, late);
+  }
+  return r;
+}
+
+// The reference: a host thread that sleeps to each next 5 ms boundary and
+// notes when it wakes, until stopped.
+class BareTicker {
+ public:
+  explicit BareTicker(double seconds) : times_(static_cast<std::size_t>(seconds * 200.0) + 400) {
+    thread_ = std::thread([this] {
+      timespec next{};
+      clock_gettime(CLOCK_MONOTONIC, &next);
+      while (!stop_ && count_ < times_.size()) {
+        next.tv_nsec += kPeriodNs;
+        if (next.tv_nsec >= 1'000'000'000) {
+          next.tv_nsec -= 1'000'000'000;
+          ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        times_[count_++] = now_ns();
+      }
+    });
+  }
+  Lateness finish(std::int64_t from, std::int64_t to) {
+    stop_ = true;
+    thread_.join();
+    return lateness(times_, count_, from, to);
+  }
+
+ private:
+  std::vector<std::int64_t> times_;
+  std::size_t count_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A client session: connected, past the connect request, replies read with a
+// 5 s limit so that a stalled service fails the bench instead of hanging it.
+class Session {
+ public:
+  bool open() {
+    fd_ = bench_net::connect_loopback(static_cast<std::uint16_t>(666 + kPortOffset), 100);
+    if (fd_ < 0) return false;
+    timeval limit{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    std::uint8_t reply[7];
+    return send_bytes(kHello) && bench_net::read_exact(fd_, reply, sizeof reply);
+  }
+  ~Session() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool send_bytes(const Bytes& b) const {
+    return send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size());
+  }
+  // Sends a request and checks the reply against `expected`.
+  bool exchange(const Bytes& request, const Bytes& expected) const {
+    Bytes reply(expected.size());
+    return send_bytes(request) && bench_net::read_exact(fd_, reply.data(), reply.size()) && reply == expected;
+  }
+  // Ends any call blocked on the connection.
+  void shut() const { shutdown(fd_, SHUT_RDWR); }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Round trips of pings, in ms.
+struct Pings {
+  std::vector<double> ms;
+  bool ping(const Session& s) {
+    const std::int64_t t0 = now_ns();
+    if (!s.exchange(kPing, kOk)) return false;
+    ms.push_back(ms_since(t0));
+    return true;
+  }
+  void report(benchmark::State& state) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&](double p) { return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))]; };
+    state.counters["pings"] = static_cast<double>(ms.size());
+    state.counters["ping_p50_ms"] = pct(0.50);
+    state.counters["ping_p99_ms"] = pct(0.99);
+    state.counters["ping_max_ms"] = ms.back();
+  }
+};
+
+std::int32_t rate_groups_run = 1;
+std::atomic<bool> closed{false};
+
+void close_entry(std::intptr_t) {
+  TarnwickClose();
+  closed = true;
+}
+
+// The scheduler with every sheet, the service with its saves handed to
+// "EE_SAVER" as the loader binds them, a save folder of its own and one
+// account, eng / turbine at level 7, which is also the level to save.
+class Controller {
+ public:
+  std::string error;
+
+  bool start(double seconds) {
+    g_ticks.assign(static_cast<std::size_t>((seconds + 120.0) * 200.0), 0);
+    g_count = 0;
+    if (!bench_app::start(bench_app::Sheets::all, host::ClockMode::real, timed_hook)) return fail("link failed");
+    char pattern[] = "/tmp/service_load.XXXXXX";
+    if (!mkdtemp(pattern)) return fail("no temporary folder");
+    root_ = pattern;
+    host::PlatformConfig config = host::platform_config();
+    config.root = root_;
+    host::set_platform_config(config);
+    std::filesystem::create_directories(app_dir());
+    const std::string accounts = root_ + "/accounts";
+    std::ofstream(accounts) << "eng:" << int{kLevel} << ":" << hash("turbine") << "\n";
+    if (!host::accounts_load(accounts, &error)) return false;
+    TwForgetAccountFunction();
+
+    TwTcpPortOffset = kPortOffset;
+    TwStartGateHandle = 0;
+    pAllRgExecutedwMMM = &rate_groups_run;
+    pTwUpdateEE = [] { update_ee(); };
+    pTwStartSave = ee_save_start;
+    pTwSaveDone = ee_save_done;
+    InitializeTarnwick(1, 0, 0, kLevel, 0);
+    started_ = true;
+    return true;
+  }
+
+  // Closes the service from a task, as the module stop does, and stops the
+  // kernel; the clock hook's times stay readable.
+  void stop() {
+    if (started_) {
+      closed = false;
+      ZTOS_CreateProcess(close_entry, 8192, 20, "closer", 0);
+      while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pTwStartSave = nullptr;
+    pTwSaveDone = nullptr;
+    pTwUpdateEE = nullptr;
+    pAllRgExecutedwMMM = nullptr;
+    bench_app::stop();
+    host::accounts_clear();
+    TwForgetAccountFunction();
+    if (!root_.empty()) std::filesystem::remove_all(root_);
+  }
+
+  // Window figures of the clock hook and of the bare thread, once stopped.
+  void report_ticks(benchmark::State& state, const Lateness& bare, std::int64_t from, std::int64_t to,
+                    std::uint64_t paused_us) const {
+    const Lateness k = lateness(g_ticks, g_count, from, to);
+    state.counters["ticks"] = static_cast<double>(k.ticks);
+    state.counters["late_ticks"] = static_cast<double>(k.late);
+    state.counters["tick_late_max_ms"] = static_cast<double>(k.max_ns) / 1e6;
+    state.counters["bare_ticks"] = static_cast<double>(bare.ticks);
+    state.counters["bare_late"] = static_cast<double>(bare.late);
+    state.counters["bare_late_max_ms"] = static_cast<double>(bare.max_ns) / 1e6;
+    state.counters["late_ratio"] = static_cast<double>(k.late) / static_cast<double>(std::max<std::int64_t>(bare.late, 1));
+    state.counters["clock_paused_ms"] = static_cast<double>(paused_us) / 1e3;
+    state.counters["overruns"] = SlipSent != 0 ? 1 : 0;
+  }
+
+ private:
+  bool fail(const char* what) {
+    error = what;
+    return false;
+  }
+  std::string app_dir() const { return root_ + "/HD1/Quillane/Applications"; }
+  // A yescrypt hash of the password at the library's default cost, as
+  // `mkpasswd -m yescrypt` makes it.
+  static std::string hash(const char* password) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting)) return "";
+    auto data = std::make_unique<crypt_data>();
+    const char* out = crypt_rn(password, setting, data.get(), sizeof *data);
+    return out && out[0] != '*' ? out : "";
+  }
+
+  std::string root_;
+  bool started_ = false;
+};
+
+void BM_FailedLoginFlood(benchmark::State& state) {
+  const double seconds = window_seconds();
+  for (auto _ : state) {
+    Controller c;
+    if (!c.start(seconds)) {
+      state.SkipWithError(c.error.c_str());
+      c.stop();
+      break;
+    }
+    std::vector<std::unique_ptr<Session>> flood;
+    Session probe;
+    bool ok = true;
+    for (int k = 0; k < 7 && ok; ++k) {
+      flood.push_back(std::make_unique<Session>());
+      ok = flood.back()->open();
+    }
+    ok = ok && probe.open();
+    if (!ok) state.SkipWithError("cannot open the sessions");
+
+    // Each flood session keeps at least 2,000 failed logins queued and counts
+    // the answers (4 bytes each).
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> answers{0};
+    Bytes burst;
+    for (int k = 0; k < 3000; ++k) burst.insert(burst.end(), kFailedLogin.begin(), kFailedLogin.end());
+    std::vector<std::thread> flooders;
+    for (int k = 0; k < 7 && ok; ++k) {
+      flooders.emplace_back([&, s = flood[static_cast<std::size_t>(k)].get()] {
+        std::int64_t sent = 0, bytes = 0;
+        std::uint8_t buf[4096];
+        while (!stop) {
+          if (sent - bytes / 4 < 2000) {
+            if (!s->send_bytes(burst)) return;
+            sent += 3000;
+          }
+          const ssize_t n = recv(s->fd(), buf, sizeof buf, 0);  // at most 5 s
+          if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return;
+          if (n > 0) {
+            answers += (bytes + n) / 4 - bytes / 4;
+            bytes += n;
+          }
+        }
+      });
+    }
+
+    const std::uint64_t paused0 = host::clock_paused_us();
+    const std::int64_t from = now_ns();
+    const std::int64_t to = from + static_cast<std::int64_t>(seconds * 1e9);
+    BareTicker bare(seconds);
+    Pings pings;
+    double login_ms = -1;
+    while (ok && now_ns() < to) {
+      if (login_ms < 0 && now_ns() > from + (to - from) / 2) {
+        const std::int64_t t0 = now_ns();
+        ok = probe.exchange(kLogin, kLoginOk);
+        login_ms = ms_since(t0);
+        if (!ok) state.SkipWithError("the legitimate login failed");
+      } else if (!pings.ping(probe)) {
+        ok = false;
+        state.SkipWithError("a ping failed");
+      }
+    }
+    const Lateness bare_late = bare.finish(from, to);
+    const std::uint64_t paused = host::clock_paused_us() - paused0;
+    stop = true;
+    for (auto& s : flood) s->shut();
+    for (auto& t : flooders) t.join();
+    c.stop();
+
+    pings.report(state);
+    state.counters["login_ms"] = login_ms;
+    state.counters["flood_answers"] = static_cast<double>(answers.load());
+    c.report_ticks(state, bare_late, from, to, paused);
+  }
+}
+BENCHMARK(BM_FailedLoginFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_SaveLoop(benchmark::State& state) {
+  const double seconds = window_seconds();
+  const std::int64_t mode = state.range(0);
+  for (auto _ : state) {
+    Controller c;
+    if (!c.start(seconds)) {
+      state.SkipWithError(c.error.c_str());
+      c.stop();
+      break;
+    }
+    Session saver, probe;
+    bool ok = saver.open() && probe.open() && saver.exchange(kLogin, kLoginOk);
+    if (!ok) state.SkipWithError("cannot open the sessions or log in");
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> saves{0};
+    std::atomic<bool> save_failed{false};
+    std::thread saving([&, run = ok && mode > 0] {
+      while (run && !stop) {
+        if (!saver.exchange(kSave, kOk)) {
+          save_failed = true;
+          return;
+        }
+        ++saves;
+      }
+    });
+
+    const std::uint64_t paused0 = host::clock_paused_us();
+    const std::int64_t from = now_ns();
+    const std::int64_t to = from + static_cast<std::int64_t>(seconds * 1e9);
+    BareTicker bare(seconds);
+    Pings pings;
+    while (ok && now_ns() < to) {
+      if (!pings.ping(probe)) {
+        ok = false;
+        state.SkipWithError("a ping failed");
+      }
+    }
+    const Lateness bare_late = bare.finish(from, to);
+    const std::uint64_t paused = host::clock_paused_us() - paused0;
+    stop = true;
+    saving.join();
+    if (save_failed) state.SkipWithError("a save was refused or not answered");
+    c.stop();
+
+    pings.report(state);
+    state.counters["saves"] = static_cast<double>(saves.load());
+    c.report_ticks(state, bare_late, from, to, paused);
+  }
+}
+// 0: no saves; 1: saves in a loop.
+BENCHMARK(BM_SaveLoop)->ArgName("mode")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
