@@ -3,6 +3,10 @@
 // over an empty application or over every registered sheet, on the manual or
 // the real clock.
 #pragma once
+#include <time.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "executive/app_memory.h"
@@ -54,6 +58,21 @@ inline void stop() {
   if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
   DATALOG_FAST_DLOG_17894_SAptr = nullptr;
   ApplicationRunning = 0;
+}
+
+// The host's monotonic clock in nanoseconds: the benches' time stamps.
+inline std::int64_t monotonic_ns() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// A run's length in seconds from the environment variable `name`, or
+// `fallback` when it is unset or not positive.
+inline double seconds_from_env(const char* name, double fallback) {
+  const char* s = std::getenv(name);
+  const double v = s ? std::atof(s) : fallback;
+  return v > 0 ? v : fallback;
 }
 
 }  // namespace bench_app

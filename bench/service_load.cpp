@@ -72,17 +72,9 @@ const Bytes kSave{0x01, 0x00, 0x01, 0x26};
 const Bytes kOk{0x01, 0x00, 0x01, 0x00};  // a ping's or a save's reply
 const Bytes kLoginOk{0x01, 0x00, 0x02, 0x00, kLevel};
 
-double window_seconds() {
-  const char* s = std::getenv("TC_BENCH_LOAD_SECONDS");
-  const double v = s ? std::atof(s) : 10.0;
-  return v > 0 ? v : 10.0;
-}
+double window_seconds() { return bench_app::seconds_from_env("TC_BENCH_LOAD_SECONDS", 10.0); }
 
-std::int64_t now_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+std::int64_t now_ns() { return bench_app::monotonic_ns(); }
 
 double ms_since(std::int64_t t0) { return static_cast<double>(now_ns() - t0) / 1e6; }
 

@@ -23,17 +23,9 @@ namespace {
 
 constexpr std::int64_t kPeriodNs = 5'000'000;
 
-double run_seconds() {
-  const char* s = std::getenv("TC_BENCH_JITTER_SECONDS");
-  const double v = s ? std::atof(s) : 600.0;
-  return v > 0 ? v : 600.0;
-}
+double run_seconds() { return bench_app::seconds_from_env("TC_BENCH_JITTER_SECONDS", 600.0); }
 
-std::int64_t now_ns() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
+std::int64_t now_ns() { return bench_app::monotonic_ns(); }
 
 // Times of the hook's calls: written by the hook alone (at interrupt level),
 // read after the kernel has stopped.
