@@ -203,6 +203,13 @@ class Controller {
  public:
   std::string error;
 
+  // start(), or the run marked skipped with the reason.
+  bool start_or_skip(benchmark::State& state, double seconds) {
+    if (start(seconds)) return true;
+    state.SkipWithError(error.c_str());
+    stop();
+    return false;
+  }
   bool start(double seconds) {
     g_ticks.assign(static_cast<std::size_t>((seconds + 120.0) * 200.0), 0);
     g_count = 0;
@@ -287,11 +294,7 @@ void BM_FailedLoginFlood(benchmark::State& state) {
   const double seconds = window_seconds();
   for (auto _ : state) {
     Controller c;
-    if (!c.start(seconds)) {
-      state.SkipWithError(c.error.c_str());
-      c.stop();
-      break;
-    }
+    if (!c.start_or_skip(state, seconds)) break;
     std::vector<std::unique_ptr<Session>> flood;
     Session probe;
     bool ok = true;
@@ -365,11 +368,7 @@ void BM_SaveLoop(benchmark::State& state) {
   const std::int64_t mode = state.range(0);
   for (auto _ : state) {
     Controller c;
-    if (!c.start(seconds)) {
-      state.SkipWithError(c.error.c_str());
-      c.stop();
-      break;
-    }
+    if (!c.start_or_skip(state, seconds)) break;
     Session saver, probe;
     bool ok = saver.open() && probe.open() && saver.exchange(kLogin, kLoginOk);
     if (!ok) state.SkipWithError("cannot open the sessions or log in");
