@@ -543,7 +543,10 @@ TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerAndTwoRunAtMost) {
   started(4);
   {
     std::lock_guard<std::mutex> lk(check_log->m);
-    EXPECT_EQ(check_log->started, (std::vector<std::string>{"a", "b", "d", "c"}));
+    // a's and b's first checks start on the two threads at once, in either order.
+    std::vector<std::string> order = check_log->started;
+    if (order.size() >= 2) std::sort(order.begin(), order.begin() + 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "d", "c"}));
   }
   finish("c");
   run_ms(30);
