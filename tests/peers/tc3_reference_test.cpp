@@ -18,10 +18,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc3Controller, ServesTheSpeedReference) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   const std::pair<const char*, double> initial[] = {
       {"SPDC.SPEED_REF.P_SP_1", -1},        {"SPDC.SPD_GT_MIN.HYSTER", -100},
@@ -43,7 +42,7 @@ TEST(Tc3Controller, ServesTheSpeedReference) {
       {"SPDC.MN_REF.ZMINUS1", -1},
       {"IFACE_OUT_SPEED.SPD_REF.A_NAME", -1},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

@@ -136,6 +136,18 @@ int Controller::wait_exit(int timeout_ms) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool Controller::read_output(int timeout_ms) {
+  pollfd p{out_fd_, POLLIN, 0};
+  const int ready = poll(&p, 1, timeout_ms);
+  if (ready < 0) return false;
+  if (ready == 0) return true;
+  char buf[4096];
+  const ssize_t n = read(out_fd_, buf, sizeof buf);
+  if (n <= 0) return false;
+  output_.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
 void Controller::drain() {
   char buf[4096];
   for (;;) {

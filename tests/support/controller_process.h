@@ -58,6 +58,12 @@ class Controller {
   // a refused stop fails its test instead of holding the run.
   int wait_exit(int timeout_ms = 120000);
 
+  // Reads what the controller has written, waiting up to `timeout_ms` for the
+  // first of it; false once its output has ended. Lets a controller that runs
+  // for long between checks never fill its output pipe (which would hold its
+  // logging task).
+  bool read_output(int timeout_ms);
+
   pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
 

@@ -1,6 +1,67 @@
 #include "support/service_reads.h"
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace test_support {
+
+namespace {
+
+// The shared controller, its start's outcome, and the thread that keeps
+// reading its output while other tests run.
+struct Shared {
+  std::unique_ptr<ServedController> served;
+  std::string failure;  // why it did not start ("" once it runs)
+  std::thread reader;
+  std::atomic<bool> stopping{false};
+};
+
+Shared& shared() {
+  static Shared s;
+  return s;
+}
+
+// Stops the shared controller after the last test, as an operator does.
+class SharedControllerStop : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    Shared& s = shared();
+    if (s.reader.joinable()) {
+      s.stopping = true;
+      s.reader.join();
+    }
+    if (!s.served || !s.failure.empty()) return;
+    Controller& c = s.served->controller();
+    EXPECT_EQ(c.stop(), 0) << "the shared controller did not stop cleanly:\n" << c.output();
+    s.served.reset();  // reports the watchdog's lines, fails on a stall
+  }
+};
+
+[[maybe_unused]] const bool stop_registered = (::testing::AddGlobalTestEnvironment(new SharedControllerStop), true);
+
+}  // namespace
+
+void shared_controller(const ServedController** out) {
+  *out = nullptr;
+  Shared& s = shared();
+  if (!s.served) {
+    s.served = std::make_unique<ServedController>();
+    if (const auto started = s.served->start(); !started)
+      s.failure = std::string("the shared controller did not start:\n") + started.message();
+    else if (const auto fetched = s.served->fetch_definition(); !fetched)
+      s.failure = std::string("the shared controller's definition was not fetched:\n") + fetched.message();
+    if (s.failure.empty()) {
+      Controller* c = &s.served->controller();
+      s.reader = std::thread([c, &s] {
+        while (!s.stopping && c->read_output(200)) {
+        }
+      });
+    }
+  }
+  ASSERT_TRUE(s.failure.empty()) << s.failure;
+  *out = s.served.get();
+}
 
 bool port_bindable(int port) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);

@@ -103,4 +103,14 @@ class ServedController {
   std::optional<Controller> c_;
 };
 
+// The controller of this test program that the tests reading it as it stands
+// after a start share: started, with its definition fetched, by the first
+// such test, and stopped when the program's tests have ended (its watchdog's
+// stalls and a refused stop then fail the program). Only for tests that change
+// nothing (no write, login, save, stop or reset) and whose checks hold however
+// long it has run: a unit shut down and tripped, its settings at their
+// initial values. Fails the calling test fatally when it could not start;
+// use: ASSERT_NO_FATAL_FAILURE(shared_controller(&s)).
+void shared_controller(const ServedController** out);
+
 }  // namespace test_support
