@@ -19,7 +19,6 @@ Exit status 0 means every step held.
 import os
 import socket
 import struct
-import subprocess
 import sys
 import time
 
@@ -30,11 +29,7 @@ USERS = [("reader", 6, "Read-6"), ("writer", 7, "Save-7")]
 
 
 def write_accounts(path):
-    with open(path, "w") as f:
-        for user, level, password in USERS:
-            made = subprocess.run(["mkpasswd", "-m", "yescrypt", "--stdin"], input=password + "\n",
-                                  capture_output=True, text=True, check=True)
-            f.write("%s:%d:%s\n" % (user, level, made.stdout.strip()))
+    pc.write_accounts(path, USERS)
 
 
 class PeerSession(pc.Session):

@@ -22,7 +22,6 @@ import gzip
 import os
 import re
 import socket
-import subprocess
 import sys
 import time
 
@@ -33,11 +32,7 @@ USERS = [("reader", 6, "Read-6"), ("writer", 7, "Save-7")]
 
 
 def write_accounts(path):
-    with open(path, "w") as f:
-        for user, level, password in USERS:
-            made = subprocess.run(["mkpasswd", "-m", "yescrypt", "--stdin"], input=password + "\n",
-                                  capture_output=True, text=True, check=True)
-            f.write("%s:%d:%s\n" % (user, level, made.stdout.strip()))
+    pc.write_accounts(path, USERS)
 
 
 class RemoteSession(pc.Session):

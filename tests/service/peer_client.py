@@ -264,15 +264,24 @@ def scenario_abuse(port, h):
 ACCOUNTS = [("writer", 7, "Save-7"), ("service", 11, "Turbine-11")]
 
 
-def write_accounts(path):
-    """Writes the account file the control loads: user:level:hash, each hash
-    made by the system's own tool (mkpasswd -m yescrypt, password on stdin)."""
+def account_hash(password):
+    """The password's hash as the system's own tool makes it (mkpasswd -m
+    yescrypt, password on stdin), at the method's lowest cost: the tests check
+    what a login answers, not what it costs, and the controller checks logins
+    at the host's idle priority, which a machine busy with other tests serves
+    last (a login at the tool's default cost then takes tens of seconds)."""
+    made = subprocess.run(["mkpasswd", "-m", "yescrypt", "-R", "1", "--stdin"], input=password + "\n",
+                          capture_output=True, text=True, check=True)
+    return made.stdout.strip()
+
+
+def write_accounts(path, accounts=ACCOUNTS):
+    """Writes the account file the control loads: user:level:hash for each
+    (user, level, password)."""
     with open(path, "w") as f:
         f.write("# accounts of the service tests\n")
-        for user, level, password in ACCOUNTS:
-            made = subprocess.run(["mkpasswd", "-m", "yescrypt", "--stdin"], input=password + "\n",
-                                  capture_output=True, text=True, check=True)
-            f.write("%s:%d:%s\n" % (user, level, made.stdout.strip()))
+        for user, level, password in accounts:
+            f.write("%s:%d:%s\n" % (user, level, account_hash(password)))
 
 
 def login(s, code, user, password):
