@@ -19,14 +19,13 @@ using test_support::python;
 using test_support::run;
 
 TEST(Ai1Controller, ServesTheAnalogInputChannels) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string& xml = s.xml;
-  auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string& xml = s->xml;
+  auto items = s->items;  // a copy: the checks below look items up with []
   ASSERT_FALSE(items.empty());
 
-  const auto read = [&](const std::string& name) { return s.read_real(name); };
+  const auto read = [&](const std::string& name) { return s->read_real(name); };
 
   // Range and multiplier of the default channels, board and nodes.
   for (const char* ch : {"CNFG_AI.AI_01.", "CNFG_AI.AI_08.", "KO1_AIO.CNFG_AI_1.", "KO2_AIO.CNFG_AI_8."}) {

@@ -17,11 +17,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(AoController, ServesTheBoardAnalogOutputs) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   struct Tunable {
@@ -60,7 +59,6 @@ TEST(AoController, ServesTheBoardAnalogOutputs) {
         << out;
     EXPECT_NE(out.find("value " + std::to_string(value) + "\n"), std::string::npos) << name << ": " << out;
   }
-  s.controller().stop();
 }
 
 }  // namespace

@@ -14,9 +14,8 @@ namespace {
 using test_support::Setting;
 
 TEST(Ao2Controller, ServesTheActuatorsAndTheNodeOutputs) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
 
   const Setting settings[] = {{"CNFG_ACT.ACT_01.FUNCT.QT_ACT_FUNCT", "2", 3},
                               {"CNFG_ACT.ACT_02.HW_RANGE.QT_ACT_CONF", "1", 3},
@@ -28,7 +27,7 @@ TEST(Ao2Controller, ServesTheActuatorsAndTheNodeOutputs) {
                               {"DRVR_LP.SD_DRV_AND.IN_2", "true", 0},
                               {"KO1_AIO.AO_2.MAX_CUR", "22", 0},
                               {"KO2_AIO.AO_1_GAIN.QT_AO_1_GAIN", "1", 2}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_settings(settings));
+  ASSERT_NO_FATAL_FAILURE(s->expect_settings(settings));
 
   // Values the passes compute: the current range of a valve actuator, the
   // unused actuator 2 at 0 %, a node output at its channel's 4 mA.
@@ -38,10 +37,9 @@ TEST(Ao2Controller, ServesTheActuatorsAndTheNodeOutputs) {
                                     std::pair<const char*, int>{"CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE", 1},
                                     std::pair<const char*, int>{"KO2_AIO.AO_2.DISPLAY", 4}}) {
     std::string out;
-    ASSERT_NO_FATAL_FAILURE(s.read_text(name, &out));
+    ASSERT_NO_FATAL_FAILURE(s->read_text(name, &out));
     EXPECT_NE(out.find("value " + std::to_string(value) + "\n"), std::string::npos) << name << ": " << out;
   }
-  s.controller().stop();
 }
 
 }  // namespace

@@ -14,9 +14,8 @@
 namespace {
 
 TEST(CanNetworksRunning, PortsOpenAndTheBlocksAreServed) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
   const std::vector<std::string> names = {
       "CNFG_CAN1.NETWORK1.STATE", "CNFG_CAN2.CAN2_NTW1.STATE", "CNFG_CAN3.NETWORK3.STATE",
       "CNFG_CAN3.NETWORK3.QT_CAN3_ID", "CNFG_CAN3.PWR_MGMT_BAUD.QT_CAN3_BAUD", "CNFG_CAN3.NETWORK3.BUS_OFF",
@@ -26,7 +25,7 @@ TEST(CanNetworksRunning, PortsOpenAndTheBlocksAreServed) {
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     v.clear();
-    s.read_integers(names, &v);
+    s->read_integers(names, &v);
   } while (v["CNFG_CAN3.NETWORK3.STATE"] != 2 && std::chrono::steady_clock::now() < end);
   EXPECT_EQ(v["CNFG_CAN1.NETWORK1.STATE"], 2);
   EXPECT_EQ(v["CNFG_CAN2.CAN2_NTW1.STATE"], 2);

@@ -12,9 +12,8 @@
 namespace {
 
 TEST(Can2Controller, ServesThePositionerPins) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
 
   const std::pair<const char*, double> initial[] = {
       {"CNFG_CAN1.QKT1.TIMEOUT1", 40},
@@ -28,8 +27,8 @@ TEST(Can2Controller, ServesThePositionerPins) {
       {"CNFG_CAN1.QKT_DEVICE_2.GOTO_OS.DLY_TIME", 0.32},
       {"CNFG_CAN1.QKT_DEVICE_1.ENTR_SETPT.QT_FORCE_GOTO", 0},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_initial_values(initial));
-  EXPECT_EQ(s.items.at("CNFG_CAN1.QKT_DEVICE_1.ENTR_SETPT.QT_FORCE_GOTO").write_level, 2);
+  ASSERT_NO_FATAL_FAILURE(s->expect_initial_values(initial));
+  EXPECT_EQ(s->items.at("CNFG_CAN1.QKT_DEVICE_1.ENTR_SETPT.QT_FORCE_GOTO").write_level, 2);
 
   // With no positioner on the bus, message 1 has timed out and its values
   // read 0; function 1 hands no demand on.
@@ -37,8 +36,7 @@ TEST(Can2Controller, ServesThePositionerPins) {
                                                    {"CNFG_CAN1.QKT1.CUR_FDBK", 0},
                                                    {"CNFG_CAN1.QKT2.TRK_ALM_TM", 60},
                                                    {"CNFG_CAN1.QKT_DEVICE_1.ACT_FORCE.RATE", 1000}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(served));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(served));
 }
 
 }  // namespace

@@ -16,9 +16,8 @@
 namespace {
 
 TEST(CanNodesRunning, NodesWithoutABootUpEndTheirStartUpWithAnIdentityFault) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
   const std::vector<std::string> names = {
       "CNFG_CAN2.KO_NODE3_RTD_8C.ID_FAULT", "CNFG_CAN2.KO_NODE3_RTD_8C.CFG_FAULT", "CNFG_CAN2.KO_NODE1_AIO.ACTIVE",
       "CNFG_CAN2.CAN2_P_STAT.LNK_ALM", "CNFG_CAN2.NTW1_STATE.I_NAME", "CNFG_CAN2.STAT_5.EQ"};
@@ -27,14 +26,13 @@ TEST(CanNodesRunning, NodesWithoutABootUpEndTheirStartUpWithAnIdentityFault) {
   do {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     v.clear();
-    s.read_integers(names, &v);
+    s->read_integers(names, &v);
   } while (v["CNFG_CAN2.KO_NODE3_RTD_8C.ID_FAULT"] != 1 && std::chrono::steady_clock::now() < end);
   EXPECT_EQ(v["CNFG_CAN2.KO_NODE3_RTD_8C.ID_FAULT"], 1);
   EXPECT_EQ(v["CNFG_CAN2.KO_NODE3_RTD_8C.CFG_FAULT"], 1);
   EXPECT_EQ(v["CNFG_CAN2.KO_NODE1_AIO.ACTIVE"], 0);
   EXPECT_EQ(v["CNFG_CAN2.CAN2_P_STAT.LNK_ALM"], 1);
   EXPECT_EQ(v["CNFG_CAN2.NTW1_STATE.I_NAME"], 2);
-  s.controller().stop(SIGTERM);
 }
 
 }  // namespace

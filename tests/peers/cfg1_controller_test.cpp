@@ -22,11 +22,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(CfgController, ServesTheConfigurationSheets) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   // Tunables under their service names, with default and write level.
@@ -58,7 +57,6 @@ TEST(CfgController, ServesTheConfigurationSheets) {
     EXPECT_NE(out.find("value " + std::to_string(static_cast<int>(value)) + "\n"), std::string::npos)
         << name << ": " << out;
   }
-  s.controller().stop();
 }
 
 }  // namespace

@@ -18,10 +18,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Cfg2Controller, ServesTheConfigurationChecks) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   // The switches of the checks, saved booleans with their defaults.
   for (const auto& [name, initial] : {std::pair<const char*, const char*>{"CNFG_CHECK_BI.DI01CFG_ER.IN", "false"},
@@ -40,8 +39,7 @@ TEST(Cfg2Controller, ServesTheConfigurationChecks) {
                                                    {"CNFG_CHECK_BI.DI01CFG_ER.B_NAME", 0},
                                                    {"CNFG_CHECK.CAN3_GT_1.LT", 1},
                                                    {"CNFG_CHECK.CAN3_SUM.I_ADD", 0}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_integers(expected));
 }
 
 }  // namespace

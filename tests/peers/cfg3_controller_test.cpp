@@ -17,10 +17,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   // The switches: relay 1's error slot and the network A / positioner use
   // settings under their service names, with their defaults.
@@ -44,8 +43,7 @@ TEST(Cfg3Controller, ServesTheChannelAndDriverChecks) {
                                                    {"CNFG_CHECK_BO.RLY1ER.B_NAME", 0},
                                                    {"CONF_CHECK.REDUND_KW.LT", 1},
                                                    {"CONF_CHECK.TRAX2_AI_BKUP.B_NAME", 0}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_integers(expected));
 }
 
 }  // namespace

@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   // Settings under their service names with their defaults.
@@ -43,7 +42,7 @@ TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
                                                    {"CNFG_SPEED.WAIT4RST1.DELAY", 0},
                                                    {"CONF_VAL_2.NO_MPU2.NOT", 1},
                                                    {"CNFG_CHECK_SPEED.MIN_MAX_ERR.AND", 1}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
+  ASSERT_NO_FATAL_FAILURE(s->expect_integers(expected));
 
   // A real: the speed floor of probe 1, its maximum speed / 50.
   const auto floor = items.find("CNFG_SPEED.SPD1_MINSPD.DIVIDE");
@@ -54,7 +53,6 @@ TEST(Cfg4Controller, ServesTheProbeSettingsAndTheSpeedChecks) {
             0)
       << out;
   EXPECT_NE(out.find("value 20"), std::string::npos) << out;
-  s.controller().stop();
 }
 
 }  // namespace

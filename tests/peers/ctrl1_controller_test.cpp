@@ -18,10 +18,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Ctrl1Controller, ServesTheAuxiliaryControllerValues) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
   std::string out;
 
   const struct {
@@ -48,7 +47,7 @@ TEST(Ctrl1Controller, ServesTheAuxiliaryControllerValues) {
       {"AUX_RATE.TRACK_RATE.MULTIPLY", 375},
       {"AUX_SETPT.SETPT.RAMP", 0},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

@@ -18,10 +18,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Ctrl2Controller, ServesTheCascadeAndIsolatedControllerValues) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   const struct {
     const char* name;
@@ -51,7 +50,7 @@ TEST(Ctrl2Controller, ServesTheCascadeAndIsolatedControllerValues) {
       {"IFACE_OUT_ISOL.ISOL_VLV_DMD.A_NAME", 0},
       {"ISOL_SP.PID_SP.RAMP", 0},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace
