@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const struct {
@@ -69,7 +68,6 @@ TEST(Ctrl3Controller, ServesTheRemoteSetpointsAndTheModeConditions) {
     EXPECT_EQ(status, "0") << name;
     EXPECT_EQ(std::stol(bytes, nullptr, 16), value) << name;
   }
-  EXPECT_EQ(s.controller().stop(SIGTERM), 0);
 }
 
 }  // namespace

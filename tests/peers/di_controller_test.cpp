@@ -34,11 +34,10 @@ std::string text_of(const std::string& hex) {
 }
 
 TEST(DiController, ServesTheChannels) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   // Parameters under the instance's namespace, with their initial values and
@@ -102,7 +101,6 @@ TEST(DiController, ServesTheChannels) {
   EXPECT_EQ(integer("KO4_BI.BI_7.FUNCT_INT_OUT"), 1);
   EXPECT_EQ(integer("KORV_OUTS.KO_BINS_FUN.LIST_7"), 1);
   EXPECT_EQ(integer("KO4_BI.BI_7.SIGNAL_OUT"), 0);  // node 4 is not on the network
-  EXPECT_EQ(s.controller().stop(SIGTERM), 0);
 }
 
 }  // namespace

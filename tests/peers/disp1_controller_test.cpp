@@ -19,11 +19,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Disp1Controller, ServesTheControlMessageNumbersAndPages) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const std::pair<const char*, double> initial[] = {
@@ -65,7 +64,6 @@ TEST(Disp1Controller, ServesTheControlMessageNumbersAndPages) {
   // The map-limit text's number, whichever limit the ratio limiter reports.
   const float limit = read("CONT_MESS_XT.MAP_LIMIT_MESSAGE.OUT_1");
   EXPECT_TRUE(limit >= 0 && limit <= 25 && limit == static_cast<float>(static_cast<int>(limit))) << limit;
-  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 }
 
 }  // namespace

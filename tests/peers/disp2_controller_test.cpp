@@ -20,11 +20,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Disp2Controller, ServesTheMessageCodesAndSiteSettings) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const std::pair<const char*, double> initial[] = {
@@ -71,7 +70,6 @@ TEST(Disp2Controller, ServesTheMessageCodesAndSiteSettings) {
   EXPECT_FLOAT_EQ(read("MESS_CONVERT.MOD_LAST_TRIP.A_MUX_N_1"), 15);
   EXPECT_FLOAT_EQ(read("GENERAL_MESS.CHANG_DLY.A_NAME"), 0.5f);
   EXPECT_FLOAT_EQ(read("SYS_ID.CONVRT.MULTIPLY"), 14400);
-  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 }
 
 }  // namespace

@@ -14,14 +14,13 @@
 namespace {
 
 TEST(IntCanController, SettingsServedWithTheirShippedValues) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
   // The lists copy during the power-up pulse; the 160 ms group needs a pass.
   long id2 = -1;
   for (int k = 0; k < 30 && id2 != 2; ++k) {
     std::map<std::string, long> v;
-    ASSERT_NO_FATAL_FAILURE(s.read_integers({"CNFG_CAN1.QKT2_NOD_ID.I_NAME"}, &v));
+    ASSERT_NO_FATAL_FAILURE(s->read_integers({"CNFG_CAN1.QKT2_NOD_ID.I_NAME"}, &v));
     id2 = v.at("CNFG_CAN1.QKT2_NOD_ID.I_NAME");
     if (id2 != 2) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -36,7 +35,7 @@ TEST(IntCanController, SettingsServedWithTheirShippedValues) {
       {"CNFG_CAN1.HP_CAN.OR", 0},          {"CNFG_CAN2.KO1_NOT_ENBL.NOT", 1},
       {"CNFG_CAN2.KO2_NOT_ENBL.NOT", 1},   {"CNFG_CAN2.NONE_ACTIV.NOR", 1},
   };
-  s.expect_integers(expected);
+  s->expect_integers(expected);
 }
 
 }  // namespace

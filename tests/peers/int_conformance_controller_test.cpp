@@ -48,9 +48,8 @@ void expect_figures(const std::vector<Figure>& expected, const std::map<std::str
 }
 
 TEST(IntConformanceController, StartUpListValuesAreServed) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
 
   const std::pair<const char*, long> values[] = {
       {"CNFG_ETHER.NETADDR_1.TCP_P", 2},    {"CNFG_ETHER.NETADDR_2.TCP_P", 5},    {"CNFG_ETHER.PORT_5001.UDP_P", 4},
@@ -58,17 +57,16 @@ TEST(IntConformanceController, StartUpListValuesAreServed) {
       {"CNFG_SIO.COMM1_PORT.SIO_PORT", 1},  {"CNFG_SIO.COMM1_PORT.P_STATUS", 1},  {"IFACE_TRAX2.TCP_P.TCP_P", 8},
       {"IFACE_VELMO.TCP_P.TCP_P", 9},       {"SIM.PORT5005_TO_SIM.UDP_P", 7},     {"SIM.PORT5005_TO_SIM.P_STATUS", 1},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_integers(values));
+  ASSERT_NO_FATAL_FAILURE(s->expect_integers(values));
 
   // A text: the client reports the answer's bytes.
   const test_support::DefinitionItem* item = nullptr;
-  ASSERT_NO_FATAL_FAILURE(s.find("IFACE_MODE.TARNWICK.PROTOCOL_ID", &item));
+  ASSERT_NO_FATAL_FAILURE(s->find("IFACE_MODE.TARNWICK.PROTOCOL_ID", &item));
   std::string out;
-  test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + s.port() +
+  test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + s->port() +
                         " read " + std::to_string(item->handle),
                     &out);
   EXPECT_NE(out.find("Tarnwick Classic v2.05\\x00"), std::string::npos) << out;
-  s.controller().stop();
 }
 
 // Handle fields: access bits 31-29 (110 read-only), type bits 28-24.

@@ -16,10 +16,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(IntMiscController, ServesTheClosingSheets) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   const struct {
     const char* name;
@@ -44,7 +43,7 @@ TEST(IntMiscController, ServesTheClosingSheets) {
     handles += " " + std::to_string(it->second.handle);
   }
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/lio1_read.py " + s.port() + handles, &out), 0) << out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/lio1_read.py " + s->port() + handles, &out), 0) << out;
   std::istringstream lines(out);
   for (const auto& [name, value] : values) {
     std::string handle, status, bytes;
@@ -52,7 +51,6 @@ TEST(IntMiscController, ServesTheClosingSheets) {
     EXPECT_EQ(status, "0") << name;
     EXPECT_EQ(std::stol(bytes, nullptr, 16), value) << name;
   }
-  EXPECT_EQ(s.controller().stop(SIGTERM), 0);
 }
 
 }  // namespace

@@ -12,10 +12,9 @@
 namespace {
 
 TEST(IntMuxController, ServesTheMultiplexerValues) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   for (const char* name : {"BO_MUX.DLY_LSS2.DLY_TIME", "BO_MUX.DLY_LSS2.NEG_DTIME"}) {
     const auto it = items.find(name);
@@ -23,7 +22,7 @@ TEST(IntMuxController, ServesTheMultiplexerValues) {
     EXPECT_DOUBLE_EQ(std::stod(it->second.initial), 0.5) << name;
   }
 
-  const auto read = [&](const char* name) { return s.read_real(name); };
+  const auto read = [&](const char* name) { return s->read_real(name); };
 
   EXPECT_DOUBLE_EQ(read("BO_MUX.DLY_LSS2.DLY_TIME"), 0.5);
   // The ratio limiter's demands move while it settles: served, compared on

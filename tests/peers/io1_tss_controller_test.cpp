@@ -11,27 +11,25 @@
 namespace {
 
 TEST(Io1TssController, ServesTheSpeedChannels) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
 
   const test_support::Setting settings[] = {{"VANTAT92_IO.TSS_01.MPU_10K", "0"},
                                             {"VANTAT92_IO.TSS_02.MPU_10K", "0"},
                                             {"VANTAT92_IO.BRITENESS.IN", "100"}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_settings(settings));
+  ASSERT_NO_FATAL_FAILURE(s->expect_settings(settings));
 
-  const double speed = s.read_real("VANTAT92_IO.TSS_01.TSS_VANTA");
+  const double speed = s->read_real("VANTAT92_IO.TSS_01.TSS_VANTA");
   // No wheel on the host's board: the channel reports no signal and reads its
   // floor, a fiftieth of the 1000 rpm maximum; the monitor reads 0.
   EXPECT_NEAR(speed, 20.0, 1e-3);
-  EXPECT_EQ(s.read_real("VANTAT92_IO.TSS_01.MONITOR"), 0.0);
+  EXPECT_EQ(s->read_real("VANTAT92_IO.TSS_01.MONITOR"), 0.0);
 
   const std::pair<const char*, long> expected[] = {{"VANTAT92_IO.BRITENESS.OUT_1", 100},
                                                    {"VANTAT92_IO.CHASS_ALMS.OR", 0},
                                                    {"VANTAT92_IO.GUI_REBOOT.ONE_SHOT", 0},
                                                    {"VANTAT92_IO.TSS_01.MPU_OPENW_FAULT", 0}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_integers(expected));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_integers(expected));
 }
 
 }  // namespace

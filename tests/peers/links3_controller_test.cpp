@@ -11,13 +11,12 @@
 namespace {
 
 TEST(Links3Controller, ServesTheDeviceLinksSettingsAndFaults) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
   // Values named by their full dotted path: namespaces, then the item.
   const std::string pt = "IFACE_VQR.VQR300.VQR_SDO_PT.", ct = "IFACE_VQR.VQR300.VQR_SDO_CT.";
   std::map<std::string, long> v;
-  ASSERT_NO_FATAL_FAILURE(s.read_integers(
+  ASSERT_NO_FATAL_FAILURE(s->read_integers(
       {pt + "INDEX", pt + "SUB_INDEX", pt + "ENABLE", pt + "DN_TRIG", ct + "INDEX", "IFACE_VQR.VQR300.DELTA",
        "IFACE_VQR.RANGE_FLT.IN_2", "IFACE_VQR.COMM_FLT.B_NAME", "IFACE_VQR.ENA_VQR300_TO.AND",
        "CNFG_CAN3.USE_VQR.B_NAME", "CNFG_CAN3.USE_KB7.B_NAME", "IFACE_KB7.KB7_UB.MSG_TM_OUT",

@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Lio1Controller, ServesTheContactsClockAndTripTimes) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   // Tunables with their initial values; the clock-set command at level 2.

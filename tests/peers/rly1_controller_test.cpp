@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Rly1Controller, ServesTheRelayStateList) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   for (const char* name : {"BO_MUX.SEL_STATES.IN_31", "BO_MUX.SEL_STATES.IN_34", "BO_MUX.SEL_STATES.IN_48"}) {

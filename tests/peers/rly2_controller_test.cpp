@@ -20,11 +20,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Rly2Controller, ServesTheBoardAndNodeRelays) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   struct Setting {
@@ -72,7 +71,6 @@ TEST(Rly2Controller, ServesTheBoardAndNodeRelays) {
   EXPECT_EQ(relay2, 4);
   EXPECT_EQ(read("CNFG_BO.RELAY_01_FUNCT.OUT_1"), 2);
   EXPECT_EQ(read("CNFG_BO.RELAY_03_FUNCT.OUT_1"), 1);
-  s.controller().stop();
 }
 
 }  // namespace
