@@ -33,10 +33,9 @@ std::map<std::string, Item>::const_iterator find_item(const std::map<std::string
 }
 
 TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::map<std::string, Item>& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::map<std::string, Item>& items = s->items;
 
   const std::pair<const char*, double> initial[] = {
       {"IFACE_IN_EXH.QT_PRC_LMT", 2},           {"IFACE_IN_EXT.QT_MIN_SPD_ENBL", 1000},
@@ -72,7 +71,7 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
                                                   {"IFACE_IN_INL.OPID_RESP_TM.A_NAME", 10},
                                                   {"INL_ENTRD.ENTR_INL_SP_A_SW.A_SW", 0},
                                                   {"EXH_ENTRD.ENTR_EXH_SP_A_SW.A_SW", 0}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(reals));
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(reals));
 
   // Booleans as a tool reads them: the saved switches' initial values, and
   // at standstill no go latch is set.
@@ -85,8 +84,7 @@ TEST(Tc12Controller, ServesTheEnteredSetpointAndInterfaceSheets) {
                                                 // The emergency-stop key, released.
                                                 {"SD_LOGIC.PUSHBUTTON.B_SW", 0},
                                                 {"SD_LOGIC.PSHBTN_Z.ZMINUS1_B", 0}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_integers(flags));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_integers(flags));
 }
 
 }  // namespace

@@ -22,10 +22,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   // Tunables with the sheets' initial values.
   const std::pair<const char*, double> initial[] = {
@@ -46,7 +45,7 @@ TEST(Tc1Controller, ServesTheDriverAndSpeedPidValues) {
       {"HP2_DRIVER.GAIN.DIVIDE", 1},   {"HP_DRIVER.TRIP.A_SW", 0}, {"LP_DRIVER.SD.A_SW", -1},
       {"ACT1ADJUST.S21.A_NAME", 100},  {"ACTLPADJUST.S8.A_NAME", 30}, {"SPD_CTRL.INV_MX_SPD.DIVIDE", 100.0 / 1100},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

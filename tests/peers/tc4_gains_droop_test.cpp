@@ -18,10 +18,9 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const auto& items = s->items;
 
   const std::pair<const char*, double> initial[] = {
       {"SPD_DYN.P_OFFLINE.TUNE", 5},       {"SPD_DYN.SPD_GT_MIN.HYSTER", -50}, {"SPD_GAINS.ONLIN_SP2.TUNE", 3690},
@@ -45,8 +44,7 @@ TEST(Tc4Controller, ServesGainsDroopAndTheReferenceLogic) {
       {"SPDC.SUB_1.SUBTRACT", 0},        {"SPDC.S3CONFORTE.A_NAME", 10}, {"SPD_GAINS.SPD_SETPT1.A_NAME", 3600},
       {"SPD_GAINS.PT1_X.SUBTRACT", 3590}, {"DROOP.MAX_CAP.A_NAME", 100},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

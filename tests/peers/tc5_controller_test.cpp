@@ -17,11 +17,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc5Controller, ServesTheProcessControllersAndTheRatioModes) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const std::pair<const char*, double> settings[] = {
@@ -43,8 +42,7 @@ TEST(Tc5Controller, ServesTheProcessControllersAndTheRatioModes) {
       {"EXT_CTRL.FAST_SLOW.A_NAME", 25},
       {"INL_CTRL.FAST_SLOW_RAMP.RAMP", 25},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
-  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc6Controller, ServesTheTransferPrioritiesAndKValues) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const std::pair<const char*, double> settings[] = {
@@ -49,8 +48,7 @@ TEST(Tc6Controller, ServesTheTransferPrioritiesAndKValues) {
       {"RATIO_XFER.RATIO_XFER_RATE.DIVIDE", 1.0 / 30},
       {"MAP.HP_0_NORM_MLT.MULTIPLY", 10},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
-  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

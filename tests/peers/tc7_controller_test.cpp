@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc7Controller, ServesTheDemandAndTheValveLimiters) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const std::pair<const char*, double> settings[] = {
@@ -45,8 +44,7 @@ TEST(Tc7Controller, ServesTheDemandAndTheValveLimiters) {
       {"LP_LIMTER.LP_RAMP.RAMP", 0},
       {"IFACE_OUT_EXT_DMD.DMD_SP.A_NAME", 0},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(values));
-  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(values));
 }
 
 }  // namespace

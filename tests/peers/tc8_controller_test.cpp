@@ -18,11 +18,10 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc8Controller, ServesTheLoadChartLoadSharingAndLoadRejection) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
-  const std::string port = s.port();
-  const auto& items = s.items;
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
+  const std::string port = s->port();
+  const auto& items = s->items;
   std::string out;
 
   const std::pair<const char*, double> initial[] = {
@@ -31,7 +30,7 @@ TEST(Tc8Controller, ServesTheLoadChartLoadSharingAndLoadRejection) {
       {"LOAD_REJECT.ACCEL_DUR.DLY_TIME", 0.03}, {"LOAD_REJECT.ONEPCT_HI.IN_2", 1.01},
       {"LOAD_REJECT.REMAINING_LOAD.IN_1", 40}, {"LOAD_REJECT.LOAD_THRES_LP_FRC.IN_2", 10},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_initial_values(initial));
+  ASSERT_NO_FATAL_FAILURE(s->expect_initial_values(initial));
   for (const char* name : {"LOAD.A00_STEP.SFC_STEP", "LOAD.A00ASTEP.TRAN_6", "SYNC.SYNC_ENABLED.B_NAME",
                            "SYNC.SYNC_IH.FIRST_ALM", "SYNC_SEL.SYNC_CTRL.AND", "LOAD_SHARE.LS_CTRL.AND",
                            "LOAD_REJECT.FORCE.LATCH_R", "SPDC_REF.N_MINLOAD.NOT"})
@@ -49,7 +48,6 @@ TEST(Tc8Controller, ServesTheLoadChartLoadSharingAndLoadRejection) {
     ASSERT_NE(at, std::string::npos) << out;
     EXPECT_FLOAT_EQ(static_cast<float>(std::stod(out.substr(at + 6))), 101.0f) << name;
   }
-  s.controller().stop();
 }
 
 }  // namespace

@@ -18,9 +18,8 @@ using test_support::python;
 using test_support::run;
 
 TEST(Tc9Controller, ServesDroopManualDemandAndTuningPins) {
-  test_support::ServedController s;
-  ASSERT_TRUE(s.start());
-  ASSERT_TRUE(s.fetch_definition());
+  const test_support::ServedController* s = nullptr;
+  ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
 
   const std::pair<const char*, double> initial[] = {
       {"DROOP_CMD.ENTR_DROOP_SP.TUNE", 5},        {"DROOP_CMD.DROOP1.TUNE", 1},
@@ -29,13 +28,12 @@ TEST(Tc9Controller, ServesDroopManualDemandAndTuningPins) {
       {"MAN_ENBL.QT_STATUS.NEG_DTIME", 3},        {"HP_MAN_RAMP.GOTO_OS.DLY_TIME", 0.32},
       {"SPD_CTRL.ENA_OPTI.D_TIME", 400},          {"SPD_CTRL.OUT_MVLMT.NO", 15},
   };
-  ASSERT_NO_FATAL_FAILURE(s.expect_initial_values(initial));
+  ASSERT_NO_FATAL_FAILURE(s->expect_initial_values(initial));
 
   const std::pair<const char*, double> served[] = {{"IFACE_OUT_MAN.HP_MAN_OUT.A_NAME", 101},
                                                    {"IFACE_OUT_MAN.LP_MAN_OUT.A_NAME", 101},
                                                    {"SPD_CTRL.FAST_SLOW.A_NAME", 50}};
-  ASSERT_NO_FATAL_FAILURE(s.expect_reals(served));
-  s.controller().stop();
+  ASSERT_NO_FATAL_FAILURE(s->expect_reals(served));
 }
 
 }  // namespace
