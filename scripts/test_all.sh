@@ -8,7 +8,7 @@
 # The next preset builds while this one's tests run: most test programs mostly
 # wait (peers on real time, controllers started and stopped), and the build
 # takes the cores they leave idle. Beside the tests the build runs at the
-# lowest priority, with half the cores, so the tests keep theirs. It runs in a
+# lowest priority, so the tests keep the cores they use. It runs in a
 # session of its own, which the kernel may schedule as one group beside the
 # tests' group as an equal: that group's priority is lowered as well. When the
 # tests end, the build is stopped and goes on in the foreground with every core
@@ -17,18 +17,18 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install_needs.sh test
 presets=${TC_PRESETS:-"default asan tsan fuzz"}
-# Most test programs mostly wait: as many run side by side as there are cores,
-# at least four (the presets' own count) and at most eight. A fuzz target
-# computes for the whole of its fixed time: one a core, at least two (the
-# preset's own count).
+# Most test programs mostly wait (the peers' shards on real time) while others
+# compute (the application's shards): twice as many run side by side as there
+# are cores, at least four (the presets' own count) and at most sixteen. A fuzz
+# target computes for the whole of its fixed time: one a core, at least two
+# (the preset's own count).
 cores=$(nproc 2>/dev/null || echo 4)
-jobs=$cores
+jobs=$((cores * 2))
 [ "$jobs" -ge 4 ] || jobs=4
-[ "$jobs" -le 8 ] || jobs=8
+[ "$jobs" -le 16 ] || jobs=16
 fuzz_jobs=$cores
 [ "$fuzz_jobs" -ge 2 ] || fuzz_jobs=2
-side_jobs=$((cores / 2))
-[ "$side_jobs" -ge 1 ] || side_jobs=1
+side_jobs=$cores
 
 logs=build/test_all
 mkdir -p "$logs"

@@ -31,10 +31,14 @@ class SharedControllerStop : public ::testing::Environment {
       s.stopping = true;
       s.reader.join();
     }
-    if (!s.served || !s.failure.empty()) return;
-    Controller& c = s.served->controller();
-    EXPECT_EQ(c.stop(), 0) << "the shared controller did not stop cleanly:\n" << c.output();
+    if (s.served && s.failure.empty()) {
+      Controller& c = s.served->controller();
+      EXPECT_EQ(c.stop(), 0) << "the shared controller did not stop cleanly:\n" << c.output();
+    }
     s.served.reset();  // reports the watchdog's lines, fails on a stall
+    // A repeated run (--gtest_repeat) starts a fresh one.
+    s.failure.clear();
+    s.stopping = false;
   }
 };
 
