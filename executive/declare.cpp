@@ -1,5 +1,6 @@
 #include "executive/declare.h"
 
+#include <cstddef>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -85,17 +86,33 @@ void SheetDecl::fail(const std::string& text, const SrcLoc& loc) const {
   throw std::logic_error(where_text(Where::of(loc)) + ": sheet " + path_ + ": " + text);
 }
 
-std::pmr::memory_resource* SheetDecl::block_memory() { return &app_.block_memory_; }
+void* SheetDecl::block_storage(std::size_t size, std::size_t align) {
+  return app_.block_memory_.allocate(size, align);
+}
 
-BlockDecl& SheetDecl::add_block(std::string_view name, RateGroup g, const char* type_name, std::shared_ptr<void> obj,
-                                Where at) {
+namespace {
+
+// Ends a block object with its declaration; the memory stays with the block
+// memory, which is freed as a whole.
+struct EndBlockObject {
+  void (*destroy)(void*);
+  void operator()(void* object) const {
+    if (destroy) destroy(object);
+  }
+};
+
+}  // namespace
+
+BlockDecl& SheetDecl::add_block(std::string_view name, RateGroup g, const char* type_name, void* obj,
+                                void (*destroy)(void*), Where at) {
   auto b = std::make_unique<BlockDecl>();
   b->name = std::string(name);
   b->group = g;
   b->type_name = type_name;
   b->cpp_type = nullptr;
   b->sheet = this;
-  b->object = std::move(obj);
+  b->object = std::shared_ptr<void>(obj, EndBlockObject{destroy},
+                                    std::pmr::polymorphic_allocator<std::byte>(&app_.block_memory_));
   b->at = at;
   blocks_.push_back(std::move(b));
   return *blocks_.back();

@@ -98,11 +98,13 @@
 #include <initializer_list>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <source_location>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -376,9 +378,13 @@ class SheetDecl {
   // rate-group task), not placed in the pass. The object lives as long as the
   // linked application.
   template <class T> T& block(std::string_view name, RateGroup g, SrcLoc loc = SrcLoc::current()) {
-    auto obj = std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(block_memory()));
-    T* t = obj.get();
-    BlockDecl& b = add_block(name, g, T::type_name, std::move(obj), Where::of(loc));
+    // Only the object's construction and destruction are the type's own
+    // code here; its memory and ownership are made out of line (this
+    // template is made for every block type of every sheet file).
+    T* t = ::new (block_storage(sizeof(T), alignof(T))) T();
+    void (*destroy)(void*) = nullptr;
+    if constexpr (!std::is_trivially_destructible_v<T>) destroy = [](void* o) { static_cast<T*>(o)->~T(); };
+    BlockDecl& b = add_block(name, g, T::type_name, t, destroy, Where::of(loc));
     b.cpp_type = &typeid(T);
     PinList list(b);
     t->pins(list);
@@ -488,10 +494,15 @@ class SheetDecl {
   const std::vector<Alias>& aliases() const { return aliases_; }
 
  private:
-  BlockDecl& add_block(std::string_view name, RateGroup g, const char* type_name, std::shared_ptr<void> obj, Where at);
+  // Declares the block whose object (made in block_storage()) is `obj`;
+  // `destroy` (null when there is nothing to do) ends the object with the
+  // declaration.
+  BlockDecl& add_block(std::string_view name, RateGroup g, const char* type_name, void* obj,
+                       void (*destroy)(void*), Where at);
   void register_pins(BlockDecl& b);
   BlockDecl& decl_of(const void* object, const char* what);
-  std::pmr::memory_resource* block_memory();
+  // Memory for a block object, taken from the application's block memory.
+  void* block_storage(std::size_t size, std::size_t align);
   void place(const void* object, PassSeq& at, const SrcLoc& loc);
   void join(const void* object, BlockGroup& group, const SrcLoc& loc);
   void wire_in_order(const void* object, std::initializer_list<Src> sources, const SrcLoc& loc);
