@@ -6,7 +6,9 @@
 namespace test_support {
 
 std::string preempt_lines_over_bound(const std::string& output, std::uint64_t bound_us) {
-  static const std::regex line(R"(kernel: task "[^"\n]*" computed (\d+) us past [^\n]*)");
+  // Never destroyed: a controller kept in a static (a suite's shared start)
+  // is checked as the program exits, after statics made later are gone.
+  static const std::regex& line = *new std::regex(R"(kernel: task "[^"\n]*" computed (\d+) us past [^\n]*)");
   const auto last = [&](const char* text, std::size_t before) {
     const std::size_t at = output.rfind(text, before);
     return at == std::string::npos ? -1 : static_cast<long long>(at);
