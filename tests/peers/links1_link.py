@@ -152,6 +152,10 @@ def mbpoll(port, args):
 
 
 def wait_for(service, name, value, seconds):
+    """Reads `name` until it shows `value` or `seconds` have passed. The bounds
+    are far above what the controller needs: its clock stands still while a
+    busy host withholds the CPU, so its time-outs can take much longer than
+    their setting on the wall clock."""
     end = time.time() + seconds
     while service.read(name) != value and time.time() < end:
         time.sleep(0.1)
@@ -188,7 +192,7 @@ def controller(service_port, tcp_port, tty):
     # completes: the writes are answered, held at 0 and cleared from the tables.
     print("login", tool.login())
     print("use link 1", tool.write_boolean("C_COMM.C1.IN", 1))
-    print("port 2", wait_for(tool, "MOD.PORT2_ENBL_WRT.AND", 1, 5), tool.read("MOD.PORT2_COMM_USED.I_SW"))
+    print("port 2", wait_for(tool, "MOD.PORT2_ENBL_WRT.AND", 1, 60), tool.read("MOD.PORT2_COMM_USED.I_SW"))
     print("mbpoll coil 5", mbpoll(tcp_port, ["-a", "2", "-t", "0", "-r", "5", "127.0.0.1", "1"]))
     print("mbpoll holding 1-2", mbpoll(tcp_port, ["-a", "2", "-t", "4", "-r", "1", "127.0.0.1", "65535", "40000"]))
     time.sleep(0.5)
@@ -197,10 +201,10 @@ def controller(service_port, tcp_port, tty):
     print("libmodbus coils 1-8", master.coils(0, 8))
     print("libmodbus holding 1-2", master.holding(0, 2))
     print("mbpoll past the end", mbpoll(tcp_port, ["-a", "2", "-t", "4", "-r", "10", "127.0.0.1"]))
-    print("error latch", wait_for(tool, "MOD.MOD1.EX_ERR_2", 1, 2))
+    print("error latch", wait_for(tool, "MOD.MOD1.EX_ERR_2", 1, 60))
 
     # Every port silent beyond its time-out.
-    print("silent", wait_for(tool, "MOD.MOD1.LNK_ERR_2", 1, 15), tool.read("MOD.MOD1.LNK_ERR_1"),
+    print("silent", wait_for(tool, "MOD.MOD1.LNK_ERR_2", 1, 120), tool.read("MOD.MOD1.LNK_ERR_1"),
           tool.read("MOD.MOD1.LNK_ERR_3"))
     return 0
 

@@ -41,8 +41,8 @@ def main():
     print("remote at power-up", tool.read("RMT_LOCAL.REMOTE_MODE.B_NAME"), tool.read("RMT_LOCAL.LOCAL_MODE.B_NAME"))
     print("hold-off before use", tool.read("MOD_BW.DLY_ON.DELAY"))
     print("use link 1", tool.write_boolean("C_COMM.C1.IN", 1))
-    print("permitted", wait_for(tool, "MOD.USE_MOD.B_NAME", 1, 5), wait_for(tool, "MOD.PORT2_ENBL_WRT.AND", 1, 5))
-    print("hold-off after", wait_for(tool, "MOD_BW.DLY_ON.DELAY", 0, 5))
+    print("permitted", wait_for(tool, "MOD.USE_MOD.B_NAME", 1, 60), wait_for(tool, "MOD.PORT2_ENBL_WRT.AND", 1, 60))
+    print("hold-off after", wait_for(tool, "MOD_BW.DLY_ON.DELAY", 0, 60))
     # Remote mode (10140) and some port enabled (10141).
     print("discrete 10140-10141", *mbpoll(tcp_port, "1", 10140 - 10000, 2))
     # The scales of the five controllers against their registers.

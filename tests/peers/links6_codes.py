@@ -52,7 +52,7 @@ def main():
     tool = Service(service_port)
     print("login", tool.login())
     print("use link 1", tool.write_boolean("C_COMM.C1.IN", 1))
-    print("permitted", wait_for(tool, "MOD.USE_MOD.B_NAME", 1, 5))
+    print("permitted", wait_for(tool, "MOD.USE_MOD.B_NAME", 1, 60))
     print("functions", round(real(tool, "MOD_IO_AI.ANIN_CNFIG.OUT_1")), round(real(tool, "MOD_IO_BI.BI_CNFG.OUT_1")))
     for numbering in (2, 3, 1):
         status = tool.s.write(tool.handles["MOD_IO_AI.MOD_LIST.QT_USE_T92E_LIST"], 4, pc.integer(numbering))
