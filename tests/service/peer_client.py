@@ -17,7 +17,10 @@ import struct
 import sys
 import time
 
-TIMEOUT = 30.0
+# The longest wait for an answer or a state: far above what the controller
+# needs, since a sanitizer build on a machine busy with other work can take
+# tens of seconds to answer (every wait ends as soon as its answer comes).
+TIMEOUT = 120.0
 
 
 class Failure(Exception):
