@@ -272,6 +272,25 @@ TEST_F(TransportTest, StopEndsTheAcceptWait) {
 
 namespace {
 
+// The longest real-time wait for the checking threads: they run at the host's
+// idle class, which a machine busy with other work serves last (every wait
+// ends as soon as what it waits for happens).
+constexpr auto kCheckWait = std::chrono::seconds(60);
+
+// Runs the service until `c` has received at least `n` bytes (what arrived),
+// or kCheckWait of real time has passed: a check's result reaches the service
+// some time after the check function has returned.
+Bytes await_bytes(Client& c, std::size_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+  Bytes got;
+  while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
+    run_ms(10);
+    const Bytes more = c.received();
+    got.insert(got.end(), more.begin(), more.end());
+  }
+  return got;
+}
+
 // An account function whose key derivation lasts until the test lets one
 // through: "eng" with "turbine" is level 15.
 std::atomic<int> derivations_allowed{0};
@@ -280,7 +299,7 @@ std::atomic<bool> derived_in_a_task{false};
 
 const char* gated_accounts(const char* user, const char* password, std::int32_t* level) {
   if (host::task_self() != 0) derived_in_a_task = true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
   while (derivations_allowed.load() <= derivations_done.load() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const char* answer = "8";
@@ -361,15 +380,16 @@ TEST_F(LoginTest, LoginCompletesAtALaterPollWhileOthersAreServed) {
   EXPECT_TRUE(a.received().empty()) << "nothing before the derivation ends";
 
   finish_one_derivation();
+  Bytes reply = await_bytes(a, 4);
   run_ms(30);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the wrong password, and nothing after it yet";
+  const Bytes after = a.received();
+  reply.insert(reply.end(), after.begin(), after.end());
+  EXPECT_EQ(reply, (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the wrong password, and nothing after it yet";
   EXPECT_EQ(level(0), 0);
 
   finish_one_derivation();
-  run_ms(30);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x02, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00}))
+  EXPECT_EQ(await_bytes(a, 9), (Bytes{0x01, 0x00, 0x02, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00}))
       << "the login's reply, then the ping queued behind it";
   EXPECT_EQ(level(0), 15);
   EXPECT_EQ(level(1), 0);
@@ -435,7 +455,7 @@ const char* logged_accounts(const char* user, const char* password, std::int32_t
     l.most_in_flight = std::max(l.most_in_flight, ++l.in_flight);
     if (sched_getscheduler(0) != SCHED_IDLE) l.all_idle_class = false;
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
   for (;;) {
     {
       std::lock_guard<std::mutex> lk(l.m);
@@ -463,7 +483,7 @@ class CheckOrderTest : public TransportTest {
       for (const char* u : {"a", "b", "c", "d"}) check_log->allowed[u] = 1 << 20;
     }
     // The checking threads are the process's: wait until they let go of the log.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
     while (std::chrono::steady_clock::now() < deadline) {
       {
         std::lock_guard<std::mutex> lk(check_log->m);
@@ -484,7 +504,7 @@ class CheckOrderTest : public TransportTest {
       before = check_log->done[user];
       ++check_log->allowed[user];
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
     while (std::chrono::steady_clock::now() < deadline) {
       {
         std::lock_guard<std::mutex> lk(check_log->m);
@@ -495,7 +515,7 @@ class CheckOrderTest : public TransportTest {
   }
   // Waits (real time) until `n` checks have started.
   void started(std::size_t n) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
     while (std::chrono::steady_clock::now() < deadline) {
       {
         std::lock_guard<std::mutex> lk(check_log->m);
@@ -535,8 +555,8 @@ TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerAndTwoRunAtMost) {
   run_ms(30);  // d's first check waits for a thread
   finish("a");
   started(3);  // d's first check took the free thread
-  run_ms(30);  // a's reply; its second check is asked and waits
-  EXPECT_EQ(a.received(), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  EXPECT_EQ(await_bytes(a, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  run_ms(30);  // a's second check is asked and waits
   c.send_bytes(logins("c", 1));
   run_ms(30);  // c's first check waits too, asked after a's second
   finish("b");
@@ -549,8 +569,7 @@ TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerAndTwoRunAtMost) {
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "d", "c"}));
   }
   finish("c");
-  run_ms(30);
-  EXPECT_EQ(c.received(), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the newcomer answered";
+  EXPECT_EQ(await_bytes(c, 4), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the newcomer answered";
   std::lock_guard<std::mutex> lk(check_log->m);
   EXPECT_LE(check_log->most_in_flight, 2);
   EXPECT_TRUE(check_log->all_idle_class);
