@@ -176,10 +176,10 @@ bool read_frame(Session& s, int timeout_ms) {
   return s.read_bytes(n, timeout_ms).size() == n;
 }
 
-// Milliseconds until a ping is answered (-1: no answer within 2 s).
-double ping_ms(Session& s) {
+// Milliseconds until a ping is answered (-1: no answer within `timeout_ms`).
+double ping_ms(Session& s, int timeout_ms) {
   const auto t0 = Clock::now();
-  if (!s.send_bytes({0x01, 0x00, 0x01, 0x00}) || s.read_bytes(4, 2000).size() != 4) return -1;
+  if (!s.send_bytes({0x01, 0x00, 0x01, 0x00}) || s.read_bytes(4, timeout_ms).size() != 4) return -1;
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
@@ -269,9 +269,13 @@ class HostileLoad : public ::testing::Test {
     std::thread client([&] { attack.run(*attacker, stop); });
     double worst_ping = 0;
     int pings = 0, modbus = 0, modbus_tries = 0;
+    const double bound_ms = 50 * slower;
+    // A ping is awaited for as long as its bound (at least 2 s): a late answer
+    // is measured, not taken for none.
+    const int wait_ms = static_cast<int>(std::max(2000.0, bound_ms));
     const auto end = Clock::now() + attack.lasts;
     while (Clock::now() < end) {
-      const double ms = ping_ms(*watcher_);
+      const double ms = ping_ms(*watcher_, wait_ms);
       ++pings;
       worst_ping = ms < 0 ? 1e9 : std::max(worst_ping, ms);
       if (pings % 5 == 0) {
@@ -289,7 +293,7 @@ class HostileLoad : public ::testing::Test {
     shutdown(attacker->fd(), SHUT_RDWR);
     client.join();
 
-    EXPECT_LT(worst_ping, 50 * slower) << pings << " pings";
+    EXPECT_LT(worst_ping, bound_ms) << pings << " pings";
     EXPECT_EQ(modbus, modbus_tries) << "Modbus TCP requests taken by the listener";
     for (const auto& [name, percent] : load) EXPECT_LT(percent, 100) << name;
     EXPECT_EQ(test_support::preempt_lines_over_bound(c_->controller().output(), test_support::preempt_bound_us()), "");
