@@ -1,5 +1,6 @@
 #include "service/TwTcp.h"
 
+#include <chrono>
 #include <cstring>
 
 #include "platform/byte_order.h"
@@ -23,9 +24,17 @@ namespace {
 constexpr std::int32_t kListenerFailed = static_cast<std::int32_t>(0x80000000u);
 constexpr int kWriteAttempts = 200;
 constexpr std::uint32_t kListenRetryMs = 10;
-// Frames served for one session in one poll: a client that pipelines requests
-// cannot starve the other sessions; what it sent more waits for the next poll.
-constexpr int kFramesPerPoll = 4;
+// Sessions with requests waiting are served in turns, one frame each in
+// rotation, until each has been served this long in the turn (or has nothing
+// left): a client that pipelines requests cannot starve the others, and a
+// lone client gets as much as it asks for. The first session served rotates
+// from poll to poll.
+constexpr auto kSessionTurn = std::chrono::microseconds(1000);
+// Serving time of one poll at most: what is still waiting then is served at
+// the next poll, after the serial ports.
+constexpr auto kPollServing = std::chrono::milliseconds(10);
+using ServingClock = std::chrono::steady_clock;
+int first_served = 0;
 
 // Set by TWtcpRead when it took a frame's header off the socket (served,
 // refused or still waiting for its body), by TWtcpWrite when a reply could not
@@ -299,17 +308,59 @@ void FreeCurTcpSocket() {
   clear_request();
 }
 
+namespace {
+
+// Serves the current session's next frame. False when the session has no more
+// to be served in this poll: nothing complete is waiting, its reply waits for
+// an account check or a save, or the session ended.
+bool serve_frame(TWTcpPort& port, int slot, bool closed) {
+  if (closed && write_failed) {
+    FreeCurTcpSocket();
+    return false;
+  }
+  frame_taken = false;
+  const std::int32_t n = TWtcpRead();
+  if (!port.in_use) return false;
+  if (n < 1) {
+    if (frame_taken && port.pending_length == 0) return true;  // a refused frame: the next one
+    if (closed || CurTcpPortExpired()) FreeCurTcpSocket();
+    return false;
+  }
+  TwDeferReplies(slot);
+  ProcessRequest();
+  const bool deferred = TwReplyDeferred();
+  TwDeferReplies(-1);
+  if (deferred) {
+    // The reply follows when the check is done, at a later poll.
+    pTcpBuffers->insert_position = 0;
+    clear_request();
+    return false;
+  }
+  tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
+  TWtcpWrite();
+  clear_request();
+  if (!port.in_use) return false;
+  // Higher-priority work that became ready meanwhile runs first.
+  platform::preempt_point();
+  return true;
+}
+
+}  // namespace
+
 void tcpTwSlave() {
   if (TW_SLAVEpid == 0) return;
   TwInstallTransport(kTcpOps);
   pTcpSetTokenForAll = TcpSetTokenForAll;
   pTcpChangeExcluded = TcpChangeExcluded;
-  for (TWTcpPort& port : TWTcpPorts) {
+  const int first = first_served;
+  first_served = (first_served + 1) % TW_TCP_PORTS;
+  bool waiting[TW_TCP_PORTS] = {};  // to be served in turns
+  for (int k = 0; k < TW_TCP_PORTS; ++k) {
+    const int slot = (first + k) % TW_TCP_PORTS;
+    TWTcpPort& port = TWTcpPorts[slot];
     if (!port.in_use) continue;
     pCurTWTcpPort = &port;
-    const int slot = static_cast<int>(&port - TWTcpPorts);
     write_failed = false;
-    int frames = 0;
     // A session whose account check or save runs is not served until the
     // result is there; its later requests stay queued on the socket, in order.
     if (TwReplyPending(slot)) {
@@ -319,41 +370,45 @@ void tcpTwSlave() {
       tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
       TWtcpWrite();
       port.last_request_ms = now_ms();
-      ++frames;
     }
     // A peer that has closed gets what it left served now (a peer that closed
     // only its sending side still reads the replies) and its session ends in
     // this poll; a reply that cannot be sent ends it at once.
-    const bool closed = peer_closed(port.socket);
-    for (; closed || frames < kFramesPerPoll; ++frames) {
-      if (closed && write_failed) {
-        FreeCurTcpSocket();
-        break;
+    if (peer_closed(port.socket)) {
+      while (serve_frame(port, slot, true)) {
       }
-      frame_taken = false;
-      const std::int32_t n = TWtcpRead();
-      if (!port.in_use) break;
-      if (n < 1) {
-        if (frame_taken && port.pending_length == 0) continue;  // a refused frame: the next one
-        if (closed || CurTcpPortExpired()) FreeCurTcpSocket();
-        break;
+      continue;
+    }
+    waiting[slot] = true;
+  }
+
+  const ServingClock::time_point poll_end = ServingClock::now() + kPollServing;
+  ServingClock::duration served[TW_TCP_PORTS] = {};
+  for (bool turn_open = true; turn_open && ServingClock::now() < poll_end;) {
+    turn_open = false;
+    bool any = false;
+    for (int k = 0; k < TW_TCP_PORTS; ++k) {
+      const int slot = (first + k) % TW_TCP_PORTS;
+      if (!waiting[slot]) continue;
+      any = true;
+      if (served[slot] >= kSessionTurn) continue;
+      TWTcpPort& port = TWTcpPorts[slot];
+      turn_open = true;
+      // A stop may have ended the session while higher-priority work ran.
+      if (!port.in_use) {
+        waiting[slot] = false;
+        continue;
       }
-      TwDeferReplies(slot);
-      ProcessRequest();
-      const bool deferred = TwReplyDeferred();
-      TwDeferReplies(-1);
-      if (deferred) {
-        // The reply follows when the check is done, at a later poll.
-        pTcpBuffers->insert_position = 0;
-        clear_request();
-        break;
-      }
-      tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
-      TWtcpWrite();
-      clear_request();
-      if (!port.in_use) break;
-      // Higher-priority work that became ready meanwhile runs first.
-      platform::preempt_point();
+      pCurTWTcpPort = &port;
+      write_failed = false;
+      const ServingClock::time_point start = ServingClock::now();
+      waiting[slot] = serve_frame(port, slot, false);
+      served[slot] += ServingClock::now() - start;
+    }
+    // Every session still waiting has had its turn: the next turn begins.
+    if (!turn_open && any) {
+      for (auto& d : served) d = {};
+      turn_open = true;
     }
   }
   pCurTWTcpPort = nullptr;

@@ -203,9 +203,10 @@ TEST_F(TransportTest, NinthConnectionIsReset) {
   EXPECT_EQ(clients[7]->received().size(), 7u);
 }
 
-// One session's pipelined requests take at most a few per poll; the other
-// sessions are served in the same poll. (Replies after the first may wait for
-// the client's delayed acknowledgement: the test waits real time before it reads.)
+// One session's pipelined requests are served in turns with the others' and
+// for at most 10 ms of a poll: the other session is served in the same poll,
+// and a pipeline that takes longer waits for the next polls. (Pings cost
+// microseconds each; 20,000 of them take longer than a poll on any machine.)
 TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
   Client a(port());
   Client b(port());
@@ -213,19 +214,25 @@ TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
   run_ms(30);
   a.received();
   b.received();
+  const Bytes ping = {0x01, 0x00, 0x01, 0x00};
+  constexpr std::size_t kPings = 20000;
   Bytes pings;
-  for (int k = 0; k < 20; ++k) pings.insert(pings.end(), {0x01, 0x00, 0x01, 0x00});
+  for (std::size_t k = 0; k < kPings; ++k) pings.insert(pings.end(), ping.begin(), ping.end());
   a.send_bytes(pings);
-  b.send_bytes({0x01, 0x00, 0x01, 0x00});
+  b.send_bytes(ping);
   run_ms(10);  // one poll
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  const std::size_t first = a.received().size();
-  EXPECT_GT(first, 0u);
-  EXPECT_LT(first, pings.size()) << "not every pipelined request in one poll";
-  EXPECT_EQ(b.received(), (Bytes{0x01, 0x00, 0x01, 0x00})) << "the other session is served in the same poll";
-  run_ms(100);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(first + a.received().size(), pings.size()) << "the rest in the next polls";
+  std::size_t got = 0;
+  for (Bytes r = a.received(); !r.empty(); r = a.received()) got += r.size();
+  EXPECT_GT(got, 0u);
+  EXPECT_LT(got, pings.size()) << "not every pipelined request in one poll";
+  EXPECT_EQ(b.received(), ping) << "the other session is served in the same poll";
+  // The rest in the next polls (a sanitizer build serves more slowly).
+  for (int poll = 0; poll < 10000 && got < pings.size(); ++poll) {
+    run_ms(10);
+    for (Bytes r = a.received(); !r.empty(); r = a.received()) got += r.size();
+  }
+  EXPECT_EQ(got, pings.size()) << "the rest in the next polls";
 }
 
 // Peers that filled their sessions with refused frames and closed are freed in
