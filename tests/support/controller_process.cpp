@@ -1,6 +1,12 @@
 #include "support/controller_process.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
 
 namespace test_support {
 
@@ -14,23 +20,125 @@ std::string controller_path() {
   return path + "/loader/controller";
 }
 
-int free_port_offset() {
-  for (;;) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    close(s);
-    if (port > 666 && port - 666 <= 60000) return port - 666;
-  }
+namespace {
+
+// A controller binds TCP 502 and 666 and UDP 5001, 5002 and 5005 above its
+// port offset. The offsets handed out are multiples of 8 from 11000, 542 of
+// them: of the distances between two ports of one controller only 4336 is a
+// multiple of 8, and it is 542 steps, so no two of these offsets' port sets
+// meet. All their ports (11502 to 20333) lie below those the system gives
+// clients (32768 and up) and those of the fixed offsets of the in-process
+// tests and benches (20000 and up). Every test program reserves the offsets
+// it uses with a lock on a file per offset, held until it ends, so that
+// programs running side by side (the test runner's jobs, several builds)
+// never share one; within a program an offset is used again once the
+// controllers that had it are gone. (Offsets picked at random from the
+// clients' range, as before, met now and then: with hundreds of controllers
+// started by a run, one's Modbus port could be another's service port.)
+constexpr int kFirstOffset = 11000;
+constexpr int kOffsetStep = 8;
+constexpr int kOffsets = 542;
+constexpr int kTcpPorts[] = {502, 666};
+constexpr int kUdpPorts[] = {5001, 5002, 5005};
+
+struct OffsetPool {
+  std::mutex m;
+  std::map<int, int> reserved;     // offset -> descriptor of its locked file
+  std::set<int> handed_out;        // not yet taken by a controller
+  std::map<int, int> controllers;  // offset -> controllers alive with it
+  int next = -1;                   // where the search for a new reservation goes on
+};
+
+OffsetPool& pool() {
+  static OffsetPool& p = *new OffsetPool;  // used by controllers kept in statics too
+  return p;
 }
 
+bool bindable(int type, int port) {
+  const int s = socket(AF_INET, type, 0);
+  if (s < 0) return false;
+  const int on = 1;
+  // As the controller's listeners do: a closed connection's time-wait does not
+  // keep the port.
+  if (type == SOCK_STREAM) setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+bool ports_free(int offset) {
+  for (int port : kTcpPorts)
+    if (!bindable(SOCK_STREAM, offset + port)) return false;
+  for (int port : kUdpPorts)
+    if (!bindable(SOCK_DGRAM, offset + port)) return false;
+  return true;
+}
+
+// Locks the file of `offset`: the descriptor, or -1 when another program holds it.
+int lock_offset(int offset) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tc_port_offsets";
+  std::error_code ignored;
+  std::filesystem::create_directories(dir, ignored);
+  std::filesystem::permissions(dir, std::filesystem::perms::all | std::filesystem::perms::sticky_bit, ignored);
+  const int fd = open((dir / std::to_string(offset)).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int free_port_offset() {
+  OffsetPool& p = pool();
+  std::lock_guard<std::mutex> lk(p.m);
+  for (const auto& [offset, fd] : p.reserved) {
+    if (p.handed_out.count(offset) == 0 && p.controllers[offset] == 0 && ports_free(offset)) {
+      p.handed_out.insert(offset);
+      return offset;
+    }
+  }
+  if (p.next < 0) p.next = static_cast<int>(getpid() % kOffsets);
+  for (int tried = 0; tried < kOffsets; ++tried) {
+    const int offset = kFirstOffset + kOffsetStep * p.next;
+    p.next = (p.next + 1) % kOffsets;
+    if (p.reserved.count(offset)) continue;
+    const int fd = lock_offset(offset);
+    if (fd < 0) continue;
+    if (!ports_free(offset)) {  // taken by something else on this machine
+      close(fd);
+      continue;
+    }
+    p.reserved[offset] = fd;
+    p.handed_out.insert(offset);
+    return offset;
+  }
+  ADD_FAILURE() << "no free port offset: all " << kOffsets << " are in use";
+  return kFirstOffset;
+}
+
+namespace {
+
+// A controller started with `offset` holds it until it is gone (`alive` false).
+void controller_offset(int offset, bool alive) {
+  OffsetPool& p = pool();
+  std::lock_guard<std::mutex> lk(p.m);
+  p.handed_out.erase(offset);
+  p.controllers[offset] += alive ? 1 : -1;
+}
+
+}  // namespace
+
 Controller::Controller(std::vector<std::string> args) {
+  for (std::size_t k = 0; k + 1 < args.size(); ++k)
+    if (args[k] == "--port-offset") port_offset_ = std::atoi(args[k + 1].c_str());
+  if (port_offset_ >= 0) controller_offset(port_offset_, true);
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -59,6 +167,7 @@ Controller::~Controller() {
     drain();
     close(out_fd_);
   }
+  if (port_offset_ >= 0) controller_offset(port_offset_, false);
   // Every report is printed; only a stall fails the test (see preempt_watch.h).
   const std::string reports = preempt_lines(output_);
   if (!reports.empty()) std::printf("the controller's preemption watchdog reported:\n%s", reports.c_str());

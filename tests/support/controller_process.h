@@ -25,8 +25,10 @@ namespace test_support {
 // <build>/tests/<folder>_tests -> <build>/loader/controller
 std::string controller_path();
 
-// The service port of a controller started with the returned offset: a port
-// nobody listens on now (the service listens on 666 + offset).
+// A port offset for a controller: every port a controller binds above it is
+// free now, and no other test program is handed it while this one runs. This
+// program is handed it again only once a controller was started with it (as
+// "--port-offset") and every controller started with it is gone.
 int free_port_offset();
 
 class Controller {
@@ -73,6 +75,7 @@ class Controller {
 
   pid_t pid_ = -1;
   int out_fd_ = -1;
+  int port_offset_ = -1;  // given back when the controller is gone
   bool reaped_ = false;
   std::string output_;
 };

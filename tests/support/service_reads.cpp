@@ -67,23 +67,7 @@ void shared_controller(const ServedController** out) {
   *out = s.served.get();
 }
 
-bool port_bindable(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<std::uint16_t>(port));
-  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  close(s);
-  return ok;
-}
-
-int offset_with_modbus_port() {
-  for (;;) {
-    const int offset = free_port_offset();
-    if (port_bindable(502 + offset)) return offset;
-  }
-}
+int offset_with_modbus_port() { return free_port_offset(); }
 
 ::testing::AssertionResult ServedController::start(std::vector<std::string> extra) {
   std::vector<std::string> args{"--root", tmp.root(), "--port-offset", std::to_string(offset)};

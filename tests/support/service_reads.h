@@ -30,10 +30,8 @@
 
 namespace test_support {
 
-// True when a TCP listener could take `port` on the loopback now.
-bool port_bindable(int port);
-
-// A port offset whose service port (666) and Modbus TCP port (502) are free now.
+// A port offset whose service port (666) and Modbus TCP port (502) are free
+// now (as every offset free_port_offset() hands out).
 int offset_with_modbus_port();
 
 // A setting as the definition lists it: its initial value's text and, where
