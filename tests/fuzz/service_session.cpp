@@ -131,7 +131,7 @@ void run_tcp(const std::uint8_t* data, std::size_t size, bool local_display) {
     if (c.flags & 0x80) poll();
     if (!port.in_use) break;
   }
-  // Served until no whole frame is left (each poll serves a few frames).
+  // Served until no whole frame is left (a poll serves for at most 10 ms).
   for (int polls = 0; port.in_use && polls < 1200; ++polls) {
     const int before = waiting();
     poll();
