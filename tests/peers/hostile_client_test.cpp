@@ -234,7 +234,6 @@ class HostileLoad : public ::testing::Test {
     c_ = std::make_unique<test_support::ServedController>();
     const std::string accounts = c_->tmp.dir + "/accounts";
     std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
-    c_->offset = test_support::offset_with_modbus_port();
     started_ = c_->start({"--accounts", accounts});
     if (started_) defined_ = c_->fetch_definition();
   }

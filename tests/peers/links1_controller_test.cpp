@@ -27,7 +27,6 @@ TEST(Link1Controller, MastersAndServiceToolAgainstTheRunningLink) {
   test_support::ServedController s;
   std::string accounts;
   ASSERT_TRUE(s.make_accounts(&accounts));
-  s.offset = test_support::offset_with_modbus_port();
   const int offset = s.offset;
   ASSERT_TRUE(s.start({"--accounts", accounts}));
   std::smatch tty;

@@ -17,7 +17,6 @@ TEST(Links5Controller, ServesTheLinkSheetsToToolAndMaster) {
   test_support::ServedController s;
   std::string accounts, out;
   ASSERT_TRUE(s.make_accounts(&accounts));
-  s.offset = test_support::offset_with_modbus_port();
   ASSERT_TRUE(s.start({"--accounts", accounts}));
   ASSERT_EQ(test_support::run(test_support::python() + " " TC_SOURCE_DIR "/tests/peers/links5_link.py " + s.port() +
                                   " " + std::to_string(502 + s.offset) + " 2>&1",

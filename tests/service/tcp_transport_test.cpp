@@ -63,9 +63,9 @@ class Client {
   ssize_t try_send(const Bytes& b) { return send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
   // Whatever has arrived (nothing waits: the service answered within the ticks run).
   Bytes received() {
-    Bytes out(8192);
-    const ssize_t n = recv(fd_, out.data(), out.size(), MSG_DONTWAIT);
-    out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    Bytes out;
+    std::uint8_t buf[8192];
+    for (ssize_t n; (n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT)) > 0;) out.insert(out.end(), buf, buf + n);
     return out;
   }
 
@@ -78,6 +78,27 @@ class Client {
 void run_ms(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   host::advance_ticks(static_cast<std::uint64_t>(ms / 5));
+}
+
+// The longest real-time wait for a reply: the checking threads run at the
+// host's idle class, which a machine busy with other work serves last, and a
+// sanitizer build serves long pipelines slowly (every wait ends as soon as
+// what it waits for happens).
+constexpr auto kCheckWait = std::chrono::seconds(60);
+
+// Runs the service until `c` has received at least `n` bytes (what arrived),
+// or kCheckWait of real time has passed: a check's result reaches the service
+// some time after the check function has returned, and a long pipeline takes
+// many polls.
+Bytes await_bytes(Client& c, std::size_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+  Bytes got;
+  while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
+    run_ms(10);
+    const Bytes more = c.received();
+    got.insert(got.end(), more.begin(), more.end());
+  }
+  return got;
 }
 
 bool in_use(int k) {
@@ -222,17 +243,11 @@ TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
   b.send_bytes(ping);
   run_ms(10);  // one poll
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::size_t got = 0;
-  for (Bytes r = a.received(); !r.empty(); r = a.received()) got += r.size();
-  EXPECT_GT(got, 0u);
-  EXPECT_LT(got, pings.size()) << "not every pipelined request in one poll";
+  const std::size_t first = a.received().size();
+  EXPECT_GT(first, 0u);
+  EXPECT_LT(first, pings.size()) << "not every pipelined request in one poll";
   EXPECT_EQ(b.received(), ping) << "the other session is served in the same poll";
-  // The rest in the next polls (a sanitizer build serves more slowly).
-  for (int poll = 0; poll < 10000 && got < pings.size(); ++poll) {
-    run_ms(10);
-    for (Bytes r = a.received(); !r.empty(); r = a.received()) got += r.size();
-  }
-  EXPECT_EQ(got, pings.size()) << "the rest in the next polls";
+  EXPECT_EQ(first + await_bytes(a, pings.size() - first).size(), pings.size()) << "the rest in the next polls";
 }
 
 // Peers that filled their sessions with refused frames and closed are freed in
@@ -278,25 +293,6 @@ TEST_F(TransportTest, StopEndsTheAcceptWait) {
 }
 
 namespace {
-
-// The longest real-time wait for the checking threads: they run at the host's
-// idle class, which a machine busy with other work serves last (every wait
-// ends as soon as what it waits for happens).
-constexpr auto kCheckWait = std::chrono::seconds(60);
-
-// Runs the service until `c` has received at least `n` bytes (what arrived),
-// or kCheckWait of real time has passed: a check's result reaches the service
-// some time after the check function has returned.
-Bytes await_bytes(Client& c, std::size_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
-  Bytes got;
-  while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
-    run_ms(10);
-    const Bytes more = c.received();
-    got.insert(got.end(), more.begin(), more.end());
-  }
-  return got;
-}
 
 // An account function whose key derivation lasts until the test lets one
 // through: "eng" with "turbine" is level 15.

@@ -67,8 +67,6 @@ void shared_controller(const ServedController** out) {
   *out = s.served.get();
 }
 
-int offset_with_modbus_port() { return free_port_offset(); }
-
 ::testing::AssertionResult ServedController::start(std::vector<std::string> extra) {
   std::vector<std::string> args{"--root", tmp.root(), "--port-offset", std::to_string(offset)};
   args.insert(args.end(), extra.begin(), extra.end());

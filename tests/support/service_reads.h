@@ -30,10 +30,6 @@
 
 namespace test_support {
 
-// A port offset whose service port (666) and Modbus TCP port (502) are free
-// now (as every offset free_port_offset() hands out).
-int offset_with_modbus_port();
-
 // A setting as the definition lists it: its initial value's text and, where
 // `write_level` is not -1, the level a tool needs to change it.
 struct Setting {
@@ -45,7 +41,7 @@ struct Setting {
 class ServedController {
  public:
   TempRoot tmp;
-  int offset = free_port_offset();  // may be changed before start()
+  int offset = free_port_offset();  // the controller's port offset
   std::string xml;                  // the interface definition, once fetched
   std::map<std::string, DefinitionItem> items;
 
