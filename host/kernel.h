@@ -104,6 +104,10 @@ bool task_delay(std::uint32_t ticks);
 // Gives the token to a task of higher priority (or an interrupt) if one is waiting.
 // The rate-group dispatchers call this between their task functions.
 void preempt_point();
+// Priority of the most urgent ready task that is waiting for the token (INT_MAX
+// when none): lets a task that could go on working see whether it keeps a task
+// of lower priority from running.
+int ready_priority();
 
 bool task_priority_set(TaskId id, int priority);
 // The priority, or -1 for an unknown id.

@@ -12,6 +12,7 @@ using host::int_lock;
 using host::int_unlock;
 using host::kernel_time_us;
 using host::preempt_point;
+using host::ready_priority;
 
 // Empties a map or set an element at a time, with a preemption point after
 // each: freeing tens of thousands of nodes in one step holds the CPU for

@@ -30,9 +30,15 @@ constexpr std::uint32_t kListenRetryMs = 10;
 // lone client gets as much as it asks for. The first session served rotates
 // from poll to poll.
 constexpr auto kSessionTurn = std::chrono::microseconds(1000);
-// Serving time of one poll at most: what is still waiting then is served at
-// the next poll, after the serial ports.
+// Serving time of one poll at least, while requests wait. Past it the poll
+// goes on only while no task of lower priority than the service task is ready
+// (the data logs, the saver): a client that keeps requests outstanding gets the
+// CPU the rate groups and those tasks leave, and cannot hold them off for more
+// than this. What is still waiting then is served at the next poll.
 constexpr auto kPollServing = std::chrono::milliseconds(10);
+// Tasks at this priority or below only count idle time (the free-running time
+// task): they run when nothing else does, so they do not end a poll.
+constexpr int kIdleCountPriority = 200;
 using ServingClock = std::chrono::steady_clock;
 int first_served = 0;
 
@@ -198,6 +204,7 @@ std::int32_t runTcpListener() {
 std::int32_t TWtcpRead() {
   TWTcpPort& p = *pCurTWTcpPort;
   TwTcpBuffers& b = *pTcpBuffers;
+  int body_waiting = -1;  // known from the header's count, saving a second one
   if (p.pending_length == 0) {
     const int n = waiting_bytes(p.socket);
     if (n <= 2) {
@@ -222,9 +229,10 @@ std::int32_t TWtcpRead() {
       return 0;
     }
     p.pending_length = length;
+    body_waiting = n - static_cast<int>(sizeof header);
   }
 
-  const int n = waiting_bytes(p.socket);
+  const int n = body_waiting >= p.pending_length ? body_waiting : waiting_bytes(p.socket);
   if (n < 0) {
     tcpReplyChannelError(static_cast<std::uint8_t>(n));
     FreeCurTcpSocket();
@@ -384,7 +392,10 @@ void tcpTwSlave() {
 
   const ServingClock::time_point poll_end = ServingClock::now() + kPollServing;
   ServingClock::duration served[TW_TCP_PORTS] = {};
-  for (bool turn_open = true; turn_open && ServingClock::now() < poll_end;) {
+  const auto poll_open = [&] {
+    return ServingClock::now() < poll_end || platform::ready_priority() >= kIdleCountPriority;
+  };
+  for (bool turn_open = true; turn_open && poll_open();) {
     turn_open = false;
     bool any = false;
     for (int k = 0; k < TW_TCP_PORTS; ++k) {

@@ -25,6 +25,8 @@
 
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/ztosleep.h"
+#include "platform/ztosproc.h"
 #include "service/TarnwickSupport.h"
 #include "service/TwDataTypeIO.h"
 #include "service/TwSecurity.h"
@@ -224,11 +226,26 @@ TEST_F(TransportTest, NinthConnectionIsReset) {
   EXPECT_EQ(clients[7]->received().size(), 7u);
 }
 
-// One session's pipelined requests are served in turns with the others' and
-// for at most 10 ms of a poll: the other session is served in the same poll,
-// and a pipeline that takes longer waits for the next polls. (Pings cost
-// microseconds each; 20,000 of them take longer than a poll on any machine.)
+namespace {
+
+// A task of lower priority than the service task, ready at every tick.
+std::atomic<int> lower_runs{0};
+void lower_entry(std::intptr_t) {
+  for (;;) {
+    lower_runs.fetch_add(1);
+    ZTOS_SleepMillisec(5);
+  }
+}
+
+}  // namespace
+
+// One session's pipelined requests are served in turns with the others' and,
+// while a task of lower priority waits, for at most 10 ms of a poll: the other
+// session is served in the same poll, the waiting task runs, and a pipeline
+// that takes longer waits for the next polls. (Pings cost microseconds each;
+// 20,000 of them take longer than a poll on any machine.)
 TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
+  ZTOS_CreateProcess(lower_entry, 8192, 42, "lower", 0);
   Client a(port());
   Client b(port());
   for (Client* c : {&a, &b}) c->send_bytes({0x00, 0x00, 0x01, 0x00});
@@ -241,8 +258,10 @@ TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
   for (std::size_t k = 0; k < kPings; ++k) pings.insert(pings.end(), ping.begin(), ping.end());
   a.send_bytes(pings);
   b.send_bytes(ping);
+  const int runs_before = lower_runs.load();
   run_ms(10);  // one poll
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(lower_runs.load(), runs_before) << "the lower task runs after the poll";
   const std::size_t first = a.received().size();
   EXPECT_GT(first, 0u);
   EXPECT_LT(first, pings.size()) << "not every pipelined request in one poll";
