@@ -6,7 +6,9 @@
 // previous one lies from 5 ms; p50, p99 and the largest are reported in
 // microseconds. Ticks late by more than half a period are counted, and so are
 // the overruns of the scheduler (a rate group not done when its next frame
-// starts stops the application).
+// starts stops the application). The ticks the clock did not produce (it
+// stands still while the host withholds the CPU) are counted apart, with how
+// far the tick count fell behind the host's time over the run.
 //   TC_BENCH_JITTER_SECONDS   length of each run (default 600)
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_app.h"
+#include "loader/tick_summary.h"
 
 namespace {
 
@@ -58,6 +61,11 @@ void report(benchmark::State& state, const std::int64_t* t, std::size_t n) {
   state.counters["p99_us"] = pct(0.99);
   state.counters["max_us"] = static_cast<double>(dev.back()) / 1e3;
   state.counters["late_ticks"] = static_cast<double>(late);
+  // The jitter above is over the ticks produced; what the clock did not
+  // produce shows here.
+  const loader::TickSummary sum = loader::summarize_ticks(t + 200, n - 200, kPeriodNs);
+  state.counters["missed_ticks"] = static_cast<double>(sum.missed);
+  state.counters["drift_ms"] = sum.drift_ms;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "executive/appmain.h"
+#include "host/kernel.h"
 #include "host/platform_services.h"
+#include "loader/tick_summary.h"
 
 namespace loader {
 namespace {
@@ -20,6 +22,7 @@ constexpr std::size_t kCapacity = 200u * 3600u * 4u;  // four hours of ticks
 std::string g_path;
 std::vector<std::int64_t> g_times;  // sized once, before the hook runs
 std::atomic<std::size_t> g_count{0};
+std::uint64_t g_paused_at_start = 0;  // the clock's paused time when recording began
 
 // The clock hook: one clock read and one table cell, then the scheduler.
 int recording_hook(std::intptr_t arg) {
@@ -49,6 +52,7 @@ bool tick_recorder_open(const std::string& path, std::string* error) {
 
 void tick_recorder_start() {
   if (g_path.empty()) return;
+  g_paused_at_start = host::clock_paused_us();
   ZTClkConnect(recording_hook, 0);
 }
 
@@ -70,10 +74,13 @@ void tick_recorder_write() {
     const std::size_t at = std::min(dev.size() - 1, static_cast<std::size_t>(p * static_cast<double>(dev.size())));
     return static_cast<double>(dev[at]) / 1000.0;
   };
+  const TickSummary sum = summarize_ticks(g_times.data(), n, kPeriodNs);
+  const double paused_ms = static_cast<double>(host::clock_paused_us() - g_paused_at_start) / 1000.0;
   std::FILE* f = std::fopen(g_path.c_str(), "w");
   if (!f) return;
   std::fprintf(f, "ticks %zu\np50_us %.1f\np99_us %.1f\nmax_us %.1f\nlate %zu\nlate_1ms %zu\n", n, pct(0.50),
                pct(0.99), dev.empty() ? 0.0 : static_cast<double>(dev.back()) / 1000.0, late, over_1ms);
+  std::fprintf(f, "missed %zu\ndrift_ms %.1f\npaused_ms %.1f\n", sum.missed, sum.drift_ms, paused_ms);
   std::fclose(f);
 }
 

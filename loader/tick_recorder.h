@@ -3,7 +3,10 @@
 // before the start, then runs the scheduler's hook. At the stop the jitter of
 // the ticks (how far each interval lies from 5 ms) goes to FILE as
 // "ticks N", "p50_us", "p99_us", "max_us", "late N" (intervals over 7.5 ms) and
-// "late_1ms N" (intervals over 6 ms).
+// "late_1ms N" (intervals over 6 ms), then what the host withheld: "missed N"
+// (ticks the clock did not produce while it stood still), "drift_ms" (how far
+// the tick count fell behind the host's time) and "paused_ms" (the clock's own
+// count of the time it stood still).
 #pragma once
 #include <string>
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "loader/tick_summary.h"
 #include "support/service_reads.h"
 
 namespace {
@@ -85,7 +86,10 @@ TEST(IntRealClock, FullApplicationRunsWithoutOverrun) {
   const double cpu_share = 100.0 * static_cast<double>(ticks1 - ticks0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
   figure("run_seconds", wall);
   figure("cpu_percent_of_one_core", cpu_share);
-  for (const char* k : {"ticks", "p50_us", "p99_us", "max_us", "late"}) figure(std::string("tick_") + k, rec.at(k));
+  for (const char* k : {"ticks", "p50_us", "p99_us", "max_us", "late", "missed", "drift_ms", "paused_ms"}) {
+    ASSERT_TRUE(rec.count(k)) << k;
+    figure(std::string("tick_") + k, rec.at(k));
+  }
   for (const auto& n : names) figure(n, static_cast<double>(loads[n]));
 
   EXPECT_EQ(c.output().find("Slip"), std::string::npos) << c.output();
@@ -99,4 +103,30 @@ TEST(IntRealClock, FullApplicationRunsWithoutOverrun) {
   EXPECT_GE(loads["_MASTER._SYS_INFO.M_TOT_LOAD"], 0);
   EXPECT_LE(loads["_MASTER._SYS_INFO.M_TOT_LOAD"], 100);
   EXPECT_GT(ticks1, ticks0) << "the controller used no processor time while it ran";
+}
+
+// Ticks the clock did not produce: an interval of k periods between two noted
+// ticks stands for k - 1 of them; the drift is the host time over the series
+// less the time of the ticks noted.
+TEST(TickSummary, CountsTicksNotProducedAndDrift) {
+  constexpr std::int64_t P = 5'000'000;
+  struct Case {
+    std::vector<std::int64_t> t;
+    std::size_t missed;
+    double drift_ms;
+  } cases[] = {
+      {{}, 0, 0.0},
+      {{0}, 0, 0.0},
+      {{0, P, 2 * P, 3 * P}, 0, 0.0},
+      {{0, P + P / 3, 2 * P}, 0, 0.0},             // late and early again: nothing missed
+      {{0, P, 4 * P, 5 * P}, 2, 10.0},             // three periods between two ticks
+      {{0, P + P / 2 + 1, 2 * P + P / 2 + 1}, 1, 2.5},  // just over a period and a half: two
+      {{0, 2 * P - 1, 3 * P - 1}, 1, 5.0},
+  };
+  for (const Case& c : cases) {
+    const loader::TickSummary s = loader::summarize_ticks(c.t.data(), c.t.size(), P);
+    EXPECT_EQ(s.produced, c.t.size());
+    EXPECT_EQ(s.missed, c.missed) << c.t.size();
+    EXPECT_NEAR(s.drift_ms, c.drift_ms, 1e-3) << c.t.size();
+  }
 }
