@@ -355,6 +355,37 @@ bool serve_frame(TWTcpPort& port, int slot, bool closed) {
 
 }  // namespace
 
+namespace {
+
+// Whether the session in `slot` takes its turns in this poll. A session whose
+// account check or save runs is not served until the result is there (its later
+// requests stay queued on the socket, in order); then that reply goes first. A
+// peer that has closed gets what it left served now (a peer that closed only
+// its sending side still reads the replies) and its session ends; a reply that
+// cannot be sent ends it at once.
+bool admit(int slot) {
+  TWTcpPort& port = TWTcpPorts[slot];
+  if (!port.in_use) return false;
+  pCurTWTcpPort = &port;
+  write_failed = false;
+  if (TwReplyPending(slot)) {
+    if (!TwDeferredReplyReady(slot)) return false;
+    pTcpBuffers->insert_position = 3;
+    TwPutDeferredReply(slot);
+    tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
+    TWtcpWrite();
+    port.last_request_ms = now_ms();
+  }
+  if (peer_closed(port.socket)) {
+    while (serve_frame(port, slot, true)) {
+    }
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void tcpTwSlave() {
   if (TW_SLAVEpid == 0) return;
   TwInstallTransport(kTcpOps);
@@ -365,29 +396,7 @@ void tcpTwSlave() {
   bool waiting[TW_TCP_PORTS] = {};  // to be served in turns
   for (int k = 0; k < TW_TCP_PORTS; ++k) {
     const int slot = (first + k) % TW_TCP_PORTS;
-    TWTcpPort& port = TWTcpPorts[slot];
-    if (!port.in_use) continue;
-    pCurTWTcpPort = &port;
-    write_failed = false;
-    // A session whose account check or save runs is not served until the
-    // result is there; its later requests stay queued on the socket, in order.
-    if (TwReplyPending(slot)) {
-      if (!TwDeferredReplyReady(slot)) continue;
-      pTcpBuffers->insert_position = 3;
-      TwPutDeferredReply(slot);
-      tcpInsertReplyHeader(CHANNEL_TW_REQUEST);
-      TWtcpWrite();
-      port.last_request_ms = now_ms();
-    }
-    // A peer that has closed gets what it left served now (a peer that closed
-    // only its sending side still reads the replies) and its session ends in
-    // this poll; a reply that cannot be sent ends it at once.
-    if (peer_closed(port.socket)) {
-      while (serve_frame(port, slot, true)) {
-      }
-      continue;
-    }
-    waiting[slot] = true;
+    waiting[slot] = admit(slot);
   }
 
   const ServingClock::time_point poll_end = ServingClock::now() + kPollServing;
@@ -416,9 +425,15 @@ void tcpTwSlave() {
       waiting[slot] = serve_frame(port, slot, false);
       served[slot] += ServingClock::now() - start;
     }
-    // Every session still waiting has had its turn: the next turn begins.
+    // Every session still waiting has had its turn: the next turn begins, and
+    // the sessions that had nothing waiting (or are new) take part again, so a
+    // long poll keeps answering them within a turn.
     if (!turn_open && any) {
       for (auto& d : served) d = {};
+      for (int k = 0; k < TW_TCP_PORTS; ++k) {
+        const int slot = (first + k) % TW_TCP_PORTS;
+        if (!waiting[slot]) waiting[slot] = admit(slot);
+      }
       turn_open = true;
     }
   }
