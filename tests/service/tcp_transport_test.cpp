@@ -269,6 +269,38 @@ TEST_F(TransportTest, PipelinedRequestsDoNotStarveAnotherSession) {
   EXPECT_EQ(first + await_bytes(a, pings.size() - first).size(), pings.size()) << "the rest in the next polls";
 }
 
+// With no task of lower priority waiting, a pipeline is served to its end in one
+// poll; a session whose request arrives meanwhile is taken in at the next turn
+// and answered in the same poll, not after the pipeline.
+TEST_F(TransportTest, SessionAskingDuringALongPollIsAnsweredInIt) {
+  Client a(port());
+  Client b(port());
+  for (Client* c : {&a, &b}) c->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  a.received();
+  b.received();
+  const Bytes ping = {0x01, 0x00, 0x01, 0x00};
+  Bytes pings;
+  for (std::size_t k = 0; k < 20000; ++k) pings.insert(pings.end(), ping.begin(), ping.end());
+  a.send_bytes(pings);
+  std::thread poll([] { run_ms(10); });
+  Bytes got;
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+  while (got.empty() && std::chrono::steady_clock::now() < deadline) {
+    const Bytes more = a.received();
+    got.insert(got.end(), more.begin(), more.end());
+  }
+  b.send_bytes(ping);
+  const Bytes more = a.received();
+  got.insert(got.end(), more.begin(), more.end());
+  const bool pipeline_left = got.size() < pings.size();  // the poll was still serving it
+  poll.join();
+  if (pipeline_left) {
+    EXPECT_EQ(b.received(), ping) << "answered in the poll that was serving the pipeline";
+  }
+  EXPECT_EQ(got.size() + await_bytes(a, pings.size() - got.size()).size(), pings.size());
+}
+
 // Peers that filled their sessions with refused frames and closed are freed in
 // the next poll, not one frame per poll: a newcomer gets a session at once.
 TEST_F(TransportTest, ClosedPeersWithUnreadFramesAreFreedInOnePoll) {
