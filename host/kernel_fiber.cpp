@@ -52,7 +52,9 @@ struct Native {
   void* asan_fake = nullptr;
   void* tsan_fiber = nullptr;
 };
-Native g_cpu;
+// Never destroyed, as the kernel: at exit the CPU thread may still be in a task,
+// and destroying its saved context would resume it to unwind.
+Native& g_cpu = *new Native;
 
 void init_native() {
 #ifdef TC_FIBER_TSAN
@@ -79,8 +81,10 @@ struct TaskStack {
 // After a switch, on the context that has been resumed: the sanitizers learn
 // that the switch has ended. A fiber that ends switches out without telling
 // ThreadSanitizer (its last frames unwind as its own), so the context resumed
-// after it tells it here.
-void switched_in(Task* self) {
+// after it tells it here. Inlined: ThreadSanitizer counts a function's frame on
+// the fiber current at its entry and again at its exit, so the switch must
+// happen in the frame of the caller, which entered on this context.
+[[gnu::always_inline]] inline void switched_in(Task* self) {
 #ifdef TC_FIBER_ASAN
   __sanitizer_finish_switch_fiber(self ? self->asan_fake : g_cpu.asan_fake, nullptr, nullptr);
 #endif
