@@ -259,7 +259,8 @@ void end_waiting();
 void set_holder(Ctx* c);
 // Real mode: counts the host time the CPU thread has lost since the last count
 // and stops the real clock for it, once the thread has been awake for
-// kStealCountNs since that count (less cannot have been lost).
+// kStealCountNs since that count (before, what it can have lost is less, and
+// is counted with what follows).
 void steal_settle();
 // Reads the CPU thread's processor time now (`wall` on the steady clock) and
 // makes it the mark; in real mode the time lost since the last reading is
