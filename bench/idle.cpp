@@ -3,13 +3,18 @@
 // The controller is the loader's program, which links every sheet registered in
 // it, started in a temporary root; its CPU time is read from the kernel's
 // per-thread run times once it has said "Application is running" and settled,
-// so the start-up is not counted.
+// so the start-up is not counted. Beside the processor time, each reports its
+// system calls per 5 ms tick (the host's system-call tracepoint, counted per
+// thread: the controller's threads that live through the window), where the
+// host lets a root process count it.
 //   bench_idle [seconds]   (default TC_BENCH_IDLE_SECONDS, else 60; TC_CONTROLLER
 //                           names the program, TC_BENCH_PORT_OFFSET its port
 //                           offset, default 25000)
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <linux/perf_event.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,6 +27,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,6 +53,66 @@ std::uint64_t process_run_ns(pid_t pid) {
     closedir(d);
   }
   return sum;
+}
+
+// Counts the system calls of threads (all of them, or none when the host does
+// not let this process count them).
+class SyscallCount {
+ public:
+  // Thread `tid` (0: the calling thread).
+  void add_thread(pid_t tid) {
+    static const long id = [] {
+      for (const char* dir : {"/sys/kernel/tracing", "/sys/kernel/debug/tracing"}) {
+        std::ifstream f(std::string(dir) + "/events/raw_syscalls/sys_enter/id");
+        long n = -1;
+        if (f >> n) return n;
+      }
+      return -1L;
+    }();
+    if (id < 0) {
+      failed_ = true;
+      return;
+    }
+    perf_event_attr a{};
+    a.type = PERF_TYPE_TRACEPOINT;
+    a.size = sizeof a;
+    a.config = static_cast<std::uint64_t>(id);
+    const long fd = syscall(SYS_perf_event_open, &a, tid, -1, -1, 0);
+    if (fd < 0)
+      failed_ = true;
+    else
+      fds_.push_back(static_cast<int>(fd));
+  }
+  void add_process(pid_t pid) {
+    const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') add_thread(static_cast<pid_t>(std::atol(e->d_name)));
+      closedir(d);
+    }
+  }
+  // The count so far, or -1.
+  double total() const {
+    if (failed_ || fds_.empty()) return -1;
+    std::uint64_t sum = 0;
+    for (const int fd : fds_) {
+      std::uint64_t n = 0;
+      if (read(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) return -1;
+      sum += n;
+    }
+    return static_cast<double>(sum);
+  }
+  ~SyscallCount() {
+    for (const int fd : fds_) close(fd);
+  }
+
+ private:
+  std::vector<int> fds_;
+  bool failed_ = false;
+};
+
+void report_syscalls(benchmark::State& state, double before, double after) {
+  if (before >= 0 && after >= 0) state.counters["syscalls_per_tick"] = (after - before) / (g_seconds * 200.0);
 }
 
 // Waits up to `seconds` for a line of the file holding `text`; the line, or "".
@@ -88,7 +154,12 @@ std::string controller_path() {
 static void BM_BareThread5ms(benchmark::State& state) {
   for (auto _ : state) {
     std::uint64_t cpu = 0;
+    double calls0 = -1;
+    double calls1 = -1;
     std::thread th([&] {
+      SyscallCount calls;
+      calls.add_thread(0);
+      calls0 = calls.total();
       const std::uint64_t c0 = thread_cpu_ns();
       timespec next{};
       clock_gettime(CLOCK_MONOTONIC, &next);
@@ -102,9 +173,11 @@ static void BM_BareThread5ms(benchmark::State& state) {
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
       }
       cpu = thread_cpu_ns() - c0;
+      calls1 = calls.total();
     });
     th.join();
     state.counters["cpu_percent"] = 100.0 * static_cast<double>(cpu) / (g_seconds * 1e9);
+    report_syscalls(state, calls0, calls1);
   }
 }
 BENCHMARK(BM_BareThread5ms)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -138,9 +211,13 @@ static void BM_IdleController(benchmark::State& state) {
       return;
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));  // settle after the start
+    SyscallCount calls;
+    calls.add_process(pid);
+    const double calls0 = calls.total();
     const std::uint64_t r0 = process_run_ns(pid);
     std::this_thread::sleep_for(std::chrono::duration<double>(g_seconds));
     const std::uint64_t r1 = process_run_ns(pid);
+    const double calls1 = calls.total();
     int status = 0;
     const bool alive = waitpid(pid, &status, WNOHANG) == 0;
     if (alive) end_controller(pid);
@@ -154,6 +231,7 @@ static void BM_IdleController(benchmark::State& state) {
     const std::size_t at = linked.find("linked: ");
     if (at != std::string::npos) state.counters["sheets"] = std::atof(linked.c_str() + at + 8);
     state.counters["cpu_percent"] = 100.0 * static_cast<double>(r1 - r0) / (g_seconds * 1e9);
+    report_syscalls(state, calls0, calls1);
   }
 }
 BENCHMARK(BM_IdleController)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

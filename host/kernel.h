@@ -206,8 +206,10 @@ std::uint64_t tick_count();
 std::uint64_t kernel_time_us();
 
 // Real mode: the time, in total, for which the clock stood still because the
-// host withheld its core from the task holding the emulated CPU (the board
-// would have been computing). kernel_reset() keeps it.
+// host withheld its core from the emulated CPU while it computed (the board
+// would have been computing). It is counted once the CPU has computed for a
+// millisecond since the last count, so the last part of it may still be to
+// come. kernel_reset() keeps it.
 std::uint64_t clock_paused_us();
 
 // Manual mode, from a non-task thread: advance the clock by n ticks (see above).
@@ -220,8 +222,9 @@ void run_until_idle();
 // Preemption watchdog. The kernel measures how long a task of higher priority
 // (or an interrupt) that became ready waits for the running task to reach a
 // hand-over point, in the CPU thread's processor time (a busy host taking the
-// thread off its core is not the task's doing; that clock is read at most once a
-// millisecond, the start of a wait taken at its upper bound). Waits over
+// thread off its core is not the task's doing; that clock is read when a wait
+// has passed the limit in wall time, the start of a wait taken at its upper
+// bound from an earlier reading). Waits over
 // kPreemptLimitUs are counted and reported in one line on standard output naming
 // the task that held the CPU (at most one line a second). kernel_reset() keeps
 // the counts.

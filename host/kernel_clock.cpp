@@ -221,7 +221,7 @@ void clock_pause(std::int64_t ns) {
 }
 
 std::uint64_t current_tick() {
-  steal_settle(true);
+  steal_settle();
   catch_up(Clock::now());
   return kernel().ticks;
 }
@@ -235,7 +235,7 @@ void add_timed(Task* t, std::uint64_t wake_tick) {
     const std::int64_t due = steady_ns(tick_time(wake_tick));
     if (due < k.due_ns.load(std::memory_order_relaxed)) {
       set_due(due);
-      wake_one(k.cpu_cv);
+      ring_cpu();
     }
   }
 }
@@ -280,7 +280,7 @@ void clock_idle(Lock& lk) {
     if (k.manual_left > 0 && k.off_work == 0)
       manual_step(lk);
     else
-      wait_on(lk, k.cpu_cv);
+      cpu_wait(lk);
     return;
   }
   if (k.manual_left > 0) {  // the clock went real while ticks were asked for
@@ -294,11 +294,11 @@ void clock_idle(Lock& lk) {
   update_due();
   const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
   if (due == INT64_MAX) {
-    wait_on(lk, k.cpu_cv);
+    cpu_wait(lk);
     return;
   }
   const Clock::time_point until{nanoseconds(due)};
-  if (wait_on(lk, k.cpu_cv, due)) return;
+  if (cpu_wait(lk, due)) return;
   // Woken well past its time, the CPU thread was held off its core by the
   // host: the board's clock stands still for that, as for a task.
   const auto late = std::chrono::duration_cast<nanoseconds>(Clock::now() - until).count();
@@ -333,19 +333,18 @@ void set_clock_mode(ClockMode mode) {
     k.tick_base = now;
     k.tick_base_count = k.ticks;
     k.mode.store(ClockMode::real, std::memory_order_release);
-    k.cpu_mark_cpu_ns = -1;  // read afresh: tasks have computed since
-    steal_start();  // a task holding the CPU now is counted from here
     start_cpu();
+    steal_start();  // the lost time is counted from here
     update_due();
-    wake_one(k.cpu_cv);
+    ring_cpu();
   } else {
     catch_up(std::chrono::steady_clock::now());
     k.time_ns = now_ns();
     k.time_rem = 0;
     k.mode = ClockMode::manual;
-    k.steal_task = nullptr;
+    k.steal_on = false;
     update_due();
-    wake_one(k.cpu_cv);
+    ring_cpu();
   }
 }
 
@@ -360,7 +359,7 @@ bool set_clock_rate(int ticks_per_second) {
   k.tick_base = std::chrono::steady_clock::now();
   k.tick_base_count = k.ticks;
   update_due();
-  wake_one(k.cpu_cv);
+  ring_cpu();
   return true;
 }
 
@@ -388,7 +387,7 @@ void set_clock_hook(HookRoutine routine, std::intptr_t arg) {
   k.hook = routine;
   k.hook_arg = arg;
   update_due();
-  wake_one(k.cpu_cv);
+  ring_cpu();
 }
 
 void advance_ticks(std::uint64_t n) {
@@ -400,7 +399,7 @@ void advance_ticks(std::uint64_t n) {
     // waits for the last.
     start_cpu();
     k.manual_left += n;
-    wake_one(k.cpu_cv);
+    ring_cpu();
   }
   wait_for_idle(lk, [&k] { return k.manual_left == 0 && k.holder == nullptr && k.off_work == 0; });
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <pthread.h>
 
+#include <boost/context/fiber.hpp>
+
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -50,7 +52,7 @@ struct Task : Ctx {
 
   // The task's fiber, and its blocking host call under way on a worker thread
   // (off_cpu): the call, and what it threw.
-  void* ctx = nullptr;  // saved while the fiber does not run
+  boost::context::fiber fiber;  // saved while the fiber does not run (empty while it runs)
   void* stack = nullptr;
   std::size_t stack_size = 0;
   std::size_t guard_size = 0;
@@ -93,9 +95,13 @@ inline constexpr int kMaxTasks = 1024;
 inline constexpr int kMaxSems = 8192;
 inline constexpr std::uint64_t kHookPeriodNs = 5'000'000;
 inline constexpr std::int64_t kCpuMarkNs = 1'000'000;
-// A task asking for the tick count counts its thread's lost time only when the
-// last count is at least this old (see steal_settle).
-inline constexpr std::int64_t kStealRecentNs = 250'000;
+// The lost host time is counted once the CPU thread has been awake this long
+// since the last count (see steal_settle): what it lost since is at most that.
+inline constexpr std::int64_t kStealCountNs = 1'000'000;
+// At most the processor time the CPU thread spends in one of its waits (the
+// system call's own work; about 17 us measured on a virtual machine): the
+// watchdog's bound counts each wait as that much computing (see note_waiting).
+inline constexpr std::int64_t kWaitCpuNs = 50'000;
 
 struct Kernel {
   std::mutex m;
@@ -131,7 +137,20 @@ struct Kernel {
   std::atomic<bool> cpu_running{false};  // the CPU thread has started
   clockid_t cpu_clock{};  // the CPU thread's processor-time clock: every task's
   bool cpu_clock_set = false;
-  std::condition_variable cpu_cv;  // the token went to a task while the CPU thread waits
+  // The CPU thread's doorbell, rung (under the mutex, ring_cpu) whenever it may
+  // have something to do: the token went to a task or to the clock, the clock's
+  // due time moved, manual ticks were asked for. The CPU thread waits on it in
+  // one system call, a timed wait for the clock's next due time while idle.
+  std::atomic<std::uint32_t> cpu_bell{0};
+  bool cpu_asleep = false;  // the CPU thread sleeps on the bell (a ring must wake it)
+  // The CPU thread's waits (spinning or asleep), in wall time: when the current
+  // one began (0: awake), the total of the ended ones, the same with each
+  // wait less kWaitCpuNs, and when the last one ended. Its awake time between
+  // two readings of its processor time is the wall time less its waits.
+  std::int64_t cpu_wait_since_ns = 0;
+  std::int64_t cpu_waited_ns = 0;
+  std::int64_t cpu_waited_trim_ns = 0;
+  std::int64_t cpu_woke_ns = 0;
   std::deque<Task*> off_calls;     // blocking host calls of tasks, for the workers
   int off_work = 0;                // calls under way that are work (the CPU is not idle)
   std::condition_variable worker_cv;
@@ -183,25 +202,21 @@ struct Kernel {
   // running task it waits behind.
   std::int64_t waiting_since_ns = 0;
   std::int64_t waiting_cpu_ns = -1;  // the running task's processor time then (-1: unknown)
-  // The last reading of the CPU thread's processor time (-1: none) and the wall
-  // time of it: taken by the lost-time count when a task gives the CPU up, and
-  // by the watchdog when older than kCpuMarkNs; a task getting the CPU starts
-  // its lost-time count from it (see steal_start).
+  // The last reading of the CPU thread's processor time (-1: none), the wall
+  // time of it and the CPU thread's wait totals then (cpu_waited_ns,
+  // cpu_waited_trim_ns). Taken by the lost-time count and by the watchdog (see
+  // take_cpu_reading); every reading serves both.
   std::int64_t cpu_mark_cpu_ns = -1;
   std::int64_t cpu_mark_wall_ns = 0;
+  std::int64_t cpu_mark_waited_ns = 0;
+  std::int64_t cpu_mark_waited_trim_ns = 0;
   const Task* waiting_behind = nullptr;
   PreemptWatch watch;
   std::int64_t watch_printed_ns = 0;
 
-  // Real mode: the task whose thread's lost time is being counted (the token's
-  // holder), the wall and processor times at the last count, and the total
-  // that the clock stood still for.
-  const Task* steal_task = nullptr;
-  std::int64_t steal_wall_ns = 0;
-  std::int64_t steal_cpu_ns = 0;
-  // steal_cpu_ns was read when the count started (not an earlier reading
-  // standing for it, see steal_start).
-  bool steal_cpu_exact = false;
+  // Real mode: the host time the CPU thread lost while awake is counted from
+  // the last reading (the mark), and the total that the clock stood still for.
+  bool steal_on = false;
   std::uint64_t stolen_ns = 0;
   // Real mode: the highest kernel time handed out, so that a pause never makes
   // the kernel time run back. Written without the mutex.
@@ -240,13 +255,18 @@ void note_waiting(int priority, std::int64_t since_ns = 0);
 // calls it before its record goes).
 void end_waiting();
 // The token changes hands (nullptr: the CPU goes idle); counts the host time
-// the previous holder lost (see steal_settle).
+// the CPU thread has lost when due (see steal_settle).
 void set_holder(Ctx* c);
-// Counts the host time the holding task's thread has lost since the last count
-// and stops the real clock for it; with `recent_is_enough`, not when the last
-// count is less than kStealRecentNs old (the holder keeps the CPU).
-void steal_settle(bool recent_is_enough = false);
-// Starts counting the lost host time of the holding task afresh (real mode only).
+// Real mode: counts the host time the CPU thread has lost since the last count
+// and stops the real clock for it, once the thread has been awake for
+// kStealCountNs since that count (before, what it can have lost is less, and
+// is counted with what follows).
+void steal_settle();
+// Reads the CPU thread's processor time now (`wall` on the steady clock) and
+// makes it the mark; in real mode the time lost since the last reading is
+// counted. False when the clock cannot be read.
+bool take_cpu_reading(std::int64_t wall);
+// Real mode: starts counting the lost host time from a fresh reading.
 void steal_start();
 // Real mode: the board's clock stands still for `ns` (the kernel time, the
 // ticks and the clock hook move later by that much).
@@ -261,6 +281,12 @@ void ext_leave(ExtCtx* c);
 // Every notification of the kernel's condition variables goes through these.
 void wake_one(std::condition_variable& cv);
 void wake_all(std::condition_variable& cv);
+// Rings the CPU thread's doorbell (lock held): a system call only when it sleeps.
+void ring_cpu();
+// The CPU thread's wait on its doorbell (lock held), until rung, `until_ns` on
+// the steady clock passes (false) or spuriously; it spins first as wait_on
+// does, and sleeps in one system call.
+bool cpu_wait(Lock& lk, std::int64_t until_ns = INT64_MAX);
 // A notification is counted under the mutex, always: a waiter that spun and
 // saw no count change keeps the mutex until it sleeps on its condition
 // variable. The notification itself may then come with the mutex let go, so
@@ -317,8 +343,7 @@ void fiber_wait(Lock& lk, Task* t);
 // Hands the task's blocking host call to a worker thread; the task is off the
 // CPU (kOffCpu) until the call returns (lock held).
 void off_cpu_start(Task* t, const std::function<void()>& call, bool work);
-[[noreturn]] void fiber_exit(Task* t);          // an ended fiber switches out for good
-void task_body(Task* t);                        // what a task's fiber runs; never returns
+void task_body(Task* t);  // what a task's fiber runs; the fiber ends when it returns
 
 // Runs the hook with the lock released (the caller holds the token at interrupt level).
 void fire_hook(Lock& lk);

@@ -1,11 +1,10 @@
 // The emulated CPU: one host thread on which every task runs as a user-level
 // context (fiber). A hand-over between tasks is a context switch on that
-// thread (the distribution's context-switch library: it saves the registers
-// only, no signal mask, so a switch makes no system call); the run token
-// decides, as before, which task runs. A fiber never leaves the CPU thread: a
-// task that must wait in a blocking host call hands the call to a worker thread
-// and gives the CPU up until it returns (off_cpu).
-#include <boost/context/detail/fcontext.hpp>
+// thread (the distribution's context-switch library, boost::context::fiber: it
+// saves the registers only, no signal mask, so a switch makes no system call);
+// the run token decides, as before, which task runs. A fiber never leaves the
+// CPU thread: a task that must wait in a blocking host call hands the call to a
+// worker thread and gives the CPU up until it returns (off_cpu).
 #include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,18 +41,20 @@ namespace host::detail {
 
 namespace {
 
-namespace bc = boost::context::detail;
+namespace bc = boost::context;
 
 // The CPU thread's own context: it runs the token's holder when that is a task,
 // and waits while the token is elsewhere. Touched on the CPU thread only.
 struct Native {
-  void* ctx = nullptr;  // saved while a task runs
+  bc::fiber fiber;  // saved while a task runs
   const void* stack_bottom = nullptr;
   std::size_t stack_size = 0;
   void* asan_fake = nullptr;
   void* tsan_fiber = nullptr;
 };
-Native g_cpu;
+// Never destroyed, as the kernel: at exit the CPU thread may still be in a task,
+// and destroying its saved context would resume it to unwind.
+Native& g_cpu = *new Native;
 
 void init_native() {
 #ifdef TC_FIBER_TSAN
@@ -70,43 +71,61 @@ void init_native() {
   pthread_attr_destroy(&attr);
 }
 
-// The task that the CPU thread switches to: read by a fiber's first turn.
-Task* g_next = nullptr;
+// A task's stack is the kernel's (mapped with a guard page, unmapped with the
+// task's record): the fiber only places its record at the top and gives the
+// stack back through this, which leaves it to the record.
+struct TaskStack {
+  void deallocate(bc::stack_context&) noexcept {}
+};
+
+// After a switch, on the context that has been resumed: the sanitizers learn
+// that the switch has ended. A fiber that ends switches out without telling
+// ThreadSanitizer (its last frames unwind as its own), so the context resumed
+// after it tells it here. Inlined: ThreadSanitizer counts a function's frame on
+// the fiber current at its entry and again at its exit, so the switch must
+// happen in the frame of the caller, which entered on this context.
+[[gnu::always_inline]] inline void switched_in(Task* self) {
+#ifdef TC_FIBER_ASAN
+  __sanitizer_finish_switch_fiber(self ? self->asan_fake : g_cpu.asan_fake, nullptr, nullptr);
+#endif
+#ifdef TC_FIBER_TSAN
+  void* mine = self ? self->tsan_fiber : g_cpu.tsan_fiber;
+  if (__tsan_get_current_fiber() != mine) __tsan_switch_to_fiber(mine, 0);
+#endif
+  set_self_task(self);
+}
 
 // Switches the CPU thread from `from` to `to` (nullptr: the thread's own
-// context); returns when something switches back to `from`. `ending`: `from`
-// never runs again. Whoever is resumed stores the context saved by the switch
-// where the switch asked (the switcher's own slot). The sanitizers are told of
-// every switch.
-void jump(Task* from, Task* to, bool ending) {
-  void** save = from ? &from->ctx : &g_cpu.ctx;
-  void* next = to ? to->ctx : g_cpu.ctx;
+// context); returns when something switches back to `from`. The context that
+// is resumed stores the one saved by the switch in the switcher's own slot
+// (resume_with runs that store on top of it). The sanitizers are told of every
+// switch.
+void jump(Task* from, Task* to) {
+  bc::fiber* save = from ? &from->fiber : &g_cpu.fiber;
+  bc::fiber& next = to ? to->fiber : g_cpu.fiber;
 #ifdef TC_FIBER_ASAN
-  __sanitizer_start_switch_fiber(ending ? nullptr : &(from ? from->asan_fake : g_cpu.asan_fake),
-                                 to ? to->stack : g_cpu.stack_bottom, to ? to->stack_size : g_cpu.stack_size);
+  __sanitizer_start_switch_fiber(from ? &from->asan_fake : &g_cpu.asan_fake, to ? to->stack : g_cpu.stack_bottom,
+                                 to ? to->stack_size : g_cpu.stack_size);
 #endif
 #ifdef TC_FIBER_TSAN
   __tsan_switch_to_fiber(to ? to->tsan_fiber : g_cpu.tsan_fiber, 0);
 #endif
-  (void)ending;
-  g_next = to;
-  const bc::transfer_t back = bc::jump_fcontext(next, save);
-  *static_cast<void**>(back.data) = back.fctx;
-#ifdef TC_FIBER_ASAN
-  __sanitizer_finish_switch_fiber(from ? from->asan_fake : g_cpu.asan_fake, nullptr, nullptr);
-#endif
-  set_self_task(from);
+  std::move(next).resume_with([save](bc::fiber&& back) {
+    *save = std::move(back);
+    return bc::fiber{};
+  });
+  switched_in(from);
 }
 
-void fiber_entry(bc::transfer_t first) {
-  *static_cast<void**>(first.data) = first.fctx;
-  Task* t = g_next;
-#ifdef TC_FIBER_ASAN
-  __sanitizer_finish_switch_fiber(nullptr, nullptr, nullptr);
-#endif
-  set_self_task(t);
+// What a task's fiber runs: the task, then the switch to the CPU thread's own
+// context, where the fiber ends (the record with its stack goes later).
+bc::fiber fiber_main(Task* t) {
+  switched_in(t);
   task_body(t);
-  std::abort();  // task_body never returns
+#ifdef TC_FIBER_ASAN
+  __sanitizer_start_switch_fiber(nullptr, g_cpu.stack_bottom, g_cpu.stack_size);  // this fiber's frames end
+#endif
+  return std::move(g_cpu.fiber);
 }
 
 Task* holding_task() {
@@ -131,13 +150,13 @@ void cpu_main() {
     }
     if (Task* t = holding_task()) {
       lk.unlock();
-      jump(nullptr, t, false);
+      jump(nullptr, t);
       lk.lock();
     } else if (k.holder == k.cpu_ext) {
       serve_clock(lk);  // a task handed the CPU to the clock
     } else if (k.holder) {
       k.cpu_waits_token = true;  // another thread at interrupt level
-      wait_on(lk, k.cpu_cv);
+      cpu_wait(lk);
       k.cpu_waits_token = false;
     } else {
       // The clock's ticks are served here, on the CPU thread, so that a tick
@@ -171,13 +190,13 @@ void worker_main() {
     t->off_error = error;
     if (t->off_work) --k.off_work;
     wake_idle_waiters();
-    if (k.manual_left > 0) wake_one(k.cpu_cv);  // the manual clock may go on
+    if (k.manual_left > 0) ring_cpu();  // the manual clock may go on
     // The task comes back as a ready task, or takes the CPU if it is idle; a
     // suspended one waits for its resume.
     t->state &= ~kOffCpu;
     if (k.holder == nullptr && t->state == 0) {
       set_holder(t);
-      wake_one(k.cpu_cv);
+      ring_cpu();
     } else {
       make_ready_if_free(t);
     }
@@ -220,10 +239,21 @@ bool fiber_create(Task* t, std::size_t stack_bytes) {
   t->stack = static_cast<char*>(mem) + guard;
   t->stack_size = stack;
   t->guard_size = guard;
-  t->ctx = bc::make_fcontext(static_cast<char*>(t->stack) + stack, stack, fiber_entry);
+  bc::stack_context top;
+  top.size = stack;
+  top.sp = static_cast<char*>(t->stack) + stack;
 #ifdef TC_FIBER_TSAN
   t->tsan_fiber = __tsan_create_fiber(0);
   __tsan_set_fiber_name(t->tsan_fiber, t->name.c_str());
+  // Making the fiber enters its first frame on its own stack and comes back:
+  // ThreadSanitizer counts that frame as the new fiber's.
+  void* const creator = __tsan_get_current_fiber();
+  __tsan_switch_to_fiber(t->tsan_fiber, 0);
+#endif
+  t->fiber = bc::fiber(std::allocator_arg, bc::preallocated(top.sp, top.size, top), TaskStack{},
+                       [t](bc::fiber&&) { return fiber_main(t); });
+#ifdef TC_FIBER_TSAN
+  __tsan_switch_to_fiber(creator, 0);
 #endif
   return true;
 }
@@ -233,13 +263,8 @@ void fiber_wait(Lock& lk, Task* t) {
   // holder, when it is a task, waits for this switch to resume it.
   Task* next = holding_task();
   lk.unlock();
-  jump(t, next, false);
+  jump(t, next);
   lk.lock();
-}
-
-void fiber_exit(Task* t) {
-  jump(t, nullptr, true);
-  std::abort();  // an ended fiber is never resumed
 }
 
 void off_cpu_start(Task* t, const std::function<void()>& call, bool work) {

@@ -1,5 +1,8 @@
 // The run token: who executes on the emulated CPU, and when it changes hands.
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,6 +44,48 @@ static std::int64_t cpu_ns() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+// The CPU thread's wait totals up to `wall`, counting a wait under way.
+static std::int64_t waited_until(std::int64_t wall) {
+  const Kernel& k = kernel();
+  const std::int64_t since = k.cpu_wait_since_ns;
+  return k.cpu_waited_ns + (since != 0 && wall > since ? wall - since : 0);
+}
+
+// Ends the CPU thread's wait totals at `wall` (lock held): a wait under way
+// is counted from here on as a wait of its own.
+static void split_wait(std::int64_t wall) {
+  Kernel& k = kernel();
+  if (k.cpu_wait_since_ns == 0 || wall <= k.cpu_wait_since_ns) return;
+  const std::int64_t d = wall - k.cpu_wait_since_ns;
+  k.cpu_waited_ns += d;
+  k.cpu_waited_trim_ns += std::max<std::int64_t>(d - kWaitCpuNs, 0);
+  k.cpu_wait_since_ns = wall;
+}
+
+bool take_cpu_reading(std::int64_t wall) {
+  Kernel& k = kernel();
+  const std::int64_t cpu = cpu_ns();
+  if (cpu < 0) {
+    k.steal_on = false;
+    return false;
+  }
+  split_wait(wall);
+  const std::int64_t waited = k.cpu_waited_ns;
+  std::int64_t stolen = 0;
+  if (k.steal_on && k.cpu_mark_cpu_ns >= 0) {
+    // Awake wall time the thread did not compute. Its waits cost it a little
+    // processor time too, so this comes out short by that, never long.
+    const std::int64_t awake = (wall - k.cpu_mark_wall_ns) - (waited - k.cpu_mark_waited_ns);
+    stolen = awake - (cpu - k.cpu_mark_cpu_ns);
+  }
+  k.cpu_mark_cpu_ns = cpu;
+  k.cpu_mark_wall_ns = wall;
+  k.cpu_mark_waited_ns = waited;
+  k.cpu_mark_waited_trim_ns = k.cpu_waited_trim_ns;
+  if (stolen > 0 && k.mode.load(std::memory_order_relaxed) == ClockMode::real) clock_pause(stolen);
+  return true;
+}
+
 void note_waiting(int priority, std::int64_t since_ns) {
   Kernel& k = kernel();
   if (k.waiting_since_ns != 0 || !k.holder || !k.holder->is_task) return;
@@ -48,28 +93,28 @@ void note_waiting(int priority, std::int64_t since_ns) {
   // A task that keeps the task lock holds other tasks off by design.
   if (priority >= 0 && (priority >= eff_priority(running) || running->lock_count > 0)) return;
   // Every task runs on the CPU thread, whose processor-time clock costs a
-  // system call: it is read at most once a millisecond. The processor time at
-  // the start is then taken as a reading at or before the start plus the wall
-  // time since, an upper bound (a thread computes no faster than the wall
-  // clock), so the wait is never counted longer than it was. A wait that began
-  // earlier (a clock interrupt, from its due time) starts from the latest such
-  // reading: the last one, or the one taken when the running tasks got the CPU.
+  // system call: the processor time at the start is taken as the last reading
+  // plus the thread's awake time since, each of its waits counted as
+  // kWaitCpuNs of computing. That is an upper bound (a thread computes no
+  // faster than the wall clock, and no more than that in a wait), so the wait
+  // is never counted longer than it was; the clock is read afresh only when
+  // the waits since the last reading may have made the bound a millisecond
+  // too high. A wait that began earlier (a clock interrupt, from its due time)
+  // starts at the thread's last wake-up at the earliest: its waits are all
+  // counted before then.
   const std::int64_t now = steady_ns();
-  const std::int64_t since = since_ns > 0 && since_ns < now ? since_ns : now;
-  if (since == now && (k.cpu_mark_cpu_ns < 0 || now - k.cpu_mark_wall_ns > kCpuMarkNs)) {
-    k.cpu_mark_cpu_ns = cpu_ns();
-    k.cpu_mark_wall_ns = now;
-  }
-  std::int64_t from_wall = k.cpu_mark_wall_ns;
-  std::int64_t from_cpu = k.cpu_mark_cpu_ns;
-  if (k.steal_task && k.steal_cpu_exact && (from_cpu < 0 || from_wall > since || k.steal_wall_ns > from_wall) &&
-      k.steal_wall_ns <= since) {
-    from_wall = k.steal_wall_ns;
-    from_cpu = k.steal_cpu_ns;
-  }
+  std::int64_t since = since_ns > 0 && since_ns < now ? since_ns : now;
+  const std::int64_t slack = (k.cpu_waited_ns - k.cpu_mark_waited_ns) - (k.cpu_waited_trim_ns - k.cpu_mark_waited_trim_ns);
+  if (since == now && (k.cpu_mark_cpu_ns < 0 || slack > kCpuMarkNs)) take_cpu_reading(now);
   k.waiting_since_ns = since;
-  k.waiting_cpu_ns = from_cpu < 0 ? -1 : from_cpu + std::max<std::int64_t>(since - from_wall, 0);
   k.waiting_behind = running;
+  if (k.cpu_mark_cpu_ns < 0) {
+    k.waiting_cpu_ns = -1;
+    return;
+  }
+  since = std::max(since, k.cpu_woke_ns);
+  const std::int64_t awake = (since - k.cpu_mark_wall_ns) - (k.cpu_waited_trim_ns - k.cpu_mark_waited_trim_ns);
+  k.waiting_cpu_ns = k.cpu_mark_cpu_ns + std::max<std::int64_t>(awake, 0);
 }
 
 // The running task gives the CPU up: the end of any wait it caused. The wait
@@ -81,10 +126,8 @@ void end_waiting() {
   const std::int64_t now = steady_ns();
   std::int64_t waited = now - k.waiting_since_ns;
   // The processor time is at most the wall time: read only when it matters.
-  if (waited > static_cast<std::int64_t>(kPreemptLimitUs) * 1000 && k.waiting_cpu_ns >= 0) {
-    const std::int64_t cpu_now = cpu_ns();
-    if (cpu_now >= 0) waited = cpu_now - k.waiting_cpu_ns;
-  }
+  if (waited > static_cast<std::int64_t>(kPreemptLimitUs) * 1000 && k.waiting_cpu_ns >= 0 && take_cpu_reading(now))
+    waited = k.cpu_mark_cpu_ns - k.waiting_cpu_ns;
   const auto us = static_cast<std::uint64_t>(std::max<std::int64_t>(waited, 0)) / 1000;
   k.waiting_since_ns = 0;
   k.watch.longest_us = std::max(k.watch.longest_us, us);
@@ -136,69 +179,33 @@ void make_ready_if_free(Task* t) {
   if (t->state == 0 && !t->queued && kernel().holder != t) ready_insert(t, false);
 }
 
-// Real mode: the host time withheld from the emulated CPU. While a task holds
-// the token, the wall time in which its thread did not run (wall time minus its
-// processor time) is time in which the board would have gone on computing, so
-// the board's clock stands still for it: a host that takes the thread off its
-// core, or is slow to wake it, does not make the task late against its frame.
-void steal_settle(bool recent_is_enough) {
+// Real mode: the host time withheld from the emulated CPU. While the CPU
+// thread is awake (running a task, or serving the clock), the wall time in
+// which it did not run (wall time minus its processor time) is time in which
+// the board would have gone on computing, so the board's clock stands still
+// for it: a host that takes the thread off its core, or is slow to wake it,
+// does not make a task late against its frame. The thread's waits are not
+// counted (a late wake-up of the idle thread is, see clock_idle). The clock is
+// read once the thread has been awake kStealCountNs since the last reading:
+// less than that cannot have been lost, and it is counted with what follows.
+void steal_settle() {
   Kernel& k = kernel();
-  const Task* t = k.steal_task;
-  if (!t) return;
+  if (!k.steal_on) return;
   const std::int64_t wall = steady_ns();
-  // The time lost since the last count is at most the wall time since: a count
-  // a moment ago may stand (the next count takes the whole stretch), sparing the
-  // processor clock's system call.
-  if (recent_is_enough && wall - k.steal_wall_ns < kStealRecentNs) return;
-  const std::int64_t cpu = cpu_ns();
-  if (cpu < 0) {
-    k.steal_task = nullptr;
-    return;
-  }
-  const std::int64_t stolen = (wall - k.steal_wall_ns) - (cpu - k.steal_cpu_ns);
-  k.steal_wall_ns = wall;
-  k.steal_cpu_ns = cpu;
-  k.steal_cpu_exact = true;
-  k.cpu_mark_cpu_ns = cpu;
-  k.cpu_mark_wall_ns = wall;
-  if (stolen > 0 && k.mode.load(std::memory_order_relaxed) == ClockMode::real) clock_pause(stolen);
+  if ((wall - k.cpu_mark_wall_ns) - (waited_until(wall) - k.cpu_mark_waited_ns) < kStealCountNs) return;
+  take_cpu_reading(wall);
 }
 
 void steal_start() {
   Kernel& k = kernel();
-  k.steal_task = nullptr;
-  // Only the real clock stands still for lost host time: the manual clock
-  // spares the hand-over the two clock reads.
-  if (k.mode.load(std::memory_order_relaxed) != ClockMode::real) return;
-  if (!k.holder || !k.holder->is_task) return;
-  const auto* t = static_cast<const Task*>(k.holder);
-  // The CPU thread has computed no task since its processor time was last
-  // read (when the last task gave the CPU up): it waited, or served the clock.
-  // That reading stands for the processor time now, short by what the thread
-  // did meanwhile, so the lost time comes out short by as much, never long,
-  // and the hand-over spares a system call.
-  std::int64_t cpu = k.cpu_mark_cpu_ns;
-  const bool exact = cpu < 0;
-  if (exact) cpu = cpu_ns();
-  if (cpu < 0) return;
-  k.steal_task = t;
-  k.steal_wall_ns = steady_ns();
-  k.steal_cpu_ns = cpu;
-  k.steal_cpu_exact = exact;
+  // Only the real clock stands still for lost host time.
+  k.steal_on = false;
+  if (k.mode.load(std::memory_order_relaxed) == ClockMode::real && take_cpu_reading(steady_ns())) k.steal_on = true;
 }
 
 void set_holder(Ctx* c) {
-  Kernel& k = kernel();
-  // Every task runs on the CPU thread: from one task to the next, the count of
-  // the thread's lost time just goes on.
-  if (k.steal_task && c && c->is_task) {
-    k.holder = c;
-    k.steal_task = static_cast<const Task*>(c);
-    return;
-  }
   steal_settle();
-  k.holder = c;
-  steal_start();
+  kernel().holder = c;
 }
 
 static void give(Ctx* c) {
@@ -207,7 +214,7 @@ static void give(Ctx* c) {
   // The CPU thread runs a task, and serves the clock in its own context: it is
   // woken only when another thread gives (giving, it is not waiting).
   if (c->is_task || c == k.cpu_ext) {
-    if (self_ext() != k.cpu_ext) wake_one(k.cpu_cv);
+    if (self_ext() != k.cpu_ext) ring_cpu();
   } else {
     wake_one(c->cv);
   }
@@ -241,7 +248,7 @@ void dispatch_next() {
   // On the CPU thread itself, that thread is not waiting: it goes on to the
   // next tick or its idle wait by itself.
   const bool on_cpu_thread = self_ext() == k.cpu_ext;
-  if (!on_cpu_thread && (k.cpu_waits_token || k.manual_left > 0)) wake_one(k.cpu_cv);
+  if (!on_cpu_thread && (k.cpu_waits_token || k.manual_left > 0)) ring_cpu();
   if (k.manual_left == 0) {
     if (!on_cpu_thread) {
       wake_idle_waiters();
@@ -384,29 +391,78 @@ void wake_idle_waiters() {
   if (k.idle_waiters > 0) wake_all(k.idle_cv);
 }
 
-bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
+void ring_cpu() {
+  Kernel& k = kernel();
+  count_wake();
+  k.cpu_bell.fetch_add(1, std::memory_order_release);
+  if (k.cpu_asleep) syscall(SYS_futex, &k.cpu_bell, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+namespace {
+
+// A host thread's wait (lock held): spins first when its last wait was short,
+// then sleeps with `sleep(until_ns)`, which answers whether it was woken.
+template <class Sleep>
+bool spin_then_sleep(Lock& lk, std::int64_t until_ns, Sleep sleep) {
   ExtCtx* c = self_ext();
   const std::int64_t start = steady_ns();
   bool woken = false;
   if (c->last_wait_ns < kSpinNs)
     woken = spin_for_wake(lk, kernel().wake_gen.load(std::memory_order_relaxed), std::min(until_ns, start + kSpinNs));
-  if (!woken) {
-    // Every notification comes after a change made under the mutex and bumps
-    // the generation first: one made while this thread spun was seen above,
-    // one still to come finds it waiting here.
-    if (until_ns == INT64_MAX) {
-      cv.wait(lk);
-      woken = true;
-    } else if (steady_ns() < until_ns) {
-      const std::chrono::steady_clock::time_point until{std::chrono::nanoseconds(until_ns)};
-      woken = cv.wait_until(lk, until) == std::cv_status::no_timeout;
-    }
-  }
+  // Every notification comes after a change made under the mutex and bumps
+  // the generation first: one made while this thread spun was seen above,
+  // one still to come finds it waiting in `sleep`.
+  if (!woken && (until_ns == INT64_MAX || steady_ns() < until_ns)) woken = sleep(until_ns);
   // A sleep's own wake-up takes tens of microseconds here: the wait is
   // counted up to the notification, so that sleeping does not make the next
   // wait look long.
   const std::int64_t end = woken ? kernel().wake_ns.load(std::memory_order_relaxed) : steady_ns();
   c->last_wait_ns = std::max<std::int64_t>(end - start, 0);
+  return woken;
+}
+
+}  // namespace
+
+bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
+  return spin_then_sleep(lk, until_ns, [&](std::int64_t until) {
+    if (until == INT64_MAX) {
+      cv.wait(lk);
+      return true;
+    }
+    const std::chrono::steady_clock::time_point t{std::chrono::nanoseconds(until)};
+    return cv.wait_until(lk, t) == std::cv_status::no_timeout;
+  });
+}
+
+// The CPU thread's own wait sleeps on its doorbell, a futex word: one system
+// call, which also ends at the clock's due time. A condition variable would
+// cost a second one per wait (its wake-up takes the mutex back as contended,
+// so that the next unlock makes a system call to wake nobody).
+bool cpu_wait(Lock& lk, std::int64_t until_ns) {
+  Kernel& k = kernel();
+  k.cpu_wait_since_ns = steady_ns();
+  const bool woken = spin_then_sleep(lk, until_ns, [&](std::int64_t until) {
+    const std::uint32_t bell = k.cpu_bell.load(std::memory_order_relaxed);
+    timespec ts{};
+    if (until != INT64_MAX) {
+      ts.tv_sec = static_cast<time_t>(until / 1'000'000'000);
+      ts.tv_nsec = static_cast<long>(until % 1'000'000'000);
+    }
+    k.cpu_asleep = true;
+    lk.unlock();
+    // An absolute time on the monotonic clock, which the steady clock reads.
+    syscall(SYS_futex, &k.cpu_bell, FUTEX_WAIT_BITSET_PRIVATE, bell, until == INT64_MAX ? nullptr : &ts, nullptr,
+            FUTEX_BITSET_MATCH_ANY);
+    lk.lock();
+    k.cpu_asleep = false;
+    return k.cpu_bell.load(std::memory_order_relaxed) != bell;
+  });
+  const std::int64_t end = steady_ns();
+  const std::int64_t d = std::max<std::int64_t>(end - k.cpu_wait_since_ns, 0);
+  k.cpu_waited_ns += d;
+  k.cpu_waited_trim_ns += std::max<std::int64_t>(d - kWaitCpuNs, 0);
+  k.cpu_wait_since_ns = 0;
+  k.cpu_woke_ns = end;
   return woken;
 }
 

@@ -40,18 +40,13 @@ void task_body(Task* t) {
   }
   if (k.interrupted == t) k.interrupted = nullptr;
   end_waiting();
-  if (k.steal_task == t) {
-    steal_settle();
-    k.steal_task = nullptr;
-  }
   // The record (and the stack this runs on) goes once the fiber has switched away.
   auto it = std::find_if(k.all.begin(), k.all.end(), [t](const auto& p) { return p.get() == t; });
   k.dead.push_back(std::move(*it));
   k.all.erase(it);
   dispatch_next();
   wake_idle_waiters();
-  lk.unlock();
-  fiber_exit(t);
+  // The fiber ends when this returns (the record goes once it has switched away).
 }
 
 namespace {

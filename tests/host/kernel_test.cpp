@@ -399,6 +399,35 @@ TEST_F(KernelTest, RealClockStandsStillWhileTheHostWithholdsTheHoldingTask) {
   EXPECT_GE(hooks.load(), 5) << "the clock runs on once the task has gone";
 }
 
+// Time withheld in short pieces, each too short to be counted at once, adds
+// up: the count goes on across the CPU thread's waits until it is read, and
+// its waits between the pieces are not counted as withheld.
+TEST_F(KernelTest, RealClockCountsShortWithheldStretchesTogether) {
+  constexpr int kStretches = 20;
+  constexpr auto kHeld = std::chrono::microseconds(400);
+  std::atomic<bool> done{false};
+  spawn("held", 10, [&] {
+    for (int i = 0; i < kStretches; ++i) {
+      task_delay(1);
+      std::this_thread::sleep_for(kHeld);  // not on the core, still holding the CPU
+    }
+    done = true;
+  });
+  const std::uint64_t paused0 = clock_paused_us();
+  const auto start = std::chrono::steady_clock::now();
+  set_clock_mode(ClockMode::real);
+  const auto until = start + std::chrono::seconds(10);
+  while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  set_clock_mode(ClockMode::manual);
+  const auto wall_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  run_until_idle();
+  ASSERT_TRUE(done);
+  const std::uint64_t paused = clock_paused_us() - paused0;
+  // All but the last millisecond, less what the waits cost the thread.
+  EXPECT_GE(paused, static_cast<std::uint64_t>(kStretches * kHeld.count()) - 2'000u);
+  EXPECT_LE(paused, static_cast<std::uint64_t>(wall_us.count()));
+}
+
 struct DeleteCase {
   const char* name;
   std::function<void(SemId)> wait;
