@@ -6,6 +6,7 @@
 // value; at the rate of the first condition that holds, the power-up reset and
 // the step moving at once. Beside it the setpoint range and the rate shown on
 // the display.
+#include "application/common/rates.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -56,24 +57,20 @@ void declare_CASC_SETPT(AppDecl& app) {
   s.add<Or<2>>("FAST", q, {"CASC_R_L.DI_CAS_LDL.DELAY", "CASC_R_L.DI_CAS_RDL.DELAY"});
   auto& r = s.add<Ramp<6, 6>>("SETPT", q);
   s.wire(r.DFLT_RATE, "IFACE_IN_CASC.CASC_RATE.A_NAME");
-  const Src rate_sel[6] = {"INST_RATE.OR", "CASC_RATE.EN_TRACK.AND", "ENTRD_SP.OR",
-                           NOT_MATCHED,    REMOTE_SELECTED,          "FAST.OR"};
-  const Src rate[6] = {kStepRate,
-                       "CASC_RATE.TRACK_RATE.MULTIPLY",
-                       "CASC_RATE.ENTRD_RATE.SAMP_TUNE",
-                       "CASC_RATE.RT_N_MTCH.SAMP_TUNE",
-                       "IFACE_IN_CASC.RMT_RATE.A_NAME",
-                       "CASC_RATE.FST_RATE.SAMP_TUNE"};
-  const Src pos_sel[6] = {"TRACK_MODE.B_NAME",     REMOTE_SELECTED,           "ENTRD_SP.OR",
-                          "CASC_R_L.PERM_LOWE.AND", "CASC_R_L.PERM_RAISE.AND", "ENA_STEP_ONE_SHOT.ONE_SHOT"};
-  const Src target[6] = {"DROOP_LMT.A_LIMITER", "RMT_CAS.RMT_CASC_D.A_DEADBAND", "CASC_ENTRD.ENTRD_MUX.A_MUX_HSS",
-                         "CASC_MIN_S.A_SW",     "MAX_SETPT.A_NAME",              "CASC_R_L.STEP_SP_LMT.A_LIMITER"};
-  for (int k = 0; k < 6; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate[k]);
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_rates(s, r,
+                    {{"INST_RATE.OR", kStepRate},
+                     {"CASC_RATE.EN_TRACK.AND", "CASC_RATE.TRACK_RATE.MULTIPLY"},
+                     {"ENTRD_SP.OR", "CASC_RATE.ENTRD_RATE.SAMP_TUNE"},
+                     {NOT_MATCHED, "CASC_RATE.RT_N_MTCH.SAMP_TUNE"},
+                     {REMOTE_SELECTED, "IFACE_IN_CASC.RMT_RATE.A_NAME"},
+                     {"FAST.OR", "CASC_RATE.FST_RATE.SAMP_TUNE"}});
+  rates::ramp_targets(s, r,
+                      {{"TRACK_MODE.B_NAME", "DROOP_LMT.A_LIMITER"},
+                       {REMOTE_SELECTED, "RMT_CAS.RMT_CASC_D.A_DEADBAND"},
+                       {"ENTRD_SP.OR", "CASC_ENTRD.ENTRD_MUX.A_MUX_HSS"},
+                       {"CASC_R_L.PERM_LOWE.AND", "CASC_MIN_S.A_SW"},
+                       {"CASC_R_L.PERM_RAISE.AND", "MAX_SETPT.A_NAME"},
+                       {"ENA_STEP_ONE_SHOT.ONE_SHOT", "CASC_R_L.STEP_SP_LMT.A_LIMITER"}});
   s.wire(r.ENBL, USE);
   app.sheet("IFACE_OUT_CASC").add<AName>("CASC_SP", q, {"CASC_SETPT.SETPT.RAMP"});
 }

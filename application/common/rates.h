@@ -3,6 +3,8 @@
 // unless the operator holds his changes) with `value`, the rate the
 // configuration derives, and held within lo ... hi.
 #pragma once
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "application/common/settings.h"
@@ -17,6 +19,31 @@ SampledTune& setting(SheetDecl& s, PassSeq& q, std::string_view name, double ini
 inline SampledTune& operator_rate(SheetDecl& s, PassSeq& q, std::string_view name, const char* item, double init,
                                   double hi, Src load, Src value) {
   return setting(s, q, name, init, 0.01, hi, {.item = item, .write_level = 2}, load, value);
+}
+
+// A ramp's prioritised choices: while `when` holds, `value` is its rate
+// (R_SEL, R_SP) or its target (P_SEL, P_SP); rows in priority order.
+struct Choice {
+  Src when;
+  Src value;
+};
+template <class R>
+void ramp_rates(SheetDecl& s, R& r, std::initializer_list<Choice> rows) {
+  std::size_t k = 0;
+  for (const Choice& c : rows) {
+    s.wire(r.R_SEL[k], c.when);
+    s.wire(r.R_SP[k], c.value);
+    ++k;
+  }
+}
+template <class R>
+void ramp_targets(SheetDecl& s, R& r, std::initializer_list<Choice> rows) {
+  std::size_t k = 0;
+  for (const Choice& c : rows) {
+    s.wire(r.P_SEL[k], c.when);
+    s.wire(r.P_SP[k], c.value);
+    ++k;
+  }
 }
 
 }  // namespace rates

@@ -115,32 +115,21 @@ void declare_EXT_DMD_RAMP(AppDecl& app) {
   s.add<Or<3>>("TRK_MODE_OR_INIT", q, {"FULL_NO_PDMD.AND", "RMP_TRACK_OR.OR", "INST_RST_OS.ONE_SHOT"});
   auto& r = s.add<Ramp<7, 6>>("DEMAND", q);
   s.wire(r.DFLT_RATE, DMD_RATE);
-  const Src rate_sel[6] = {"PWR_UP_RST_OR.OR", "TRK_MODE_OR_INIT.OR", "ENTER_SP.OR", "RMT_EXT_DMD_EN.N_MTCH_RTE.LATCH",
-                           REMOTE_ACTIVE,      "FAST.OR"};
-  const Src rate_sp[6] = {kStepRate,           "TRACK_RATE.A_NAME", "ENTR_RATE.SAMP_TUNE", "N_MTCH_RMT.SAMP_TUNE",
-                          "RMT_RATE.A_NAME", "FST_RATE.SAMP_TUNE"};
-  for (std::size_t k = 0; k < 6; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate_sp[k]);
-  }
-  const Src pos_sel[7] = {in("ANY_SD.B_NAME"),
-                          "RMP_TRACK_OR.OR",
-                          REMOTE_ACTIVE,
-                          "ENTER_SP.OR",
-                          "LWR_OR_INIT.OR",
-                          "EXT_DMD_R_L.AND_RAISE.AND",
-                          "EXT_DMD_ACTIVE.FULL_DECUP_ON.AND"};
-  const Src target[7] = {0,
-                         "DRP_LMTR.A_LIMITER",
-                         "REMOTE_EXT_DMD.RMT_EXT_D.A_DEADBAND",
-                         "EXT_DMD_ENTRD.ENTRD_MUX.A_MUX_HSS",
-                         "EXT_MIN_SW.A_SW",
-                         MAX_SP,
-                         in("PID_INV.A_NAME")};
-  for (std::size_t k = 0; k < 7; ++k) {
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_rates(s, r,
+                    {{"PWR_UP_RST_OR.OR", kStepRate},
+                     {"TRK_MODE_OR_INIT.OR", "TRACK_RATE.A_NAME"},
+                     {"ENTER_SP.OR", "ENTR_RATE.SAMP_TUNE"},
+                     {"RMT_EXT_DMD_EN.N_MTCH_RTE.LATCH", "N_MTCH_RMT.SAMP_TUNE"},
+                     {REMOTE_ACTIVE, "RMT_RATE.A_NAME"},
+                     {"FAST.OR", "FST_RATE.SAMP_TUNE"}});
+  rates::ramp_targets(s, r,
+                      {{in("ANY_SD.B_NAME"), 0},
+                       {"RMP_TRACK_OR.OR", "DRP_LMTR.A_LIMITER"},
+                       {REMOTE_ACTIVE, "REMOTE_EXT_DMD.RMT_EXT_D.A_DEADBAND"},
+                       {"ENTER_SP.OR", "EXT_DMD_ENTRD.ENTRD_MUX.A_MUX_HSS"},
+                       {"LWR_OR_INIT.OR", "EXT_MIN_SW.A_SW"},
+                       {"EXT_DMD_R_L.AND_RAISE.AND", MAX_SP},
+                       {"EXT_DMD_ACTIVE.FULL_DECUP_ON.AND", in("PID_INV.A_NAME")}});
   // Not used: the demand reads 0 and keeps its memory.
   s.wire(r.ENBL, USED);
   app.sheet("IFACE_OUT_EXT_DMD").add<AName>("DMD_SP", q, {"EXT_DMD_RAMP.DEMAND.RAMP"});

@@ -10,6 +10,7 @@
 // the command pulses; the 40 ms part lags the limiter value for the HP
 // select and the ratio limiter.
 #include "application/common/family_valve_limiter.h"
+#include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -42,18 +43,12 @@ void raise(SheetDecl& s, PassSeq& q) { s.add<Or<2>>("RAISE", q, {"HPLM.A02_STEP.
 void ramp(SheetDecl& s, PassSeq& q) {
   auto& r = s.add<Ramp<4, 3>>("HP_RAMP", q);
   s.wire(r.DFLT_RATE, "SLOW_RATE.A_NAME");
-  const Src rate_sel[3] = {"OR_FRC.OR", "HPLM.A03_STEP.SFC_STEP", "H_SER_LAT.LATCH_R"};
-  const Src rate_sp[3] = {kStepRate, "TRACK_RATE.HSS_BUS", "ENTRD_RATE.SAMP_TUNE"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate_sp[k]);
-  }
-  const Src pos_sel[4] = {"LOWER.OR", 0, "RAISE.OR", "H_SER_LAT.LATCH_R"};
-  const Src target[4] = {0, 0, "MAX_DMD.A_SW", "ENTR_HP_LIM_SP_A_SW.A_SW"};
-  for (std::size_t k = 0; k < 4; ++k) {
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_rates(s, r,
+                    {{"OR_FRC.OR", kStepRate},
+                     {"HPLM.A03_STEP.SFC_STEP", "TRACK_RATE.HSS_BUS"},
+                     {"H_SER_LAT.LATCH_R", "ENTRD_RATE.SAMP_TUNE"}});
+  rates::ramp_targets(
+      s, r, {{"LOWER.OR", 0}, {0, 0}, {"RAISE.OR", "MAX_DMD.A_SW"}, {"H_SER_LAT.LATCH_R", "ENTR_HP_LIM_SP_A_SW.A_SW"}});
 }
 
 void go_to_ends(SheetDecl& s, PassSeq& q) {

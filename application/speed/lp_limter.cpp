@@ -12,6 +12,7 @@
 // the at-limit flags; the 40 ms part lags the limiter value for the LP driver
 // and the ratio limiter.
 #include "application/common/family_valve_limiter.h"
+#include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
@@ -88,12 +89,11 @@ void ramp(SheetDecl& s, PassSeq& q) {
   // maximum, go to the entered position.
   auto& r = s.add<Ramp<4, 4>>("LP_RAMP", q);
   s.wire(r.DFLT_RATE, SLOW_RATE);
-  const Src rate_sel[4] = {"OR_FRC.OR", "USE_FAST.OR", "NSD.B_NAME", "H_SER_LAT.LATCH_R"};
-  const Src rate_sp[4] = {kStepRate, vlv("LP_FST_RATE.A_NAME"), "TRACK_RATE.HSS_BUS", "ENTRD_RATE.SAMP_TUNE"};
-  for (std::size_t k = 0; k < 4; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate_sp[k]);
-  }
+  rates::ramp_rates(s, r,
+                    {{"OR_FRC.OR", kStepRate},
+                     {"USE_FAST.OR", vlv("LP_FST_RATE.A_NAME")},
+                     {"NSD.B_NAME", "TRACK_RATE.HSS_BUS"},
+                     {"H_SER_LAT.LATCH_R", "ENTRD_RATE.SAMP_TUNE"}});
   s.wire(r.P_SEL[0], "LOWER.OR");
   s.constant(r.P_SEL[1], 0);
   s.wire(r.P_SEL[2], "RAISE.OR");
