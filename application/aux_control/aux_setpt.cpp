@@ -29,6 +29,13 @@ constexpr float kStepRate = 32500;  // units per second: an immediate step
 
 void declare_AUX_SETPT(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_SETPT");
+  // The ramp's rates, the first true condition winning.
+  const rates::Choice kRates[6] = {{"PWR_UP_RST_OR.OR", kStepRate},
+                                   {"RMP_TRACK.OR", "AUX_RATE.TRACK_RATE.MULTIPLY"},
+                                   {"ENTER_SP.OR", "AUX_RATE.ENTR_RATE.SAMP_TUNE"},
+                                   {"RMT_AUX_EN.N_MTCH_RTE.LATCH", "AUX_RATE.N_MTCH_RMT.SAMP_TUNE"},
+                                   {REMOTE_SELECTED, "AUX_RATE.RMT_RATE.A_NAME"},
+                                   {"FAST.OR", "AUX_RATE.FST_RATE.SAMP_TUNE"}};
 
   // _R160_TASK_58, before the span scaling: a channel minimum of -1 or less
   // shifts the scale, one above 0 does not, one between keeps the choice.
@@ -50,11 +57,7 @@ void declare_AUX_SETPT(AppDecl& app) {
   auto& enter = s.add<Or<3>>("ENTER_SP", q, {"AUX_ENTRD.GOTO_M1_SP.LATCH_R"});
   s.tunable(enter.IN[1], false);
   s.wire(enter.IN[2], "AUX_ENTRD.H_SER_LAT.LATCH_R");
-  s.add<AMuxHss<6>>("RAMP_RATE", q,
-                    {"IFACE_IN_AUX.AUX_RATE.A_NAME", "FAST.OR", REMOTE_SELECTED, "RMT_AUX_EN.N_MTCH_RTE.LATCH",
-                     "ENTER_SP.OR", "RMP_TRACK.OR", "PWR_UP_RST_OR.OR", "AUX_RATE.FST_RATE.SAMP_TUNE",
-                     "AUX_RATE.RMT_RATE.A_NAME", "AUX_RATE.N_MTCH_RMT.SAMP_TUNE", "AUX_RATE.ENTR_RATE.SAMP_TUNE",
-                     "AUX_RATE.TRACK_RATE.MULTIPLY", kStepRate});
+  rates::rate_shown<6>(s, q, "RAMP_RATE", "IFACE_IN_AUX.AUX_RATE.A_NAME", kRates);
 
   // _R80_TASK_46, after raise, lower and the step test: the lower target,
   // the step pulse, the tracking value and the ramp.
@@ -69,13 +72,7 @@ void declare_AUX_SETPT(AppDecl& app) {
   s.add<ALimiter>("DRP_LMTR", q, {"TRAC_SW.A_SW", MIN_SP, MAX_SP});
   auto& r = s.add<Ramp<6, 6>>("SETPT", q);
   s.wire(r.DFLT_RATE, "IFACE_IN_AUX.AUX_RATE.A_NAME");
-  rates::ramp_rates(s, r,
-                    {{"PWR_UP_RST_OR.OR", kStepRate},
-                     {"RMP_TRACK.OR", "AUX_RATE.TRACK_RATE.MULTIPLY"},
-                     {"ENTER_SP.OR", "AUX_RATE.ENTR_RATE.SAMP_TUNE"},
-                     {"RMT_AUX_EN.N_MTCH_RTE.LATCH", "AUX_RATE.N_MTCH_RMT.SAMP_TUNE"},
-                     {REMOTE_SELECTED, "AUX_RATE.RMT_RATE.A_NAME"},
-                     {"FAST.OR", "AUX_RATE.FST_RATE.SAMP_TUNE"}});
+  rates::ramp_rates(s, r, kRates);
   rates::ramp_targets(s, r,
                       {{"RMP_TRACK.OR", "DRP_LMTR.A_LIMITER"},
                        {REMOTE_SELECTED, "REMOTE_AUX.RMT_AUX_D.A_DEADBAND"},

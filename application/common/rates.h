@@ -3,11 +3,14 @@
 // unless the operator holds his changes) with `value`, the rate the
 // configuration derives, and held within lo ... hi.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "application/common/settings.h"
+#include "blocks/select.h"
 
 namespace rates {
 
@@ -27,23 +30,40 @@ struct Choice {
   Src when;
   Src value;
 };
-template <class R>
-void ramp_rates(SheetDecl& s, R& r, std::initializer_list<Choice> rows) {
+template <std::size_t N, class P>
+void choices(SheetDecl& s, std::array<PinB, N>& when, std::array<P, N>& value, std::span<const Choice> rows) {
   std::size_t k = 0;
   for (const Choice& c : rows) {
-    s.wire(r.R_SEL[k], c.when);
-    s.wire(r.R_SP[k], c.value);
+    s.wire(when[k], c.when);
+    s.wire(value[k], c.value);
     ++k;
   }
 }
 template <class R>
+void ramp_rates(SheetDecl& s, R& r, std::span<const Choice> rows) {
+  choices(s, r.R_SEL, r.R_SP, rows);
+}
+template <class R>
+void ramp_rates(SheetDecl& s, R& r, std::initializer_list<Choice> rows) {
+  choices(s, r.R_SEL, r.R_SP, std::span<const Choice>(rows.begin(), rows.size()));
+}
+template <class R>
 void ramp_targets(SheetDecl& s, R& r, std::initializer_list<Choice> rows) {
-  std::size_t k = 0;
-  for (const Choice& c : rows) {
-    s.wire(r.P_SEL[k], c.when);
-    s.wire(r.P_SP[k], c.value);
-    ++k;
+  choices(s, r.P_SEL, r.P_SP, std::span<const Choice>(rows.begin(), rows.size()));
+}
+
+// The rate a ramp with these rates uses, for display: the selector's last
+// true condition wins, so the rows go in from the last to the first; `dflt`
+// while none holds.
+template <int N>
+AMuxHss<N>& rate_shown(SheetDecl& s, PassSeq& q, std::string_view name, Src dflt, std::span<const Choice, N> rows) {
+  auto& m = s.add<AMuxHss<N>>(name, q);
+  s.wire(m.DFLT, dflt);
+  for (std::size_t k = 0; k < N; ++k) {
+    s.wire(m.SEL[k], rows[N - 1 - k].when);
+    s.wire(m.IN[k], rows[N - 1 - k].value);
   }
+  return m;
 }
 
 }  // namespace rates
