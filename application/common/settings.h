@@ -13,11 +13,14 @@
 
 namespace settings {
 
+// Each declaration records the place of the call (`loc`), in the sheet's file.
+
 // A saved real setting copied every pass.
-AName& real(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max,
-            ServiceInfo info = {});
+AName& real(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max, ServiceInfo info = {},
+            SrcLoc loc = SrcLoc::current());
 // A saved boolean setting copied every pass.
-BName& boolean(SheetDecl& s, PassSeq& q, std::string_view name, bool init, ServiceInfo info = {});
+BName& boolean(SheetDecl& s, PassSeq& q, std::string_view name, bool init, ServiceInfo info = {},
+               SrcLoc loc = SrcLoc::current());
 
 // Rows of settings copied every pass, declared in the rows' order.
 struct BoolRow {
@@ -26,14 +29,14 @@ struct BoolRow {
   std::int16_t level;  // write level
   bool init = false;
 };
-void booleans(SheetDecl& s, PassSeq& q, std::initializer_list<BoolRow> rows);
+void booleans(SheetDecl& s, PassSeq& q, std::initializer_list<BoolRow> rows, SrcLoc loc = SrcLoc::current());
 struct RealRow {
   const char* name;
   double init, min, max;
   const char* item = "";  // service item ("" for none, and then no write level)
   std::int16_t level = 2;
 };
-void reals(SheetDecl& s, PassSeq& q, std::initializer_list<RealRow> rows);
+void reals(SheetDecl& s, PassSeq& q, std::initializer_list<RealRow> rows, SrcLoc loc = SrcLoc::current());
 
 // The service names of an operator's setting: its item, written from `level`
 // on; a setting without an item has no write level either.
@@ -52,6 +55,6 @@ struct Sampled {
 // A sampled setting: its saved tunable (initial value, own limits, service
 // names) and its sources.
 SampledTune& sampled(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max,
-                     ServiceInfo info, const Sampled& from);
+                     ServiceInfo info, const Sampled& from, SrcLoc loc = SrcLoc::current());
 
 }  // namespace settings
