@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/convert.h"
@@ -23,23 +24,20 @@ using CToF = Conversion<VarType::Real, VarType::Real, "C_TO_F", "OUT_1", celsius
 
 constexpr std::int16_t kLevel = 2;  // write level of the settings
 
-void bool_setting(SheetDecl& c, PassSeq& q, const char* name, const char* item) {
-  auto& b = c.add<BName>(name, q);
-  c.tunable(b.IN, false, {.item = item, .write_level = kLevel});
-  c.alias(std::string(name) + "_IN", b.IN);
+// A setting of the level alarm, also reachable as the instance's NAME_IN.
+void alarm_flag(SheetDecl& c, PassSeq& q, const char* name, const char* item) {
+  c.alias(std::string(name) + "_IN", settings::boolean(c, q, name, false, settings::item(item, kLevel)).IN);
 }
 
-void real_setting(SheetDecl& c, PassSeq& q, const char* name, const char* item, double init, double lo, double hi) {
-  auto& a = c.add<AName>(name, q);
-  c.tunable(a.IN, init, lo, hi, {.item = item, .write_level = kLevel});
-  c.alias(std::string(name) + "_IN", a.IN);
+void alarm_value(SheetDecl& c, PassSeq& q, const char* name, const char* item, double init, double lo, double hi) {
+  c.alias(std::string(name) + "_IN", settings::real(c, q, name, init, lo, hi, settings::item(item, kLevel)).IN);
 }
 
 // One level's comparison (setpoint, limit, operand order, hysteresis compare).
 void level_compare(SheetDecl& c, PassSeq& q, int n, const char* maximum, double sp_init) {
   const std::string k = std::to_string(n);
-  bool_setting(c, q, n == 1 ? "INVERT_LVL1" : "INVERT_LVL2", n == 1 ? "QT_INVERT_LVL1" : "QT_INVERT_LVL2");
-  real_setting(c, q, n == 1 ? "ALM_SP1" : "ALM_SP2", n == 1 ? "QT_ALM_SP1" : "QT_ALM_SP2", sp_init, -90000, 90000);
+  alarm_flag(c, q, n == 1 ? "INVERT_LVL1" : "INVERT_LVL2", n == 1 ? "QT_INVERT_LVL1" : "QT_INVERT_LVL2");
+  alarm_value(c, q, n == 1 ? "ALM_SP1" : "ALM_SP2", n == 1 ? "QT_ALM_SP1" : "QT_ALM_SP2", sp_init, -90000, 90000);
   auto& limited = c.add<AMin<2>>("ALM_SP" + k + "_MAX", q, {"ALM_SP" + k + ".A_NAME", maximum});
   c.alias("ALM_SP" + k + "_OUT", limited.OUT);
   // Not inverted: NC = value, NO = setpoint (high alarm); inverted the two
@@ -72,7 +70,7 @@ void ai_alarm_levels(SheetDecl& c, PassSeq& q, const AlarmWiring& w, AlarmPiece 
       c.add<ASw>("RANGE_TOP", q, {w.unit_f, "RANGE_F.OUT_1", w.maximum});
     }
     c.add<AName>("PV_VAL", q, {w.value});
-    real_setting(c, q, "HYSTER", "QT_HYSTER", -3, -100, 100);
+    alarm_value(c, q, "HYSTER", "QT_HYSTER", -3, -100, 100);
     auto& speed = c.add<AName>("TSPEED", q, {"MPU.TURB_SPD.A_NAME"});
     // The service item shows the turbine speed itself, not this group's copy.
     c.service(speed.IN, {.item = "QT_TSPEED"});
@@ -87,12 +85,12 @@ void ai_alarm_levels(SheetDecl& c, PassSeq& q, const AlarmWiring& w, AlarmPiece 
     c.alias("SPDENA_HYSTER", spd.HYSTER);
     c.add<BName>("PV_SIGFLT", q, {w.fault});
     c.add<Not>("NOT", q, {"PV_SIGFLT.B_NAME"});
-    real_setting(c, q, "ALM_DLY", "QT_ALM_DLY", 2, 0, 300);
+    alarm_value(c, q, "ALM_DLY", "QT_ALM_DLY", 2, 0, 300);
     c.add<BName>("ALMRESET", q, {"RESET.RESET.B_NAME"});
   }
   if (piece(AlarmPiece::Level1Compare)) {
     level_compare(c, q, 1, maximum.c_str(), 60);
-    bool_setting(c, q, "USE_SP1", "QT_USE_SP1");
+    alarm_flag(c, q, "USE_SP1", "QT_USE_SP1");
   }
   if (piece(AlarmPiece::Level1Inhibit)) level_inhibit(c, q, 1);
   if (piece(AlarmPiece::Level1Latch)) {
@@ -101,9 +99,9 @@ void ai_alarm_levels(SheetDecl& c, PassSeq& q, const AlarmWiring& w, AlarmPiece 
     c.alias("ALM_LVL1_OUT", out.B_NAME);
   }
   if (piece(AlarmPiece::Level2)) {
-    bool_setting(c, q, "TRIP_SP2", "QT_TRIP_SP2");
+    alarm_flag(c, q, "TRIP_SP2", "QT_TRIP_SP2");
     level_compare(c, q, 2, maximum.c_str(), 70);
-    bool_setting(c, q, "USE_SP2", "QT_USE_SP2");
+    alarm_flag(c, q, "USE_SP2", "QT_USE_SP2");
     level_inhibit(c, q, 2);
     level_latch(c, q, 2);
     // Level 2 goes to NC (alarm) unless it reports as a trip (NO).

@@ -276,12 +276,15 @@ void ai_channel_texts(SheetDecl& c, PassSeq& q, const AiFamily& f, const std::st
     text.text = kAiFunctionTexts;
     text.dflt = kNotConfigured;
   }
-  if (piece(AiText::Usage)) {
-    auto& use = c.add<SName>("USAGE", q);
-    text_param(c, use.IN, usage, "QT_USAGE", 0);
-    c.alias("USAGE_C", use.IN);
-    c.alias("USAGE_OUT", use.S_NAME);
-  }
+  // A saved text and its outside names NAME_C and NAME_OUT.
+  const auto text_setting = [&](const std::string& name, const std::string& text, const char* item,
+                                std::int16_t level) {
+    auto& n = c.add<SName>(name, q);
+    text_param(c, n.IN, text, item, level);
+    c.alias(name + "_C", n.IN);
+    c.alias(name + "_OUT", n.S_NAME);
+  };
+  if (piece(AiText::Usage)) text_setting("USAGE", usage, "QT_USAGE", 0);
   if (piece(AiText::Shown)) {
     auto& shown =
         c.add<SSw>("FUN_STRG_S_SW", q, {"GENERIC_INPUT.B_NAME", "USAGE.S_NAME", "FUN_STRG.I_TO_STR"});
@@ -297,12 +300,7 @@ void ai_channel_texts(SheetDecl& c, PassSeq& q, const AiFamily& f, const std::st
     }
   }
   if (piece(AiText::MaskOn)) c.add<Or<2>>("MASK_ON", q, {"HW_FLTR_MASK.B_NAME", "CNTRL_AI_CHK.B_OUT_1"});
-  if (piece(AiText::Tag)) {
-    auto& t = c.add<SName>("TAG", q);
-    text_param(c, t.IN, tag, "QT_TAG", 1);
-    c.alias("TAG_C", t.IN);
-    c.alias("TAG_OUT", t.S_NAME);
-  }
+  if (piece(AiText::Tag)) text_setting("TAG", tag, "QT_TAG", 1);
   if (piece(AiText::TypeOut)) {
     auto& type = c.add<IName>("TYPE_SEL", q, {"AI_TYPE_SEL.I_SW"});
     c.alias("TYPE_SEL_OUT", type.I_NAME);

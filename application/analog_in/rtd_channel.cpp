@@ -76,18 +76,18 @@ const EnumDecl& rtd_function_enum() {
 }
 
 void rtd_channel_settings(SheetDecl& c, PassSeq& q) {
-  auto& curve = c.add<IName>("CURVE_C", q);
-  c.tunable(curve.IN, 1, 1, 2, {.item = "QT_CURVE"});
-  c.alias("CURVE_C_IN", curve.IN);
-  auto& curve_text = c.add<TextChoice<2>>("CURVE_TYPE", q, {"CURVE_C.I_NAME"});
-  curve_text.text = {"E", "A"};
-  c.alias("CURV_OUT", curve_text.S_MUX_N_1);
-  auto& ohm = c.add<IName>("OHM_C", q);
-  c.tunable(ohm.IN, 1, 1, 2, {.item = "QT_OHM"});
-  c.alias("OHM_C_IN", ohm.IN);
-  auto& ohm_text = c.add<TextChoice<2>>("OHM_VAL", q, {"OHM_C.I_NAME"});
-  ohm_text.text = {"100", "200"};
-  c.alias("OHM_OUT", ohm_text.S_MUX_N_1);
+  // A choice of two (1 or 2, saved) and its text.
+  const auto choice = [&](const std::string& name, const char* item, const char* text_name,
+                          std::array<const char*, 2> texts, const char* text_out) {
+    auto& n = c.add<IName>(name, q);
+    c.tunable(n.IN, 1, 1, 2, {.item = item});
+    c.alias(name + "_IN", n.IN);
+    auto& text = c.add<TextChoice<2>>(text_name, q, {name + ".I_NAME"});
+    text.text = texts;
+    c.alias(text_out, text.S_MUX_N_1);
+  };
+  choice("CURVE_C", "QT_CURVE", "CURVE_TYPE", {"E", "A"}, "CURV_OUT");
+  choice("OHM_C", "QT_OHM", "OHM_VAL", {"100", "200"}, "OHM_OUT");
   real_param(c, q, "OFFSET", 0, -100, 100, "QT_RTD_OFFSET", 2, "OFFSET_S", "OFFSET_OUT");
   real_param(c, q, "GAIN", 1, 0.8, 1.2, "QT_RTD_GAIN", 2, "GAIN_S", "GAIN_OUT");
   real_param(c, q, "RANGE_LO", 0, -10000, 10000, "QT_RTD_LOW", 3, "RANGE_LO_C", "LO_SP_OUT");

@@ -2,6 +2,7 @@
 // it drives the HP2 valve, else 1. 10 ms part: the readback fault of analog
 // output 1 as a fault of the HP2 actuator while that output drives it, and the
 // stroke (force) setpoints of the two actuator channels routed by function.
+#include "application/analog_out/act_mux_faults.h"
 #include "blocks/func_demux.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
@@ -27,12 +28,9 @@ void declare_ACT_MUX_FORCE(AppDecl& app) {
   // force setpoints by function (1 not used, 2 HP, 3 HP2, 4 readout, 5 LP),
   // 0 where no channel serves it; channel 2 wins on equal functions.
   PassSeq q{RateGroup::R10, 15, 220};
-  auto& frc = s.add<AFuncDemux<5, 2>>("FRC_SEL", q);
-  for (auto& d : frc.DFLT) s.wire(d, 0);
-  s.wire(frc.IN[0], "CNFG_ACT.ACT_01.FORCE_SETPT.RAMP");
-  s.wire(frc.SEL[0], "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME");
-  s.wire(frc.IN[1], "CNFG_ACT.ACT_02.FORCE_SETPT.RAMP");
-  s.wire(frc.SEL[1], "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME");
+  route_by_function(s, s.add<AFuncDemux<5, 2>>("FRC_SEL", q),
+                    {{"CNFG_ACT.ACT_01.FORCE_SETPT.RAMP", "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME"},
+                     {"CNFG_ACT.ACT_02.FORCE_SETPT.RAMP", "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME"}});
 }
 
 }  // namespace

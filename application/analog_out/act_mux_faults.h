@@ -3,6 +3,7 @@
 // serves, where the shutdown logic and the alarm latches read them. Declared
 // with the positioners (sheet CNFG_CAN1), whose fault lists it routes.
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,19 @@
 #include "blocks/names.h"
 #include "executive/declare.h"
 
+// A function demultiplexer's inputs and their function numbers, in input
+// order; a function no input serves reads 0.
+template <class D>
+void route_by_function(SheetDecl& s, D& d, std::initializer_list<std::pair<Src, Src>> inputs) {
+  for (auto& x : d.DFLT) s.wire(x, 0);
+  std::size_t k = 0;
+  for (const auto& [in, function] : inputs) {
+    s.wire(d.IN[k], in);
+    s.wire(d.SEL[k], function);
+    ++k;
+  }
+}
+
 inline void declare_act_mux_fault_routing(AppDecl& app) {
   SheetDecl& mux = app.sheet("ACT_MUX");
 
@@ -18,24 +32,17 @@ inline void declare_act_mux_fault_routing(AppDecl& app) {
   // outputs' faults by function (1 not used, 2 HP, 3 HP2, 4 readout, 5 LP);
   // a later input with the same function replaces an earlier one.
   PassSeq q{RateGroup::R10, 18, 1100};
-  auto& act = mux.add<BFuncDemux<5, 3>>("FLT_ACT", q);
-  for (auto& d : act.DFLT) mux.wire(d, 0);
-  mux.wire(act.IN[0], "CNFG_ACT.ACT_01_FLT_ANY.OR");
-  mux.wire(act.SEL[0], "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME");
-  mux.wire(act.IN[1], "CNFG_ACT.ACT_02_FLT_ANY.OR");
-  mux.wire(act.SEL[1], "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME");
-  mux.wire(act.IN[2], "HP2_AO_01_FLT.AND");
-  mux.wire(act.SEL[2], "HP2_AO.I_SW");
+  route_by_function(mux, mux.add<BFuncDemux<5, 3>>("FLT_ACT", q),
+                    {{"CNFG_ACT.ACT_01_FLT_ANY.OR", "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME"},
+                     {"CNFG_ACT.ACT_02_FLT_ANY.OR", "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME"},
+                     {"HP2_AO_01_FLT.AND", "HP2_AO.I_SW"}});
 
   // _R10_TASK_20, after positioner 2's fault list: the positioners' faults by
   // function (1 not used, 2 HP, 3 HP2, 4 LP), positioner 2 last.
   q = {RateGroup::R10, 20, 30};
-  auto& qkt = mux.add<BFuncDemux<4, 2>>("FLT_QKT", q);
-  for (auto& d : qkt.DFLT) mux.wire(d, 0);
-  mux.wire(qkt.IN[0], "CNFG_CAN1.QKT1_FLT.B_NAME");
-  mux.wire(qkt.SEL[0], "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME");
-  mux.wire(qkt.IN[1], "CNFG_CAN1.QKT2_FLT.B_NAME");
-  mux.wire(qkt.SEL[1], "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME");
+  route_by_function(mux, mux.add<BFuncDemux<4, 2>>("FLT_QKT", q),
+                    {{"CNFG_CAN1.QKT1_FLT.B_NAME", "CNFG_CAN1.QKT1_FUNCT_INT.I_NAME"},
+                     {"CNFG_CAN1.QKT2_FLT.B_NAME", "CNFG_CAN1.QKT2_FUNCT_INT.I_NAME"}});
   // The simulator may disable every routed fault.
   const struct {
     const char* valve;

@@ -5,11 +5,12 @@
 // whenever it is configured. The inhibit first-out list tells why the
 // controller cannot become active, re-evaluated every pass while its reset
 // stands.
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
+#include "blocks/latches.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
-#include "blocks/latches.h"
 #include "blocks/select.h"
 #include "blocks/texts.h"
 #include "blocks/unit_delay.h"
@@ -82,16 +83,13 @@ void declare_AUX_ENBL(AppDecl& app) {
 
   s.add<And<2>>("FREQ_CTRL", q, {"IFACE_IN_AUX.ISOCH.B_NAME", CTRL_EN});
   s.add<And<2>>("CTLR_SD", q, {"IFACE_IN_AUX.STEP_NSD.B_NAME", CTRL_EN});
-  auto& inh = s.add<FirstOut<6>>("INHIBITED", q,
-                                 {"IFACE_OUT_AUX.NOT_USED.B_NAME", "IFACE_IN_AUX.ANY_SD.B_NAME",
-                                  "IFACE_IN_AUX.AUX_PV_FLT.B_NAME", "FREQ_CTRL.AND",
-                                  "IFACE_IN_AUX.INITIAL_LOAD_STEP.B_NAME", "CTLR_SD.AND"});
-  s.tunable(inh.RST, true);
-  s.wire(inh.INHIBIT, 0);
-  auto& why = s.add<IToStr<6>>("WHY_INHIBIT", q, {"INHIBITED.FIRST_ALM"});
-  why.text = {"No AUX Configured",          "Unit is TRIPPED",          "AUX1 PV is Failed",
-              "Unit in Freq/Speed Control", "Initial Load Step Active", "Normal SD in Progress"};
-  why.dflt = "Not Inhibited";
+  family_enbl::inhibit_list<6>(
+      s, q, "INHIBITED",
+      {"IFACE_OUT_AUX.NOT_USED.B_NAME", "IFACE_IN_AUX.ANY_SD.B_NAME", "IFACE_IN_AUX.AUX_PV_FLT.B_NAME", "FREQ_CTRL.AND",
+       "IFACE_IN_AUX.INITIAL_LOAD_STEP.B_NAME", "CTLR_SD.AND"});
+  family_enbl::why_inhibited<6>(s, q,
+                                {"No AUX Configured", "Unit is TRIPPED", "AUX1 PV is Failed",
+                                 "Unit in Freq/Speed Control", "Initial Load Step Active", "Normal SD in Progress"});
   out.add<BName>("INHIBITED", q, {"AUX_ENBL.INHIBITED.LATCH1"});
 }
 

@@ -2,6 +2,7 @@
 // only until another source takes over), the display and Modbus link 1, the
 // fast rate after a hold time, and the setpoint step test with its amount
 // limited to a share of the setpoint range.
+#include "application/common/family_r_l.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -20,21 +21,11 @@ constexpr const char* MAX_SP = "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME";
 constexpr const char* PWR_UP = "IFACE_IN_AUX.PWR_UP_RST.B_NAME";
 constexpr int kPulse = 5, kStored = 2;  // action qualifiers
 
-void declare_AUX_R_L(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_R_L");
-
-  // _R160_TASK_59: the step limit and the select flag.
-  PassSeq q{RateGroup::R160, 59, 200};
-  s.add<Subtract>("RANGE", q, {MAX_SP, MIN_SP});
-  auto& lim = s.add<Multiply<2>>("STEP_LIMIT", q, {"RANGE.SUBTRACT"});
-  s.tunable(lim.IN[1], 0.25, 0, 1);
-  s.add<Multiply<2>>("INV_LMT", q, {"STEP_LIMIT.MULTIPLY", -1});
-  s.add<Not>("NOT_AUX_CTRL", q, {"IFACE_IN_AUX.FEEDBACK1.B_NAME"});
-
+// The raise and lower commands.
+void commands(SheetDecl& s, PassSeq& q) {
   // _R80_TASK_46, first: contacts (debounced one pass while configured),
   // their hold memories, the raise and lower requests and the fast-rate
-  // delays; then the step test.
-  q = {RateGroup::R80, 46, 100};
+  // delays.
   auto& contacts = s.add<EnabledGroup>("USE_AUX:DI_DLY", q, {"IFACE_IN_AUX.USE_AUX.B_NAME"});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {"IFACE_IN_AUX.AUX_RAISE_CONT.B_NAME", 0.01, 0.01});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {"IFACE_IN_AUX.AUX_LWR_CONT.B_NAME", 0.01, 0.01});
@@ -66,31 +57,20 @@ void declare_AUX_R_L(AppDecl& app) {
   s.add<AName>("AUX_FST_DL", q, {"IFACE_IN_AUX.FAST_RATE_DLY.A_NAME"});
   s.add<Delay>("DI_AUX_LDL", q, {"AND_LOWER.AND", "AUX_FST_DL.A_NAME", 0});
   s.add<Delay>("PNL_MD_RDL", q, {"AND_RAISE.AND", "AUX_FST_DL.A_NAME", 0});
+}
 
-  // The step test: enabled by its command until disabled, raise, lower,
-  // power-up or losing the select; the amount starts at 0 on each enable.
-  auto& go = s.add<HmiVal<3, 1>>("GO_STEP_SP", q);
-  const char* items[] = {"QT_STEP", "QT_ENABLE_STEP", "QT_DISABLE_STEP"};
-  for (int k = 0; k < 3; ++k) {
-    s.named(go.IN[k]);
-    s.service(go.IN[k], {.item = items[k]});
-  }
-  auto& ena = s.add<BAction>("IFENA_STEPTEST", q);
-  s.tunable(ena.ACT_Q, kStored, 1, 8);
-  s.wire(ena.D_TIME, 0.5);
-  s.wire(ena.IN_1, "GO_STEP_SP.OUT_2");
-  s.wire(ena.RST_1, "GO_STEP_SP.OUT_3");
-  s.wire(ena.RST_2, "AUX_BOTH.OR");
-  s.wire(ena.RST_3, "NOT_AUX_CTRL.NOT");
-  auto& step = s.add<SampledTune>("SP_STEP", q);
-  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
-  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
-  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
-  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LOAD_VAL, 0);
-  s.add<Add<2>>("ADD_STEP", q, {"AUX_SETPT.SETPT_Z.ZMINUS1", "SP_STEP.SAMP_TUNE"});
-  s.add<ALimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", MIN_SP, MAX_SP});
+void declare_AUX_R_L(AppDecl& app) {
+  family_r_l::declare(app, {.sheet = "AUX_R_L",
+                            .min = MIN_SP,
+                            .max = MAX_SP,
+                            .q160 = {RateGroup::R160, 59, 200},
+                            .not_ctrl = "NOT_AUX_CTRL",  // losing the select
+                            .ctrl = "IFACE_IN_AUX.FEEDBACK1.B_NAME",
+                            .q80 = {RateGroup::R80, 46, 100},  // first
+                            .commands = commands,
+                            .step_reset = nullptr,
+                            .resets = {"GO_STEP_SP.OUT_3", "AUX_BOTH.OR", "NOT_AUX_CTRL.NOT"},
+                            .setpoint_z = "AUX_SETPT.SETPT_Z.ZMINUS1"});
 }
 
 }  // namespace

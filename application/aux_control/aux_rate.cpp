@@ -2,6 +2,7 @@
 // rates follow the configured setpoint rate; the entered, fast and
 // not-matched rates are operator settings that the power-up reset derives
 // again from the configuration unless their hold flags are set.
+#include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -12,19 +13,6 @@ namespace {
 
 constexpr const char* SP_RATE = "IFACE_IN_AUX.AUX_RATE.A_NAME";
 constexpr const char* PWR_UP = "IFACE_IN_AUX.PWR_UP_RST.B_NAME";
-
-// A sampled rate setting (no keypad entry), loaded on a rising edge of `load`
-// with `value` limited to the setting's range.
-void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double hi, const char* load,
-          const char* value) {
-  auto& r = s.add<SampledTune>(name, q);
-  s.tunable(r.TUNE, init, 0.01, hi, {.item = item, .write_level = 2});
-  s.wire(r.ENBL_ENTER, 0);
-  s.wire(r.LO_LIM, 0.01);
-  s.wire(r.HI_LIM, hi);
-  s.wire(r.LOAD, load);
-  s.wire(r.LOAD_VAL, value);
-}
 
 void declare_AUX_RATE(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_RATE");
@@ -38,9 +26,9 @@ void declare_AUX_RATE(AppDecl& app) {
   s.add<AName>("RMT_RATE", q, {"CNFG_AUX.RMT_MAX_RATE.A_NAME"});
   s.add<BSw>("H_AUX_SET", q, {"IFACE_IN_AUX.HOLD_CHANGES.B_NAME", 0, PWR_UP});
   s.add<BSw>("H_R_AUX_S", q, {"IFACE_IN_AUX.HOLD_CHANGES_RMT.B_NAME", 0, PWR_UP});
-  rate(s, q, "ENTR_RATE", "QT_ENTRD_RATE", 2.5, 1000, "H_AUX_SET.B_SW", SP_RATE);
-  rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, "H_AUX_SET.B_SW", "FAST_RATE.MULTIPLY");
-  rate(s, q, "N_MTCH_RMT", "QT_RMT_N_MTCHD_RATE", 2.5, 1000, "H_R_AUX_S.B_SW", SP_RATE);
+  rates::operator_rate(s, q, "ENTR_RATE", "QT_ENTRD_RATE", 2.5, 1000, "H_AUX_SET.B_SW", SP_RATE);
+  rates::operator_rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, "H_AUX_SET.B_SW", "FAST_RATE.MULTIPLY");
+  rates::operator_rate(s, q, "N_MTCH_RMT", "QT_RMT_N_MTCHD_RATE", 2.5, 1000, "H_R_AUX_S.B_SW", SP_RATE);
 }
 
 }  // namespace

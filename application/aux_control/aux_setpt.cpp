@@ -6,6 +6,7 @@
 // of the first condition that holds, the power-up reset and the step moving
 // at once. Beside it the negative-minimum offset of the span scaling and the
 // rate shown on the display.
+#include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
@@ -28,6 +29,13 @@ constexpr float kStepRate = 32500;  // units per second: an immediate step
 
 void declare_AUX_SETPT(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_SETPT");
+  // The ramp's rates, the first true condition winning.
+  const rates::Choice kRates[6] = {{"PWR_UP_RST_OR.OR", kStepRate},
+                                   {"RMP_TRACK.OR", "AUX_RATE.TRACK_RATE.MULTIPLY"},
+                                   {"ENTER_SP.OR", "AUX_RATE.ENTR_RATE.SAMP_TUNE"},
+                                   {"RMT_AUX_EN.N_MTCH_RTE.LATCH", "AUX_RATE.N_MTCH_RMT.SAMP_TUNE"},
+                                   {REMOTE_SELECTED, "AUX_RATE.RMT_RATE.A_NAME"},
+                                   {"FAST.OR", "AUX_RATE.FST_RATE.SAMP_TUNE"}};
 
   // _R160_TASK_58, before the span scaling: a channel minimum of -1 or less
   // shifts the scale, one above 0 does not, one between keeps the choice.
@@ -49,11 +57,7 @@ void declare_AUX_SETPT(AppDecl& app) {
   auto& enter = s.add<Or<3>>("ENTER_SP", q, {"AUX_ENTRD.GOTO_M1_SP.LATCH_R"});
   s.tunable(enter.IN[1], false);
   s.wire(enter.IN[2], "AUX_ENTRD.H_SER_LAT.LATCH_R");
-  s.add<AMuxHss<6>>("RAMP_RATE", q,
-                    {"IFACE_IN_AUX.AUX_RATE.A_NAME", "FAST.OR", REMOTE_SELECTED, "RMT_AUX_EN.N_MTCH_RTE.LATCH",
-                     "ENTER_SP.OR", "RMP_TRACK.OR", "PWR_UP_RST_OR.OR", "AUX_RATE.FST_RATE.SAMP_TUNE",
-                     "AUX_RATE.RMT_RATE.A_NAME", "AUX_RATE.N_MTCH_RMT.SAMP_TUNE", "AUX_RATE.ENTR_RATE.SAMP_TUNE",
-                     "AUX_RATE.TRACK_RATE.MULTIPLY", kStepRate});
+  rates::rate_shown<6>(s, q, "RAMP_RATE", "IFACE_IN_AUX.AUX_RATE.A_NAME", kRates);
 
   // _R80_TASK_46, after raise, lower and the step test: the lower target,
   // the step pulse, the tracking value and the ramp.
@@ -68,24 +72,14 @@ void declare_AUX_SETPT(AppDecl& app) {
   s.add<ALimiter>("DRP_LMTR", q, {"TRAC_SW.A_SW", MIN_SP, MAX_SP});
   auto& r = s.add<Ramp<6, 6>>("SETPT", q);
   s.wire(r.DFLT_RATE, "IFACE_IN_AUX.AUX_RATE.A_NAME");
-  const Src rate_sel[6] = {"PWR_UP_RST_OR.OR",  "RMP_TRACK.OR",           "ENTER_SP.OR",
-                           "RMT_AUX_EN.N_MTCH_RTE.LATCH", REMOTE_SELECTED, "FAST.OR"};
-  const Src rate[6] = {kStepRate,
-                       "AUX_RATE.TRACK_RATE.MULTIPLY",
-                       "AUX_RATE.ENTR_RATE.SAMP_TUNE",
-                       "AUX_RATE.N_MTCH_RMT.SAMP_TUNE",
-                       "AUX_RATE.RMT_RATE.A_NAME",
-                       "AUX_RATE.FST_RATE.SAMP_TUNE"};
-  const Src pos_sel[6] = {"RMP_TRACK.OR", REMOTE_SELECTED, "ENTER_SP.OR", "INITIALZ.OR", "AUX_R_L.AND_RAISE.AND",
-                          "ENA_STEP_ONE_SHOT.ONE_SHOT"};
-  const Src target[6] = {"DRP_LMTR.A_LIMITER", "REMOTE_AUX.RMT_AUX_D.A_DEADBAND", "AUX_ENTRD.ENTRD_MUX.A_MUX_HSS",
-                         "AUX_MIN_SW.A_SW",    MAX_SP,                            "AUX_R_L.STEP_SP_LMT.A_LIMITER"};
-  for (int k = 0; k < 6; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate[k]);
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_rates(s, r, kRates);
+  rates::ramp_targets(s, r,
+                      {{"RMP_TRACK.OR", "DRP_LMTR.A_LIMITER"},
+                       {REMOTE_SELECTED, "REMOTE_AUX.RMT_AUX_D.A_DEADBAND"},
+                       {"ENTER_SP.OR", "AUX_ENTRD.ENTRD_MUX.A_MUX_HSS"},
+                       {"INITIALZ.OR", "AUX_MIN_SW.A_SW"},
+                       {"AUX_R_L.AND_RAISE.AND", MAX_SP},
+                       {"ENA_STEP_ONE_SHOT.ONE_SHOT", "AUX_R_L.STEP_SP_LMT.A_LIMITER"}});
   s.wire(r.ENBL, "IFACE_IN_AUX.USE_AUX.B_NAME");
   s.wire(s.block<ZMinus1>("SETPT_Z", RateGroup::R80).IN, "SETPT.RAMP");
   app.sheet("IFACE_OUT_AUX").add<AName>("AUX_SP", q, {"AUX_SETPT.SETPT.RAMP"});

@@ -5,6 +5,7 @@
 // clears; its pulse disables the competing modes. A breaker opening while
 // enabled raises an alarm. The inhibit list tells why the cascade cannot
 // take control, re-evaluated every pass while its reset stands.
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -90,16 +91,12 @@ void declare_CASC_ENBL(AppDecl& app) {
   s.add<And<2>>("GEN_OPN_AL", q, {"IFACE_OUT_LOAD.GEN_OP_PLS.B_NAME", "ZLOOP.ZMINUS1_B"});
   s.add<And<2>>("TIE_OPN_AL", q, {"IFACE_OUT_LOAD.TIE_OP_PLS.B_NAME", "ZLOOP.ZMINUS1_B"});
 
-  auto& inh = s.add<FirstOut<6>>("INHIBITED", q,
-                                 {"CONF_VAL_1.NO_CASC.NOT", "SHUTDOWNS.ANY_SD.B_NAME",
-                                  "IFACE_IN_CASC.CASC_PV_FLT.B_NAME", "SPD_DYN.NOT_ONLINE.NOT",
-                                  "LOAD.A01_STEP.SFC_STEP", "SPDC.Z01_STEP.SFC_STEP"});
-  s.tunable(inh.RST, true);
-  s.wire(inh.INHIBIT, 0);
-  auto& why = s.add<IToStr<6>>("WHY_INHIBIT", q, {"INHIBITED.FIRST_ALM"});
-  why.text = {"No CASC Configured",          "Unit is TRIPPED",          "CASC PV is Failed",
-              "Not in ONLINE Speed Control", "Initial Load Step Active", "Normal SD in Progress"};
-  why.dflt = "Not Inhibited";
+  family_enbl::inhibit_list<6>(s, q, "INHIBITED",
+                               {"CONF_VAL_1.NO_CASC.NOT", "SHUTDOWNS.ANY_SD.B_NAME", "IFACE_IN_CASC.CASC_PV_FLT.B_NAME",
+                                "SPD_DYN.NOT_ONLINE.NOT", "LOAD.A01_STEP.SFC_STEP", "SPDC.Z01_STEP.SFC_STEP"});
+  family_enbl::why_inhibited<6>(s, q,
+                                {"No CASC Configured", "Unit is TRIPPED", "CASC PV is Failed",
+                                 "Not in ONLINE Speed Control", "Initial Load Step Active", "Normal SD in Progress"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // CASC_MESS: the status texts of the cascade and of its remote setpoint with
 // their numbers, each condition delayed on both edges by the common message
 // delay, the first that holds choosing the text.
+#include "application/common/family_mess.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
 #include "blocks/texts.h"
@@ -11,31 +12,27 @@ namespace {
 
 constexpr const char* REMOTE_SELECTED = "IFACE_OUT_CASC.REM_CAS_SEL.B_NAME";
 constexpr const char* IN_CASCADE = "SPDC.B02_STEP.SFC_STEP";
-constexpr const char* CHANGE_DELAY = "GENERAL_MESS.CHANG_DLY.A_NAME";
 
 void declare_CASC_MESS(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_MESS");
   // _R160_TASK_20.
   PassSeq q{RateGroup::R160, 20, 3000};
-  const auto delayed = [&](const char* name, Src condition) {
-    s.add<Delay>(name, q, {condition, CHANGE_DELAY, CHANGE_DELAY});
-  };
   s.add<And<2>>("CASC_RMT", q, {REMOTE_SELECTED, "IFACE_OUT_VLV.HP_LSS_SEL_1.B_NAME"});
-  delayed("CASC_RMT_DELAY", "CASC_RMT.AND");
-  delayed("REM_CAS_SEL_DELAY", REMOTE_SELECTED);
+  family_mess::delayed(s, q, "CASC_RMT_DELAY", "CASC_RMT.AND");
+  family_mess::delayed(s, q, "REM_CAS_SEL_DELAY", REMOTE_SELECTED);
   // In control: selected by the valve-demand select, on a turbine with two
   // valve paths also by the HP select.
   s.add<And<2>>("INCTRL_2VLV", q, {"IFACE_OUT_VLV.HP_LSS_SEL_1.B_NAME", "IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME"});
   s.add<BSw>("TYPE_SW", q,
              {"IFACE_OUT_RATIO.SINGLE_VALVE.B_NAME", "IFACE_OUT_VLV.ACT_LSS_SEL_1.B_NAME", "INCTRL_2VLV.AND"});
   s.add<And<2>>("CASC_CTL", q, {IN_CASCADE, "TYPE_SW.B_SW"});
-  delayed("CASC_CTL_DELAY", "CASC_CTL.AND");
-  delayed("B02_STEP_DELAY", IN_CASCADE);
-  delayed("ENABLEDMES_DELAY", "CASC_ENBL.ENABLEDMES.B_ACTION");
-  delayed("INHIBITED_DELAY", "CASC_ENBL.INHIBITED.LATCH1");
-  delayed("REM_CAS_SEL_DLY", REMOTE_SELECTED);
-  delayed("RMT_CAS_EN_DLY", "IFACE_OUT_CASC.RMT_CAS_EN.B_NAME");
-  delayed("R_CAS_INHIBITED_DLY", "IFACE_OUT_CASC.INHIBITED.B_NAME");
+  family_mess::delayed(s, q, "CASC_CTL_DELAY", "CASC_CTL.AND");
+  family_mess::delayed(s, q, "B02_STEP_DELAY", IN_CASCADE);
+  family_mess::delayed(s, q, "ENABLEDMES_DELAY", "CASC_ENBL.ENABLEDMES.B_ACTION");
+  family_mess::delayed(s, q, "INHIBITED_DELAY", "CASC_ENBL.INHIBITED.LATCH1");
+  family_mess::delayed(s, q, "REM_CAS_SEL_DLY", REMOTE_SELECTED);
+  family_mess::delayed(s, q, "RMT_CAS_EN_DLY", "IFACE_OUT_CASC.RMT_CAS_EN.B_NAME");
+  family_mess::delayed(s, q, "R_CAS_INHIBITED_DLY", "IFACE_OUT_CASC.INHIBITED.B_NAME");
 
   auto& f = s.add<BToStr<6>>("F_CASC", q,
                              {"CASC_RMT_DELAY.DELAY", "REM_CAS_SEL_DELAY.DELAY", "CASC_CTL_DELAY.DELAY",
@@ -44,11 +41,8 @@ void declare_CASC_MESS(AppDecl& app) {
             "Cascade is In Control",                "Cascade Active/ No Speed Control",
             "Cascade is Enabled",                   "Cascade is Inhibited"};
   f.dflt = "Cascade is Disabled";
-  auto& fr = s.add<BToStr<4>>("F_RMT_CASC", q,
-                              {"CASC_RMT_DELAY.DELAY", "REM_CAS_SEL_DLY.DELAY", "RMT_CAS_EN_DLY.DELAY",
-                               "R_CAS_INHIBITED_DLY.DELAY"});
-  fr.text = {"In Control", "Active", "Enabled", "Inhibited"};
-  fr.dflt = "Disabled";
+  family_mess::remote_state(s, q, "F_RMT_CASC", "CASC_RMT_DELAY.DELAY", "REM_CAS_SEL_DLY.DELAY", "RMT_CAS_EN_DLY.DELAY",
+                            "R_CAS_INHIBITED_DLY.DELAY");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // setpoint step test with its amount limited to a share of the setpoint
 // range. Contacts that do not act on the cascade are handed on to the speed
 // setpoint; with the remote cascade setpoint in control nothing acts.
+#include "application/common/family_r_l.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -27,21 +28,10 @@ constexpr const char* TOOL_RAISE = "IFACE_IN_CASC.RSE_LWR.OUT_1";
 constexpr const char* TOOL_LOWER = "IFACE_IN_CASC.RSE_LWR.OUT_2";
 constexpr int kPulse = 5, kStored = 2;  // action qualifiers
 
-void declare_CASC_R_L(AppDecl& app) {
-  SheetDecl& s = app.sheet("CASC_R_L");
-
-  // _R160_TASK_15: the step limit and the cascade-control flag.
-  PassSeq q{RateGroup::R160, 15, 3600};
-  s.add<Subtract>("RANGE", q, {MAX_SP, MIN_SP});
-  auto& lim = s.add<Multiply<2>>("STEP_LIMIT", q, {"RANGE.SUBTRACT"});
-  s.tunable(lim.IN[1], 0.25, 0, 1);
-  s.add<Multiply<2>>("INV_LMT", q, {"STEP_LIMIT.MULTIPLY", -1});
-  s.add<Not>("NOT_CASC_CTRL", q, {"SPDC.B02_STEP.SFC_STEP"});
-
+// The raise and lower commands.
+void commands(SheetDecl& s, PassSeq& q) {
   // _R80_TASK_2, after the enabled latch: contacts (debounced one pass),
-  // their memories, the raise and lower requests and the fast-rate delays;
-  // then the step test.
-  q = {RateGroup::R80, 2, 3300};
+  // their memories, the raise and lower requests and the fast-rate delays.
   auto& contacts = s.add<EnabledGroup>("USE_CASC:DI_DLY", q, {USE});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {"BI_MUX.CASC_LWR_CONT.B_NAME", 0.01, 0.01});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {"BI_MUX.CASC_RAISE_CONT.B_NAME", 0.01, 0.01});
@@ -86,32 +76,23 @@ void declare_CASC_R_L(AppDecl& app) {
   auto& fast = s.add<EnabledGroup>("USE_CASC:DI_CAS_LDL", q, {USE});
   s.add<Delay>("DI_CAS_LDL", fast.members, {"PERM_LOWE.AND", "CAS_FST_DL.A_NAME", 0});
   s.add<Delay>("DI_CAS_RDL", fast.members, {"PERM_RAISE.AND", "CAS_FST_DL.A_NAME", 0});
+}
 
-  // The step test: armed by its command until disarmed, any raise or lower,
-  // or leaving cascade control; the amount starts at 0 on each arming.
-  auto& go = s.add<HmiVal<3, 1>>("GO_STEP_SP", q);
-  const char* items[] = {"QT_STEP", "QT_ENABLE_STEP", "QT_DISABLE_STEP"};
-  for (int k = 0; k < 3; ++k) {
-    s.named(go.IN[k]);
-    s.service(go.IN[k], {.item = items[k]});
-  }
-  s.add<Or<2>>("STEP_RST", q, {"GO_STEP_SP.OUT_3", "RSE_OR_LWR.OR"});
-  auto& ena = s.add<BAction>("IFENA_STEPTEST", q);
-  s.tunable(ena.ACT_Q, kStored, 1, 8);
-  s.wire(ena.D_TIME, 0.5);
-  s.wire(ena.IN_1, "GO_STEP_SP.OUT_2");
-  s.wire(ena.RST_1, "STEP_RST.OR");
-  s.wire(ena.RST_2, "NOT_CASC_CTRL.NOT");
-  s.wire(ena.RST_3, 0);
-  auto& step = s.add<SampledTune>("SP_STEP", q);
-  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
-  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
-  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
-  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LOAD_VAL, 0);
-  s.add<Add<2>>("ADD_STEP", q, {"CASC_SETPT.SETPT_Z.ZMINUS1", "SP_STEP.SAMP_TUNE"});
-  s.add<ALimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", MIN_SP, MAX_SP});
+// Any raise or lower also disarms the step test.
+void step_reset(SheetDecl& s, PassSeq& q) { s.add<Or<2>>("STEP_RST", q, {"GO_STEP_SP.OUT_3", "RSE_OR_LWR.OR"}); }
+
+void declare_CASC_R_L(AppDecl& app) {
+  family_r_l::declare(app, {.sheet = "CASC_R_L",
+                            .min = MIN_SP,
+                            .max = MAX_SP,
+                            .q160 = {RateGroup::R160, 15, 3600},
+                            .not_ctrl = "NOT_CASC_CTRL",  // leaving cascade control
+                            .ctrl = "SPDC.B02_STEP.SFC_STEP",
+                            .q80 = {RateGroup::R80, 2, 3300},  // after the enabled latch
+                            .commands = commands,
+                            .step_reset = step_reset,
+                            .resets = {"STEP_RST.OR", "NOT_CASC_CTRL.NOT", 0},
+                            .setpoint_z = "CASC_SETPT.SETPT_Z.ZMINUS1"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // configuration unless their hold flags are set. When the cascade takes
 // control the speed reference approaches the demand at the not-matched rate
 // until it arrives or comes within the match window.
+#include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
@@ -23,19 +24,6 @@ constexpr const char* SP_RATE = "IFACE_IN_CASC.CASC_RATE.A_NAME";
 constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";
 constexpr const char* CASCADE_ENABLED = "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME";
 
-// A sampled rate setting (no keypad entry), loaded on a rising edge of `load`
-// with `value` limited to the setting's range.
-void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double hi, const char* load,
-          const char* value) {
-  auto& r = s.add<SampledTune>(name, q);
-  s.tunable(r.TUNE, init, 0.01, hi, {.item = item, .write_level = 2});
-  s.wire(r.ENBL_ENTER, 0);
-  s.wire(r.LO_LIM, 0.01);
-  s.wire(r.HI_LIM, hi);
-  s.wire(r.LOAD, load);
-  s.wire(r.LOAD_VAL, value);
-}
-
 void declare_CASC_RATE(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_RATE");
 
@@ -47,10 +35,10 @@ void declare_CASC_RATE(AppDecl& app) {
   auto& fast = s.add<Multiply<2>>("FAST_RATE", q, {SP_RATE});
   s.tunable(fast.IN[1], 3.0, 1, 5);
   s.add<Multiply<2>>("TRACK_RATE", q, {SP_RATE, 75});
-  rate(s, q, "ENTRD_RATE", "QT_ENTRD_RATE", 0.1, 1000, "H_CASC_SET.B_SW", SP_RATE);
-  rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, "H_CASC_SET.B_SW", "FAST_RATE.MULTIPLY");
-  rate(s, q, "N_MTCHD", "QT_NOT_MATCHED_RATE", 1, 1000, "H_CASC_SET.B_SW", "CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME");
-  rate(s, q, "RT_N_MTCH", "QT_RMT_N_MTCHD_RATE", 5, 1000, "H_R_CAS_S.B_SW", SP_RATE);
+  rates::operator_rate(s, q, "ENTRD_RATE", "QT_ENTRD_RATE", 0.1, 1000, "H_CASC_SET.B_SW", SP_RATE);
+  rates::operator_rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, "H_CASC_SET.B_SW", "FAST_RATE.MULTIPLY");
+  rates::operator_rate(s, q, "N_MTCHD", "QT_NOT_MATCHED_RATE", 1, 1000, "H_CASC_SET.B_SW", "CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME");
+  rates::operator_rate(s, q, "RT_N_MTCH", "QT_RMT_N_MTCHD_RATE", 5, 1000, "H_R_CAS_S.B_SW", SP_RATE);
   s.add<Not>("MATCHED", q, {"N_MATCHED.LATCH"});
 
   // _R80_TASK_3, before the setpoint ramp: tracking while the cascade is not

@@ -6,6 +6,7 @@
 // value; at the rate of the first condition that holds, the power-up reset and
 // the step moving at once. Beside it the setpoint range and the rate shown on
 // the display.
+#include "application/common/rates.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -25,6 +26,13 @@ constexpr float kStepRate = 32500;  // units per second: an immediate step
 
 void declare_CASC_SETPT(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_SETPT");
+  // The ramp's rates, the first true condition winning.
+  const rates::Choice kRates[6] = {{"INST_RATE.OR", kStepRate},
+                                   {"CASC_RATE.EN_TRACK.AND", "CASC_RATE.TRACK_RATE.MULTIPLY"},
+                                   {"ENTRD_SP.OR", "CASC_RATE.ENTRD_RATE.SAMP_TUNE"},
+                                   {NOT_MATCHED, "CASC_RATE.RT_N_MTCH.SAMP_TUNE"},
+                                   {REMOTE_SELECTED, "IFACE_IN_CASC.RMT_RATE.A_NAME"},
+                                   {"FAST.OR", "CASC_RATE.FST_RATE.SAMP_TUNE"}};
 
   // _R160_TASK_14, after the interface copies: the setpoint range.
   PassSeq q{RateGroup::R160, 14, 3200};
@@ -39,11 +47,7 @@ void declare_CASC_SETPT(AppDecl& app) {
   s.add<ASw>("CASC_MIN_S", q, {"USE_MIN_SW.B_SW", "CNFG_CASC.SP_INI.A_NAME", "MIN_SETPT.A_NAME"});
   s.add<ALimiter>("DROOP_LMT", q, {"CASC_CTRL.CASC_DROOP.ADD", "MIN_SETPT.A_NAME", "MAX_SETPT.A_NAME"});
   s.wire(s.block<ZMinus1>("SETPT_Z", RateGroup::R160).IN, "SETPT.RAMP");
-  s.add<AMuxHss<6>>("RAMP_RATE", q,
-                    {"IFACE_IN_CASC.CASC_RATE.A_NAME", "FAST.OR", REMOTE_SELECTED, NOT_MATCHED, "ENTRD_SP.OR",
-                     "CASC_RATE.EN_TRACK.AND", "INST_RATE.OR", "CASC_RATE.FST_RATE.SAMP_TUNE",
-                     "IFACE_IN_CASC.RMT_RATE.A_NAME", "CASC_RATE.RT_N_MTCH.SAMP_TUNE",
-                     "CASC_RATE.ENTRD_RATE.SAMP_TUNE", "CASC_RATE.TRACK_RATE.MULTIPLY", kStepRate});
+  rates::rate_shown<6>(s, q, "RAMP_RATE", "IFACE_IN_CASC.CASC_RATE.A_NAME", kRates);
 
   // _R80_TASK_3, first after the tracking condition: the step pulse, the
   // entered and fast conditions and the ramp.
@@ -56,24 +60,14 @@ void declare_CASC_SETPT(AppDecl& app) {
   s.add<Or<2>>("FAST", q, {"CASC_R_L.DI_CAS_LDL.DELAY", "CASC_R_L.DI_CAS_RDL.DELAY"});
   auto& r = s.add<Ramp<6, 6>>("SETPT", q);
   s.wire(r.DFLT_RATE, "IFACE_IN_CASC.CASC_RATE.A_NAME");
-  const Src rate_sel[6] = {"INST_RATE.OR", "CASC_RATE.EN_TRACK.AND", "ENTRD_SP.OR",
-                           NOT_MATCHED,    REMOTE_SELECTED,          "FAST.OR"};
-  const Src rate[6] = {kStepRate,
-                       "CASC_RATE.TRACK_RATE.MULTIPLY",
-                       "CASC_RATE.ENTRD_RATE.SAMP_TUNE",
-                       "CASC_RATE.RT_N_MTCH.SAMP_TUNE",
-                       "IFACE_IN_CASC.RMT_RATE.A_NAME",
-                       "CASC_RATE.FST_RATE.SAMP_TUNE"};
-  const Src pos_sel[6] = {"TRACK_MODE.B_NAME",     REMOTE_SELECTED,           "ENTRD_SP.OR",
-                          "CASC_R_L.PERM_LOWE.AND", "CASC_R_L.PERM_RAISE.AND", "ENA_STEP_ONE_SHOT.ONE_SHOT"};
-  const Src target[6] = {"DROOP_LMT.A_LIMITER", "RMT_CAS.RMT_CASC_D.A_DEADBAND", "CASC_ENTRD.ENTRD_MUX.A_MUX_HSS",
-                         "CASC_MIN_S.A_SW",     "MAX_SETPT.A_NAME",              "CASC_R_L.STEP_SP_LMT.A_LIMITER"};
-  for (int k = 0; k < 6; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate[k]);
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_rates(s, r, kRates);
+  rates::ramp_targets(s, r,
+                      {{"TRACK_MODE.B_NAME", "DROOP_LMT.A_LIMITER"},
+                       {REMOTE_SELECTED, "RMT_CAS.RMT_CASC_D.A_DEADBAND"},
+                       {"ENTRD_SP.OR", "CASC_ENTRD.ENTRD_MUX.A_MUX_HSS"},
+                       {"CASC_R_L.PERM_LOWE.AND", "CASC_MIN_S.A_SW"},
+                       {"CASC_R_L.PERM_RAISE.AND", "MAX_SETPT.A_NAME"},
+                       {"ENA_STEP_ONE_SHOT.ONE_SHOT", "CASC_R_L.STEP_SP_LMT.A_LIMITER"}});
   s.wire(r.ENBL, USE);
   app.sheet("IFACE_OUT_CASC").add<AName>("CASC_SP", q, {"CASC_SETPT.SETPT.RAMP"});
 }

@@ -4,6 +4,7 @@
 // settings (160 ms); the service tool's momentary commands (raise and lower,
 // tuner start, abort and accept, tuner response) and the display-only gauge
 // and trend settings.
+#include "application/common/settings.h"
 #include "blocks/hmi.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -30,16 +31,6 @@ template <class T> void momentary(SheetDecl& s, T& cmd, std::initializer_list<co
   }
 }
 
-// A saved operator setting copied every pass.
-void real_setting(SheetDecl& s, PassSeq& q, const char* name, double init, double min, double max,
-                  const char* item = "", std::int16_t level = 2) {
-  auto& b = s.add<AName>(name, q);
-  s.tunable(b.IN, init, min, max, {.item = item, .write_level = *item ? level : std::int16_t{0}});
-}
-void bool_setting(SheetDecl& s, PassSeq& q, const char* name, const char* item, std::int16_t level) {
-  auto& b = s.add<BName>(name, q);
-  s.tunable(b.IN, false, {.item = item, .write_level = level});
-}
 
 void declare_IFACE_IN_AUX(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_AUX");
@@ -143,20 +134,22 @@ void declare_IFACE_IN_AUX(AppDecl& app) {
                  {"REMOTE", "RMT_LOCAL.DSBL_DI.NOT"},
                  {"STEP_RMT_AUX", "SPDC.B05_STEP.SFC_STEP"}});
   s.add<AName>("SW_AUXSET", q, {0});
-  bool_setting(s, q, "AUX_DIS", "QT_AUX_DIS", 1);
-  bool_setting(s, q, "AUX_ENB", "QT_AUX_ENB", 1);
-  bool_setting(s, q, "AUX_TUN_OK", "QT_AUX_TUN_OK", 1);
-  bool_setting(s, q, "HOLD_CHANGES", "QT_HOLD_CHANGES", 2);
-  bool_setting(s, q, "HOLD_CHANGES_RMT", "QT_HOLD_CHANGES_RMT", 2);
-  bool_setting(s, q, "RMT_AUX_DIS", "QT_RMT_AUX_DIS", 1);
-  bool_setting(s, q, "RMT_AUX_ENBL", "QT_RMT_AUX_ENBL", 1);
-  real_setting(s, q, "FAST_RATE_DLY", 3, 0, 100, "QT_FAST_RATE_DLY");
-  real_setting(s, q, "OPID_DRP_MV", 5, 0, 100, "QT_DRP_LMT");
-  real_setting(s, q, "OPID_PRC_MV", 10, -100, 100, "QT_PRC_LMT");
-  real_setting(s, q, "PID_MIN", 0, 0, 50, "QT_PID_MIN");
-  real_setting(s, q, "RMT_DB", 0, 0, 500, "QT_RMT_DB");
-  real_setting(s, q, "THRESH_CTRL", 100, 0, 110, "QT_THRESH_CTRL");
-  real_setting(s, q, "THRESH_LIM", 10, 0, 110, "QT_THRESH_LIM");
+  settings::booleans(s, q,
+                    {{"AUX_DIS", "QT_AUX_DIS", 1},
+                     {"AUX_ENB", "QT_AUX_ENB", 1},
+                     {"AUX_TUN_OK", "QT_AUX_TUN_OK", 1},
+                     {"HOLD_CHANGES", "QT_HOLD_CHANGES", 2},
+                     {"HOLD_CHANGES_RMT", "QT_HOLD_CHANGES_RMT", 2},
+                     {"RMT_AUX_DIS", "QT_RMT_AUX_DIS", 1},
+                     {"RMT_AUX_ENBL", "QT_RMT_AUX_ENBL", 1}});
+  settings::reals(s, q,
+                 {{"FAST_RATE_DLY", 3, 0, 100, "QT_FAST_RATE_DLY"},
+                  {"OPID_DRP_MV", 5, 0, 100, "QT_DRP_LMT"},
+                  {"OPID_PRC_MV", 10, -100, 100, "QT_PRC_LMT"},
+                  {"PID_MIN", 0, 0, 50, "QT_PID_MIN"},
+                  {"RMT_DB", 0, 0, 500, "QT_RMT_DB"},
+                  {"THRESH_CTRL", 100, 0, 110, "QT_THRESH_CTRL"},
+                  {"THRESH_LIM", 10, 0, 110, "QT_THRESH_LIM"}});
   // The display's raise and lower (held 60 s) and the tuner response
   // commands (held 100 s), cleared by this group.
   auto& rl = s.add<HmiVal<2, 60>>("RSE_LWR", q);
@@ -167,8 +160,9 @@ void declare_IFACE_IN_AUX(AppDecl& app) {
   // _R160_TASK_130: display-only settings: trend scale and the gauge's tick
   // step (1 ... 6: 0.01 ... 1000; any other value keeps the last).
   q = {RateGroup::R160, 130, 500};
-  real_setting(s, q, "TREND1_Y_MAX", 100, -20000, 20000);
-  real_setting(s, q, "TREND1_Y_MIN", 0, -20000, 20000);
+  settings::reals(s, q,
+                 {{"TREND1_Y_MAX", 100, -20000, 20000},
+                  {"TREND1_Y_MIN", 0, -20000, 20000}});
   auto& tick = s.add<IName>("GAUGE_TICK_CONFIG", q);
   s.tunable(tick.IN, 3, 1, 6);
   s.add<AMuxN1<6>>("TICK_CONFIG", q, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});

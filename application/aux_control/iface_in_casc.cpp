@@ -1,25 +1,13 @@
 // IFACE_IN_CASC: the cascade controller's inputs. The process value (20 ms)
 // and its fault, the configuration copies and the operator's settings and
 // commands (160 ms), and the display-only gauge and trend settings.
+#include "application/common/settings.h"
 #include "blocks/hmi.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
 #include "executive/registry.h"
 
 namespace {
-
-// A saved boolean setting copied every pass.
-void bool_setting(SheetDecl& s, PassSeq& q, const char* name, const char* item, std::int16_t level,
-                  bool init = false) {
-  auto& b = s.add<BName>(name, q);
-  s.tunable(b.IN, init, {.item = item, .write_level = level});
-}
-// A saved real setting copied every pass.
-void real_setting(SheetDecl& s, PassSeq& q, const char* name, double init, double min, double max,
-                  const char* item = "", std::int16_t level = 2) {
-  auto& b = s.add<AName>(name, q);
-  s.tunable(b.IN, init, min, max, {.item = item, .write_level = *item ? level : std::int16_t{0}});
-}
 
 void declare_IFACE_IN_CASC(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_CASC");
@@ -44,14 +32,15 @@ void declare_IFACE_IN_CASC(AppDecl& app) {
   s.add<AName>("CASC_RATE", q, {"CNFG_CASC.SP_RATE.A_NAME"});
   s.add<AName>("RMT_RATE", q, {"CNFG_CASC.RMT_MAX_RATE.A_NAME"});
   s.add<BName>("MOD_LINK_ALARM", q, {"ALARMS.ANY_MOD1_ALM.AND"});
-  bool_setting(s, q, "BRKR_EN_CTRL", "QT_BRKR_EN_CTRL", 2);
-  bool_setting(s, q, "CASC_ENBL", "QT_CASC_ENBL", 1);
-  bool_setting(s, q, "CASC_DIS", "QT_CASC_DIS", 1);
-  bool_setting(s, q, "CASC_R_L_ONLY", "QT_CASC_R_L_ONLY", 2);
-  bool_setting(s, q, "CAS_TUN_OK", "QT_CAS_TUN_OK", 1);
-  bool_setting(s, q, "HOLD_CHANGES", "QT_HOLD_CHANGES", 2);
-  bool_setting(s, q, "HOLD_CHANGES_RMT", "QT_HOLD_CHANGES_RMT", 2);
-  real_setting(s, q, "FAST_RATE_DLY", 3, 0, 100, "QT_FAST_RATE_DLY");
+  settings::booleans(s, q,
+                    {{"BRKR_EN_CTRL", "QT_BRKR_EN_CTRL", 2},
+                     {"CASC_ENBL", "QT_CASC_ENBL", 1},
+                     {"CASC_DIS", "QT_CASC_DIS", 1},
+                     {"CASC_R_L_ONLY", "QT_CASC_R_L_ONLY", 2},
+                     {"CAS_TUN_OK", "QT_CAS_TUN_OK", 1},
+                     {"HOLD_CHANGES", "QT_HOLD_CHANGES", 2},
+                     {"HOLD_CHANGES_RMT", "QT_HOLD_CHANGES_RMT", 2}});
+  settings::real(s, q, "FAST_RATE_DLY", 3, 0, 100, settings::item("QT_FAST_RATE_DLY"));
   // The service tool's raise and lower, held 60 s.
   auto& rl = s.add<HmiVal<2, 60>>("RSE_LWR", q);
   const char* items[] = {"QT_CASC_RSE", "QT_CASC_LWR"};
@@ -63,14 +52,15 @@ void declare_IFACE_IN_CASC(AppDecl& app) {
   // _R160_TASK_68, with the feed-forward configuration: the deadband and the
   // minimum-load option.
   q = {RateGroup::R160, 68, 7000};
-  real_setting(s, q, "CASC_DB", 0.1, 0, 50, "QT_CASC_DB");
-  bool_setting(s, q, "USE_MIN_LOAD", "QT_USE_MIN_LOAD", 2, true);
+  settings::real(s, q, "CASC_DB", 0.1, 0, 50, settings::item("QT_CASC_DB"));
+  settings::boolean(s, q, "USE_MIN_LOAD", true, settings::item("QT_USE_MIN_LOAD", 2));
 
   // _R160_TASK_130: display-only settings: trend scale and the gauge's tick
   // step (1 ... 6: 0.01 ... 1000; any other value keeps the last).
   q = {RateGroup::R160, 130, 3000};
-  real_setting(s, q, "TREND1_Y_MAX", 100, -20000, 20000, "QT_TREND1_Y_MAX");
-  real_setting(s, q, "TREND1_Y_MIN", 0, -20000, 20000, "QT_TREND1_Y_MIN");
+  settings::reals(s, q,
+                 {{"TREND1_Y_MAX", 100, -20000, 20000, "QT_TREND1_Y_MAX"},
+                  {"TREND1_Y_MIN", 0, -20000, 20000, "QT_TREND1_Y_MIN"}});
   auto& tick = s.add<IName>("GAUGE_TICK_CONFIG", q);
   s.tunable(tick.IN, 3, 1, 6, {.item = "QT_GAUGE_TICK_CONFIG", .write_level = 2});
   s.add<AMuxN1<6>>("TICK_CONFIG", q, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});

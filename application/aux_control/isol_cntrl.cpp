@@ -5,6 +5,7 @@
 // failure value while a failure forced manual, the PID output in automatic,
 // and the manual raise and lower otherwise. The failure value is the lagged
 // demand of two passes before, or a configured end position.
+#include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -48,13 +49,12 @@ void declare_ISOL_CNTRL(AppDecl& app) {
   s.wire(vp.R_SP[0], kAtOnce);
   s.wire(vp.R_SEL[1], AUTO);
   s.wire(vp.R_SP[1], kAtOnce);
-  const Src pos_sel[5] = {INIT, "FLT_TO_MAN.LATCH", AUTO, "ISOL_RSE_LWR.FORC_DW.OR", "ISOL_RSE_LWR.FORC_UP.OR"};
-  const Src target[5] = {"IFACE_IN_ISOL.VLV_INIT.A_NAME", "FLT_MODE.A_SW", "INVRT_PROC.A_SW",
-                         "IFACE_IN_ISOL.VLV_MIN.A_NAME", "IFACE_IN_ISOL.VLV_MAX.A_NAME"};
-  for (int k = 0; k < 5; ++k) {
-    s.wire(vp.P_SEL[k], pos_sel[k]);
-    s.wire(vp.P_SP[k], target[k]);
-  }
+  rates::ramp_targets(s, vp,
+                      {{INIT, "IFACE_IN_ISOL.VLV_INIT.A_NAME"},
+                       {"FLT_TO_MAN.LATCH", "FLT_MODE.A_SW"},
+                       {AUTO, "INVRT_PROC.A_SW"},
+                       {"ISOL_RSE_LWR.FORC_DW.OR", "IFACE_IN_ISOL.VLV_MIN.A_NAME"},
+                       {"ISOL_RSE_LWR.FORC_UP.OR", "IFACE_IN_ISOL.VLV_MAX.A_NAME"}});
   s.wire(vp.ENBL, USE);
   app.sheet("IFACE_OUT_ISOL").add<AName>("ISOL_VLV_DMD", q, {"ISOL_CNTRL.PID_VP.RAMP"});
 

@@ -4,6 +4,7 @@
 // pass in use, setpoint tracking in manual, and the setpoint ramp towards the
 // first target whose condition holds (initial value, tracked process value,
 // minimum while lowered, maximum while raised, the remote setpoint).
+#include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -90,14 +91,12 @@ void declare_ISOL_SP(AppDecl& app) {
   s.wire(r.R_SP[0], kAtOnce);
   s.wire(r.R_SEL[1], "REMOT_SP.B_ACTION");
   s.wire(r.R_SP[1], "IFACE_IN_ISOL.RMT_RATE.A_NAME");
-  const Src pos_sel[5] = {"PID_INIT_P.B_ACTION", "PID_SP_TRK.AND", "ISOL_RSE_LWR.FORC_DW_OR.OR",
-                          "ISOL_RSE_LWR.FORC_UP_OR.OR", "REMOT_SP.B_ACTION"};
-  const Src target[5] = {"IFACE_IN_ISOL.SP_INIT.A_NAME", "ISOL_CNTRL.LIM_PV.A_LIMITER", "IFACE_IN_ISOL.SP_MIN.A_NAME",
-                         "IFACE_IN_ISOL.SP_MAX.A_NAME", "IFACE_IN_ISOL.RMT_SP.A_NAME"};
-  for (int k = 0; k < 5; ++k) {
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_targets(s, r,
+                      {{"PID_INIT_P.B_ACTION", "IFACE_IN_ISOL.SP_INIT.A_NAME"},
+                       {"PID_SP_TRK.AND", "ISOL_CNTRL.LIM_PV.A_LIMITER"},
+                       {"ISOL_RSE_LWR.FORC_DW_OR.OR", "IFACE_IN_ISOL.SP_MIN.A_NAME"},
+                       {"ISOL_RSE_LWR.FORC_UP_OR.OR", "IFACE_IN_ISOL.SP_MAX.A_NAME"},
+                       {"REMOT_SP.B_ACTION", "IFACE_IN_ISOL.RMT_SP.A_NAME"}});
   s.wire(r.ENBL, USE);
   SheetDecl& out = app.sheet("IFACE_OUT_ISOL");
   out.add<AName>("SP", q, {"ISOL_SP.PID_SP.RAMP"});

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -142,10 +143,9 @@ template <int N> void disable_list(SheetDecl& s, PassSeq& q, const Member& m) {
   }
 }
 
-// The inhibit first-out list: re-evaluated every pass while its saved reset
-// stands (true); a position without a condition never sets.
+// The inhibit first-out list; a position without a condition never sets.
 template <int N> void inhibit_list(SheetDecl& s, PassSeq& q, const Member& m) {
-  auto& ih = s.add<FirstOut<N>>(m.ih, q);
+  auto& ih = family_enbl::inhibit_list<N>(s, q, m.ih, {});
   for (int k = 0; k < N; ++k) {
     const char* e = m.inhibit[static_cast<std::size_t>(k)];
     if (e)
@@ -153,8 +153,6 @@ template <int N> void inhibit_list(SheetDecl& s, PassSeq& q, const Member& m) {
     else
       s.wire(ih.IN[static_cast<std::size_t>(k)], 0);
   }
-  s.tunable(ih.RST, true);
-  s.wire(ih.INHIBIT, 0);
 }
 
 // One end of the remote range: loaded on the rising edge of the hold pulse

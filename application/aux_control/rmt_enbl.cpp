@@ -6,6 +6,7 @@
 // clears. The latch of the configured channel is the remote speed/load
 // enable; its one-pass pulse disables the competing modes. Beside it the
 // inhibit list that the control-mode chart reads and the breaker-open alarms.
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -43,11 +44,9 @@ void declare_RMT_ENBL(AppDecl& app) {
   PassSeq q{RateGroup::R160, 96, 8000};
   s.add<And<2>>("GEN_DIS", q, {"IFACE_IN_SPEED.GEN_OPN.NOT", "IFACE_IN_SPEED.GEN_OPEN_RMT_DSBL.B_NAME"});
   s.add<And<2>>("UTL_DIS", q, {"IFACE_IN_SPEED.TIE_OPN.NOT", "IFACE_IN_SPEED.UTL_OPEN_RMT_DSBL.B_NAME"});
-  auto& inh = s.add<FirstOut<6>>("RMT_SP_INH", q,
-                                 {"SPD_DYN.NOT_ONLINE.NOT", "AI_MUX.RMT_SPD_FLT.B_NAME", "AI_MUX.RMT_KW_FLT.B_NAME",
-                                  NSD_STEP, "IFACE_IN_SPEED.NO_REMOTE.B_SW", "LOAD.A01_STEP.SFC_STEP"});
-  s.tunable(inh.RST, true);
-  s.wire(inh.INHIBIT, 0);
+  family_enbl::inhibit_list<6>(s, q, "RMT_SP_INH",
+                               {"SPD_DYN.NOT_ONLINE.NOT", "AI_MUX.RMT_SPD_FLT.B_NAME", "AI_MUX.RMT_KW_FLT.B_NAME",
+                                NSD_STEP, "IFACE_IN_SPEED.NO_REMOTE.B_SW", "LOAD.A01_STEP.SFC_STEP"});
   s.add<And<2>>("RMT_SPD_INH", q, {"RMT_SP_INH.LATCH1", USE_SPD});
   s.add<And<2>>("RMT_KW_INH", q, {"RMT_SP_INH.LATCH1", USE_KW});
 

@@ -7,10 +7,7 @@
 
 namespace {
 
-void declare_KO1_AIO(AppDecl& app) {
-  declare_node_analog_inputs(app, 1);
-  declare_node_analog_outputs(app, 1);
-}
+void declare_KO1_AIO(AppDecl& app) { declare_node_analog_io(app, 1); }
 
 }  // namespace
 

@@ -7,10 +7,7 @@
 
 namespace {
 
-void declare_KO2_AIO(AppDecl& app) {
-  declare_node_analog_inputs(app, 2);
-  declare_node_analog_outputs(app, 2);
-}
+void declare_KO2_AIO(AppDecl& app) { declare_node_analog_io(app, 2); }
 
 }  // namespace
 

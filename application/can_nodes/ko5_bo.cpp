@@ -24,6 +24,7 @@
 #include <string>
 
 #include "application/can_nodes/node_relay_commands.h"
+#include "application/common/family_relay_places.h"
 #include "blocks/names.h"
 #include "blocks/relay_channel.h"
 #include "blocks/relay_outputs.h"
@@ -31,23 +32,16 @@
 
 namespace {
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// Steps first ... last of one half at (task function, key).
-struct Piece {
-  int task_fn;
-  int key;
-  int first;
-  int last;
-};
+using family_relay_places::kNone;
+using family_relay_places::Piece;
+using family_relay_places::place;
+using family_relay_places::two_digits;
 
 struct NodeRelayPlace {
   int relay;
   Piece fast[2];
   Piece config[2];
 };
-
-constexpr Piece kNone{0, 0, 0, 0};
 
 constexpr NodeRelayPlace kPlaces[] = {
     {1, {{12, 500, 1, 6}, {13, 100, 7, 8}}, {{143, 5000, 1, 20}, {144, 10, 21, 40}}},
@@ -81,16 +75,6 @@ RelayChannelWiring wiring(int relay) {
   w.function = 1;
   w.tag = "KO5 Relay " + two_digits(relay);
   return w;
-}
-
-using StepsFn = void (*)(SheetDecl&, const RelayChannelWiring&, int, int, PassSeq&);
-
-void place(SheetDecl& inst, const RelayChannelWiring& w, RateGroup g, const Piece (&pieces)[2], StepsFn steps) {
-  for (const Piece& p : pieces) {
-    if (p.task_fn == 0) continue;
-    PassSeq q{g, p.task_fn, p.key};
-    steps(inst, w, p.first, p.last, q);
-  }
 }
 
 void declare_KO5_BO(AppDecl& app) {

@@ -6,11 +6,7 @@
 
 namespace {
 
-void declare_KO6_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("KO6_BO");
-  PassSeq q = node_relay::place(6);
-  node_relay::latch(s, q, 6);
-}
+void declare_KO6_BO(AppDecl& app) { node_relay::declare(app, 6); }
 
 }  // namespace
 

@@ -6,11 +6,7 @@
 
 namespace {
 
-void declare_KO7_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("KO7_BO");
-  PassSeq q = node_relay::place(7);
-  node_relay::latch(s, q, 7);
-}
+void declare_KO7_BO(AppDecl& app) { node_relay::declare(app, 7); }
 
 }  // namespace
 

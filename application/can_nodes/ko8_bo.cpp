@@ -6,11 +6,7 @@
 
 namespace {
 
-void declare_KO8_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("KO8_BO");
-  PassSeq q = node_relay::place(8);
-  node_relay::latch(s, q, 8);
-}
+void declare_KO8_BO(AppDecl& app) { node_relay::declare(app, 8); }
 
 }  // namespace
 

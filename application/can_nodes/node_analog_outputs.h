@@ -8,6 +8,7 @@
 #include <string>
 
 #include "application/analog_out/ao_channel.h"
+#include "application/can_nodes/node_analog_inputs.h"
 #include "blocks/act_channel.h"
 #include "blocks/names.h"
 #include "executive/declare.h"
@@ -54,4 +55,11 @@ inline void declare_node_analog_outputs(AppDecl& app, int node) {
   setting(q113, 1, false);
   setting(q113, 2, true);
   setting(q113, 2, false);
+}
+
+// The whole sheet KOn_AIO of analog I/O node `node`: its inputs, then its
+// outputs.
+inline void declare_node_analog_io(AppDecl& app, int node) {
+  declare_node_analog_inputs(app, node);
+  declare_node_analog_outputs(app, node);
 }

@@ -39,4 +39,11 @@ inline PassSeq place(int n) {
   return {RateGroup::R80, 35, 100 * n};
 }
 
+// Sheet KOn_BO of relay n (6 ... 8): its latched command, at its place.
+inline void declare(AppDecl& app, int n) {
+  SheetDecl& s = app.sheet("KO" + std::to_string(n) + "_BO");
+  PassSeq q = place(n);
+  latch(s, q, n);
+}
+
 }  // namespace node_relay

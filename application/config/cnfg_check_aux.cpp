@@ -16,20 +16,13 @@ void declare_CNFG_CHECK_AUX(AppDecl& app) {
   // _R160_TASK_30, before the feature flags that read them: the input
   // selection while the auxiliary controller is used.
   PassSeq q{RateGroup::R160, 30, 3140};
-  const struct {
-    const char* sel;
-    const char* flag;
-    int input;
-  } kSel[] = {{"AUX_IN_SEL", "AUX_IN_USD", 1}, {"AUX_KW_SEL", "AUX_KW", 2}, {"AUX1_LOAD_SEL", "AUX1_LOAD", 2}};
-  for (const auto& r : kSel) {
-    s.add<ICompare>(r.sel, q, {"CNFG_AUX.INPUT.I_NAME", r.input});
-    s.add<And<2>>(r.flag, q, {std::string(r.sel) + ".EQ", "CNFG_AUX.USE_AUX.B_NAME"});
-  }
+  cfg::input_selection(
+      s, q, "CNFG_AUX.INPUT.I_NAME", "CNFG_AUX.USE_AUX.B_NAME",
+      {{"AUX_IN_SEL", "AUX_IN_USD", 1}, {"AUX_KW_SEL", "AUX_KW", 2}, {"AUX1_LOAD_SEL", "AUX1_LOAD", 2}});
 
   // _R160_TASK_47: the checks.
   q = {RateGroup::R160, 47, 3000};
-  s.add<Not>("NO_AUX_AI", q, {"AI_MUX.AUX1_USED.B_NAME"});
-  s.add<And<2>>("AUX_NO_AI", q, {"AUX_IN_USD.AND", "NO_AUX_AI.NOT"});
+  cfg::needs_input(s, q, "NO_AUX_AI", "AI_MUX.AUX1_USED.B_NAME", "AUX_NO_AI", "AUX_IN_USD.AND");
   s.add<And<2>>("KW_AUX_ERR", q, {"AUX_KW.AND", "AI_MUX.AUX1_USED.B_NAME"});
   s.add<And<2>>("LOAD_AUX1_ERR", q, {"CNFG_CHECK.NOT_GEN_SET.NOT", "AUX1_LOAD.AND"});
 }

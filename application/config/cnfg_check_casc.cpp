@@ -30,19 +30,12 @@ void declare_CNFG_CHECK_CASC(AppDecl& app) {
   // _R160_TASK_30, before the feature flags that read them: the input
   // selection while the cascade controller is used.
   PassSeq q{RateGroup::R160, 30, 3120};
-  const struct {
-    const char* sel;
-    const char* flag;
-    int input;
-  } kSel[] = {{"CASC_IN_SEL", "CASC_IN_USED", 1},
-              {"CASC_KW_SEL", "CASC_KW", 2},
-              {"CASC_LOAD_SEL", "CASC_LOAD", 2},
-              {"CASC_INL_PRES_SEL", "CASC_INL_PRES", 3},
-              {"CASC_EXH_PRES_SEL", "CASC_EXH_PRES", 4}};
-  for (const auto& r : kSel) {
-    s.add<ICompare>(r.sel, q, {"CNFG_CASC.INPUT.I_NAME", r.input});
-    s.add<And<2>>(r.flag, q, {std::string(r.sel) + ".EQ", kUseCasc});
-  }
+  cfg::input_selection(s, q, "CNFG_CASC.INPUT.I_NAME", kUseCasc,
+                       {{"CASC_IN_SEL", "CASC_IN_USED", 1},
+                        {"CASC_KW_SEL", "CASC_KW", 2},
+                        {"CASC_LOAD_SEL", "CASC_LOAD", 2},
+                        {"CASC_INL_PRES_SEL", "CASC_INL_PRES", 3},
+                        {"CASC_EXH_PRES_SEL", "CASC_EXH_PRES", 4}});
 
   // _R160_TASK_53: the checks.
   q = {RateGroup::R160, 53, 3000};

@@ -14,8 +14,8 @@ void declare_CNFG_CHECK_RMT(AppDecl& app) {
 
   // _R160_TASK_48.
   PassSeq q{RateGroup::R160, 48, 3000};
-  s.add<Not>("NO_RMT_AUX_AI", q, {"AI_MUX.RMT_AUX1_USED.B_NAME"});
-  s.add<And<2>>("RMT_AUX_NO_AI", q, {"IFACE_IN_AUX.AUX_RMT.B_NAME", "NO_RMT_AUX_AI.NOT"});
+  cfg::needs_input(s, q, "NO_RMT_AUX_AI", "AI_MUX.RMT_AUX1_USED.B_NAME", "RMT_AUX_NO_AI",
+                   "IFACE_IN_AUX.AUX_RMT.B_NAME");
   s.add<Not>("RMT_AI_NOT", q, {"AI_MUX.RMT_SPD_USED.B_NAME"});
   s.add<BSw>("RMT_SP_CNFG_ERR", q, {"CNFG_SETPT.USE_RMT_SPD_SP.B_NAME", "RMT_AI_NOT.NOT", 0});
   s.add<BName>("REMSPD_CFG", q, {"RMT_SP_CNFG_ERR.B_SW"});

@@ -11,10 +11,10 @@ void declare_CNFG_CHECK_XT(AppDecl& app) {
 
   // _R160_TASK_52, after the pressure controllers' checks.
   PassSeq q{RateGroup::R160, 52, 3500};
-  s.add<Not>("EXT_ADM_IN_USED_NOT", q, {"AI_MUX.EXT_ADM_IN_USED.B_NAME"});
-  s.add<And<2>>("EXT_USED_NO_AI", q, {"CNFG_EXTRACT.USE_EXT.B_NAME", "EXT_ADM_IN_USED_NOT.NOT"});
-  s.add<Not>("RMT_EXT_USED_NOT", q, {"AI_MUX.RMT_EXT_ADM_SP_USED.B_NAME"});
-  s.add<And<2>>("RMT_EXT_NO_AI", q, {"IFACE_IN_EXT.EXT_RMT.B_NAME", "RMT_EXT_USED_NOT.NOT"});
+  cfg::needs_input(s, q, "EXT_ADM_IN_USED_NOT", "AI_MUX.EXT_ADM_IN_USED.B_NAME", "EXT_USED_NO_AI",
+                   "CNFG_EXTRACT.USE_EXT.B_NAME");
+  cfg::needs_input(s, q, "RMT_EXT_USED_NOT", "AI_MUX.RMT_EXT_ADM_SP_USED.B_NAME", "RMT_EXT_NO_AI",
+                   "IFACE_IN_EXT.EXT_RMT.B_NAME");
 }
 
 }  // namespace

@@ -17,14 +17,14 @@ void declare_CNFG_CHK_INL_EXH(AppDecl& app) {
                 {"CNFG_INLET.USE_INL.B_NAME", "AI_MUX.INLET_PRESS_USED.B_NAME", "CNFG_CHECK_CASC.CASC_INL_PRES.AND"});
   s.add<And<3>>("EXH_AI_BOTH", q,
                 {"CNFG_EXHAUST.USE_EXH.B_NAME", "AI_MUX.EXH_PRESS_USED.B_NAME", "CNFG_CHECK_CASC.CASC_EXH_PRES.AND"});
-  s.add<Not>("INLET_PRESS_USED_NOT", q, {"AI_MUX.INLET_PRESS_USED.B_NAME"});
-  s.add<And<2>>("INL_USED_NO_AI", q, {"CNFG_INLET.USE_INL.B_NAME", "INLET_PRESS_USED_NOT.NOT"});
-  s.add<Not>("EXH_PRESS_USED_NOT", q, {"AI_MUX.EXH_PRESS_USED.B_NAME"});
-  s.add<And<2>>("EXH_USED_NO_AI", q, {"CNFG_EXHAUST.USE_EXH.B_NAME", "EXH_PRESS_USED_NOT.NOT"});
-  s.add<Not>("RMT_INL_USED_NOT", q, {"AI_MUX.RMT_INL_PRES_SP_USED.B_NAME"});
-  s.add<And<2>>("RMT_INL_NO_AI", q, {"IFACE_IN_INL.INL_RMT.B_NAME", "RMT_INL_USED_NOT.NOT"});
-  s.add<Not>("RMT_EXH_USED_NOT", q, {"AI_MUX.RMT_EXH_PRES_SP_USED.B_NAME"});
-  s.add<And<2>>("RMT_EXH_NO_AI", q, {"IFACE_IN_EXH.EXH_RMT.B_NAME", "RMT_EXH_USED_NOT.NOT"});
+  cfg::needs_input(s, q, "INLET_PRESS_USED_NOT", "AI_MUX.INLET_PRESS_USED.B_NAME", "INL_USED_NO_AI",
+                   "CNFG_INLET.USE_INL.B_NAME");
+  cfg::needs_input(s, q, "EXH_PRESS_USED_NOT", "AI_MUX.EXH_PRESS_USED.B_NAME", "EXH_USED_NO_AI",
+                   "CNFG_EXHAUST.USE_EXH.B_NAME");
+  cfg::needs_input(s, q, "RMT_INL_USED_NOT", "AI_MUX.RMT_INL_PRES_SP_USED.B_NAME", "RMT_INL_NO_AI",
+                   "IFACE_IN_INL.INL_RMT.B_NAME");
+  cfg::needs_input(s, q, "RMT_EXH_USED_NOT", "AI_MUX.RMT_EXH_PRES_SP_USED.B_NAME", "RMT_EXH_NO_AI",
+                   "IFACE_IN_EXH.EXH_RMT.B_NAME");
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "blocks/compare.h"
+#include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/tunables.h"
 #include "executive/declare.h"
@@ -101,6 +103,29 @@ template <class T> T& tuned(SheetDecl& s, const char* name, PassSeq& q, const En
   T& b = s.block<T>(name, q, loc);
   tune_entry(s, b.IN, e, loc);
   return b;
+}
+
+// A configuration error: a function configured (`used`) without its analog
+// input (`ai_used`): NOT_NAME negates the input's use, ERR is the error.
+inline void needs_input(SheetDecl& s, PassSeq& q, const std::string& not_name, const char* ai_used, const char* err,
+                        const char* used, SrcLoc loc = SrcLoc::current()) {
+  s.add<Not>(not_name, q, {ai_used}, loc);
+  s.add<And<2>>(err, q, {used, not_name + ".NOT"}, loc);
+}
+
+// A controller's input selection: SEL is the selection `input` = n, FLAG that
+// selection while the controller is used.
+struct InputSelection {
+  const char* sel;
+  const char* flag;
+  int input;
+};
+inline void input_selection(SheetDecl& s, PassSeq& q, const char* input, const char* use,
+                            std::initializer_list<InputSelection> rows, SrcLoc loc = SrcLoc::current()) {
+  for (const InputSelection& r : rows) {
+    s.add<ICompare>(r.sel, q, {input, r.input}, loc);
+    s.add<And<2>>(r.flag, q, {std::string(r.sel) + ".EQ", use}, loc);
+  }
 }
 
 }  // namespace cfg

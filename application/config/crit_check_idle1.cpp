@@ -7,12 +7,7 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CRIT_CHECK_IDLE1(AppDecl& app) {
-  SheetDecl& s = app.sheet("CRIT_CHECK_IDLE1");
-  PassSeq q{RateGroup::R160, 48, 1000};
-  idle_in_band(s, q, kIdle1);
-  s.add<And<2>>("IDLE1_IN_CRIT", q, {kOthrStrt, "CRIT_BAND.OR"});
-}
+void declare_CRIT_CHECK_IDLE1(AppDecl& app) { declare_idle_check(app, 1, kIdle1, {kOthrStrt}); }
 
 }  // namespace
 

@@ -7,12 +7,7 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CRIT_CHECK_IDLE2(AppDecl& app) {
-  SheetDecl& s = app.sheet("CRIT_CHECK_IDLE2");
-  PassSeq q{RateGroup::R160, 48, 1100};
-  idle_in_band(s, q, kIdle2);
-  s.add<And<3>>("IDLE2_IN_CRIT", q, {kAutoSeqx, kIdle2Aseq, "CRIT_BAND.OR"});
-}
+void declare_CRIT_CHECK_IDLE2(AppDecl& app) { declare_idle_check(app, 2, kIdle2, {kAutoSeqx, kIdle2Aseq}); }
 
 }  // namespace
 

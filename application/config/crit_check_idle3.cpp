@@ -7,12 +7,7 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CRIT_CHECK_IDLE3(AppDecl& app) {
-  SheetDecl& s = app.sheet("CRIT_CHECK_IDLE3");
-  PassSeq q{RateGroup::R160, 48, 1200};
-  idle_in_band(s, q, kIdle3);
-  s.add<And<3>>("IDLE3_IN_CRIT", q, {kAutoSeqx, kIdle23, "CRIT_BAND.OR"});
-}
+void declare_CRIT_CHECK_IDLE3(AppDecl& app) { declare_idle_check(app, 3, kIdle3, {kAutoSeqx, kIdle23}); }
 
 }  // namespace
 

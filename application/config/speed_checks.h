@@ -13,6 +13,7 @@
 //   _R160_TASK_53  rates and hours of hot/warm/cold starts (CNFG_CHECK_HC)
 //   _R160_TASK_54  temperature inputs a start mode needs (CNFG_CHECK_TEMP)
 #pragma once
+#include <initializer_list>
 #include <string>
 
 #include "blocks/compare.h"
@@ -51,6 +52,19 @@ inline void idle_in_band(SheetDecl& s, PassSeq& q, const char* idle) {
     s.add<And<3>>("CRIT_BAND" + d, q, {"HIGH_LIM_" + d + ".A_COMPARE", band_flag(b), "LOW_LIM_" + d + ".A_COMPARE"});
   }
   s.add<Or<3>>("CRIT_BAND", q, {"CRIT_BAND1.AND", "CRIT_BAND2.AND", "CRIT_BAND3.AND"});
+}
+
+// Sheet CRIT_CHECK_IDLEn: idle setpoint n (`idle`) inside an enabled critical
+// band while `used` (the sequences that use it) holds: IDLEn_IN_CRIT.
+inline void declare_idle_check(AppDecl& app, int n, const char* idle, std::initializer_list<Src> used) {
+  const std::string k = std::to_string(n);
+  SheetDecl& s = app.sheet("CRIT_CHECK_IDLE" + k);
+  PassSeq q{RateGroup::R160, 48, 900 + 100 * n};
+  idle_in_band(s, q, idle);
+  if (used.size() == 1)
+    s.add<And<2>>("IDLE" + k + "_IN_CRIT", q, {*used.begin(), "CRIT_BAND.OR"});
+  else
+    s.add<And<3>>("IDLE" + k + "_IN_CRIT", q, {used.begin()[0], used.begin()[1], "CRIT_BAND.OR"});
 }
 
 // One comparison per band (BNDb_CHK: `a` >= `b`), counted with an idle

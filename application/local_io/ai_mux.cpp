@@ -175,13 +175,21 @@ template <class D> void board_input(SheetDecl& s, D& d, int index, int k, const 
   s.wire(d.SEL[index], board(k, kFunction));
 }
 
+// A table by function of board channel datum `pin`: the first input (`first`
+// at function 1 unless tuned) and the eight board channels.
+template <class D>
+D& board_table(SheetDecl& s, PassSeq& q, const char* name, Src first, const char* pin) {
+  auto& d = s.add<D>(name, q);
+  first_input(s, d);
+  s.wire(d.IN[0], first);
+  for (int k = 1; k <= 8; ++k) board_input(s, d, k, k, pin);
+  return d;
+}
+
 void fast_tables(SheetDecl& s) {
   // Faults: after the board input blocks and their channels' fault steps.
   PassSeq q{RateGroup::R20, 1, 9000};
-  auto& flts = s.add<BFuncDemux<kSlots, 9>>("AI_FLTS", q);
-  first_input(s, flts);
-  s.wire(flts.IN[0], 0);
-  for (int k = 1; k <= 8; ++k) board_input(s, flts, k, k, "CHNL_FLT.B_NAME");
+  board_table<BFuncDemux<kSlots, 9>>(s, q, "AI_FLTS", 0, "CHNL_FLT.B_NAME");
 
   // Values (board channels, then the node channels) and percentages.
   q = {RateGroup::R20, 6, 100};
@@ -219,24 +227,15 @@ void slow_tables(SheetDecl& s) {
   for (int k = 1; k <= 8; ++k) s.wire(used.SEL[k], board(k, kFunction));
 
   q = {RateGroup::R160, 5, 600};
-  auto& max = s.add<AFuncDemux<kSlots, 9>>("AI_MAX", q);
-  first_input(s, max);
-  s.wire(max.IN[0], 20.0);
-  for (int k = 1; k <= 8; ++k) board_input(s, max, k, k, "MAX.SAMP_TUNE");
+  board_table<AFuncDemux<kSlots, 9>>(s, q, "AI_MAX", 20.0, "MAX.SAMP_TUNE");
 
   // _R160_TASK_6: the minima after the channels' minima (100 ...), the
   // multipliers after the channels' multipliers (500 ...).
   q = {RateGroup::R160, 6, 300};
-  auto& min = s.add<AFuncDemux<kSlots, 9>>("AI_MIN", q);
-  first_input(s, min);
-  s.wire(min.IN[0], 4.0);
-  for (int k = 1; k <= 8; ++k) board_input(s, min, k, k, "MIN.SAMP_TUNE");
+  board_table<AFuncDemux<kSlots, 9>>(s, q, "AI_MIN", 4.0, "MIN.SAMP_TUNE");
   q = {RateGroup::R160, 6, 800};
-  auto& mult = s.add<AFuncDemux<kSlots, 9>>("AI_MULT", q);
+  auto& mult = board_table<AFuncDemux<kSlots, 9>>(s, q, "AI_MULT", 20.0, "MOD_MULT.A_NAME");
   for (int f = 0; f < kSlots; ++f) s.wire(mult.DFLT[f], 1.0);
-  first_input(s, mult);
-  s.wire(mult.IN[0], 20.0);
-  for (int k = 1; k <= 8; ++k) board_input(s, mult, k, k, "MOD_MULT.A_NAME");
 
   // _R160_TASK_7: the decimals after the channels' decimals (100 ...).
   q = {RateGroup::R160, 7, 300};

@@ -8,6 +8,7 @@
 // ratio control send it to its lower or initial value. In the fully decoupled
 // operation with the PID in control it follows 100 minus the PID's raw
 // output. Also the rate settings, preset at power-up unless held.
+#include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -35,19 +36,6 @@ constexpr float kStepRate = 32500;  // percent per second: a jump
 constexpr float kTrackRate = 1e38f;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
-
-// A rate setting: loaded on a rising edge of `load` with `value` limited to
-// 0.01 ... hi, then held within that range; never entered at the keypad.
-void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double hi,
-          const std::string& load, const std::string& value) {
-  auto& r = s.add<SampledTune>(name, q);
-  s.tunable(r.TUNE, init, 0.01, hi, {.item = item, .write_level = 2});
-  s.wire(r.ENBL_ENTER, 0);
-  s.wire(r.LO_LIM, 0.01);
-  s.wire(r.HI_LIM, hi);
-  s.wire(r.LOAD, load);
-  s.wire(r.LOAD_VAL, value);
-}
 
 void declare_EXT_DMD_RAMP(AppDecl& app) {
   SheetDecl& s = app.sheet("EXT_DMD_RAMP");
@@ -88,14 +76,14 @@ void declare_EXT_DMD_RAMP(AppDecl& app) {
   s.constant(enter.IN[1], 0);
   s.wire(enter.IN[2], "EXT_DMD_ENTRD.H_SER_LAT.LATCH_R");
   s.add<BSw>("H_EXT_SET", q, {in("HOLD_CHANGES.B_NAME"), 0, pwr_up});
-  rate(s, q, "ENTR_RATE", "QT_ENTRD_RATE", 2.5, 1000, "H_EXT_SET.B_SW", DMD_RATE);
+  rates::operator_rate(s, q, "ENTR_RATE", "QT_ENTRD_RATE", 2.5, 1000, "H_EXT_SET.B_SW", DMD_RATE);
   s.add<Or<2>>("FAST", q, {"EXT_DMD_R_L.DI_EXT_LDL.DELAY", "EXT_DMD_R_L.PNL_MD_RDL.DELAY"});
   auto& fast = s.add<Multiply<2>>("FAST_RATE", q);
   s.tunable(fast.IN[0], 3, 0.099, 5);
   s.wire(fast.IN[1], DMD_RATE);
-  rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, "H_EXT_SET.B_SW", "FAST_RATE.MULTIPLY");
+  rates::operator_rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, "H_EXT_SET.B_SW", "FAST_RATE.MULTIPLY");
   s.add<BSw>("H_R_EXT_S", q, {in("HOLD_CHANGES_RMT.B_NAME"), 0, pwr_up});
-  rate(s, q, "N_MTCH_RMT", "QT_RMT_N_MTCHD_RATE", 2.5, 1000, "H_R_EXT_S.B_SW", DMD_RATE);
+  rates::operator_rate(s, q, "N_MTCH_RMT", "QT_RMT_N_MTCHD_RATE", 2.5, 1000, "H_R_EXT_S.B_SW", DMD_RATE);
   auto& init = s.add<ASw>("INIT_SP", q, {ADM_TURB, "K_VALS.EA_0_ADJ.SAMP_TUNE"});
   s.tunable(init.NC, 0, 0, 100);
   s.add<AName>("RMT_RATE", q, {"CNFG_EXT_DMD.RMT_P_MAX_RATE.A_NAME"});
@@ -127,32 +115,21 @@ void declare_EXT_DMD_RAMP(AppDecl& app) {
   s.add<Or<3>>("TRK_MODE_OR_INIT", q, {"FULL_NO_PDMD.AND", "RMP_TRACK_OR.OR", "INST_RST_OS.ONE_SHOT"});
   auto& r = s.add<Ramp<7, 6>>("DEMAND", q);
   s.wire(r.DFLT_RATE, DMD_RATE);
-  const Src rate_sel[6] = {"PWR_UP_RST_OR.OR", "TRK_MODE_OR_INIT.OR", "ENTER_SP.OR", "RMT_EXT_DMD_EN.N_MTCH_RTE.LATCH",
-                           REMOTE_ACTIVE,      "FAST.OR"};
-  const Src rate_sp[6] = {kStepRate,           "TRACK_RATE.A_NAME", "ENTR_RATE.SAMP_TUNE", "N_MTCH_RMT.SAMP_TUNE",
-                          "RMT_RATE.A_NAME", "FST_RATE.SAMP_TUNE"};
-  for (std::size_t k = 0; k < 6; ++k) {
-    s.wire(r.R_SEL[k], rate_sel[k]);
-    s.wire(r.R_SP[k], rate_sp[k]);
-  }
-  const Src pos_sel[7] = {in("ANY_SD.B_NAME"),
-                          "RMP_TRACK_OR.OR",
-                          REMOTE_ACTIVE,
-                          "ENTER_SP.OR",
-                          "LWR_OR_INIT.OR",
-                          "EXT_DMD_R_L.AND_RAISE.AND",
-                          "EXT_DMD_ACTIVE.FULL_DECUP_ON.AND"};
-  const Src target[7] = {0,
-                         "DRP_LMTR.A_LIMITER",
-                         "REMOTE_EXT_DMD.RMT_EXT_D.A_DEADBAND",
-                         "EXT_DMD_ENTRD.ENTRD_MUX.A_MUX_HSS",
-                         "EXT_MIN_SW.A_SW",
-                         MAX_SP,
-                         in("PID_INV.A_NAME")};
-  for (std::size_t k = 0; k < 7; ++k) {
-    s.wire(r.P_SEL[k], pos_sel[k]);
-    s.wire(r.P_SP[k], target[k]);
-  }
+  rates::ramp_rates(s, r,
+                    {{"PWR_UP_RST_OR.OR", kStepRate},
+                     {"TRK_MODE_OR_INIT.OR", "TRACK_RATE.A_NAME"},
+                     {"ENTER_SP.OR", "ENTR_RATE.SAMP_TUNE"},
+                     {"RMT_EXT_DMD_EN.N_MTCH_RTE.LATCH", "N_MTCH_RMT.SAMP_TUNE"},
+                     {REMOTE_ACTIVE, "RMT_RATE.A_NAME"},
+                     {"FAST.OR", "FST_RATE.SAMP_TUNE"}});
+  rates::ramp_targets(s, r,
+                      {{in("ANY_SD.B_NAME"), 0},
+                       {"RMP_TRACK_OR.OR", "DRP_LMTR.A_LIMITER"},
+                       {REMOTE_ACTIVE, "REMOTE_EXT_DMD.RMT_EXT_D.A_DEADBAND"},
+                       {"ENTER_SP.OR", "EXT_DMD_ENTRD.ENTRD_MUX.A_MUX_HSS"},
+                       {"LWR_OR_INIT.OR", "EXT_MIN_SW.A_SW"},
+                       {"EXT_DMD_R_L.AND_RAISE.AND", MAX_SP},
+                       {"EXT_DMD_ACTIVE.FULL_DECUP_ON.AND", in("PID_INV.A_NAME")}});
   // Not used: the demand reads 0 and keeps its memory.
   s.wire(r.ENBL, USED);
   app.sheet("IFACE_OUT_EXT_DMD").add<AName>("DMD_SP", q, {"EXT_DMD_RAMP.DEMAND.RAMP"});

@@ -10,6 +10,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -60,19 +61,6 @@ inline std::string n(const Instance& i, const std::string& pattern) {
 constexpr float kStepRate = 32500;  // units per second: a jump
 constexpr int kStored = 2, kPulse = 5;
 
-// A rate setting: loaded on a rising edge of `load` with `value` limited to
-// 0.01 ... hi, then held within that range; never entered at the keypad.
-inline void rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double hi,
-                 const std::string& load, const std::string& value) {
-  auto& r = s.add<SampledTune>(name, q);
-  s.tunable(r.TUNE, init, 0.01, hi, {.item = item, .write_level = 2});
-  s.wire(r.ENBL_ENTER, 0);
-  s.wire(r.LO_LIM, 0.01);
-  s.wire(r.HI_LIM, hi);
-  s.wire(r.LOAD, load);
-  s.wire(r.LOAD_VAL, value);
-}
-
 // X_RATE (160 ms): the normal, fast, tracking, entered, not-matched and remote
 // rates.
 inline void declare_rate(AppDecl& app, const Instance& i) {
@@ -80,13 +68,13 @@ inline void declare_rate(AppDecl& app, const Instance& i) {
   const std::string sp_rate = n(i, "IFACE_IN_%.%_RATE.A_NAME"), pwr_up = n(i, "IFACE_IN_%.PWR_UP_RST.B_NAME");
   PassSeq q{RateGroup::R160, i.task160, 200};
   s.add<BSw>(n(i, "H_%_SET"), q, {n(i, "IFACE_IN_%.HOLD_CHANGES.B_NAME"), 0, pwr_up});
-  rate(s, q, "ENTR_RATE", "QT_ENTRD_RATE", 2.5, 1000, n(i, "H_%_SET.B_SW"), sp_rate);
+  rates::operator_rate(s, q, "ENTR_RATE", "QT_ENTRD_RATE", 2.5, 1000, n(i, "H_%_SET.B_SW"), sp_rate);
   auto& fast = s.add<Multiply<2>>("FAST_RATE", q);
   s.tunable(fast.IN[0], 3.0, 0.099, 5);
   s.wire(fast.IN[1], sp_rate);
-  rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, n(i, "H_%_SET.B_SW"), "FAST_RATE.MULTIPLY");
+  rates::operator_rate(s, q, "FST_RATE", "QT_FAST_RATE", 10, 5000, n(i, "H_%_SET.B_SW"), "FAST_RATE.MULTIPLY");
   s.add<BSw>(n(i, "H_R_%_S"), q, {n(i, "IFACE_IN_%.HOLD_CHANGES_RMT.B_NAME"), 0, pwr_up});
-  rate(s, q, "N_MTCH_RMT", "QT_RMT_N_MTCHD_RATE", 2.5, 1000, n(i, "H_R_%_S.B_SW"), sp_rate);
+  rates::operator_rate(s, q, "N_MTCH_RMT", "QT_RMT_N_MTCHD_RATE", 2.5, 1000, n(i, "H_R_%_S.B_SW"), sp_rate);
   s.add<AName>("RMT_RATE", q, {n(i, "IFACE_IN_%.RMT_MAX_RATE.A_NAME")});
   s.add<Multiply<2>>("TRACK_RATE", q, {"FAST_RATE.MULTIPLY", 25});
 }

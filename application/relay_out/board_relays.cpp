@@ -2,19 +2,15 @@
 
 #include <string>
 
+#include "application/common/family_relay_places.h"
 #include "blocks/relay_channel.h"
 
 namespace {
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-// One piece of a channel half: steps first ... last at (task function, key).
-struct Piece {
-  int task_fn;
-  int key;
-  int first;
-  int last;
-};
+using family_relay_places::kNone;
+using family_relay_places::Piece;
+using family_relay_places::place;
+using family_relay_places::two_digits;
 
 // Where each relay's pieces run. The fast halves share the 10 ms task functions
 // 28 to 30 in relay order (after the extraction blocks of task function 28);
@@ -27,8 +23,6 @@ struct BoardRelayPlace {
   Piece part_a[2];
   Piece part_b[2];
 };
-
-constexpr Piece kNone{0, 0, 0, 0};
 
 constexpr BoardRelayPlace kPlaces[] = {
     {2, {{28, 1010, 1, 8}, kNone}, {{39, 1500, 1, 12}, kNone}, {{170, 100, 13, 40}, kNone}},
@@ -53,16 +47,6 @@ RelayChannelWiring wiring(int relay) {
   w.function = relay == 2 ? 4 : 1;  // relay 2 is the summary alarm relay
   w.tag = "Relay " + nn;
   return w;
-}
-
-using StepsFn = void (*)(SheetDecl&, const RelayChannelWiring&, int, int, PassSeq&);
-
-void place(SheetDecl& inst, const RelayChannelWiring& w, RateGroup g, const Piece (&pieces)[2], StepsFn steps) {
-  for (const Piece& p : pieces) {
-    if (p.task_fn == 0) continue;
-    PassSeq q{g, p.task_fn, p.key};
-    steps(inst, w, p.first, p.last, q);
-  }
 }
 
 }  // namespace
