@@ -9,8 +9,8 @@ namespace {
 
 void declare_IFACE_OUT_EXH(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_EXH");
-  process_iface::Placer placer(16000);
-  process_iface::declare_table(s, "IFACE_OUT_EXH", placer);
+  iface::Placer placer(16000);
+  iface::declare_table(s, process_iface::kFamily, "IFACE_OUT_EXH", placer);
   // The tuner in use, beside the other 80 ms copies.
   PassSeq dyn{RateGroup::R80, 9, 16900};
   s.add<BName>("USING_OPTIDYN", dyn, {"EXH_CTRL.OPTI_STATUS.OPTIDYN_IN_USE.AND"});

@@ -9,8 +9,8 @@ namespace {
 
 void declare_IFACE_OUT_EXT(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_EXT");
-  process_iface::Placer placer(14000);
-  process_iface::declare_table(s, "IFACE_OUT_EXT", placer);
+  iface::Placer placer(14000);
+  iface::declare_table(s, process_iface::kFamily, "IFACE_OUT_EXT", placer);
   // The tuner in use, beside the other 80 ms copies.
   PassSeq dyn{RateGroup::R80, 9, 14900};
   s.add<BName>("USING_OPTIDYN", dyn, {"EXT_CTRL.OPTI_STATUS.OPTIDYN_IN_USE.AND"});

@@ -10,8 +10,8 @@ namespace {
 
 void declare_IFACE_OUT_INL(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_INL");
-  process_iface::Placer placer(15000);
-  process_iface::declare_table(s, "IFACE_OUT_INL", placer);
+  iface::Placer placer(15000);
+  iface::declare_table(s, process_iface::kFamily, "IFACE_OUT_INL", placer);
   // The tuner in use, beside the other 80 ms copies.
   PassSeq dyn{RateGroup::R80, 9, 15900};
   s.add<BName>("USING_OPTIDYN", dyn, {"INL_CTRL.OPTI_STATUS.OPTIDYN_IN_USE.AND"});
