@@ -5,9 +5,23 @@
 #pragma once
 #include "application/common/iface.h"
 #include "application/ratio/process_iface_table.h"
+#include "blocks/names.h"
 
 namespace process_iface {
 
 inline constexpr iface::Family kFamily{kCopies, kStored, {32, 13, 87, 9, 87}};
+
+// The output sheet IFACE_OUT_<x> of controller x ("EXT", "INL", "EXH"): its
+// rows of the tables at keys from `first_key` on, and the tuner in use beside
+// the other 80 ms copies.
+inline SheetDecl& declare_out(AppDecl& app, const std::string& x, int first_key, SrcLoc loc = SrcLoc::current()) {
+  const std::string sheet = "IFACE_OUT_" + x;
+  SheetDecl& s = app.sheet(sheet);
+  iface::Placer placer(first_key);
+  iface::declare_table(s, kFamily, sheet, placer, {}, loc);
+  PassSeq dyn{RateGroup::R80, 9, first_key + 900};
+  s.add<BName>("USING_OPTIDYN", dyn, {x + "_CTRL.OPTI_STATUS.OPTIDYN_IN_USE.AND"}, loc);
+  return s;
+}
 
 }  // namespace process_iface
