@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "application/common/chart.h"
+#include "application/ratio/valve_limiter_chart.h"
 #include "blocks/logic.h"
 #include "blocks/timers.h"
 #include "blocks/unit_delay.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-constexpr const char* ANY_SD = "IFACE_IN_VLV.ANY_SD.B_NAME";
-constexpr const char* NSD = "IFACE_IN_VLV.SD_SEQ_NORM_SD.B_NAME";
-constexpr const char* STRT_SEQ_RST = "IFACE_IN_VLV.STRT_SEQ_RST.B_NAME";
-
-std::string vlv(const char* pin) { return std::string("IFACE_IN_VLV.") + pin + ".B_NAME"; }
+using namespace valve_limiter_chart;
 
 void declare_HPLM(AppDecl& app) {
   SheetDecl& s = app.sheet("HPLM");
@@ -38,12 +35,7 @@ void declare_HPLM(AppDecl& app) {
   chart::condition(s, "A02_C4", q, {"R_L.OR", "HP_LIMTER.H_SER_OK.ONE_SHOT"}, {"A01_STEP.SFC_STEP"});
   s.wire(s.block<ZMinus1B>("ZATMAX", RateGroup::R160).IN, "HP_LIMTER.AT_MAX.OR");
   chart::condition(s, "A02_C5", q, {"ZATMAX.ZMINUS1_B"}, {0});
-  chart::condition(s, "A03_C3", q, {STRT_SEQ_RST, vlv("SD_SEQ_SD")});
-  s.add<Not>("NOT_NSD", q, {NSD});
-  s.add<Delay>("DLY_OFF", q, {"NOT_NSD.NOT", 2.0, 0});
-  chart::condition(s, "A03_C4", q,
-                   {"SPDC.A02ASTEP.SFC_STEP", vlv("STRT_SEQ_TO_IDL1"), vlv("STRT_SEQ_AT_IDL1"), "DLY_OFF.DELAY"},
-                   {NSD, STRT_SEQ_RST});
+  valve_limiter_chart::shutdown_conditions(s, q);
 
   const auto b = chart::action;
   chart::step(s, "A00_STEP", q, {b("A00_C2"), b("A00_C3")}, {"A02_STEP", "A01_STEP"}, true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "application/common/chart.h"
+#include "application/ratio/valve_limiter_chart.h"
 #include "blocks/action_n.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -22,17 +23,14 @@
 
 namespace {
 
-constexpr const char* ANY_SD = "IFACE_IN_VLV.ANY_SD.B_NAME";
-constexpr const char* NSD = "IFACE_IN_VLV.SD_SEQ_NORM_SD.B_NAME";
-constexpr const char* STRT_SEQ_RST = "IFACE_IN_VLV.STRT_SEQ_RST.B_NAME";
+using namespace valve_limiter_chart;
+
 constexpr const char* NO_ADM_MAP = "IFACE_OUT_VLV.NO_ADM_MAP.B_NAME";
 constexpr const char* ANY_ADM_MAP_USED = "IFACE_OUT_VLV.ANY_ADM_MAP_USED.AND";
 constexpr const char* RATIO_LIM_ACTIVE = "IFACE_IN_VLV.RATIO_LIM_ACTIVE.B_NAME";
 constexpr const char* PV_FLT = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME";
 constexpr const char* PV_FLD_MAN_P = "IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME";
 constexpr int kPlain = 1, kLimited = 3, kStoredLimited = 8, kPulse = 5;
-
-std::string vlv(const char* pin) { return std::string("IFACE_IN_VLV.") + pin + ".B_NAME"; }
 
 void declare_LPLM(AppDecl& app) {
   SheetDecl& s = app.sheet("LPLM");
@@ -108,12 +106,7 @@ void declare_LPLM(AppDecl& app) {
   chart::condition(s, "A02_C5", q, {RATIO_LIM_ACTIVE}, {0});
   chart::condition(s, "A02B_C4", q, {"LP_RAMP_P_LIM_SW.B_SW", 0}, {"A00_C4.B_ACTION", 0});
   chart::condition(s, "A02B_C5", q, {"RATIO_LIM_OFF_AND.AND"}, {0});
-  chart::condition(s, "A03_C3", q, {STRT_SEQ_RST, vlv("SD_SEQ_SD")});
-  s.add<Not>("NOT_NSD", q, {NSD});
-  s.add<Delay>("DLY_OFF", q, {"NOT_NSD.NOT", 2.0, 0});
-  chart::condition(s, "A03_C4", q,
-                   {"SPDC.A02ASTEP.SFC_STEP", vlv("STRT_SEQ_TO_IDL1"), vlv("STRT_SEQ_AT_IDL1"), "DLY_OFF.DELAY"},
-                   {NSD, STRT_SEQ_RST});
+  valve_limiter_chart::shutdown_conditions(s, q);
   chart::condition(s, "A04_C4", q, {"EXT_ADM_PV_FLT_NOT.NOT"}, {PV_FLD_MAN_P}, {kPulse});
 
   const auto b = chart::action;
