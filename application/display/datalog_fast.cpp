@@ -16,6 +16,7 @@
 // MAX_SEC.
 #include <initializer_list>
 
+#include "application/display/datalog_print.h"
 #include "blocks/arith.h"
 #include "blocks/convert.h"
 #include "blocks/datalog_blocks.h"
@@ -43,15 +44,7 @@ void declare_DATALOG_FAST(AppDecl& app) {
   for (PinBase* p : std::initializer_list<PinBase*>{&dlog.COLLECTING, &dlog.BUF_FULL, &dlog.MAX_SEC, &dlog.PRINTING,
                                                     &dlog.P_ERROR})
     s.named(*p);
-  q10.position = 710;
-  auto& counter = s.add<CycleCounter>("COUNTER", q10, {0, "DLOG.PRINTING"});
-  s.tunable(counter.IN_1, 3, 2, 5);
-  q10.position = 730;
-  auto& printed = s.add<OneShot>("PRINTED", q10, {"DLOG.PRINTING", 4});
-  s.tunable(printed.RST, false);
-  auto& prt_os = s.add<OneShot>("PRT_OS", q10, {"DLOG.PRINTING"});
-  s.tunable(prt_os.DLY_TIME, 3, 1, 10);
-  s.add<BName>("PRT_DISPLY_FB", q10, {"PRT_OS.ONE_SHOT"});
+  datalog_print::declare(s, q10, "DLOG.PRINTING", 710, 730);
 
   // 20 ms: the file number, after the network-B pieces and the auxiliary
   // controller's, before the droop's kW path.

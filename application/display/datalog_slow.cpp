@@ -19,6 +19,7 @@
 #include <string>
 #include <tuple>
 
+#include "application/display/datalog_print.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/convert.h"
@@ -49,15 +50,7 @@ void declare_DATALOG_SLOW(AppDecl& app) {
   s.add<BName>("TURB_TRIP", q10, {"SHUTDOWNS.ANY_SD.B_NAME"});
   s.add<AName>("SPEED", q10, {"MPU.TURB_SPD.A_NAME"});
   // After the fast log's block: print counter, print pulses, restart.
-  q10.position = 720;
-  auto& counter = s.add<CycleCounter>("COUNTER", q10, {0, "TREND_DLOG.PRINTING"});
-  s.tunable(counter.IN_1, 3, 2, 5);
-  q10.position = 740;
-  auto& printed = s.add<OneShot>("PRINTED", q10, {"TREND_DLOG.PRINTING", 4});
-  s.tunable(printed.RST, false);
-  auto& prt_os = s.add<OneShot>("PRT_OS", q10, {"TREND_DLOG.PRINTING"});
-  s.tunable(prt_os.DLY_TIME, 3, 1, 10);
-  s.add<BName>("PRT_DISPLY_FB", q10, {"PRT_OS.ONE_SHOT"});
+  datalog_print::declare(s, q10, "TREND_DLOG.PRINTING", 720, 740);
   s.add<Delay>("AUTO", q10, {"PRINTED.ONE_SHOT", 3.5});
 
   // 20 ms: the file number.

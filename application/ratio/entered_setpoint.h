@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "application/ratio/process_setpoint.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -194,6 +195,52 @@ inline void declare(SheetDecl& s, Instance i) {
 
   // 80 ms: arrived at the entered target with no go pulse active.
   s.add<And<2>>("AT_ENTRED", i.q80, {"H_SER_OK_NOT.NOT", i.arrived});
+}
+
+// The entered setpoint of process controller `c`, its pins by the names every
+// controller's sheets use. With `own_cancel` the controller's active sheet
+// also cancels an entry and the target has a fixed-false third selection.
+// The 160 ms part runs in the controller's 160 ms task function, after its
+// rates and before its ramp takes the latches.
+inline void declare_controller(AppDecl& app, const process_setpoint::Instance& c, bool own_cancel, PassSeq q80) {
+  const auto n = [&](const char* pattern) { return process_setpoint::n(c, pattern); };
+  const std::string sheet = n("%_ENTRD"), entered = n("ENTR_%_SP"), min = n("IFACE_IN_%.MIN_%_SETPT.A_NAME"),
+                    max = n("IFACE_IN_%.MAX_%_SETPT.A_NAME"), modbus = n("IFACE_IN_%.MOD_%_ENTRD_SCALE.A_NAME"),
+                    aw_dly = n("IFACE_IN_%.%_ENTRD_AW_DLY.A_NAME"), mod_go = n("IFACE_IN_%.MOD_%_ENTRD_GO_TO.B_NAME"),
+                    use_mod1 = n("IFACE_IN_%.USE_MOD1.B_NAME"), link_alarm = n("IFACE_IN_%.MOD_LINK_ALARM.B_NAME"),
+                    chg_os = n("IFACE_IN_%.%_CHG_OS.B_NAME"), lk1_nt_pls = n("IFACE_IN_%.MOD_LK1_NT_PLS.B_NAME"),
+                    msg_pwr_up = n("IFACE_IN_%.MSG_PWR_UP_RST.B_NAME"), tun_ok = n("IFACE_IN_%.%_TUN_OK.B_NAME"),
+                    sd_pulse = n("IFACE_IN_%.SD_PULSE.B_NAME"), rmt_active = n("IFACE_OUT_%.RMT_%_ACTIVE.B_NAME"),
+                    present = n("IFACE_OUT_%.%_SP.A_NAME"), both_or = n("%_R_L.%_BOTH.OR"),
+                    arrived = n("%_SETPT.SETPT.P_LIM_3");
+  std::vector<std::string> cancel;
+  if (own_cancel) cancel.push_back(n("%_ACTIVE.DSBL_ENTER.AND"));
+  declare(app.sheet(sheet), {.sheet = sheet.c_str(),
+                             .entered = entered.c_str(),
+                             .entry_item = "QT_GOTO_ENTR_SP",
+                             .min = min.c_str(),
+                             .max = max.c_str(),
+                             .modbus = modbus.c_str(),
+                             .hundredths = false,
+                             .aw_dly = aw_dly.c_str(),
+                             .mod_go = mod_go.c_str(),
+                             .use_mod1 = use_mod1.c_str(),
+                             .link_alarm = link_alarm.c_str(),
+                             .chg_os = chg_os.c_str(),
+                             .lk1_nt_pls = lk1_nt_pls.c_str(),
+                             .msg_pwr_up = msg_pwr_up.c_str(),
+                             .tun_ok = tun_ok.c_str(),
+                             .sd_pulse = sd_pulse.c_str(),
+                             .rmt_active = rmt_active.c_str(),
+                             .present = present.c_str(),
+                             .both_or = both_or.c_str(),
+                             .arrived = arrived.c_str(),
+                             .extra_cancel = cancel,
+                             .extra_m1_reset = {},
+                             .third_select = own_cancel,
+                             .sample_spare = false,
+                             .q160 = {RateGroup::R160, c.task160, 250},
+                             .q80 = q80});
 }
 
 }  // namespace entered_setpoint

@@ -44,18 +44,9 @@ void declare_EXT_CTRL(AppDecl& app) {
   PassSeq fb{RateGroup::R10, 28, 140};
   s.add<Subtract>("INVRT_FDBK", fb, {100, "IFACE_IN_EXT.FEEDBACK.A_NAME"});
   s.add<ASw>("RMP_FBCK", fb, {"INRT_FDBK.OR", "INVRT_FDBK.SUBTRACT", "IFACE_IN_EXT.FEEDBACK.A_NAME"});
-  OPTI_STATUS(s.instance("OPTI_STATUS"),
-              {.status = "EXT_CTRL.EXT_PID.OPTI_STATUS",
-               .fault = "EXT_CTRL.EXT_PID.OPTI_FAULT",
-               .alarm = "EXT_CTRL.EXT_PID.OPTI_ALARM",
-               .fault_reset = "EXT_CTRL.OPTI_FLT_RST.OR",
-               .sp_moving = "EXT_CTRL.SP_MV.OR",
-               .process = "IFACE_IN_EXT.EXT_INPUT.A_NAME",
-               .droop = "EXT_CTRL.DROOP.A_SW",
-               .proc_mv_limit = "EXT_CTRL.EXT_MV_LMT.MULTIPLY",
-               .droop_mv_limit = "EXT_CTRL.DRP_MV_LMT.MULTIPLY",
-               .droop_in_use = "IFACE_IN_EXT.USE_DROOP.B_NAME"},
-              {.fast = {RateGroup::R10, 36, 200}, .r40 = {RateGroup::R40, 18, 200}, .r160 = {RateGroup::R160, 174, 251}});
+  process_controller::opti_status(
+      s, kExt, "DROOP.A_SW", "EXT_MV_LMT.MULTIPLY",
+      {.fast = {RateGroup::R10, 36, 200}, .r40 = {RateGroup::R40, 18, 200}, .r160 = {RateGroup::R160, 174, 251}});
 
   // _R40_TASK_11, after the combined ratio tuning's enable and pulse.
   PassSeq q{RateGroup::R40, 11, 300};

@@ -27,7 +27,7 @@ void declare_IFACE_IN_EXH_TABLES(AppDecl& app) {
               "IFACE_OUT_VLV.ACT_LSS_SEL_4.B_NAME"});
   s.add<BName>("EXH_INCTRL", fb1, {"INL_CNTL_SW.B_SW"});
 
-  process_iface::Placer placer(12100);
+  iface::Placer placer(12100);
   // The remote setpoint's fault: the saved input (false) while the simulator
   // runs (20 ms, before its copy).
   PassSeq flt2{RateGroup::R20, 13, 12000};
@@ -49,19 +49,19 @@ void declare_IFACE_IN_EXH_TABLES(AppDecl& app) {
   }
   PassSeq rmt{RateGroup::R160, 38, 612};
   PassSeq mod{RateGroup::R160, 94, 8020};
-  process_iface::declare_table(s, "IFACE_IN_EXH", placer,
-                               {{"SINGLE_VLV", {.skip = true}},
-                                {"FEEDBACK1", {.skip = true}},
-                                {"EXH_INCTRL", {.skip = true}},
-                                {"EXH_RMT", {.seq = &rmt}},
-                                {"MOD_EXH_ENTRD_SCALE", {.seq = &mod}}});
+  iface::declare_table(s, process_iface::kFamily, "IFACE_IN_EXH", placer,
+                       {{"SINGLE_VLV", {.skip = true}},
+                        {"FEEDBACK1", {.skip = true}},
+                        {"EXH_INCTRL", {.skip = true}},
+                        {"EXH_RMT", {.seq = &rmt}},
+                        {"MOD_EXH_ENTRD_SCALE", {.seq = &mod}}});
 
   PassSeq late{RateGroup::R160, 87, 12600};
   s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  process_iface::momentary(s, rse_lwr.IN, {"QT_EXH_RSE", "QT_EXH_LWR"});
+  iface::momentary(s, rse_lwr.IN, {"QT_EXH_RSE", "QT_EXH_LWR"});
   auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  process_iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
 }
 
 }  // namespace

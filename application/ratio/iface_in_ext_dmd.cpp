@@ -11,12 +11,12 @@ namespace {
 
 void declare_IFACE_IN_EXT_DMD(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_EXT_DMD");
-  process_iface::Placer placer(13100);
+  iface::Placer placer(13100);
   // Raise (IN_1) and lower (IN_2), before their copies (80 ms).
   PassSeq cmd{RateGroup::R80, 9, 13000};
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", cmd);
-  process_iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
-  process_iface::declare_table(s, "IFACE_IN_EXT_DMD", placer);
+  iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
+  iface::declare_table(s, process_iface::kFamily, "IFACE_IN_EXT_DMD", placer);
   // The inverted flags, after the copies of the same pass (_R10_TASK_31 and
   // _R20_TASK_13).
   PassSeq fast{RateGroup::R10, 31, 100};

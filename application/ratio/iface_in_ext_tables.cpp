@@ -17,7 +17,7 @@ namespace {
 // controller's own sheets keeps driving these pins itself.
 void declare_IFACE_IN_EXT_TABLES(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_EXT");
-  process_iface::Placer placer(10100);
+  iface::Placer placer(10100);
   // The LP valve not under limiter control (10 ms copies).
   PassSeq fast{RateGroup::R10, 32, 10000};
   s.add<BNameNot>("LP_RL_CNTRL", fast, {"LP_DRIVER.LP_LIM_CTRL_B_SW.B_SW"});
@@ -30,8 +30,8 @@ void declare_IFACE_IN_EXT_TABLES(AppDecl& app) {
   // Modbus entered setpoint right after the Modbus scaling (_R160_TASK_94).
   PassSeq rmt{RateGroup::R160, 38, 312};
   PassSeq mod{RateGroup::R160, 94, 8000};
-  process_iface::declare_table(s, "IFACE_IN_EXT", placer,
-                               {{"EXT_RMT", {.seq = &rmt}}, {"MOD_EXT_ENTRD_SCALE", {.seq = &mod}}});
+  iface::declare_table(s, process_iface::kFamily, "IFACE_IN_EXT", placer,
+                       {{"EXT_RMT", {.seq = &rmt}}, {"MOD_EXT_ENTRD_SCALE", {.seq = &mod}}});
 
   // After the copies of the saved inputs (160 ms): the failed-input options,
   // the gauge tick and the momentary commands.
@@ -43,9 +43,9 @@ void declare_IFACE_IN_EXT_TABLES(AppDecl& app) {
   // Raise (IN_1) and lower (IN_2) of the setpoint, 60 s at most; the tuner's
   // response adjustment down (IN_1) and up (IN_2), 100 s at most.
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  process_iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
+  iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
   auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  process_iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 // controller's own sheets keeps driving these pins itself.
 void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_INL");
-  process_iface::Placer placer(11100);
+  iface::Placer placer(11100);
   // The process value, before its copy (20 ms).
   PassSeq pv{RateGroup::R20, 13, 11000};
   s.add<ASw>("SIM_SW", pv, {"SPEED_SIM.ENA__SIM.B_NAME", "EXTRACT_SIM.SIM_INL.A_NAME", "AI_MUX.INLET_PRES.A_NAME"});
@@ -43,19 +43,18 @@ void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
   }
   PassSeq rmt{RateGroup::R160, 38, 712};
   PassSeq mod{RateGroup::R160, 94, 8010};
-  process_iface::declare_table(s, "IFACE_IN_INL", placer,
-                               {{"SINGLE_VLV", {.skip = true}},
-                                {"INL_RMT", {.seq = &rmt}},
-                                {"MOD_INL_ENTRD_SCALE", {.seq = &mod}}});
+  iface::declare_table(
+      s, process_iface::kFamily, "IFACE_IN_INL", placer,
+      {{"SINGLE_VLV", {.skip = true}}, {"INL_RMT", {.seq = &rmt}}, {"MOD_INL_ENTRD_SCALE", {.seq = &mod}}});
 
   // After the copies of the saved inputs (160 ms): the gauge tick and the
   // momentary commands.
   PassSeq late{RateGroup::R160, 87, 11600};
   s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  process_iface::momentary(s, rse_lwr.IN, {"QT_INL_RSE", "QT_INL_LWR"});
+  iface::momentary(s, rse_lwr.IN, {"QT_INL_RSE", "QT_INL_LWR"});
   auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  process_iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
 }
 
 }  // namespace

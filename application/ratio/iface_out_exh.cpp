@@ -1,20 +1,11 @@
 // IFACE_OUT_EXH: the exhaust-pressure controller's state published under fixed names
 // for the display, the Modbus map and the other sheets.
 #include "application/ratio/process_iface.h"
-#include "blocks/logic.h"
-#include "blocks/names.h"
 #include "executive/registry.h"
 
 namespace {
 
-void declare_IFACE_OUT_EXH(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_EXH");
-  process_iface::Placer placer(16000);
-  process_iface::declare_table(s, "IFACE_OUT_EXH", placer);
-  // The tuner in use, beside the other 80 ms copies.
-  PassSeq dyn{RateGroup::R80, 9, 16900};
-  s.add<BName>("USING_OPTIDYN", dyn, {"EXH_CTRL.OPTI_STATUS.OPTIDYN_IN_USE.AND"});
-}
+void declare_IFACE_OUT_EXH(AppDecl& app) { process_iface::declare_out(app, "EXH", 16000); }
 
 }  // namespace
 

@@ -8,8 +8,8 @@ namespace {
 
 void declare_IFACE_OUT_EXT_DMD(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_EXT_DMD");
-  process_iface::Placer placer(17000);
-  process_iface::declare_table(s, "IFACE_OUT_EXT_DMD", placer);
+  iface::Placer placer(17000);
+  iface::declare_table(s, process_iface::kFamily, "IFACE_OUT_EXT_DMD", placer);
 
   // _R20_TASK_14, after the auxiliary controller's output tags: the
   // extraction demand offers no PID output of its own; both tags read 0.

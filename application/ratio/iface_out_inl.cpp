@@ -1,39 +1,17 @@
 // IFACE_OUT_INL: the inlet-pressure controller's state published under fixed names
 // for the display, the Modbus map and the other sheets.
+#include "application/common/iface_tuner.h"
 #include "application/ratio/process_iface.h"
-#include "blocks/logic.h"
-#include "blocks/names.h"
-#include "blocks/select.h"
 #include "executive/registry.h"
 
 namespace {
 
 void declare_IFACE_OUT_INL(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_INL");
-  process_iface::Placer placer(15000);
-  process_iface::declare_table(s, "IFACE_OUT_INL", placer);
-  // The tuner in use, beside the other 80 ms copies.
-  PassSeq dyn{RateGroup::R80, 9, 15900};
-  s.add<BName>("USING_OPTIDYN", dyn, {"INL_CTRL.OPTI_STATUS.OPTIDYN_IN_USE.AND"});
-  // The tuner's status lamps, one per status code 1 ... 16, the lamps that
-  // group several codes and their flags (_R160_TASK_101).
+  SheetDecl& s = process_iface::declare_out(app, "INL", 15000);
+  // The tuner's status lamps and their flags (_R160_TASK_101).
   PassSeq q{RateGroup::R160, 101, 15000};
-  s.add<BDecode<16>>("QT_STATUS_LEDS", q, {"INL_CTRL.INL_PID.OPTI_STATUS"});
-  s.add<Or<2>>("ANLYZ_STEPS", q, {"QT_STATUS_LEDS.OUT_3", "QT_STATUS_LEDS.OUT_4"});
-  s.add<Or<2>>("AT_SETPT", q, {"QT_STATUS_LEDS.OUT_8", "QT_STATUS_LEDS.OUT_12"});
-  s.add<Or<2>>("DATA_STEPS", q, {"QT_STATUS_LEDS.OUT_5", "QT_STATUS_LEDS.OUT_6"});
-  s.add<BName>("OPTI_RDY", q, {"QT_STATUS_LEDS.OUT_1"});
-  s.add<BName>("OPTI_SETTLING", q, {"QT_STATUS_LEDS.OUT_2"});
-  s.add<BName>("OPTI_STEPS_ALYZ", q, {"ANLYZ_STEPS.OR"});
-  s.add<BName>("OPTI_STEPS_THRESH", q, {"DATA_STEPS.OR"});
-  s.add<BName>("OPTI_CALC_GAINS", q, {"QT_STATUS_LEDS.OUT_7"});
-  s.add<BName>("OPTI_AT_SETPT", q, {"AT_SETPT.OR"});
-  s.add<Or<4>>("STEPS", q,
-               {"QT_STATUS_LEDS.OUT_9", "QT_STATUS_LEDS.OUT_10", "QT_STATUS_LEDS.OUT_13", "QT_STATUS_LEDS.OUT_14"});
-  s.add<BName>("OPTI_STEP_GAINS", q, {"STEPS.OR"});
-  s.add<BName>("OPTI_FAULT_ABORT", q, {"QT_STATUS_LEDS.OUT_11"});
-  s.add<BName>("OPTI_STEADY", q, {"QT_STATUS_LEDS.OUT_15"});
-  s.add<BName>("OPTI_CMPLT", q, {"QT_STATUS_LEDS.OUT_16"});
+  iface::tuner_lamps(s, q, "INL_CTRL.INL_PID.OPTI_STATUS");
+  iface::tuner_flags(s, q);
 }
 
 }  // namespace

@@ -35,18 +35,9 @@ void declare_INL_CTRL(AppDecl& app) {
   // latched fault under reset; then the setpoint and the select delays.
   PassSeq first{RateGroup::R80, 32, 5};
   process_controller::declare_fault_reset(s, first);
-  OPTI_STATUS(s.instance("OPTI_STATUS"),
-              {.status = "INL_CTRL.INL_PID.OPTI_STATUS",
-               .fault = "INL_CTRL.INL_PID.OPTI_FAULT",
-               .alarm = "INL_CTRL.INL_PID.OPTI_ALARM",
-               .fault_reset = "INL_CTRL.OPTI_FLT_RST.OR",
-               .sp_moving = "INL_CTRL.SP_MV.OR",
-               .process = "IFACE_IN_INL.INL_INPUT.A_NAME",
-               .droop = "INL_CTRL.DROOP_SW.A_SW",
-               .proc_mv_limit = "INL_CTRL.PRC_MV_LMT.MULTIPLY",
-               .droop_mv_limit = "INL_CTRL.DRP_MV_LMT.MULTIPLY",
-               .droop_in_use = "IFACE_IN_INL.USE_DROOP.B_NAME"},
-              {.fast = {RateGroup::R80, 32, 10}, .r40 = {RateGroup::R40, 18, 400}, .r160 = {RateGroup::R160, 174, 253}});
+  process_controller::opti_status(
+      s, kInl, "DROOP_SW.A_SW", "PRC_MV_LMT.MULTIPLY",
+      {.fast = {RateGroup::R80, 32, 10}, .r40 = {RateGroup::R40, 18, 400}, .r160 = {RateGroup::R160, 174, 253}});
   PassSeq fault{RateGroup::R80, 32, 290};
   process_controller::declare_fault_and_reset(s, fault);
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "application/common/chart.h"
+#include "application/ratio/valve_limiter_chart.h"
 #include "blocks/action_n.h"
-#include "blocks/charts.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -22,41 +23,14 @@
 
 namespace {
 
-constexpr const char* ANY_SD = "IFACE_IN_VLV.ANY_SD.B_NAME";
-constexpr const char* NSD = "IFACE_IN_VLV.SD_SEQ_NORM_SD.B_NAME";
-constexpr const char* STRT_SEQ_RST = "IFACE_IN_VLV.STRT_SEQ_RST.B_NAME";
+using namespace valve_limiter_chart;
+
 constexpr const char* NO_ADM_MAP = "IFACE_OUT_VLV.NO_ADM_MAP.B_NAME";
 constexpr const char* ANY_ADM_MAP_USED = "IFACE_OUT_VLV.ANY_ADM_MAP_USED.AND";
 constexpr const char* RATIO_LIM_ACTIVE = "IFACE_IN_VLV.RATIO_LIM_ACTIVE.B_NAME";
 constexpr const char* PV_FLT = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME";
 constexpr const char* PV_FLD_MAN_P = "IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME";
 constexpr int kPlain = 1, kLimited = 3, kStoredLimited = 8, kPulse = 5;
-
-std::string vlv(const char* pin) { return std::string("IFACE_IN_VLV.") + pin + ".B_NAME"; }
-
-// Condition block `name` with action qualifier `qual`: any set term, no reset
-// term; a term "0" is a saved constant false (a service setting).
-template <int NA, int NR>
-void condition(SheetDecl& s, const std::string& name, PassSeq& q, int qual, const std::vector<std::string>& set,
-               const std::vector<std::string>& reset, double time = 0) {
-  auto& c = s.add<BActionN<NA, NR>>(name, q, {qual, time});
-  auto wire = [&](PinB& pin, const std::string& src) {
-    if (src == "0")
-      s.constant(pin, 0);
-    else
-      s.wire(pin, src);
-  };
-  for (std::size_t k = 0; k < static_cast<std::size_t>(NA); ++k) wire(c.IN[k], set[k]);
-  for (std::size_t k = 0; k < static_cast<std::size_t>(NR); ++k) wire(c.RST[k], reset[k]);
-}
-
-template <int N>
-void chart_step(SheetDecl& s, const char* name, PassSeq& q, const std::vector<std::string>& conditions,
-                const std::vector<std::string>& enters, bool initial = false) {
-  auto& step = s.add<SfcStep<N>>(name, q);
-  for (std::size_t k = 0; k < static_cast<std::size_t>(N); ++k) s.wire(step.IN[k], conditions[k]);
-  s.step(step, initial, enters);
-}
 
 void declare_LPLM(AppDecl& app) {
   SheetDecl& s = app.sheet("LPLM");
@@ -109,49 +83,43 @@ void declare_LPLM(AppDecl& app) {
   q = {RateGroup::R160, 106, 500};
   s.add<Or<2>>("R_L", q, {"LP_LIMTER.CLS_LMTR.OR", "LP_LIMTER.OPN_LMTR.OR"});
   s.add<Or<2>>("R_L_OR", q, {"R_L.OR", "LP_LIMTER.H_SER_OK.ONE_SHOT"});
-  condition<1, 2>(s, "A00_C2", q, kPulse, {"SPDC.A00_STEP.SFC_STEP"}, {"LP_LIM_0_AT_RST.AND", "0"});
-  condition<1, 0>(s, "A00_C3", q, kPlain, {"R_L_OR.OR"}, {});
-  condition<1, 2>(s, "A00_C4", q, kLimited, {"SPDC.A00_STEP.SFC_STEP"},
-                  {"IFACE_OUT_RATIO.EXTRACTION_ONLY.B_NAME", "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT"}, 0.48);
+  chart::condition(s, "A00_C2", q, {"SPDC.A00_STEP.SFC_STEP"}, {"LP_LIM_0_AT_RST.AND", 0}, {kPulse});
+  chart::condition(s, "A00_C3", q, {"R_L_OR.OR"});
+  chart::condition(s, "A00_C4", q, {"SPDC.A00_STEP.SFC_STEP"},
+                   {"IFACE_OUT_RATIO.EXTRACTION_ONLY.B_NAME", "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT"}, {kLimited, 0.48});
   s.add<Delay>("DLY", q, {"A00_STEP.SFC_STEP", 0, 2.0});
-  condition<1, 3>(s, "A01_C3", q, kPulse, {STRT_SEQ_RST}, {"DLY.DELAY", NO_ADM_MAP, "0"});
-  condition<1, 9>(s, "A01_C4", q, kPlain, {"START.V1_STRT.ONE_SHOT"},
-                  {vlv("STRT_SEQ_CMPL"), vlv("STRT_SEQ_OVSPD"), vlv("STRT_SEQ_OVSPD_RST"), vlv("STRT_SEQ_RUN_BK"),
-                   "START.SEMI_AUTO.AND", "START.MAN_START.B_NAME", "A02_STEP.SFC_STEP", "SPD_REF.CP_DEV.A_COMPARE",
-                   NO_ADM_MAP});
-  condition<1, 4>(s, "A01_C5", q, kPlain, {"RATIO_LIM_ACT_CMD.B_SW"},
-                  {"R_L.OR", "CNFG_EXTRACT.NO_AUTO_ENBL.AND", ANY_ADM_MAP_USED, "0"});
-  condition<1, 4>(s, "A01_C6", q, kPlain, {"EXT_OFF_B_ACTION.B_ACTION"},
-                  {RATIO_LIM_ACTIVE, "R_L.OR", "EXT_ENBL.LP_AUTO_ABORT.ONE_SHOT", "IFACE_OUT_RATIO.ANY_ADM_TURB.B_NAME"});
-  for (const char* c : {"A01_C7", "A02_C6", "A02B_C6"}) condition<1, 1>(s, c, q, kPulse, {PV_FLT}, {PV_FLD_MAN_P});
+  chart::condition(s, "A01_C3", q, {STRT_SEQ_RST}, {"DLY.DELAY", NO_ADM_MAP, 0}, {kPulse});
+  chart::condition(
+      s, "A01_C4", q, {"START.V1_STRT.ONE_SHOT"},
+      {vlv("STRT_SEQ_CMPL"), vlv("STRT_SEQ_OVSPD"), vlv("STRT_SEQ_OVSPD_RST"), vlv("STRT_SEQ_RUN_BK"),
+       "START.SEMI_AUTO.AND", "START.MAN_START.B_NAME", "A02_STEP.SFC_STEP", "SPD_REF.CP_DEV.A_COMPARE", NO_ADM_MAP});
+  chart::condition(s, "A01_C5", q, {"RATIO_LIM_ACT_CMD.B_SW"},
+                   {"R_L.OR", "CNFG_EXTRACT.NO_AUTO_ENBL.AND", ANY_ADM_MAP_USED, 0});
+  chart::condition(
+      s, "A01_C6", q, {"EXT_OFF_B_ACTION.B_ACTION"},
+      {RATIO_LIM_ACTIVE, "R_L.OR", "EXT_ENBL.LP_AUTO_ABORT.ONE_SHOT", "IFACE_OUT_RATIO.ANY_ADM_TURB.B_NAME"});
+  for (const char* c : {"A01_C7", "A02_C6", "A02B_C6"}) chart::condition(s, c, q, {PV_FLT}, {PV_FLD_MAN_P}, {kPulse});
   for (const char* c : {"A02_C3", "A02B_C3", "A04_C3"})
-    condition<2, 1>(s, c, q, kPlain, {"R_L.OR", "LP_LIMTER.H_SER_OK.ONE_SHOT"}, {"A01_STEP.SFC_STEP"});
+    chart::condition(s, c, q, {"R_L.OR", "LP_LIMTER.H_SER_OK.ONE_SHOT"}, {"A01_STEP.SFC_STEP"});
   s.wire(s.block<ZMinus1B>("ZATMAX", RateGroup::R160).IN, "IFACE_OUT_VLV.LP_LMT_AT_MAX.B_NAME");
-  condition<1, 1>(s, "A02_C4", q, kPlain, {"ZATMAX.ZMINUS1_B"}, {"0"});
-  condition<1, 1>(s, "A02_C5", q, kPlain, {RATIO_LIM_ACTIVE}, {"0"});
-  condition<2, 2>(s, "A02B_C4", q, kPlain, {"LP_RAMP_P_LIM_SW.B_SW", "0"}, {"A00_C4.B_ACTION", "0"});
-  condition<1, 1>(s, "A02B_C5", q, kPlain, {"RATIO_LIM_OFF_AND.AND"}, {"0"});
-  condition<2, 0>(s, "A03_C3", q, kPlain, {STRT_SEQ_RST, vlv("SD_SEQ_SD")}, {});
-  s.add<Not>("NOT_NSD", q, {NSD});
-  s.add<Delay>("DLY_OFF", q, {"NOT_NSD.NOT", 2.0, 0});
-  condition<4, 2>(s, "A03_C4", q, kPlain,
-                  {"SPDC.A02ASTEP.SFC_STEP", vlv("STRT_SEQ_TO_IDL1"), vlv("STRT_SEQ_AT_IDL1"), "DLY_OFF.DELAY"},
-                  {NSD, STRT_SEQ_RST});
-  condition<1, 1>(s, "A04_C4", q, kPulse, {"EXT_ADM_PV_FLT_NOT.NOT"}, {PV_FLD_MAN_P});
+  chart::condition(s, "A02_C4", q, {"ZATMAX.ZMINUS1_B"}, {0});
+  chart::condition(s, "A02_C5", q, {RATIO_LIM_ACTIVE}, {0});
+  chart::condition(s, "A02B_C4", q, {"LP_RAMP_P_LIM_SW.B_SW", 0}, {"A00_C4.B_ACTION", 0});
+  chart::condition(s, "A02B_C5", q, {"RATIO_LIM_OFF_AND.AND"}, {0});
+  valve_limiter_chart::shutdown_conditions(s, q);
+  chart::condition(s, "A04_C4", q, {"EXT_ADM_PV_FLT_NOT.NOT"}, {PV_FLD_MAN_P}, {kPulse});
 
-  auto b = [](const char* x) { return std::string(x) + ".B_ACTION"; };
-  chart_step<3>(s, "A00_STEP", q, {b("A00_C2"), b("A00_C3"), b("A00_C4")}, {"A02_STEP", "A01_STEP", "A02B_STEP"},
-                true);
-  chart_step<7>(s, "A01_STEP", q,
-                {ANY_SD, NSD, b("A01_C3"), b("A01_C4"), b("A01_C5"), b("A01_C6"), b("A01_C7")},
-                {"A00_STEP", "A03_STEP", "A02_STEP", "A02_STEP", "A02B_STEP", "A02_STEP", "A04_STEP"});
-  chart_step<6>(s, "A02_STEP", q, {ANY_SD, NSD, b("A02_C3"), b("A02_C4"), b("A02_C5"), b("A02_C6")},
-                {"A00_STEP", "A03_STEP", "A01_STEP", "A01_STEP", "A01_STEP", "A04_STEP"});
-  chart_step<6>(s, "A02B_STEP", q, {ANY_SD, NSD, b("A02B_C3"), b("A02B_C4"), b("A02B_C5"), b("A02B_C6")},
-                {"A00_STEP", "A03_STEP", "A01_STEP", "A01_STEP", "A01_STEP", "A04_STEP"});
-  chart_step<3>(s, "A03_STEP", q, {ANY_SD, b("A03_C3"), b("A03_C4")}, {"A00_STEP", "A01_STEP", "A01_STEP"});
-  chart_step<4>(s, "A04_STEP", q, {ANY_SD, NSD, b("A04_C3"), b("A04_C4")},
-                {"A00_STEP", "A03_STEP", "A01_STEP", "A01_STEP"});
+  const auto b = chart::action;
+  chart::step(s, "A00_STEP", q, {b("A00_C2"), b("A00_C3"), b("A00_C4")}, {"A02_STEP", "A01_STEP", "A02B_STEP"}, true);
+  chart::step(s, "A01_STEP", q, {ANY_SD, NSD, b("A01_C3"), b("A01_C4"), b("A01_C5"), b("A01_C6"), b("A01_C7")},
+              {"A00_STEP", "A03_STEP", "A02_STEP", "A02_STEP", "A02B_STEP", "A02_STEP", "A04_STEP"});
+  chart::step(s, "A02_STEP", q, {ANY_SD, NSD, b("A02_C3"), b("A02_C4"), b("A02_C5"), b("A02_C6")},
+              {"A00_STEP", "A03_STEP", "A01_STEP", "A01_STEP", "A01_STEP", "A04_STEP"});
+  chart::step(s, "A02B_STEP", q, {ANY_SD, NSD, b("A02B_C3"), b("A02B_C4"), b("A02B_C5"), b("A02B_C6")},
+              {"A00_STEP", "A03_STEP", "A01_STEP", "A01_STEP", "A01_STEP", "A04_STEP"});
+  chart::step(s, "A03_STEP", q, {ANY_SD, b("A03_C3"), b("A03_C4")}, {"A00_STEP", "A01_STEP", "A01_STEP"});
+  chart::step(s, "A04_STEP", q, {ANY_SD, NSD, b("A04_C3"), b("A04_C4")},
+              {"A00_STEP", "A03_STEP", "A01_STEP", "A01_STEP"});
 }
 
 }  // namespace

@@ -51,6 +51,26 @@ inline std::string iface_in(const Differences& d) { return std::string("IFACE_IN
 inline std::string iface_out(const Differences& d) { return std::string("IFACE_OUT_") + d.x; }
 inline std::string named(const Differences& d, const char* suffix) { return std::string(d.x) + suffix; }
 
+// The auto-tuner supervision OPTI_STATUS of the controller's PID, reading the
+// controller's pins by their common names; `droop` and `proc_mv_limit` name
+// the controller's own droop term and process move limit.
+inline void opti_status(SheetDecl& s, const Differences& d, const char* droop, const char* proc_mv_limit,
+                        OptiStatusPlacement at) {
+  const std::string ctrl = named(d, "_CTRL."), pid = ctrl + d.x + "_PID.", in = iface_in(d) + ".";
+  OPTI_STATUS(s.instance("OPTI_STATUS"),
+              {.status = pid + "OPTI_STATUS",
+               .fault = pid + "OPTI_FAULT",
+               .alarm = pid + "OPTI_ALARM",
+               .fault_reset = ctrl + "OPTI_FLT_RST.OR",
+               .sp_moving = ctrl + "SP_MV.OR",
+               .process = in + d.x + "_INPUT.A_NAME",
+               .droop = ctrl + droop,
+               .proc_mv_limit = ctrl + proc_mv_limit,
+               .droop_mv_limit = ctrl + "DRP_MV_LMT.MULTIPLY",
+               .droop_in_use = in + "USE_DROOP.B_NAME"},
+              at);
+}
+
 // A sampled gain: keypad entry while SHIFT is held, loaded from the tuner's
 // result on acceptance (limited to the tunable's own range), cut to 0 ... hi
 // once every rate group has run.
@@ -110,8 +130,7 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
 
   // Tuner speed: towards 0 or the upper preset while a command stands; the
   // extraction controller then holds, the others return to their rest preset.
-  if (ext) {
-    auto& fs = s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q);
+  const auto fast_slow = [&](auto& fs) {
     s.wire(fs.DFLT_RATE, 0);
     s.wire(fs.R_SEL[0], 1);
     s.tunable(fs.R_SP[0], 2.0, 0.1, 20);
@@ -121,19 +140,14 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
     s.tunable(fs.P_SP[1], 100, 100, 200);
     s.preset(fs.RAMP, 25);
     s.preset(fs.PREV, 25);
+  };
+  if (ext) {
+    fast_slow(s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q));
   } else {
     auto& fs = s.add<Ramp<3, 1>>("FAST_SLOW_RAMP", q);
-    s.wire(fs.DFLT_RATE, 0);
-    s.wire(fs.R_SEL[0], 1);
-    s.tunable(fs.R_SP[0], 2.0, 0.1, 20);
-    s.wire(fs.P_SEL[0], in + ".ADJ_FAST_SLOW.OUT_1");
-    s.wire(fs.P_SP[0], 0);
-    s.wire(fs.P_SEL[1], in + ".ADJ_FAST_SLOW.OUT_2");
-    s.tunable(fs.P_SP[1], 100, 100, 200);
+    fast_slow(fs);
     s.constant(fs.P_SEL[2], 1);
     s.tunable(fs.P_SP[2], 25, 1, 200);
-    s.preset(fs.RAMP, 25);
-    s.preset(fs.PREV, 25);
   }
   s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
   s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});

@@ -1,30 +1,15 @@
 // Pin tables of the process controllers' and the extraction demand's
 // interface sheets: every copy with its type, rate group and source, every
 // stored value with its published pin, initial value and limits. Generated
-// once from the sheets' tables; `landed` marks the pins another sheet file
+// once from the sheets' tables; `landed` marks the pins a sheet file
 // declares.
 #pragma once
+#include "application/common/iface.h"
 
 namespace process_iface {
 
-struct CopyPin {
-  const char* pin;  // full name
-  char type;        // R real, B boolean, I integer
-  int group_ms;
-  const char* source;  // full name of the source
-  bool landed;
-};
-
-struct StoredPin {
-  const char* stored;     // the saved pin
-  const char* published;  // "" where none
-  char type;              // R real, I integer, B saved boolean
-  double init, min, max;
-  int group_ms;
-  const char* item;  // the display's name of the stored pin ("" for none)
-  int write_level;
-  bool landed;
-};
+using CopyPin = iface::CopyRow;
+using StoredPin = iface::StoredRow;
 
 inline constexpr CopyPin kCopies[] = {
     {"IFACE_IN_EXT.USE_EXT.B_NAME", 'B', 160, "CNFG_EXTRACT.USE_EXT.B_NAME", false},

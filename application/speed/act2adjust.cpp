@@ -6,11 +6,7 @@
 namespace {
 
 void declare_ACT2ADJUST(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACT2ADJUST");
-  PassSeq q{RateGroup::R160, 126, 200};
-  declare_adjust_points(s, q);
-  s.add<AName>("S23", q, {"HP2_DRIVER.FORWRD_REV.PROP"});
-  s.add<AName>("S24", q, {"HP2_DRIVER.HP2_ACT.A_NAME"});
+  declare_driver_adjust(app.sheet("ACT2ADJUST"), {RateGroup::R160, 126, 200}, "HP2_DRIVER", "HP2_ACT");
 }
 
 }  // namespace

@@ -6,11 +6,7 @@
 namespace {
 
 void declare_ACTLPADJUST(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACTLPADJUST");
-  PassSeq q{RateGroup::R160, 126, 300};
-  declare_adjust_points(s, q);
-  s.add<AName>("S23", q, {"LP_DRIVER.FORWRD_REV.PROP"});
-  s.add<AName>("S24", q, {"LP_DRIVER.LP_ACT.A_NAME"});
+  declare_driver_adjust(app.sheet("ACTLPADJUST"), {RateGroup::R160, 126, 300}, "LP_DRIVER", "LP_ACT");
 }
 
 }  // namespace

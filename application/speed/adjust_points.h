@@ -13,3 +13,12 @@ inline void declare_adjust_points(SheetDecl& s, PassSeq& q) {
     s.tunable(pt.IN, 10.0 * ((n - 1) / 2), -5, 110);
   }
 }
+
+// The linearisation sheet of a driver's second output: its points, then the
+// driver's demand before (S23) and after (S24) linearisation, `driver` the
+// driver sheet and `output` its output block.
+inline void declare_driver_adjust(SheetDecl& s, PassSeq q, const std::string& driver, const char* output) {
+  declare_adjust_points(s, q);
+  s.add<AName>("S23", q, {driver + ".FORWRD_REV.PROP"});
+  s.add<AName>("S24", q, {driver + "." + output + ".A_NAME"});
+}

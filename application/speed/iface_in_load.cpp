@@ -8,7 +8,7 @@ namespace {
 
 void declare_IFACE_IN_LOAD(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_LOAD");
-  speed_iface::Placer placer(64000);
+  iface::Placer placer(64000);
   // The generator breaker contact, with the shutdown summary (_R10_TASK_7).
   PassSeq& brkr = placer.at(RateGroup::R10, 7);
   s.add<BName>("GEN_BRKR", brkr, {"BI_MUX.GEN_BRKR_CONT.B_NAME"});
@@ -17,10 +17,8 @@ void declare_IFACE_IN_LOAD(AppDecl& app) {
   s.add<BName>("FWRD_CF", ff, {"CNFG_OPERATE.FF_AND_MECH.AND"});
   // The load-sharing gain's hold switch before the load-sharing sheet reads it.
   PassSeq early{RateGroup::R160, 99, 60};
-  speed_iface::declare_table(s, "IFACE_IN_LOAD", placer,
-                             {{"GEN_BRKR", {.skip = true}},
-                              {"FWRD_CF", {.skip = true}},
-                              {"HOLD_CHANGES", {.seq = &early}}});
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_LOAD", placer,
+                       {{"GEN_BRKR", {.skip = true}}, {"FWRD_CF", {.skip = true}}, {"HOLD_CHANGES", {.seq = &early}}});
 }
 
 }  // namespace

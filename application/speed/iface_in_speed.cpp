@@ -12,7 +12,7 @@
 
 namespace {
 
-using speed_iface::Place;
+using iface::Place;
 
 void declare_IFACE_IN_SPEED(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_SPEED");
@@ -51,7 +51,7 @@ void declare_IFACE_IN_SPEED(AppDecl& app) {
   auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", q);
   for (auto& in : fast_slow.IN) s.named(in);
 
-  speed_iface::Placer placer(60000);
+  iface::Placer placer(60000);
   // The measured speed, right after the speed selection (_R10_TASK_2).
   PassSeq speed{RateGroup::R10, 2, 590};
   s.add<AName>("SPEED", speed, {"MPU.TURB_SPD.A_NAME"});
@@ -93,7 +93,7 @@ void declare_IFACE_IN_SPEED(AppDecl& app) {
       {"RMT_KW_EU", {.task_fn = 13}},     {"MAX_GOV", {.seq = &early}},
       {"MAX_LOAD", {.seq = &max_load}},
   };
-  speed_iface::declare_table(s, "IFACE_IN_SPEED", placer, places);
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_SPEED", placer, places);
 
   // Raise (IN_1) and lower (IN_2) of the speed setpoint, 60 s at most.
   PassSeq& slow = placer.at(RateGroup::R160, 99);

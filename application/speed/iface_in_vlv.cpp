@@ -12,7 +12,7 @@ namespace {
 
 void declare_IFACE_IN_VLV(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_VLV");
-  speed_iface::Placer placer(68000);
+  iface::Placer placer(68000);
 
   // The auxiliary controller's output for the speed low-signal select, at the
   // start of the 20 ms tags.
@@ -30,15 +30,15 @@ void declare_IFACE_IN_VLV(AppDecl& app) {
   // The LP valve's use flag after the load-source checks and before the LP
   // configuration checks that read it (_R160_TASK_43).
   PassSeq lp_used{RateGroup::R160, 43, 3990};
-  speed_iface::declare_table(s, "IFACE_IN_VLV", placer,
-                             {{"AUX_USE", {.skip = true}},
-                              {"ONLINE", {.skip = true}},
-                              {"HP_FAULT", {.skip = true}},
-                              {"HP2_FAULT", {.skip = true}},
-                              {"LP_FAULT", {.skip = true}},
-                              {"OFF_RATIO", {.skip = true}},
-                              {"INVERT_HP_DMD", {.task_fn = 79}},
-                              {"LP_USED", {.seq = &lp_used}}});
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_VLV", placer,
+                       {{"AUX_USE", {.skip = true}},
+                        {"ONLINE", {.skip = true}},
+                        {"HP_FAULT", {.skip = true}},
+                        {"HP2_FAULT", {.skip = true}},
+                        {"LP_FAULT", {.skip = true}},
+                        {"OFF_RATIO", {.skip = true}},
+                        {"INVERT_HP_DMD", {.task_fn = 79}},
+                        {"LP_USED", {.seq = &lp_used}}});
 
   // Raise (IN_1) and lower (IN_2) of the HP and of the LP valve limiter, 60 s
   // at most.

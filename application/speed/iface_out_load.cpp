@@ -13,11 +13,11 @@ void declare_IFACE_OUT_LOAD(AppDecl& app) {
   PassSeq q{RateGroup::R10, 11, 790};
   s.add<BName>("BOTH_BRKRS", q, {"BRKR_LOGIC.BOTH_BRKRS.AND"});
 
-  speed_iface::Placer placer(66000);
+  iface::Placer placer(66000);
   // The breakers-open and speed-control copies beside the breaker logic
   // (_R10_TASK_32), the rest late in their groups.
-  speed_iface::declare_table(s, "IFACE_OUT_LOAD", placer,
-                             {{"BRKRS_OPEN", {.task_fn = 32}}, {"SPD_CTRL", {.task_fn = 32}}});
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_LOAD", placer,
+                       {{"BRKRS_OPEN", {.task_fn = 32}}, {"SPD_CTRL", {.task_fn = 32}}});
   s.add<Not>("NOT_BOTH_BRKRS", placer.at(RateGroup::R10, 32), {"BOTH_BRKRS.B_NAME"});
 }
 

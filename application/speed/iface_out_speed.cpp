@@ -17,7 +17,7 @@
 
 namespace {
 
-using speed_iface::Place;
+using iface::Place;
 
 // An integer word split into 32 flags OUT_1_1 ... OUT_32_1, OUT_k_1 being bit
 // k-1 (bit 0 the least significant).
@@ -38,7 +38,7 @@ struct WordBits32 {
 
 void declare_IFACE_OUT_SPEED(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_SPEED");
-  speed_iface::Placer placer(62000);
+  iface::Placer placer(62000);
 
   // The tuner's alarm word, or a test word while the test switch is set.
   PassSeq& q = placer.at(RateGroup::R160, 99);
@@ -75,7 +75,7 @@ void declare_IFACE_OUT_SPEED(AppDecl& app) {
   s.add<AToT>("IDLE3_TIME_TMR", q, {"A06_TMR.A_NAME"});
 
   std::map<std::string, Place> places = {{"OPTI_ALM", {.skip = true}}};
-  speed_iface::declare_table(s, "IFACE_OUT_SPEED", placer, places);
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_SPEED", placer, places);
 
   // The dynamics in use, after their copies.
   PassSeq& dyn = placer.at(RateGroup::R80, 50);

@@ -11,8 +11,8 @@ namespace {
 
 void declare_IFACE_OUT_VLV(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_VLV");
-  speed_iface::Placer placer(70000);
-  speed_iface::declare_table(s, "IFACE_OUT_VLV", placer);
+  iface::Placer placer(70000);
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_VLV", placer);
 
   // The limiters' end flags inverted, after their copies.
   PassSeq& mid = placer.at(RateGroup::R80, 50);

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "application/common/chart.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
-#include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
 #include "blocks/inverted_gate.h"
@@ -39,57 +39,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-// The start chart's transition conditions are action blocks with the constant
-// qualifier 1: B_ACTION = (any set term) and not (any reset term). A term ""
-// is an input the chart leaves unwired: a saved constant false that the
-// service tool may set to force the condition on or off.
-template <int NA, int NR>
-void add_condition(SheetDecl& s, const std::string& name, PassSeq* seq, BlockGroup* group,
-                   const std::vector<std::string>& set, const std::vector<std::string>& reset) {
-  auto& c = seq ? s.add<BActionN<NA, NR>>(name, *seq, {1, 0}) : s.add<BActionN<NA, NR>>(name, *group, {1, 0});
-  for (int k = 0; k < NA; ++k) {
-    auto& in = c.IN[static_cast<std::size_t>(k)];
-    if (set[static_cast<std::size_t>(k)].empty())
-      s.constant(in, 0);
-    else
-      s.wire(in, set[static_cast<std::size_t>(k)]);
-  }
-  for (int k = 0; k < NR; ++k) {
-    auto& rst = c.RST[static_cast<std::size_t>(k)];
-    if (reset[static_cast<std::size_t>(k)].empty())
-      s.constant(rst, 0);
-    else
-      s.wire(rst, reset[static_cast<std::size_t>(k)]);
-  }
-}
-
-// The condition block `name`: evaluated in its place in the pass (seq), or
-// only while the chart's gate is open (group).
-void condition(SheetDecl& s, const std::string& name, PassSeq* seq, BlockGroup* group,
-               const std::vector<std::string>& set, const std::vector<std::string>& reset = {}) {
-  using Fn = void (*)(SheetDecl&, const std::string&, PassSeq*, BlockGroup*, const std::vector<std::string>&,
-                      const std::vector<std::string>&);
-  static const Fn table[3][6] = {
-      {add_condition<1, 0>, add_condition<1, 1>, add_condition<1, 2>, add_condition<1, 3>, add_condition<1, 4>,
-       add_condition<1, 5>},
-      {add_condition<2, 0>, add_condition<2, 1>, add_condition<2, 2>, add_condition<2, 3>, add_condition<2, 4>,
-       add_condition<2, 5>},
-      {add_condition<3, 0>, add_condition<3, 1>, add_condition<3, 2>, add_condition<3, 3>, add_condition<3, 4>,
-       add_condition<3, 5>},
-  };
-  table[set.size() - 1][reset.size()](s, name, seq, group, set, reset);
-}
-
-// A chart step whose transitions take the conditions in priority order and
-// enter the given steps.
-template <int N>
-void chart_step(SheetDecl& s, const char* name, PassSeq& q, const std::vector<std::string>& conditions,
-                const std::vector<std::string>& enters, bool initial = false) {
-  auto& step = s.add<SfcStep<N>>(name, q);
-  for (int k = 0; k < N; ++k) s.wire(step.IN[static_cast<std::size_t>(k)], conditions[static_cast<std::size_t>(k)]);
-  s.step(step, initial, enters);
-}
 
 void declare_start_chart(SheetDecl& s);
 void declare_reference(SheetDecl& s);
@@ -411,13 +360,13 @@ void hold_timer(SheetDecl& s, PassSeq& q, int n, const char* reached, const char
   s.add<AName>("S3" + t + "_TMR", q, {hold_time});
   s.add<And<2>>("RST_IDLE_" + d, q, {SD_OR_RST, below_level});
   // Qualifier 6: stored and time-delayed.
+  const chart::Action stored_delayed{6, "S3" + t + "_TMR.A_NAME"};
+  const std::string reset = "RST_IDLE_" + d + ".AND";
   if (n == 1) {
     auto& gate = s.add<EnabledGroup>("TMR_GATE", q, {"ST_ENABLE.NOT"});
-    s.add<BActionN<1, 1>>(t + "_TMR", gate.members, {6, "S3" + t + "_TMR.A_NAME", t + "_LTCH.LATCH_R", "RST_IDLE_" + d + ".AND"});
+    chart::condition(s, t + "_TMR", gate.members, {t + "_LTCH.LATCH_R"}, {reset}, stored_delayed);
   } else {
-    auto& tmr = s.add<BActionN<1, 2>>(t + "_TMR", q, {6, "S3" + t + "_TMR.A_NAME", t + "_LTCH.LATCH_R"});
-    s.constant(tmr.RST[0], 0);
-    s.wire(tmr.RST[1], "RST_IDLE_" + d + ".AND");
+    chart::condition(s, t + "_TMR", q, {t + "_LTCH.LATCH_R"}, {0, reset}, stored_delayed);
   }
 }
 
@@ -428,7 +377,7 @@ void declare_start_chart(SheetDecl& s) {
   PassSeq z00{RateGroup::R80, 19, 100};
   s.add<Delay>("DLY_Z00_C1", z00, {ANY_SD, 0, 0.5});
   s.add<BActionN<1, 1>>("Z00_C1", z00, {1, 0, 1, "DLY_Z00_C1.DELAY"});
-  chart_step<1>(s, "Z00_STEP", z00, {"Z00_C1.B_ACTION"}, {"A00_STEP"}, true);
+  chart::step(s, "Z00_STEP", z00, {"Z00_C1.B_ACTION"}, {"A00_STEP"}, true);
   s.add<BName>("A00_SD", z00, {ANY_SD});
   s.add<ACompare>("SPD_GT_IDL", z00, {"IFACE_IN_SPEED.SPEED.A_NAME", "MPU_OVRD.MIN_LVL_1.ADD"});
   s.add<Not>("SPD_LE_IDL", z00, {"SPD_GT_IDL.A_COMPARE"});
@@ -438,11 +387,11 @@ void declare_start_chart(SheetDecl& s) {
   // turbine.
   PassSeq a00{RateGroup::R80, 20, 100};
   s.add<And<2>>("STRT", a00, {"START.PULSE.ONE_SHOT", "SPD_LE_IDL.NOT"});
-  condition(s, "A00_C2", &a00, nullptr, {"STRT.AND"}, {"IFACE_OUT_START.STRT_INH.B_NAME", ""});
+  chart::condition(s, "A00_C2", a00, {"STRT.AND"}, {"IFACE_OUT_START.STRT_INH.B_NAME", 0});
   s.add<And<2>>("RSTRT", a00, {"START.PULSE.ONE_SHOT", "SPD_GT_IDL.A_COMPARE"});
-  condition(s, "A00_C3", &a00, nullptr, {"RSTRT.AND"}, {"IFACE_OUT_START.STRT_INH.B_NAME", ""});
-  chart_step<3>(s, "A00_STEP", a00, {"A00_SD.B_NAME", "A00_C2.B_ACTION", "A00_C3.B_ACTION"},
-                {"Z00_STEP", "A01_STEP", "A00ASTEP"});
+  chart::condition(s, "A00_C3", a00, {"RSTRT.AND"}, {"IFACE_OUT_START.STRT_INH.B_NAME", 0});
+  chart::step(s, "A00_STEP", a00, {"A00_SD.B_NAME", "A00_C2.B_ACTION", "A00_C3.B_ACTION"},
+              {"Z00_STEP", "A01_STEP", "A00ASTEP"});
 
   // _R80_TASK_27: the gate, compares and delays the conditions use.
   PassSeq q{RateGroup::R80, 27, 100};
@@ -505,22 +454,20 @@ void declare_start_chart(SheetDecl& s) {
   // The conditions, step by step; those marked gated run only while the gate
   // is open and otherwise keep their value.
   auto& gate = s.add<EnabledGroup>("ST_GATE", c, {"ST_ENABLE.NOT"});
-  BlockGroup* g = &gate.members;
-  PassSeq* every = &c;
-  auto gated = [&](const char* n, std::vector<std::string> set, std::vector<std::string> rst) {
-    condition(s, n, nullptr, g, set, rst);
+  auto gated = [&](const std::string& n, chart::Terms set, chart::Terms rst, SrcLoc loc = SrcLoc::current()) {
+    chart::condition(s, n, gate.members, set, rst, {}, loc);
   };
-  auto always = [&](const char* n, std::vector<std::string> set, std::vector<std::string> rst = {}) {
-    condition(s, n, every, nullptr, set, rst);
+  auto always = [&](const std::string& n, chart::Terms set, chart::Terms rst = {}, SrcLoc loc = SrcLoc::current()) {
+    chart::condition(s, n, c, set, rst, {}, loc);
   };
-  const std::string L1 = "SR__GE_L1", L2 = "SR__GE_L2", L3 = "SR__GE_L3", MNG = "SR__GE_MNG", RAT = "SR__GE_RAT";
-  auto reached = [](const std::string& x) { return std::vector<std::string>{x + ".A_COMPARE", x + ".A_EQUAL"}; };
+  constexpr const char *L1 = "SR__GE_L1", *L2 = "SR__GE_L2", *L3 = "SR__GE_L3", *MNG = "SR__GE_MNG",
+                       *RAT = "SR__GE_RAT";
 
   gated("A00AC2", {STOP}, {A08});
   gated("A00AC3", {"DLY_ON.DELAY"}, {A08, "DLY_OUT.DELAY"});
 
-  gated("A01_C2", reached(L1), {"Z_HPRP.ZMINUS1_B", NO_IDLE, A08});
-  gated("A01_C3", reached(L1), {"Z_HPRP.ZMINUS1_B", "AUTO_SEQ.CONTINUE.LATCH_R", NO_IDLE, NO_AUTO, A08});
+  gated("A01_C2", {cmp(L1), eq(L1)}, {"Z_HPRP.ZMINUS1_B", NO_IDLE, A08});
+  gated("A01_C3", {cmp(L1), eq(L1)}, {"Z_HPRP.ZMINUS1_B", "AUTO_SEQ.CONTINUE.LATCH_R", NO_IDLE, NO_AUTO, A08});
   gated("A01_C4", {STOP}, {A08});
   gated("A01_C5", {NO_IDLE, "AND_RATED.AND"}, {A08, "A00_STEP.SFC_STEP"});
 
@@ -528,17 +475,17 @@ void declare_start_chart(SheetDecl& s) {
   gated("A02_C3", {"A02_LVL_3.AND"}, {NO_AUTO, A08, HALT});
   gated("A02_C4", {"A02_RATED.AND"}, {NO_AUTO, A08});
   gated("A02_C5", {HALT}, {NO_AUTO, A08});
-  gated("A02_C6", {STOP}, {"", A08});
+  gated("A02_C6", {STOP}, {0, A08});
   gated("A02_C7", {"IDLE_RATE.RATED.LATCH_R"}, {A08});
-  gated("A02_C8", {"ENTR_SETPT.IN_OVRSPD.B_SW", "MV_REF.OR", ""}, {A08});
+  gated("A02_C8", {"ENTR_SETPT.IN_OVRSPD.B_SW", "MV_REF.OR", 0}, {A08});
   gated("A02_C9", {NO_IDLE}, {A08});
 
-  gated("A02AC2", reached(MNG), {A08});
-  gated("A02AC3A", reached("CP_MINCTRL"), {A08, NO_AUTO, HALT});
+  gated("A02AC2", {cmp(MNG), eq(MNG)}, {A08});
+  gated("A02AC3A", {cmp("CP_MINCTRL"), eq("CP_MINCTRL")}, {A08, NO_AUTO, HALT});
   gated("A02AC3B", {cmp("COMP_MN")}, {A08});
-  gated("A02AC4", reached("COMP_L2"), {"NO_L2.NOT", HALT, NO_AUTO, A08});
-  gated("A02AC5", reached("COMP_L3"), {"NO_L3.NOT", HALT, NO_AUTO, A08});
-  gated("A02AC6", reached("COMP_MINGO"), {IDLE, HALT, A08});
+  gated("A02AC4", {cmp("COMP_L2"), eq("COMP_L2")}, {"NO_L2.NOT", HALT, NO_AUTO, A08});
+  gated("A02AC5", {cmp("COMP_L3"), eq("COMP_L3")}, {"NO_L3.NOT", HALT, NO_AUTO, A08});
+  gated("A02AC6", {cmp("COMP_MINGO"), eq("COMP_MINGO")}, {IDLE, HALT, A08});
   gated("A02AC7", {STOP}, {A08});
   gated("A02AC9", {IDLE_PLS}, {NO_RBACK, A08, "DLY_MOVE.DELAY"});
   always("A02AC10", {FORCE_MIN});
@@ -546,10 +493,10 @@ void declare_start_chart(SheetDecl& s) {
   // Moving to idle 2 and to idle 3.
   for (const auto& [step, level] : {std::pair{"A03", L2}, std::pair{"A05", L3}}) {
     const std::string n = step;
-    gated((n + "_C2").c_str(), reached(level), {A08});
-    gated((n + "_C3").c_str(), {HALT}, {A08});
-    gated((n + "_C4").c_str(), {"", STOP}, {A08});
-    always((n + "_C6").c_str(), {FORCE_MIN});
+    gated(n + "_C2", {cmp(level), eq(level)}, {A08});
+    gated(n + "_C3", {HALT}, {A08});
+    gated(n + "_C4", {0, STOP}, {A08});
+    always(n + "_C6", {FORCE_MIN});
   }
 
   gated("A04_C2", {"A04_LVL_3.AND"}, {A08});
@@ -560,11 +507,11 @@ void declare_start_chart(SheetDecl& s) {
 
   gated("A06_C2", {"A06_RATED.AND"}, {A08});
   gated("A06_C3", {HALT}, {A08});
-  gated("A06_C4", {"", STOP}, {A08});
+  gated("A06_C4", {0, STOP}, {A08});
   always("A06_C6", {FORCE_MIN});
 
-  gated("A07_C2", {"", STOP}, {A08});
-  always("A07_C3", reached(RAT), {A08, "AND_NO_IDL.AND"});
+  gated("A07_C2", {0, STOP}, {A08});
+  always("A07_C3", {cmp(RAT), eq(RAT)}, {A08, "AND_NO_IDL.AND"});
   always("A07_C4", {"MV_REF.OR", HALT, "AND_NORB.AND"}, {"SR__LT_MNG.NOT", A08, "AND_NO_IDL.AND"});
   always("A07_C5", {"DLY_ILDE.DELAY"}, {NO_RBACK, A08});
   gated("A07_C7", {HALT}, {A08, cmp("SR__GE_MNG")});
@@ -572,77 +519,76 @@ void declare_start_chart(SheetDecl& s) {
   always("A07_C9", {FORCE_MIN});
 
   always("A08_C2", {"OSPD.OSPD_PLS.B_ACTION"}, {"OSPD.REF_CHK.AND", "NOPERM.NOT", "OSPD.OR_DISABLE.OR"});
-  always("A08_C3", {"", STOP}, {""});
+  always("A08_C3", {0, STOP}, {0});
   always("A08_C5", {IDLE_PLS}, {"IDLE_RATE.NO_PRIOR.NOT", "DLY_MOVE.DELAY"});
   always("A08_C6", {IDLE_PLS}, {NO_RBACK, "REM_ACT.NOT", GEN_BRKR, "DLY_MOVE.DELAY"});
   always("A08_C7", {RATED_PLS}, {"REM_ACT.NOT", GEN_BRKR, cmp("SR__GE_RAT")});
   always("A08_C8", {FORCE_MIN});
 
-  always("A09_C2", {""}, {""});  // never true: the test step leaves by shutdown, end of test or stop
-  always("A09_C3", {"OSPD.DISABLED.NOT", "OSPD.OR_DISABLE.OR"}, {""});
-  always("A09_C4", {"", STOP}, {""});
+  always("A09_C2", {0}, {0});  // never true: the test step leaves by shutdown, end of test or stop
+  always("A09_C3", {"OSPD.DISABLED.NOT", "OSPD.OR_DISABLE.OR"}, {0});
+  always("A09_C4", {0, STOP}, {0});
 
-  always("A10_C2", {"HHOR_EQUAL.OR"}, {""});
-  always("A10_C3", {"", STOP}, {""});
+  always("A10_C2", {"HHOR_EQUAL.OR"}, {0});
+  always("A10_C3", {0, STOP}, {0});
   always("A10_C5", {"OSPD.OSPD_PLS.B_ACTION"}, {"OSPD.REF_CHK.AND", "DLY_OFF.DELAY", "OSPD.OR_DISABLE.OR"});
 
-  gated("A11_C2", {"", STOP}, {A08});
+  gated("A11_C2", {0, STOP}, {A08});
   gated("A11_C3", {"MV_REF.OR"}, {A08});
   gated("A11_C4", {RATED_PLS}, {A08});
-  gated("A11_C6", {eq(L1.c_str())}, {A08});
+  gated("A11_C6", {eq(L1)}, {A08});
   gated("A11_C7", {NO_IDLE}, {"CRIT_SPD.CRIT_BAND.OR"});
 
-  gated("A12_C2", {"", STOP}, {A08});
+  gated("A12_C2", {0, STOP}, {A08});
   gated("A12_C3", {HALT}, {A08});
   always("A12AC10", {FORCE_MIN});
   gated("A12_C5", {"LT_L2_GT_L1_TMR.AND"}, {"NO_L2_W.NOT", HALT, NO_AUTO, A08});
   gated("A12_C6", {"LT_L3_GT_L2_TMR.AND"}, {"NO_L3_W.NOT", HALT, NO_AUTO, A08});
   gated("A12_C7", {"LT_MG_GT_L3_TMR.AND"}, {IDLE, HALT, A08});
 
-  always("Z01_C2", {"CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B", ""}, {""});
-  always("Z01_C3", {"DLY_QUIT.DELAY"}, {""});
+  always("Z01_C2", {"CNTRL_STOP.Z_HPRPLIM.ZMINUS1_B", 0}, {0});
+  always("Z01_C3", {"DLY_QUIT.DELAY"}, {0});
 
   // The steps: the shutdown transition first, then the conditions in priority order.
-  auto b = [](const std::string& x) { return x + ".B_ACTION"; };
-  chart_step<3>(s, "A00ASTEP", c, {"A00ASD.B_NAME", b("A00AC2"), b("A00AC3")}, {"Z00_STEP", "Z01_STEP", "A02ASTEP"});
-  chart_step<5>(s, "A01_STEP", c, {"A01_SD.B_NAME", b("A01_C2"), b("A01_C3"), b("A01_C4"), b("A01_C5")},
-                {"Z00_STEP", "A02_STEP", "A02ASTEP", "Z01_STEP", "A07_STEP"});
-  chart_step<9>(s, "A02_STEP", c,
-                {"A02_SD.B_NAME", b("A02_C2"), b("A02_C3"), b("A02_C4"), b("A02_C5"), b("A02_C6"), b("A02_C7"),
-                 b("A02_C8"), b("A02_C9")},
-                {"Z00_STEP", "A03_STEP", "A05_STEP", "A07_STEP", "A02ASTEP", "Z01_STEP", "A07_STEP", "A02ASTEP",
-                 "A07_STEP"});
-  chart_step<10>(s, "A02ASTEP", c,
-                 {"A02ASD.B_NAME", b("A02AC2"), b("A02AC3A"), b("A02AC3B"), b("A02AC4"), b("A02AC5"), b("A02AC6"),
-                  b("A02AC7"), b("A02AC9"), b("A02AC10")},
-                 {"Z00_STEP", "A08_STEP", "A01_STEP", "A01_STEP", "A12_STEP", "A12_STEP", "A12_STEP", "Z01_STEP",
-                  "A11_STEP", "A11_STEP"});
-  chart_step<5>(s, "A03_STEP", c, {"A03_SD.B_NAME", b("A03_C2"), b("A03_C3"), b("A03_C4"), b("A03_C6")},
-                {"Z00_STEP", "A04_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
-  chart_step<6>(s, "A04_STEP", c, {"A04_SD.B_NAME", b("A04_C2"), b("A04_C3"), b("A04_C4"), b("A04_C5"), b("A04_C7")},
-                {"Z00_STEP", "A05_STEP", "A07_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
-  chart_step<5>(s, "A05_STEP", c, {"A05_SD.B_NAME", b("A05_C2"), b("A05_C3"), b("A05_C4"), b("A05_C6")},
-                {"Z00_STEP", "A06_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
-  chart_step<5>(s, "A06_STEP", c, {"A06_SD.B_NAME", b("A06_C2"), b("A06_C3"), b("A06_C4"), b("A06_C6")},
-                {"Z00_STEP", "A07_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
-  chart_step<8>(s, "A07_STEP", c,
-                {"A07_SD.B_NAME", b("A07_C2"), b("A07_C3"), b("A07_C4"), b("A07_C5"), b("A07_C7"), b("A07_C8"),
-                 b("A07_C9")},
-                {"Z00_STEP", "Z01_STEP", "A08_STEP", "A08_STEP", "A11_STEP", "A02ASTEP", "A02ASTEP", "A11_STEP"});
-  chart_step<7>(s, "A08_STEP", c,
-                {"A08_SD.B_NAME", b("A08_C2"), b("A08_C3"), b("A08_C5"), b("A08_C6"), b("A08_C7"), b("A08_C8")},
-                {"Z00_STEP", "A09_STEP", "Z01_STEP", "A11_STEP", "A11_STEP", "A07_STEP", "A11_STEP"});
-  chart_step<4>(s, "A09_STEP", c, {"A09_SD.B_NAME", b("A09_C2"), b("A09_C3"), b("A09_C4")},
-                {"Z00_STEP", "Z00_STEP", "A10_STEP", "Z01_STEP"});
-  chart_step<4>(s, "A10_STEP", c, {"A10_SD.B_NAME", b("A10_C2"), b("A10_C3"), b("A10_C5")},
-                {"Z00_STEP", "A08_STEP", "Z01_STEP", "A09_STEP"});
-  chart_step<6>(s, "A11_STEP", c,
-                {"A11_SD.B_NAME", b("A11_C2"), b("A11_C3"), b("A11_C4"), b("A11_C6"), b("A11_C7")},
-                {"Z00_STEP", "Z01_STEP", "A02ASTEP", "A07_STEP", "A02_STEP", "A02ASTEP"});
-  chart_step<7>(s, "A12_STEP", c,
-                {"A12_SD.B_NAME", b("A12_C2"), b("A12_C3"), b("A12AC10"), b("A12_C5"), b("A12_C6"), b("A12_C7")},
-                {"Z00_STEP", "Z01_STEP", "A02ASTEP", "A11_STEP", "A03_STEP", "A05_STEP", "A07_STEP"});
-  chart_step<3>(s, "Z01_STEP", c, {"Z01_SD.B_NAME", b("Z01_C2"), b("Z01_C3")}, {"Z00_STEP", "A00_STEP", "A02ASTEP"});
+  const auto b = chart::action;
+  chart::step(s, "A00ASTEP", c, {"A00ASD.B_NAME", b("A00AC2"), b("A00AC3")}, {"Z00_STEP", "Z01_STEP", "A02ASTEP"});
+  chart::step(s, "A01_STEP", c, {"A01_SD.B_NAME", b("A01_C2"), b("A01_C3"), b("A01_C4"), b("A01_C5")},
+              {"Z00_STEP", "A02_STEP", "A02ASTEP", "Z01_STEP", "A07_STEP"});
+  chart::step(
+      s, "A02_STEP", c,
+      {"A02_SD.B_NAME", b("A02_C2"), b("A02_C3"), b("A02_C4"), b("A02_C5"), b("A02_C6"), b("A02_C7"), b("A02_C8"),
+       b("A02_C9")},
+      {"Z00_STEP", "A03_STEP", "A05_STEP", "A07_STEP", "A02ASTEP", "Z01_STEP", "A07_STEP", "A02ASTEP", "A07_STEP"});
+  chart::step(s, "A02ASTEP", c,
+              {"A02ASD.B_NAME", b("A02AC2"), b("A02AC3A"), b("A02AC3B"), b("A02AC4"), b("A02AC5"), b("A02AC6"),
+               b("A02AC7"), b("A02AC9"), b("A02AC10")},
+              {"Z00_STEP", "A08_STEP", "A01_STEP", "A01_STEP", "A12_STEP", "A12_STEP", "A12_STEP", "Z01_STEP",
+               "A11_STEP", "A11_STEP"});
+  chart::step(s, "A03_STEP", c, {"A03_SD.B_NAME", b("A03_C2"), b("A03_C3"), b("A03_C4"), b("A03_C6")},
+              {"Z00_STEP", "A04_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
+  chart::step(s, "A04_STEP", c, {"A04_SD.B_NAME", b("A04_C2"), b("A04_C3"), b("A04_C4"), b("A04_C5"), b("A04_C7")},
+              {"Z00_STEP", "A05_STEP", "A07_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
+  chart::step(s, "A05_STEP", c, {"A05_SD.B_NAME", b("A05_C2"), b("A05_C3"), b("A05_C4"), b("A05_C6")},
+              {"Z00_STEP", "A06_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
+  chart::step(s, "A06_STEP", c, {"A06_SD.B_NAME", b("A06_C2"), b("A06_C3"), b("A06_C4"), b("A06_C6")},
+              {"Z00_STEP", "A07_STEP", "A02ASTEP", "Z01_STEP", "A11_STEP"});
+  chart::step(
+      s, "A07_STEP", c,
+      {"A07_SD.B_NAME", b("A07_C2"), b("A07_C3"), b("A07_C4"), b("A07_C5"), b("A07_C7"), b("A07_C8"), b("A07_C9")},
+      {"Z00_STEP", "Z01_STEP", "A08_STEP", "A08_STEP", "A11_STEP", "A02ASTEP", "A02ASTEP", "A11_STEP"});
+  chart::step(s, "A08_STEP", c,
+              {"A08_SD.B_NAME", b("A08_C2"), b("A08_C3"), b("A08_C5"), b("A08_C6"), b("A08_C7"), b("A08_C8")},
+              {"Z00_STEP", "A09_STEP", "Z01_STEP", "A11_STEP", "A11_STEP", "A07_STEP", "A11_STEP"});
+  chart::step(s, "A09_STEP", c, {"A09_SD.B_NAME", b("A09_C2"), b("A09_C3"), b("A09_C4")},
+              {"Z00_STEP", "Z00_STEP", "A10_STEP", "Z01_STEP"});
+  chart::step(s, "A10_STEP", c, {"A10_SD.B_NAME", b("A10_C2"), b("A10_C3"), b("A10_C5")},
+              {"Z00_STEP", "A08_STEP", "Z01_STEP", "A09_STEP"});
+  chart::step(s, "A11_STEP", c, {"A11_SD.B_NAME", b("A11_C2"), b("A11_C3"), b("A11_C4"), b("A11_C6"), b("A11_C7")},
+              {"Z00_STEP", "Z01_STEP", "A02ASTEP", "A07_STEP", "A02_STEP", "A02ASTEP"});
+  chart::step(s, "A12_STEP", c,
+              {"A12_SD.B_NAME", b("A12_C2"), b("A12_C3"), b("A12AC10"), b("A12_C5"), b("A12_C6"), b("A12_C7")},
+              {"Z00_STEP", "Z01_STEP", "A02ASTEP", "A11_STEP", "A03_STEP", "A05_STEP", "A07_STEP"});
+  chart::step(s, "Z01_STEP", c, {"Z01_SD.B_NAME", b("Z01_C2"), b("Z01_C3")}, {"Z00_STEP", "A00_STEP", "A02ASTEP"});
 }
 
 // A rate or level tunable of the 160 ms logic, of range min ... max: reloaded
@@ -808,15 +754,10 @@ void declare_mode_chart(SheetDecl& s) {
   };
   for (const Step& st : steps) {
     const std::string n = st.name;
-    std::vector<std::string> conditions;
+    std::vector<Src> conditions;
     for (std::size_t k = 1; k <= st.enters.size(); ++k)
-      conditions.push_back("RCTRL." + n.substr(0, 3) + "_C" + std::to_string(k) + ".B_ACTION");
-    const bool initial = n == "B00_STEP";
-    switch (st.enters.size()) {
-      case 5: chart_step<5>(s, st.name, q, conditions, st.enters, initial); break;
-      case 6: chart_step<6>(s, st.name, q, conditions, st.enters, initial); break;
-      default: chart_step<7>(s, st.name, q, conditions, st.enters, initial); break;
-    }
+      conditions.emplace_back("RCTRL." + n.substr(0, 3) + "_C" + std::to_string(k) + ".B_ACTION");
+    chart::step(s, st.name, q, conditions, st.enters, n == "B00_STEP");
   }
 }
 
