@@ -11,7 +11,6 @@
 #include "blocks/modbus_master.h"
 #include "board/VantaChassis.h"
 #include "canopen/rx_take.h"
-#include "executive/exec_seams.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modmstr.h"
 
@@ -79,7 +78,6 @@ void start_modbus_master(std::int32_t instance) {
 }
 
 void bind_device_links() {
-  exec_start_list.modbus_master = start_modbus_master;
   ChassisStatus::temperature = &VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
   bind_device_sdo();
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/send_evt.h"
 #include "host/console.h"
 #include "host/kernel.h"
@@ -23,14 +24,14 @@ class Exec1Events : public ::testing::Test {
 
   void SetUp() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     hAppEvent = 0;
     CurrentAppState = 0;
     InitAppEventRing();
   }
   void TearDown() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     hAppEvent = 0;
   }
 

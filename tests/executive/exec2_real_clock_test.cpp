@@ -12,7 +12,8 @@
 
 #include "exec2_fixture.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/master_clock.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
