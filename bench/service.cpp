@@ -60,7 +60,7 @@ void BM_BatchRead255(benchmark::State& state) {
   AppBench app({declare_BENCH});
   app.start();
   TwTcpPortOffset = 24000;
-  pAllRgExecutedwMMM = &rate_groups_run;
+  tw_port.rate_groups_run = &rate_groups_run;
   InitializeTarnwick(1, 0, 0, 0, 0);
 
   std::vector<std::uint8_t> request{0x01, 0x00, 0x00, 0x28};
@@ -106,7 +106,7 @@ void BM_BatchRead255(benchmark::State& state) {
   closed = false;
   ZTOS_CreateProcess(close_entry, 8192, 20, "closer", 0);
   while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  pAllRgExecutedwMMM = nullptr;
+  tw_port.rate_groups_run = nullptr;
   host::reset_all();
 }
 

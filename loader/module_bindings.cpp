@@ -40,6 +40,7 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/exec_port.h"
+#include "executive/port_check.h"
 #include "executive/master_clock.h"
 #include "executive/rederive.h"
 #include "executive/send_evt.h"
@@ -236,6 +237,53 @@ ExecutivePort executive_port_binding() {
   };
 }
 
+// The service protocol's calls into the executive and the storage side.
+TwPort tw_port_binding() {
+  return {
+      .sys_message = [](std::uint32_t code, std::uint32_t a, std::uint32_t b,
+                        std::uint32_t c) { return static_cast<std::uint32_t>(SendSysMessage(code, a, b, c)); },
+      .special_case_tune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); },
+      .update_ee = [] { update_ee(); },
+      // A TCP session's save runs beside the service task, which serves the
+      // other sessions meanwhile.
+      .start_save = ee_save_start,
+      .save_done = ee_save_done,
+      // The latched lists: the service tool's readers and the interface
+      // definition's entries.
+      .latch_size =
+          [](std::uint32_t handle) {
+            return static_cast<std::uint16_t>(latch_list_size(static_cast<std::int32_t>(handle)));
+          },
+      .latch_item = latch_list_item,
+      .event_lists =
+          [] {
+            std::vector<TwEventList> lists;
+            for (LatchListInfo& l : latch_list_infos())
+              lists.push_back({l.number, std::move(l.path), std::move(l.entry_texts)});
+            return lists;
+          },
+      .rate_groups_run = &AllRgExecutedwMMM,
+  };
+}
+
+// The saved values' and logs' calls into the executive and the platform.
+StoragePort storage_port_binding() {
+  return {
+      .event_sender = SendAppEvent,
+      .set_service_pwds = set_service_pwds,
+      .target_name =
+          [] {
+            static char name[64];
+            ZTGetTargetName(name);
+            return static_cast<const char*>(name);
+          },
+      .R160_frame_count = &R160_frame_count,
+  };
+}
+
+// The board drivers' events and the start gate of their processes.
+BoardPort board_port_binding() { return {.app_event = SendAppEvent, .start_gate = &app_inited}; }
+
 // The board analog-output and actuator blocks' driver calls and record fields,
 // the service's session records for the display sheet.
 void bind_output_calls() {
@@ -287,7 +335,6 @@ void bind_output_calls() {
 // The board input blocks' calls: analog inputs, the front panel, the contact
 // latches and stamps, the speed channels.
 void bind_input_calls() {
-  VantaBindStartGate(&app_inited);
   ai_board_calls = {SetVantaAnalogInsLoopPower, VantaCalData};
   // The front panel: brightness, backlight, keys and the emergency-stop reset.
   keypad_calls = {SetVantaDisplayBrightness, YVReadBacklightPercent, GetBacklightFault,
@@ -300,8 +347,8 @@ void bind_input_calls() {
                ReadVantaSpeedPhase, SetOpenWireTest};
 }
 
-// The logs' calls: the condition monitor's log block, the R160 frame count,
-// the target name, and the names the data-log configuration finds.
+// The logs' calls: the condition monitor's log block, and the names the
+// data-log configuration finds.
 void bind_log_calls() {
   // The condition monitor's log block hands its cells to the value-log process.
   nv_mem_log_bind = [](const NvMemLogBlockCells& b) {
@@ -312,12 +359,6 @@ void bind_log_calls() {
     nv_mem_log_cells.count = b.count;
     nv_mem_log_cells.write_request = b.write_request;
     nv_mem_log_cells.result = b.result;
-  };
-  datalog_R160_frame_count = &R160_frame_count;
-  storage_target_name = [] {
-    static char name[64];
-    ZTGetTargetName(name);
-    return static_cast<const char*>(name);
   };
   host::sym_register("TriggerDataLogRefresh", reinterpret_cast<void*>(TriggerDataLogRefresh));
   host::sym_register("UpdateEventEE", reinterpret_cast<void*>(UpdateEventEE));
@@ -344,38 +385,16 @@ bool bind_module(const Settings& settings) {
   host::board_model_reset();
 
   ZTOS_SetAppEventSender(SendAppEvent);
-  storage_event_sender = SendAppEvent;
-  storage_set_service_pwds = set_service_pwds;
-  VantaBindAppEvent(SendAppEvent);
   ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, io_lock);
-  pAllRgExecutedwMMM = &AllRgExecutedwMMM;
-
-  // The service protocol's and the Modbus ports' calls into the executive.
-  pTwSysMessageHook = [](std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    return static_cast<std::uint32_t>(SendSysMessage(code, a, b, c));
-  };
-  pTwSpecialCaseTune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); };
-  pTwUpdateEE = [] { update_ee(); };
-  // A TCP session's save runs beside the service task, which serves the
-  // other sessions meanwhile.
-  pTwStartSave = ee_save_start;
-  pTwSaveDone = ee_save_done;
-  // The latched lists: the service tool's readers, and their events to the event log.
-  pGetLatchAESize = [](std::uint32_t handle) {
-    return static_cast<std::uint16_t>(latch_list_size(static_cast<std::int32_t>(handle)));
-  };
-  pGetNextLatchAEInfo = latch_list_item;
-  pTwEventLists = [] {
-    std::vector<TwEventList> lists;
-    for (LatchListInfo& l : latch_list_infos()) lists.push_back({l.number, std::move(l.path), std::move(l.entry_texts)});
-    return lists;
-  };
   latch_event_sink = SendEventlogEntry;
   ModSendSysMessage = SendSysMessage;
   pee_ConfigID = ee_ConfigID;
   pee_ControlID = ee_ControlID;
 
   exec_port = executive_port_binding();
+  tw_port = tw_port_binding();
+  storage_port = storage_port_binding();
+  board_port = board_port_binding();
 
   bind_output_calls();
   bind_can_networks();
@@ -384,9 +403,12 @@ bool bind_module(const Settings& settings) {
   bind_log_calls();
   bind_device_links();
 
-  // A hook bound to nothing would be called at the start or in a pass: the
-  // start fails before, naming it.
-  const std::vector<std::string> unbound = exec_port_unbound();
+  // A hook bound to nothing would be called at the start or in a pass (or do
+  // what its subsystem does alone): the start fails before, naming it.
+  std::vector<std::string> unbound = exec_port_unbound();
+  port_unbound("service protocol's port", tw_port, unbound);
+  port_unbound("storage port", storage_port, unbound);
+  port_unbound("board port", board_port, unbound);
   for (const std::string& hook : unbound) std::fprintf(stderr, "controller: %s\n", hook.c_str());
   return unbound.empty();
 }
