@@ -232,10 +232,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The subsystems linked into this controller take their places in the
-  // executive's port.
+  // The subsystems linked into this controller take their places in each
+  // other's ports.
   if (!loader::bind_module(settings)) {
-    state_line("the executive's port is not bound whole; not started");
+    state_line("a port is not bound whole; not started");
     host::kernel_reset();
     return 1;
   }

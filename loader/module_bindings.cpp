@@ -386,15 +386,18 @@ bool bind_module(const Settings& settings) {
 
   ZTOS_SetAppEventSender(SendAppEvent);
   ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, io_lock);
+  // The latched lists' events go to the event log.
   latch_event_sink = SendEventlogEntry;
-  ModSendSysMessage = SendSysMessage;
+  // The identifiers the service protocol shows are the saved ones.
   pee_ConfigID = ee_ConfigID;
   pee_ControlID = ee_ControlID;
 
+  // Each subsystem's port: what it needs from its neighbours.
   exec_port = executive_port_binding();
   tw_port = tw_port_binding();
   storage_port = storage_port_binding();
   board_port = board_port_binding();
+  mod_port = {.sys_message = SendSysMessage};
 
   bind_output_calls();
   bind_can_networks();
@@ -409,6 +412,7 @@ bool bind_module(const Settings& settings) {
   port_unbound("service protocol's port", tw_port, unbound);
   port_unbound("storage port", storage_port, unbound);
   port_unbound("board port", board_port, unbound);
+  port_unbound("Modbus's port", mod_port, unbound);
   for (const std::string& hook : unbound) std::fprintf(stderr, "controller: %s\n", hook.c_str());
   return unbound.empty();
 }
