@@ -4,10 +4,10 @@
 
 #include "executive/app_memory.h"
 #include "executive/exec_port.h"
-#include "platform/app_running.h"  // ApplicationRunning: device writes are refused while it is 0
 #include "executive/housekeeping.h"
 #include "executive/send_evt.h"
 #include "executive/symbol_table.h"
+#include "platform/app_running.h"  // ApplicationRunning: device writes are refused while it is 0
 #include "platform/console.h"
 #include "platform/kernel.h"
 #include "platform/platform_services.h"

@@ -5,11 +5,11 @@
 
 #include "application/links/device_sdo.h"
 #include "blocks/device_link.h"
+#include "blocks/modbus_master.h"
+#include "board/VantaChassis.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
-#include "blocks/modbus_master.h"
-#include "board/VantaChassis.h"
 #include "canopen/rx_take.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modmstr.h"

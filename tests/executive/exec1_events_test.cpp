@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "executive/appmain.h"
-#include "platform/app_running.h"
-#include "support/recording_port.h"
 #include "executive/send_evt.h"
 #include "host/console.h"
 #include "host/kernel.h"
-#include "loader/platform_events.h"
 #include "host/platform_services.h"
+#include "loader/platform_events.h"
+#include "platform/app_running.h"
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace {
 

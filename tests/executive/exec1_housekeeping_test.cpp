@@ -6,16 +6,16 @@
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "platform/app_running.h"
-#include "support/recording_port.h"
 #include "executive/housekeeping.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
 #include "host/rtc.h"
 #include "platform/TimeSupport.h"
+#include "platform/app_running.h"
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace {
 

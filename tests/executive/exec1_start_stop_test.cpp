@@ -11,15 +11,15 @@
 #include "exec2_fixture.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "platform/app_running.h"
-#include "support/recording_port.h"
 #include "executive/send_evt.h"
 #include "host/console.h"
 #include "host/kernel.h"
-#include "loader/platform_events.h"
 #include "host/platform_services.h"
+#include "loader/platform_events.h"
+#include "platform/app_running.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
+#include "support/recording_port.h"
 
 namespace {
 

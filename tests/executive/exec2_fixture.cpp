@@ -3,8 +3,6 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "platform/app_running.h"
-#include "support/recording_port.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/send_evt.h"
@@ -12,9 +10,11 @@
 #include "executive/task_times.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/app_running.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace exec2 {
 

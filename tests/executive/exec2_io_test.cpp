@@ -8,13 +8,13 @@
 
 #include "executive/app_memory.h"
 #include "executive/declare.h"
-#include "platform/app_running.h"
-#include "support/recording_port.h"
 #include "executive/io_gather.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/net_b_unpack.h"
 #include "host/kernel.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 
 namespace {
 

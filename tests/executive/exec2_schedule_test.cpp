@@ -8,8 +8,6 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "platform/app_running.h"
-#include "support/recording_port.h"
 #include "executive/master_clock.h"
 #include "executive/send_evt.h"
 #include "executive/startup_list.h"
@@ -18,8 +16,10 @@
 #include "host/board_regs.h"
 #include "host/console.h"
 #include "host/kernel.h"
+#include "platform/app_running.h"
 #include "platform/ztiobus.h"
 #include "platform/ztosmem.h"
+#include "support/recording_port.h"
 
 namespace exec2 {
 namespace {
