@@ -12,7 +12,6 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "executive/exec_seams.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/registry.h"
@@ -20,8 +19,10 @@
 #include "executive/task_times.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/app_running.h"
 #include "platform/ztosmem.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace bench_app {
 
@@ -33,7 +34,7 @@ enum class Sheets { none, all };
 // the start itself runs on the manual clock. False when the link failed.
 inline bool start(Sheets sheets, host::ClockMode mode, ZTIntRoutine hook = RgSchedDoRun) {
   host::reset_all();
-  exec_seams_reset();
+  record_exec_port();
   const LinkReport r = sheets == Sheets::all
                            ? link_application(declare_sheets(all_sheets()), {.allow_stubs = true})
                            : link_application(std::make_unique<AppDecl>());

@@ -8,7 +8,7 @@
 
 #include "executive/app_bench.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 #include "executive/registry.h"
 #include "storage/datalog_fast.h"
 
@@ -20,7 +20,7 @@ void BM_DataLog10msTask(benchmark::State& state) {
   DATALOG_FAST_DLOG_17894_NumLines = FAST_DLOG_LINES;
   DATALOG_FAST_DLOG_17894_LineLength = FAST_DLOG_COLUMNS;
   DATALOG_FAST_DLOG_17894_LineOn = &DATALOG_FAST_DLOG_17894_TLineOn;
-  exec_datalog.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
+  exec_port.storage.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
   AppBench bench(sheets_named({"DATALOG_FAST", "DATALOG_SLOW", "DRVR_REDUN"}));
   bench.start();
   reset_fast_dlog_block();

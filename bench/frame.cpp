@@ -32,7 +32,7 @@ BENCHMARK(BM_FrameOnKernel)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly
 // end of pass, timing record) with their data-log samples.
 static void BM_FrameDispatchOnly(benchmark::State& state) {
   host::reset_all();
-  exec_seams_reset();
+  record_exec_port();
   link_application(std::make_unique<AppDecl>());
   init_blk_ram();
   InitTaskTimes(kTaskTimeRecords, CPUAffinity);

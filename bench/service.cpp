@@ -69,7 +69,7 @@ struct Service {
     host::set_clock_mode(host::ClockMode::real);
     app.start();
     TwTcpPortOffset = 24000;
-    pAllRgExecutedwMMM = &rate_groups_run;
+    tw_port.rate_groups_run = &rate_groups_run;
     InitializeTarnwick(1, 0, 0, 0, 0);
     for (int k = 0; k < 255; ++k) {
       const std::uint32_t h = TwHandleOfName("BENCH.V" + std::to_string(k) + ".IN");
@@ -85,7 +85,7 @@ struct Service {
     closed = false;
     ZTOS_CreateProcess(close_entry, 8192, 20, "closer", 0);
     while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    pAllRgExecutedwMMM = nullptr;
+    tw_port.rate_groups_run = nullptr;
     host::reset_all();
   }
 

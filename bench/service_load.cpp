@@ -228,10 +228,10 @@ class Controller {
 
     TwTcpPortOffset = kPortOffset;
     TwStartGateHandle = 0;
-    pAllRgExecutedwMMM = &rate_groups_run;
-    pTwUpdateEE = [] { update_ee(); };
-    pTwStartSave = ee_save_start;
-    pTwSaveDone = ee_save_done;
+    tw_port.rate_groups_run = &rate_groups_run;
+    tw_port.update_ee = [] { update_ee(); };
+    tw_port.start_save = ee_save_start;
+    tw_port.save_done = ee_save_done;
     InitializeTarnwick(1, 0, 0, kLevel, 0);
     started_ = true;
     return true;
@@ -245,10 +245,10 @@ class Controller {
       ZTOS_CreateProcess(close_entry, 8192, 20, "closer", 0);
       while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    pTwStartSave = nullptr;
-    pTwSaveDone = nullptr;
-    pTwUpdateEE = nullptr;
-    pAllRgExecutedwMMM = nullptr;
+    tw_port.start_save = nullptr;
+    tw_port.save_done = nullptr;
+    tw_port.update_ee = nullptr;
+    tw_port.rate_groups_run = nullptr;
     bench_app::stop();
     host::accounts_clear();
     TwForgetAccountFunction();

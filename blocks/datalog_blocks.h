@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "blocks/block_support.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 
 // Counter that starts over by itself: a CMP_OUT seen at 1 for the first time
 // brings COUNTER back to 1 and CMP_OUT to 0; a rising edge of TRIGGER
@@ -107,7 +107,7 @@ struct FastDlog {
     p.in(P_DELAY, "P_DELAY");
     p.in(EMAIL_STS, "EMAIL_STS");
   }
-  void pass() { exec_datalog.DATALOG_FAST_DLOG_17894_Collect(); }
+  void pass() { exec_port.storage.DATALOG_FAST_DLOG_17894_Collect(); }
 };
 
 // The trend data log's block: the enable and the requested length, read by

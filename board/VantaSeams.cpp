@@ -2,23 +2,16 @@
 
 #include "platform/ztossem.h"
 
-namespace {
-VantaAppEventRoutine appEvent = nullptr;
-const std::int32_t* startGate = nullptr;
-}  // namespace
+BoardPort board_port{};
 
 ZTCanIsr MSCANAInterruptRoutine = nullptr;
 ZTCanIsr MSCANBInterruptRoutine = nullptr;
 ZTCanIsr MSCANCInterruptRoutine = nullptr;
 
-void VantaBindAppEvent(VantaAppEventRoutine routine) { appEvent = routine; }
-
 std::int32_t VantaSendAppEvent(std::uint32_t level, const char* text) {
-  return appEvent ? appEvent(level, text) : 0;
+  return board_port.app_event ? board_port.app_event(level, text) : 0;
 }
 
-void VantaBindStartGate(const std::int32_t* gate) { startGate = gate; }
-
 void VantaWaitStartGate() {
-  if (startGate != nullptr) ZTOS_WaitSemaphore(*startGate, -1);
+  if (board_port.start_gate != nullptr) ZTOS_WaitSemaphore(*board_port.start_gate, -1);
 }

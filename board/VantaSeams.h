@@ -7,15 +7,22 @@
 
 // Application event sender: level and text (the executive's SendAppEvent).
 using VantaAppEventRoutine = std::int32_t (*)(std::uint32_t level, const char* text);
-void VantaBindAppEvent(VantaAppEventRoutine routine);
-// Sends an event through the bound sender; 0 when none is bound.
-std::int32_t VantaSendAppEvent(std::uint32_t level, const char* text);
 
-// The start gate "app_inited" on which the board processes wait: the address of
-// the executive's handle word (created at start, after the binding). Unbound,
-// the processes start without waiting.
-void VantaBindStartGate(const std::int32_t* gate);
-// Waits on the bound start gate without time limit.
+// The board's port, filled once by the loader (loader/module_bindings.cpp). A
+// program that runs the board's drivers alone (the tests) leaves hooks empty:
+// each has the behaviour noted beside it.
+struct BoardPort {
+  VantaAppEventRoutine app_event;  // empty: events are dropped
+  // The start gate "app_inited" on which the board processes wait: the address
+  // of the executive's handle word (created at start, after the binding).
+  // Empty, the processes start without waiting.
+  const std::int32_t* start_gate;
+};
+extern BoardPort board_port;
+
+// Sends an event through the port; 0 when it has no sender.
+std::int32_t VantaSendAppEvent(std::uint32_t level, const char* text);
+// Waits on the port's start gate without time limit.
 void VantaWaitStartGate();
 
 // Interrupt handlers of CAN controllers A, B and C that the bring-up connects.

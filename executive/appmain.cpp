@@ -3,10 +3,11 @@
 #include <cstring>
 
 #include "executive/app_memory.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 #include "executive/housekeeping.h"
 #include "executive/send_evt.h"
 #include "executive/symbol_table.h"
+#include "platform/app_running.h"  // ApplicationRunning: device writes are refused while it is 0
 #include "platform/console.h"
 #include "platform/kernel.h"
 #include "platform/platform_services.h"
@@ -24,7 +25,6 @@ std::uint32_t ApplicationIsRunning = 0;
 std::int32_t SlipSent = 0;
 char OSReleaseDate[40];
 char OSVersionNumber[40];
-char StartupPath[100];
 
 std::int32_t app_inited = 0;
 std::int32_t AppEventMonitorPID = 0;
@@ -140,14 +140,14 @@ std::uint32_t tRGStart() {
 
   // 7.
   for (int i = 0; i < kModProcessSlots; ++i) {
-    exec_modbus.modSPid[i] = -1;
-    exec_modbus.modMPid[i] = -1;
+    exec_port.modbus.modSPid[i] = -1;
+    exec_port.modbus.modMPid[i] = -1;
   }
   _tcpscan = -1;
 
   // 8.
   ZTClkConnect(RgSchedDoNotRun, 0);
-  ZTCpuRqstConnect(exec_board.CpuIntrHandler, 0);
+  ZTCpuRqstConnect(exec_port.board.CpuIntrHandler, 0);
   ZTCpuRqstInit();
 
   // 9.
@@ -192,8 +192,8 @@ std::uint32_t tRGStart() {
 
   // 15.
   if (ApplicationInitedOK == 0) {
-    exec_board.io_lock(0x8000);
-    exec_board.WatchdogEnable();
+    exec_port.board.io_lock(0x8000);
+    exec_port.board.WatchdogEnable();
     SendAppState(9, "Application is running");
     return kAppStartOK;
   }
@@ -202,35 +202,35 @@ std::uint32_t tRGStart() {
   SendAppState(9, kNotRunning);
   SendAppState(18, kNotRunning);
   ZTOS_SleepMillisec(4000);
-  exec_service.TarnwickClose();
+  exec_port.service.TarnwickClose();
   return kAppRefused;
 }
 
 std::int32_t init_application() {
   // The application's memory and tables exist from the link on.
-  if (exec_app.link() != 0) return kNotLinked;
+  if (exec_port.app.link() != 0) return kNotLinked;
   // The steps of the start run while the platform's tasks and the clock run:
   // between two of them, with nothing half-built, they get the CPU.
   platform::preempt_point();
-  *exec_can.VmeMasterController = 1;
+  *exec_port.can.VmeMasterController = 1;
   init_blk_ram();
   platform::preempt_point();
-  exec_saved.init_eeram();
+  exec_port.storage.init_eeram();
   init_stest();
-  exec_links.InitEthPorts();
+  exec_port.links.InitEthPorts();
   if (ZTGetAccountManagement() != 0) SendAppEvent(3, "Cyber Security Enabled");
-  exec_devices.init_devs();
+  exec_port.links.init_devs();
   TTYTaskPid = ZTOS_CreateProcess(TtyTaskProcess, 8192, 40, "ttytask", 0);
   ZTOS_ResumeProcess(TTYTaskPid);
   FRTimeTaskPid = ZTOS_CreateProcess(exec_sched.FRTimeTask, 4096, 251, "FRTimeTask", 0);
   ZTOS_ResumeProcess(FRTimeTaskPid);
-  exec_devices.ZTIO_devPuts(0, "System Initializing");
-  exec_devices.ZTIO_devPutc(0, 12);
-  exec_board.init_io();
+  exec_port.links.ZTIO_devPuts(0, "System Initializing");
+  exec_port.links.ZTIO_devPutc(0, 12);
+  exec_port.board.init_io();
   SendAppEvent(12, "");
   exec_sched.init_blks();
   init_service();
-  exec_saved.update_ee();
+  exec_port.storage.update_ee();
   return 0;
 }
 
@@ -256,13 +256,12 @@ std::uint32_t tRGEnd() {
 
   // 4, 5.
   AllRtCanNtwGoPreOperational();
-  exec_board.Vanta_application_stop_tasks();
-  exec_board.io_lock(0x7FFF);
+  exec_port.board.Vanta_application_stop_tasks();
+  exec_port.board.io_lock(0x7FFF);
 
   // 6, 7.
   ZTClkDisconnect();
   ZTOS_SleepMillisec(200);
-  exec_files.ioDefPathSet(StartupPath);
 
   // 8 - 10.
   exec_sched.DeleteRateGroups();
@@ -286,15 +285,15 @@ std::uint32_t tRGEnd() {
   // 13.
   lock_when_no_save();
   for (int i = 0; i < kModProcessSlots; ++i) {
-    kill_positive(exec_modbus.modSPid[i]);
-    kill_positive(exec_modbus.modMPid[i]);
+    kill_positive(exec_port.modbus.modSPid[i]);
+    kill_positive(exec_port.modbus.modMPid[i]);
   }
   kill_positive(_tcpscan);
   ZTOS_TaskUnlock();
 
   // 14.
-  exec_service.TarnwickClose();
-  exec_devices.DeleteDevs();
+  exec_port.service.TarnwickClose();
+  exec_port.links.DeleteDevs();
 
   // 15.
   ApplicationIsRunning = kHeartbeatStopped;
@@ -330,12 +329,12 @@ void ShutdownApplicationMemory() {
   kill_nonzero(LogEventMonitorPID);
   kill_positive(CANOPEN_QKTSlowMsgPid0);
   kill_positive(QKT_Tx_Rcv_IdentityPid0);
-  exec_can.CanOpenClose(0);
+  exec_port.can.CanOpenClose(0);
   ZTCanLed1Off();
-  exec_can.CanOpenClose(2);
+  exec_port.can.CanOpenClose(2);
   kill_nonzero(DATALOG_FAST_DLOG_17894pid);
   free_block(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
-  exec_can.CanOpenClose(1);
+  exec_port.can.CanOpenClose(1);
   ZTCanLed2Off();
   kill_nonzero(COND_MON_NV_MEM_LOG_17753pid);
   kill_nonzero(_scan_tcpPid);
@@ -345,7 +344,7 @@ void ShutdownApplicationMemory() {
 }
 
 int RgSchedDoRun(std::intptr_t) {
-  exec_board.UpdateVantaDITimeStamp();
+  exec_port.board.UpdateVantaDITimeStamp();
   ZTOS_ResumeProcess(RunMasterClockSched);
   return 0;
 }
@@ -387,7 +386,7 @@ void SlipMonitor(std::intptr_t) {
 
 std::int32_t RGStartsFreerunThread() {
   MASTER_CHASS_T92_4821pid =
-      ZTOS_CreateProcess(exec_links.MASTER_CHASS_T92_4821, 8192, 39, "__MASTER_CHASS_T92_4821", 0);
+      ZTOS_CreateProcess(exec_port.links.MASTER_CHASS_T92_4821, 8192, 39, "__MASTER_CHASS_T92_4821", 0);
   return ZTOS_ResumeProcess(MASTER_CHASS_T92_4821pid);
 }
 

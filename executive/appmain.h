@@ -29,7 +29,6 @@ extern std::uint32_t ApplicationIsRunning;    // heartbeat for the platform
 extern std::int32_t SlipSent;                 // period (ms) of the first overrun not yet reported
 extern char OSReleaseDate[40];
 extern char OSVersionNumber[40];
-extern char StartupPath[100];
 
 // Ids kept for the stop (0: none).
 extern std::int32_t app_inited;  // the start gate

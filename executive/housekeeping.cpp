@@ -2,7 +2,8 @@
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
+#include "platform/app_running.h"
 #include "platform/console.h"
 #include "platform/CLOCK.h"
 #include "platform/TimeSupport.h"
@@ -41,7 +42,7 @@ void ttytask() {
   std::int32_t lock_edge = 0;
   for (;;) {
     ZTOS_SleepMillisec(400);
-    exec_links.CheckTTYControlPrams();
+    exec_port.links.CheckTTYControlPrams();
 
     if (SYS_INFO_STOP_PER != published) {
       publish(SYS_INFO_STOP_PER);
@@ -54,11 +55,11 @@ void ttytask() {
     // kernel call in between, so a request raised meanwhile is never lost.
     if (TWCommandUpdateEE == 1) {
       TWCommandUpdateEE = 0;
-      exec_saved.update_ee();
+      exec_port.storage.update_ee();
     }
     ttyStatus = 3;
     if (SYS_INFO_UPDATE_EE == 1) {
-      if (save_edge == 0) exec_saved.update_ee();
+      if (save_edge == 0) exec_port.storage.update_ee();
       save_edge = 1;
     } else {
       save_edge = 0;
@@ -67,10 +68,10 @@ void ttytask() {
     if (SYS_INFO_LOCK_IO == 1) {
       if (lock_edge == 0) {
         lock_edge = 1;
-        exec_board.Assert_IOLOCK();
+        exec_port.board.Assert_IOLOCK();
       }
     } else {
-      if (lock_edge == 1) exec_service.RestartControl();
+      if (lock_edge == 1) exec_port.service.RestartControl();
       lock_edge = 0;
     }
     ttyStatus = 5;

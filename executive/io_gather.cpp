@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 #include "executive/runtime_pin_array.h"
 
 namespace {
@@ -54,12 +54,12 @@ void sync(int n, std::int32_t period_ms, std::int32_t due, void* frame) {
   std::int32_t& acc = *sync_acc[n];
   acc += period_ms;
   if (acc < due) return;
-  exec_can_io.CanOpenSendNmtNow(n, kSyncCobId, frame, 0);
+  exec_port.can.CanOpenSendNmtNow(n, kSyncCobId, frame, 0);
   acc = 0;
 }
 
 void discrete_input(int channel) {
-  BoardIoSeam& b = exec_board_io;
+  ExecutivePort::Board& b = exec_port.board;
   *bi_state[channel] = b.ReadBooleanInput(channel);
   *bi_lo[channel] = static_cast<std::int32_t>(*b.LoEventLatch);
   *bi_hi[channel] = static_cast<std::int32_t>(*b.HiEventLatch);
@@ -68,7 +68,7 @@ void discrete_input(int channel) {
 }  // namespace
 
 void R10_iogather() {
-  BoardIoSeam& b = exec_board_io;
+  ExecutivePort::Board& b = exec_port.board;
   for (int channel = 1; channel < kDiscreteInputs; ++channel) discrete_input(channel);
   discrete_input(0);
   for (std::int32_t channel = 6; channel <= 7; ++channel) {
@@ -79,8 +79,8 @@ void R10_iogather() {
     b.GatherVantaSrcRetReadback(channel);
     b.WriteAnalogOut(channel + 1, *ao_counts[channel]);
   }
-  sync(0, 10, 10, exec_can_io.NmtCanMessageBufferA);
-  sync(2, 10, *sync_rate_c, exec_can_io.NmtCanMessageBufferC);
+  sync(0, 10, 10, exec_port.can.NmtCanMessageBufferA);
+  sync(2, 10, *sync_rate_c, exec_port.can.NmtCanMessageBufferC);
   for (std::int32_t k = 0; k < kRelays; ++k) {
     *relay_readback[k] = b.ReadBooleanInput(24 + k);
     b.WriteBooleanOutput(k, *relay_display[k]);
@@ -88,11 +88,11 @@ void R10_iogather() {
 }
 
 void R20_iogather() {
-  BoardIoSeam& b = exec_board_io;
+  ExecutivePort::Board& b = exec_port.board;
   for (std::int32_t channel = 0; channel < kAnalogInputs; ++channel)
     *ai_current[channel] = b.ReadVantaAnalogIn(channel, ai_fault[channel].get());
-  sync(1, 20, 0, exec_can_io.NmtCanMessageBufferB);
+  sync(1, 20, 0, exec_port.can.NmtCanMessageBufferB);
   *fpga_adc_flt = b.GetFpgaAdcFault();
 }
 
-void R80_iogather() { *estop = exec_board_io.ReadVantaEstop(); }
+void R80_iogather() { *estop = exec_port.board.ReadVantaEstop(); }

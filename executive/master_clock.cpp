@@ -3,7 +3,7 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 #include "executive/io_gather.h"
 #include "executive/runtime_pins.h"
 #include "executive/task_times.h"
@@ -93,8 +93,8 @@ void time_stamp_clock() {
   SYS_INFO_TS_CLOCK = *tod;
   std::int32_t lock = 0;
   disableTMR(&lock);
-  *exec_board_io.TimeStampClockVanta = SYS_INFO_TS_CLOCK;
-  *exec_board_io.TimeStampMsCntrVanta = 0;
+  *exec_port.board.TimeStampClockVanta = SYS_INFO_TS_CLOCK;
+  *exec_port.board.TimeStampMsCntrVanta = 0;
   restoreTMR(lock);
   RtcSeconds = SYS_INFO_TS_CLOCK.sec;
   const auto seconds = static_cast<std::uint32_t>(RtcSeconds);
@@ -169,7 +169,7 @@ void MasterClockSched() {
   for (int i = 0; i < kRateGroups; ++i) group_count_down(i);
   GatherTime = static_cast<float>(ZTIO_fpgaRdUint16(kGatherTimeReg) >> 1);
   for (std::int32_t channel = 0; channel < 2; ++channel)
-    if (exec_board_io.VantaTssUsed[channel]) exec_board_io.FilterVantaTss(channel);
+    if (exec_port.board.VantaTssUsed[channel]) exec_port.board.FilterVantaTss(channel);
   broadcast_io();
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 #include "executive/master_clock.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/byte_order.h"
@@ -73,7 +73,7 @@ const RuntimePins<AppWriter<VarType::Int>, 16> bout{
 
 void take_record(int k) {
   const Message& m = kMessages[k];
-  std::uint8_t* record = exec_can_io.RxPdoBufferB + m.record * kRxPdoRecordBytes;
+  std::uint8_t* record = exec_port.can.RxPdoBufferB + m.record * kRxPdoRecordBytes;
   const std::uint8_t* data = record + 1;
   std::int32_t lock = 0;
   disableTMR(&lock);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
 #include "platform/console.h"
 #include "platform/byte_order.h"
 #include "platform/ztosfile.h"

@@ -124,7 +124,7 @@ void port_pins() {
   for (const PortPin& p : kPortPins) {
     *p.pin = p.device;
     if (p.status) **p.status = 1;
-    if (p.device == 1) exec_start_list.sio_control(1);
+    if (p.device == 1) exec_port.links.sio_control(1);
   }
 }
 
@@ -137,9 +137,7 @@ const RuntimePins<AppWriter<VarType::Int>, 3> can_version{
 void RTinit_blks() {
   CreateAllRgTasks();
   InitTaskTimes(kTaskTimeRecords, CPUAffinity);
-  exec_start_list.wire_R10_pid_records();
   take_fast_data_log_memory();
-  exec_start_list.wire_slow_pid_records();
 }
 
 void init_blks() {
@@ -201,18 +199,18 @@ void init_blks() {
   FIRST_SERV_HDR_INDEX = -1;
   FIRST_CONF_HDR_INDEX = -1;
   load_conf_values();
-  start_process(exec_start_list.scan_tcp, 40, "scan_tcp", _scan_tcpPid);
-  for (std::int32_t instance = 5; instance <= 8; ++instance) exec_start_list.modbus_slave(instance);
-  exec_start_list.modbus_master(3);
-  exec_start_list.modbus_master(4);
+  start_process(exec_port.modbus.scan_tcp, 40, "scan_tcp", _scan_tcpPid);
+  for (std::int32_t instance = 5; instance <= 8; ++instance) exec_port.modbus.modbus_slave(instance);
+  exec_port.modbus.modbus_master(3);
+  exec_port.modbus.modbus_master(4);
 
   ll_expected = FieldBusUsed = HasEgdBlock = UseKeyPad = 0;
   num_of_act_corrs = TotalNumEGDConsumers = TotalNumEGDProducers = 0;
   num_zkp_files = 22;
-  exec_start_list.set_ChangeTokenHandle();
+  exec_port.service.set_ChangeTokenHandle();
   // Reading needs no level; writing the control's information and the
   // service-user commands need the levels the interface definition names.
-  exec_start_list.InitializeTarnwick(1, 0, 0, kTwWriteControlLevel, kTwServiceUserLevel);
+  exec_port.service.InitializeTarnwick(1, 0, 0, kTwWriteControlLevel, kTwServiceUserLevel);
 
   exec_datalog.LoadStaticDATA_LOG_M_Configuration();
   start_process(exec_datalog.DATA_LOG_M, 42, "DATA_LOG_M", DATA_LOG_M_pid);

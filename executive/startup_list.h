@@ -1,15 +1,14 @@
 // The application's start-up list, run once per start by init_application
 // before the start gate opens: it binds the executive to the loaded
 // application's pins, creates the rate-group tasks and the timing records,
-// wires the PID records, takes the fast data-log memory, gives every block its
+// takes the fast data-log memory, gives every block its
 // initial values, creates the application's processes, sets the identification
 // texts and port numbers, and starts the CAN, Modbus, service-protocol and
 // data-log instances, in a fixed order. Nothing it calls is checked: a failed
 // process creation leaves 0 in the id word.
 //
-// The PID records are wired whether or not the fast data-log memory was
-// obtained; without that memory the start reports it and goes on without the
-// fast data log (its users test for the missing buffer).
+// Without the fast data-log memory the start reports it and goes on without
+// the fast data log (its users test for the missing buffer).
 #pragma once
 #include <cstdint>
 

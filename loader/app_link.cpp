@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "executive/exec_seams.h"
 #include "executive/link.h"
 #include "executive/registry.h"
 #include "executive/service_names.h"
@@ -29,7 +28,9 @@ bool write_file(const std::string& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
-std::int32_t link_registered() {
+}  // namespace
+
+std::int32_t link_registered_sheets() {
   const Settings s = settings();
   std::unique_ptr<AppDecl> decl;
   std::vector<ServiceName> service_names;
@@ -70,9 +71,5 @@ std::int32_t link_registered() {
     link_line("cannot write the listing " + s.listing_file);
   return 0;
 }
-
-}  // namespace
-
-void bind_application_link() { exec_app.link = link_registered; }
 
 }  // namespace loader

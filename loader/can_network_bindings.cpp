@@ -8,7 +8,6 @@
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/kplus_nodes_b.h"
 #include "canopen/rx_take.h"
-#include "executive/exec_seams.h"
 
 namespace loader {
 
@@ -23,9 +22,6 @@ CanOpenImage* port_image(int port) {
 }  // namespace
 
 void bind_can_networks() {
-  exec_can_io.init_can_protocols = init_can_protocols;
-  exec_can_io.COisused = COisused;
-  exec_links.MASTER_CHASS_T92_4821 = MASTER_CHASS_T92_4821;
   chassis_calls = {
       [](int network) {
         if (network == 0) COpenNtwCheckCNFG_CAN1_NETWORK1_11188();

@@ -5,13 +5,12 @@
 
 #include "application/links/device_sdo.h"
 #include "blocks/device_link.h"
+#include "blocks/modbus_master.h"
+#include "board/VantaChassis.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
-#include "blocks/modbus_master.h"
-#include "board/VantaChassis.h"
 #include "canopen/rx_take.h"
-#include "executive/exec_seams.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modmstr.h"
 
@@ -79,7 +78,6 @@ void start_modbus_master(std::int32_t instance) {
 }
 
 void bind_device_links() {
-  exec_start_list.modbus_master = start_modbus_master;
   ChassisStatus::temperature = &VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
   bind_device_sdo();
 }

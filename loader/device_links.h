@@ -7,15 +7,14 @@
 namespace loader {
 
 // Starts the master port of the application's master block of `instance`
-// (the start-up list's call for instances 3 and 4): builds the port's
+// (the Modbus port's call from the start-up list, for instances 3 and 4): builds the port's
 // transaction records from the block's list, points the block at the port's
 // progress counter and starts the port. Nothing when the application has no
 // master block of that instance.
 void start_modbus_master(std::int32_t instance);
 
-// Binds the start call above into the start-up list, the board temperature
-// into the chassis status block, and the network C device links' SDO calls
-// to the stack.
+// Binds the board temperature into the chassis status block, and the network
+// C device links' SDO calls to the stack.
 void bind_device_links();
 
 }  // namespace loader

@@ -232,9 +232,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The subsystems linked into this controller take their places in the seams.
-  loader::bind_module(settings);
-  loader::bind_application_link();
+  // The subsystems linked into this controller take their places in each
+  // other's ports.
+  if (!loader::bind_module(settings)) {
+    state_line("a port is not bound whole; not started");
+    host::kernel_reset();
+    return 1;
+  }
   std::string accounts_error;
   if (!settings.accounts_file.empty() && !host::accounts_load(settings.accounts_file, &accounts_error)) {
     std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());

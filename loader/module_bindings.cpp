@@ -3,6 +3,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "application/links/chassis.h"
 #include "application/links/eth_serial.h"
 #include "application/local_io/vantat92_tss.h"
 #include "application/sequencing/nv_mem_log.h"
@@ -28,23 +29,32 @@
 #include "board/VantaSeams.h"
 #include "board/VantaTss.h"
 #include "board/VantaTssProcess.h"
+#include "canopen/can_networks.h"
 #include "canopen/canopen.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
+#include "canopen/qkt_processes.h"
 #include "executive/app_info.h"
-#include "loader/app_info_binding.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
-#include "executive/exec_seams_check.h"
+#include "executive/exec_port.h"
 #include "executive/master_clock.h"
+#include "executive/port_check.h"
 #include "executive/rederive.h"
 #include "executive/send_evt.h"
+#include "host/accounts.h"
+#include "host/board_chips.h"
 #include "host/board_model.h"
 #include "host/net.h"
+#include "host/platform_services.h"
+#include "loader/app_info_binding.h"
+#include "loader/app_link.h"
+#include "loader/can_network_bindings.h"
+#include "loader/device_links.h"
 #include "loader/modbus_link1.h"
 #include "loader/modbus_sim.h"
+#include "loader/positioner_bindings.h"
 #include "modbus/modbus_ports.h"
 #include "modbus/modbus_support.h"
 #include "modbus/scan_tcp.h"
@@ -58,13 +68,6 @@
 #include "service/TwDataTypeIO.h"
 #include "service/TwSessions.h"
 #include "service/TwTcp.h"
-#include "loader/app_link.h"
-#include "loader/can_network_bindings.h"
-#include "loader/positioner_bindings.h"
-#include "host/accounts.h"
-#include "loader/device_links.h"
-#include "host/board_chips.h"
-#include "host/platform_services.h"
 #include "storage/NVLOG.h"
 #include "storage/datalog_block.h"
 #include "storage/datalog_cfg.h"
@@ -87,16 +90,203 @@ CanFrame nmt_frames[3];
 static_assert(sizeof(RxPdoSlot) == kRxPdoRecordBytes);
 static_assert(CANOPEN_B_LAYOUT.RxPdos >= kRxPdoRecordsB);
 
-// The board and CAN calls of the scheduler, the dispatchers and the gathers,
-// and the change token that the start-up list sets.
-void bind_rate_group_io() {
-  exec_board_io.GatherVantaSrcRetReadback = GatherVantaSrcRetReadback;
-  exec_board_io.WriteVantaActOut = WriteVantaActOut;
-  exec_board_io.VantaActDrive = [](std::int32_t channel) { return stVantaActData[channel].S_actout; };
-  exec_board_io.WriteAnalogOut = WriteAnalogOut;
-  exec_board_io.WriteBooleanOutput = WriteBooleanOutput;
-  exec_board_io.ReadVantaEstop = ReadVantaEstop;
-  // The board analog-output blocks' driver calls and record fields.
+// The executive's port, one function per part: every hook is named here, and
+// a hook left out is a missing initializer, which fails the build.
+
+ExecutivePort::Board board_part() {
+  return {
+      .CpuIntrHandler = CpuIntrHandler,
+      .init_io = [] { init_io(); },
+      .io_lock = [](std::uint32_t mask) { io_lock(static_cast<std::int32_t>(mask)); },
+      .WatchdogEnable = WatchdogEnable,
+      .Vanta_application_stop_tasks = Vanta_application_stop_tasks,
+      .UpdateVantaDITimeStamp = UpdateVantaDITimeStamp,
+      .Assert_IOLOCK = Assert_IOLOCK,
+      .ReadBooleanInput = ReadBooleanInput,
+      .GatherVantaSrcRetReadback = GatherVantaSrcRetReadback,
+      .WriteVantaActOut = WriteVantaActOut,
+      .VantaActDrive = [](std::int32_t channel) { return stVantaActData[channel].S_actout; },
+      .WriteAnalogOut = WriteAnalogOut,
+      .WriteBooleanOutput = WriteBooleanOutput,
+      .ReadVantaAnalogIn = ReadVantaAnalogIn,
+      .GetFpgaAdcFault = GetFpgaAdcFault,
+      .ReadVantaEstop = ReadVantaEstop,
+      .FilterVantaTss = FilterVantaTss,
+      .VantaTssUsed = VantaTssUsed,
+      .LoEventLatch = &LoEventLatch,
+      .HiEventLatch = &HiEventLatch,
+      .TimeStampClockVanta = &TimeStampClockVanta,
+      .TimeStampMsCntrVanta = &TimeStampMsCntrVanta,
+      // The start-up gives each speed channel its two filter time constants
+      // (10 ms) right before the channel's initialisation turns them into
+      // coefficients.
+      .InitVantaTss =
+          [](std::int32_t channel) {
+            if (channel >= 0 && channel < VANTA_TSS_CHANNELS) {
+              stVantaTssData[channel].SpeedTauMs = 10;
+              stVantaTssData[channel].DerivTauMs = 10;
+            }
+            InitVantaTss(channel);
+          },
+      .InitVantaPSMon = InitVantaPSMon,
+      .VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest,
+      .VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest,
+      .VANTAT92_IO_CHASS_STATUS_4460Temp = VANTAT92_IO_CHASS_STATUS_4460Temp,
+  };
+}
+
+ExecutivePort::Storage storage_part() {
+  return {
+      .init_eeram = init_eeram,
+      .update_ee = [] { update_ee(); },
+      .populate_R10Data_Log_Values = populate_R10Data_Log_Values,
+      .populate_R20Data_Log_Values = populate_R20Data_Log_Values,
+      .populate_R40Data_Log_Values = populate_R40Data_Log_Values,
+      .populate_R80Data_Log_Values = populate_R80Data_Log_Values,
+      .populate_R160Data_Log_Values = populate_R160Data_Log_Values,
+      .UpdateDataLogOutputValues = UpdateDataLogOutputValues,
+      .LoadStaticDATA_LOG_M_Configuration = LoadStaticDATA_LOG_M_Configuration,
+      .DATA_LOG_M = DATA_LOG_M,
+      .DATALOG_FAST_DLOG_17894 = DATALOG_FAST_DLOG_17894,
+      .LogEventMonitor = LogEventMonitor,
+      .COND_MON_NV_MEM_LOG_17753 = COND_MON_NV_MEM_LOG_17753,
+      .copy_ControlID =
+          [] {
+            std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);
+            ram_ControlID[TW_ID_BYTES - 1] = 0;
+          },
+      .DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect,
+  };
+}
+
+ExecutivePort::Service service_part() {
+  return {
+      .TarnwickClose = [] { TarnwickClose(); },
+      .RestartControl = RestartControl,
+      // The change token is the value handle of the application's lock-write
+      // flag, as the value dictionary of this application numbers it.
+      .set_ChangeTokenHandle =
+          [] {
+            TwBuildValueDictionary();
+            if (const std::uint32_t handle = TwHandleOfName("IFACE_MODE.TARNWICK.LOCK_WRITE"))
+              ChangeTokenHandle = handle;
+          },
+      .InitializeTarnwick = InitializeTarnwick,
+  };
+}
+
+ExecutivePort::Can can_part() {
+  return {
+      .CanOpenClose = [](std::int32_t port) { CanOpenClose(port); },
+      .VmeMasterController = &VmeMasterController,
+      .CanOpen = [](std::int32_t port,
+                    std::int32_t period) { return static_cast<std::int32_t>(CanOpen(port, period)); },
+      .CanOpenSendNmtNow =
+          [](std::int32_t port, std::uint32_t cob_id, void* frame, std::uint16_t length) {
+            return static_cast<std::int32_t>(CanOpenSendNmtNow(port, cob_id, static_cast<CanFrame*>(frame), length));
+          },
+      .COisused = COisused,
+      .RxPdoBufferB = reinterpret_cast<std::uint8_t*>(RxPdoBufferB.data()),
+      .NmtCanMessageBufferA = &nmt_frames[0],
+      .NmtCanMessageBufferB = &nmt_frames[1],
+      .NmtCanMessageBufferC = &nmt_frames[2],
+      .CanVersion = [] { return static_cast<std::int32_t>(CanVersion()); },
+      .init_can_protocols = init_can_protocols,
+      // The positioners' slow-message and identity processes of network A.
+      .CANOPEN_QKTSlowMsg0 = [](std::intptr_t) { CANOPEN_QKTSlowMsg0(); },
+      .QKT_Tx_Rcv_Identity0 = [](std::intptr_t) { QKT_Tx_Rcv_Identity0(); },
+  };
+}
+
+ExecutivePort::Modbus modbus_part() {
+  return {
+      .modSPid = _modSPid,
+      .modMPid = _modMPid,
+      .scan_tcp = scan_tcp,
+      .modbus_slave = start_modbus_slave_or_sim,
+      .modbus_master = start_modbus_master,
+  };
+}
+
+// The devices, and the network and serial settings: peer addresses at start,
+// the serial port at block initialisation and on change.
+ExecutivePort::Links links_part() {
+  return {
+      .init_devs = init_devs,
+      .DeleteDevs = DeleteDevs,
+      .ZTIO_devPuts = ZTIO_devPuts,
+      .ZTIO_devPutc = ZTIO_devPutc,
+      .InitEthPorts = InitEthPorts,
+      .CheckTTYControlPrams = CheckTTYControlPrams,
+      .sio_control = sio_control,
+      .MASTER_CHASS_T92_4821 = MASTER_CHASS_T92_4821,
+  };
+}
+
+ExecutivePort::Application app_part() { return {.link = link_registered_sheets}; }
+
+ExecutivePort executive_port_binding() {
+  return {
+      .board = board_part(),
+      .storage = storage_part(),
+      .service = service_part(),
+      .can = can_part(),
+      .modbus = modbus_part(),
+      .links = links_part(),
+      .app = app_part(),
+  };
+}
+
+// The service protocol's calls into the executive and the storage side.
+TwPort tw_port_binding() {
+  return {
+      .sys_message = [](std::uint32_t code, std::uint32_t a, std::uint32_t b,
+                        std::uint32_t c) { return static_cast<std::uint32_t>(SendSysMessage(code, a, b, c)); },
+      .special_case_tune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); },
+      .update_ee = [] { update_ee(); },
+      // A TCP session's save runs beside the service task, which serves the
+      // other sessions meanwhile.
+      .start_save = ee_save_start,
+      .save_done = ee_save_done,
+      // The latched lists: the service tool's readers and the interface
+      // definition's entries.
+      .latch_size =
+          [](std::uint32_t handle) {
+            return static_cast<std::uint16_t>(latch_list_size(static_cast<std::int32_t>(handle)));
+          },
+      .latch_item = latch_list_item,
+      .event_lists =
+          [] {
+            std::vector<TwEventList> lists;
+            for (LatchListInfo& l : latch_list_infos())
+              lists.push_back({l.number, std::move(l.path), std::move(l.entry_texts)});
+            return lists;
+          },
+      .rate_groups_run = &AllRgExecutedwMMM,
+  };
+}
+
+// The saved values' and logs' calls into the executive and the platform.
+StoragePort storage_port_binding() {
+  return {
+      .event_sender = SendAppEvent,
+      .set_service_pwds = set_service_pwds,
+      .target_name =
+          [] {
+            static char name[64];
+            ZTGetTargetName(name);
+            return static_cast<const char*>(name);
+          },
+      .R160_frame_count = &R160_frame_count,
+  };
+}
+
+// The board drivers' events and the start gate of their processes.
+BoardPort board_port_binding() { return {.app_event = SendAppEvent, .start_gate = &app_inited}; }
+
+// The board analog-output and actuator blocks' driver calls and record fields,
+// the service's session records for the display sheet.
+void bind_output_calls() {
   board_ao_driver = {
       CalcVantaSrcRetReadback,
       CheckVantaSrcRetReadbackFaults,
@@ -115,7 +305,6 @@ void bind_rate_group_io() {
         *offset = VantaCalOffset(pair);
       },
   };
-  // The board actuator blocks' driver calls and record fields.
   board_act_driver = {
       CalcVantaSrcRetReadback,
       CheckVantaSrcRetReadbackFaults,
@@ -133,23 +322,6 @@ void bind_rate_group_io() {
       },
       CalcVantaActOutput,
   };
-  exec_can_io.CanOpen = [](std::int32_t port, std::int32_t period) {
-    return static_cast<std::int32_t>(CanOpen(port, period));
-  };
-  exec_can_io.CanOpenSendNmtNow = [](std::int32_t port, std::uint32_t cob_id, void* frame, std::uint16_t length) {
-    return static_cast<std::int32_t>(CanOpenSendNmtNow(port, cob_id, static_cast<CanFrame*>(frame), length));
-  };
-  exec_can_io.RxPdoBufferB = reinterpret_cast<std::uint8_t*>(RxPdoBufferB.data());
-  exec_can_io.NmtCanMessageBufferA = &nmt_frames[0];
-  exec_can_io.NmtCanMessageBufferB = &nmt_frames[1];
-  exec_can_io.NmtCanMessageBufferC = &nmt_frames[2];
-  exec_can_io.CanVersion = [] { return static_cast<std::int32_t>(CanVersion()); };
-  // The change token is the value handle of the application's lock-write flag,
-  // as the value dictionary of this application numbers it.
-  exec_start_list.set_ChangeTokenHandle = [] {
-    TwBuildValueDictionary();
-    if (const std::uint32_t handle = TwHandleOfName("IFACE_MODE.TARNWICK.LOCK_WRITE")) ChangeTokenHandle = handle;
-  };
   // The display sheet mirrors the session records and the identifiers.
   service_session_calls = {
       [](int n, ServiceSessionView* out) {
@@ -160,58 +332,24 @@ void bind_rate_group_io() {
       TW_ID_BYTES};
 }
 
-// The board's input side, its time stamps, speed channels and monitor processes.
-void bind_board_inputs() {
-  exec_board.CpuIntrHandler = CpuIntrHandler;
-  exec_board.UpdateVantaDITimeStamp = UpdateVantaDITimeStamp;
-  VantaBindStartGate(&app_inited);
-  exec_board_io.ReadBooleanInput = ReadBooleanInput;
-  exec_board_io.ReadVantaAnalogIn = ReadVantaAnalogIn;
+// The board input blocks' calls: analog inputs, the front panel, the contact
+// latches and stamps, the speed channels.
+void bind_input_calls() {
   ai_board_calls = {SetVantaAnalogInsLoopPower, VantaCalData};
   // The front panel: brightness, backlight, keys and the emergency-stop reset.
   keypad_calls = {SetVantaDisplayBrightness, YVReadBacklightPercent, GetBacklightFault,
                   ReadKeypad,                ResetVantaEstop,        vantaKeypad};
-  exec_board_io.GetFpgaAdcFault = GetFpgaAdcFault;
-  exec_board_io.FilterVantaTss = FilterVantaTss;
-  exec_board_io.VantaTssUsed = VantaTssUsed;
-  exec_board_io.LoEventLatch = &LoEventLatch;
-  exec_board_io.HiEventLatch = &HiEventLatch;
   // The board input blocks re-arm the driver's latches and read its stamps.
   board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
-  exec_board_io.TimeStampClockVanta = &TimeStampClockVanta;
-  exec_board_io.TimeStampMsCntrVanta = &TimeStampMsCntrVanta;
-  // The start-up gives each speed channel its two filter time constants (10 ms)
-  // right before the channel's initialisation turns them into coefficients.
-  exec_board_io.InitVantaTss = [](std::int32_t channel) {
-    if (channel >= 0 && channel < VANTA_TSS_CHANNELS) {
-      stVantaTssData[channel].SpeedTauMs = 10;
-      stVantaTssData[channel].DerivTauMs = 10;
-    }
-    InitVantaTss(channel);
-  };
-  exec_board_io.InitVantaPSMon = InitVantaPSMon;
   // The speed-sensor blocks work on the driver's records (the same layout).
   static_assert(sizeof(TssRecord) == sizeof(VantaTssData) && sizeof(TssRecord) == 48);
   tss_calls = {reinterpret_cast<TssRecord*>(stVantaTssData), ConfigVantaTss, RunVantaTss, ReadToothCount,
                ReadVantaSpeedPhase, SetOpenWireTest};
-  exec_board_io.VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest;
-  exec_board_io.VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest;
-  exec_board_io.VANTAT92_IO_CHASS_STATUS_4460Temp = VANTAT92_IO_CHASS_STATUS_4460Temp;
 }
 
-// The event log, the condition-monitor log and both data logs.
-void bind_logs() {
-  exec_datalog.populate_R10Data_Log_Values = populate_R10Data_Log_Values;
-  exec_datalog.populate_R20Data_Log_Values = populate_R20Data_Log_Values;
-  exec_datalog.populate_R40Data_Log_Values = populate_R40Data_Log_Values;
-  exec_datalog.populate_R80Data_Log_Values = populate_R80Data_Log_Values;
-  exec_datalog.populate_R160Data_Log_Values = populate_R160Data_Log_Values;
-  exec_datalog.UpdateDataLogOutputValues = UpdateDataLogOutputValues;
-  exec_datalog.LoadStaticDATA_LOG_M_Configuration = LoadStaticDATA_LOG_M_Configuration;
-  exec_datalog.DATA_LOG_M = DATA_LOG_M;
-  exec_datalog.DATALOG_FAST_DLOG_17894 = DATALOG_FAST_DLOG_17894;
-  exec_datalog.LogEventMonitor = LogEventMonitor;
-  exec_datalog.COND_MON_NV_MEM_LOG_17753 = COND_MON_NV_MEM_LOG_17753;
+// The logs' calls: the condition monitor's log block, and the names the
+// data-log configuration finds.
+void bind_log_calls() {
   // The condition monitor's log block hands its cells to the value-log process.
   nv_mem_log_bind = [](const NvMemLogBlockCells& b) {
     for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
@@ -222,17 +360,6 @@ void bind_logs() {
     nv_mem_log_cells.write_request = b.write_request;
     nv_mem_log_cells.result = b.result;
   };
-  exec_datalog.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
-  exec_datalog.copy_ControlID = [] {
-    std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);
-    ram_ControlID[TW_ID_BYTES - 1] = 0;
-  };
-  datalog_R160_frame_count = &R160_frame_count;
-  storage_target_name = [] {
-    static char name[64];
-    ZTGetTargetName(name);
-    return static_cast<const char*>(name);
-  };
   host::sym_register("TriggerDataLogRefresh", reinterpret_cast<void*>(TriggerDataLogRefresh));
   host::sym_register("UpdateEventEE", reinterpret_cast<void*>(UpdateEventEE));
   host::sym_register("DLogLocationVal1", &DLogLocationVal1);
@@ -240,7 +367,7 @@ void bind_logs() {
 
 }  // namespace
 
-void bind_module(const Settings& settings) {
+bool bind_module(const Settings& settings) {
   host::set_port_offset(settings.port_offset);
   host::set_address_map(settings.address_map);
   TwTcpPortOffset = settings.port_offset;
@@ -258,69 +385,36 @@ void bind_module(const Settings& settings) {
   host::board_model_reset();
 
   ZTOS_SetAppEventSender(SendAppEvent);
-  storage_event_sender = SendAppEvent;
-  storage_set_service_pwds = set_service_pwds;
-  VantaBindAppEvent(SendAppEvent);
   ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, io_lock);
-  pAllRgExecutedwMMM = &AllRgExecutedwMMM;
-
-  // The service protocol's and the Modbus ports' calls into the executive.
-  pTwSysMessageHook = [](std::uint32_t code, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-    return static_cast<std::uint32_t>(SendSysMessage(code, a, b, c));
-  };
-  pTwSpecialCaseTune = [](void* address, std::int32_t arg) { special_case_tune(address, arg); };
-  pTwUpdateEE = [] { update_ee(); };
-  // A TCP session's save runs beside the service task, which serves the
-  // other sessions meanwhile.
-  pTwStartSave = ee_save_start;
-  pTwSaveDone = ee_save_done;
-  // The latched lists: the service tool's readers, and their events to the event log.
-  pGetLatchAESize = [](std::uint32_t handle) {
-    return static_cast<std::uint16_t>(latch_list_size(static_cast<std::int32_t>(handle)));
-  };
-  pGetNextLatchAEInfo = latch_list_item;
-  pTwEventLists = [] {
-    std::vector<TwEventList> lists;
-    for (LatchListInfo& l : latch_list_infos()) lists.push_back({l.number, std::move(l.path), std::move(l.entry_texts)});
-    return lists;
-  };
+  // The latched lists' events go to the event log.
   latch_event_sink = SendEventlogEntry;
-  ModSendSysMessage = SendSysMessage;
-
-  exec_devices = {init_devs, DeleteDevs, ZTIO_devPuts, ZTIO_devPutc};
-  exec_saved.init_eeram = init_eeram;
-  exec_saved.update_ee = [] { update_ee(); };
-  exec_board.init_io = [] { init_io(); };
-  exec_board.io_lock = [](std::uint32_t mask) { io_lock(static_cast<std::int32_t>(mask)); };
-  exec_board.WatchdogEnable = WatchdogEnable;
-  exec_board.Vanta_application_stop_tasks = Vanta_application_stop_tasks;
-  exec_board.Assert_IOLOCK = Assert_IOLOCK;
-  exec_service.TarnwickClose = [] { TarnwickClose(); };
-  exec_service.RestartControl = RestartControl;
+  // The identifiers the service protocol shows are the saved ones.
   pee_ConfigID = ee_ConfigID;
   pee_ControlID = ee_ControlID;
-  exec_can.CanOpenClose = [](std::int32_t port) { CanOpenClose(port); };
-  exec_can.VmeMasterController = &VmeMasterController;
-  exec_modbus = {_modSPid, _modMPid};
-  // The network and serial settings: peer addresses at start, the serial
-  // port at block initialisation and on change.
-  exec_links.InitEthPorts = InitEthPorts;
-  exec_links.CheckTTYControlPrams = CheckTTYControlPrams;
-  exec_start_list.sio_control = sio_control;
-  exec_start_list.InitializeTarnwick = InitializeTarnwick;
-  exec_start_list.scan_tcp = scan_tcp;
-  exec_start_list.modbus_slave = start_modbus_slave_or_sim;
-  bind_rate_group_io();
+
+  // Each subsystem's port: what it needs from its neighbours.
+  exec_port = executive_port_binding();
+  tw_port = tw_port_binding();
+  storage_port = storage_port_binding();
+  board_port = board_port_binding();
+  mod_port = {.sys_message = SendSysMessage};
+
+  bind_output_calls();
   bind_can_networks();
   bind_positioners();
-  bind_board_inputs();
-  bind_logs();
+  bind_input_calls();
+  bind_log_calls();
   bind_device_links();
-  bind_application_link();
-  // The seams that still hold their stand-ins (those that need no owner on
-  // this host), one a line, beside the link's stubs.
-  std::ofstream seams(settings.root + "/seam_standins.txt", std::ios::trunc);
-  for (const std::string& name : exec_seams_standins_left()) seams << name << "\n";
+
+  // A hook bound to nothing would be called at the start or in a pass (or do
+  // what its subsystem does alone): the start fails before, naming it.
+  std::vector<std::string> unbound = exec_port_unbound();
+  port_unbound("service protocol's port", tw_port, unbound);
+  port_unbound("storage port", storage_port, unbound);
+  port_unbound("board port", board_port, unbound);
+  port_unbound("Modbus's port", mod_port, unbound);
+  for (const std::string& hook : unbound) std::fprintf(stderr, "controller: %s\n", hook.c_str());
+  return unbound.empty();
 }
 
 }  // namespace loader

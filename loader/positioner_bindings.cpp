@@ -4,15 +4,11 @@
 #include "canopen/canopen.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/canopen_pdo.h"
-#include "canopen/qkt_processes.h"
 #include "canopen/rx_take.h"
-#include "executive/exec_seams.h"
 
 namespace loader {
 
 void bind_positioners() {
-  exec_can_io.CANOPEN_QKTSlowMsg0 = [](std::intptr_t) { CANOPEN_QKTSlowMsg0(); };
-  exec_can_io.QKT_Tx_Rcv_Identity0 = [](std::intptr_t) { QKT_Tx_Rcv_Identity0(); };
   qkt_node_stack = {
       // Network A's received PDOs 1-16, the flag and both words under one lock.
       [](int slot, std::uint8_t* data) {

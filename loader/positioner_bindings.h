@@ -1,6 +1,6 @@
-// The valve positioners of network A in their places: the identity and
-// slow-message processes for the start-up list, and the device blocks' view of
-// network A's received and transmitted PDOs.
+// The valve positioners of network A in their places: the device blocks' view
+// of network A's received and transmitted PDOs. (Their identity and
+// slow-message processes are the CAN port's, loader/module_bindings.cpp.)
 #pragma once
 
 namespace loader {

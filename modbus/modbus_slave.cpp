@@ -140,10 +140,10 @@ void ModSlaveInit(ModSlaveState* s, const ModbusSlavePort* port) {
 std::int32_t set_error_exception(std::int32_t* error_counter, std::int32_t* last_error, std::int32_t code,
                                  std::int32_t instance) {
   const auto count = static_cast<std::int32_t>(static_cast<std::uint32_t>(*error_counter) + 1u);
-  std::int32_t answer = ModSendSysMessage(kModMsgCounter, ModWordIndex(error_counter),
+  std::int32_t answer = mod_port.sys_message(kModMsgCounter, ModWordIndex(error_counter),
                                           static_cast<std::uint32_t>(count), 0);
   if (answer == 1) *error_counter = count;
-  answer = ModSendSysMessage(kModMsgCounter, ModWordIndex(last_error), static_cast<std::uint32_t>(code), 0);
+  answer = mod_port.sys_message(kModMsgCounter, ModWordIndex(last_error), static_cast<std::uint32_t>(code), 0);
   if (answer == 1) *last_error = code;
   return answer;
 }

@@ -7,13 +7,13 @@ std::int32_t accept_all(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32
 
 }  // namespace
 
-ModSysMessageHook ModSendSysMessage = accept_all;
+ModPort mod_port{.sys_message = accept_all};
 const void* ModIntegerMemory = nullptr;
 std::uint32_t RedundantCpusExpected = 0;
 std::int32_t BackupCpuStatus = 0;
 
 bool ModOffer(std::uint32_t kind, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3) {
-  return ModSendSysMessage(kind, a1, a2, a3) == 1;
+  return mod_port.sys_message(kind, a1, a2, a3) == 1;
 }
 
 std::uint32_t ModWordIndex(const void* variable) {

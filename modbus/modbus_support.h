@@ -1,5 +1,6 @@
-// Hooks shared by the slave and master ports: the system-message hook that
-// every change of a shared value is offered to, the word index of an integer
+// Hooks shared by the slave and master ports: Modbus's port (the
+// system-message hook that every change of a shared value is offered to), the
+// word index of an integer
 // variable in the application's integer memory, and the redundant-CPU hook.
 #pragma once
 #include <cstdint>
@@ -11,12 +12,18 @@ inline constexpr std::uint32_t kModMsgLooper = 0x2211;    // master: progress co
 inline constexpr std::uint32_t kModMsgStatus = 0x2221;    // master: transaction status stored
 inline constexpr std::uint32_t kModMsgCounter = 0x9000;   // slave: error counter or last-error code
 
-// The system-message hook: answers 1 when the change may be applied. The port
-// start-up connects it to the executive's hook; until then every change is
-// accepted, which is what that hook answers in this system.
+// The system-message hook: answers 1 when the change may be applied.
 using ModSysMessageHook = std::int32_t (*)(std::uint32_t kind, std::uint32_t a1, std::uint32_t a2,
                                            std::uint32_t a3);
-extern ModSysMessageHook ModSendSysMessage;
+
+// Modbus's port, filled once by the loader (loader/module_bindings.cpp) with
+// the executive's system-message hook. Until then (and in a program that runs
+// the ports alone) every change is accepted, which is what that hook answers
+// in this system.
+struct ModPort {
+  ModSysMessageHook sys_message;
+};
+extern ModPort mod_port;
 
 // Offers a change to the hook; true when it may be applied.
 bool ModOffer(std::uint32_t kind, std::uint32_t a1, std::uint32_t a2, std::uint32_t a3);

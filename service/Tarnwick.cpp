@@ -77,7 +77,7 @@ std::int32_t TarnwickAllocSerialPorts(std::int32_t count) {
 
 void TW_SLAVE(std::intptr_t) {
   for (;;) {
-    if (pAllRgExecutedwMMM && *pAllRgExecutedwMMM != 0) {
+    if (tw_port.rate_groups_run && *tw_port.rate_groups_run != 0) {
       if (pSerialTwSlave) pSerialTwSlave();
       if (pTcpTwSlave) pTcpTwSlave();
     }

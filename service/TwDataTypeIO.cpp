@@ -414,7 +414,7 @@ std::uint8_t WriteValue(std::uint32_t handle, const ValueRecord* value) {
 
 std::uint32_t GetArraySize(std::uint32_t handle) {
   if (GetValueIndex(handle) < 0) return 0;
-  if (TwHandleClass(handle) == TW_CLASS_LATCH) return pGetLatchAESize ? pGetLatchAESize(handle) : 0;
+  if (TwHandleClass(handle) == TW_CLASS_LATCH) return tw_port.latch_size ? tw_port.latch_size(handle) : 0;
   const std::int32_t index = GetValueIndex(handle);
   if (index < 1 || index > numHMIblocks) return 0;
   return static_cast<std::uint32_t>(ArrayValuesHMI0[index - 1].count) & 0xFFFF;
@@ -428,7 +428,7 @@ std::uint8_t ReadArrayItem(std::uint32_t handle, ValueRecord* out, std::uint32_t
     if (!level_met(level)) return 254;
     std::uint16_t number = 0;
     TimerValue time{};
-    if (!pGetNextLatchAEInfo || pGetNextLatchAEInfo(handle, item, &number, &time) == 0) return 2;
+    if (!tw_port.latch_item || tw_port.latch_item(handle, item, &number, &time) == 0) return 2;
     TWEvent.number = number;
     TWEvent.seconds = static_cast<std::uint32_t>(time.sec);
     TWEvent.microseconds = time.usec;

@@ -221,7 +221,7 @@ bool TwReplyPending(int slot) { return valid_slot(slot) && pending[slot].kind !=
 bool TwDeferredReplyReady(int slot) {
   if (!TwReplyPending(slot)) return false;
   Pending& p = pending[slot];
-  if (p.kind == Deferred::save) return !pTwSaveDone || pTwSaveDone(p.save_ticket);
+  if (p.kind == Deferred::save) return !tw_port.save_done || tw_port.save_done(p.save_ticket);
   if (p.staged) {
     try_queue(slot);
     return false;
@@ -284,14 +284,14 @@ std::uint8_t SaveValues() {
   if (!TwSendSysMessage(0x7710, 0x1211, 0, 0)) return 0;
   // A session's save runs on the storage side; the session is answered when
   // it has ended, and the other sessions are served meanwhile.
-  if (valid_slot(defer_slot) && pTwStartSave) {
-    if (const std::uint32_t ticket = pTwStartSave()) {
+  if (valid_slot(defer_slot) && tw_port.start_save) {
+    if (const std::uint32_t ticket = tw_port.start_save()) {
       pending[defer_slot].kind = Deferred::save;
       pending[defer_slot].save_ticket = ticket;
       deferred = true;
       return 0;
     }
   }
-  if (pTwUpdateEE) pTwUpdateEE();
+  if (tw_port.update_ee) tw_port.update_ee();
   return 0;
 }

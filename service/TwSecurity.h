@@ -33,8 +33,8 @@ void TwForgetAccountFunction();
 // run only on processor time nothing else wants, and get copies of the texts
 // and touch no application memory), so that neither the emulated CPU nor the
 // other sessions wait for it. A session's save is handed to the storage side
-// (pTwStartSave). The session's own serving pauses until the result is there;
-// the result is taken, and a login's level set, in the service task.
+// (tw_port.start_save). The session's own serving pauses until the result is
+// there; the result is taken, and a login's level set, in the service task.
 //
 // Each session that defers has a slot: the TCP sessions 0 ... TW_TCP_PORTS - 1,
 // then the first serial port (TwSerialReplySlot).

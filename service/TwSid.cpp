@@ -527,8 +527,8 @@ std::string TwInterfaceDefinitionXml() {
   platform::clear_gradually(enumeration_of);
   platform::clear_gradually(local_paths);
   // The latched lists: each an EventStatus beside its block's values.
-  if (pTwEventLists)
-    for (const TwEventList& list : pTwEventLists()) {
+  if (tw_port.event_lists)
+    for (const TwEventList& list : tw_port.event_lists()) {
       const Place p = place(list.path, instance_paths);
       root.at(p.spaces).body += event_status(list, p.leaf, static_cast<int>(p.spaces.size()) + 1);
       platform::preempt_point();

@@ -43,7 +43,6 @@ TrendDlogPins linked_pins() {
 
 TrendDlogWords TREND_DLOG{};
 TrendDlogPins trend_dlog_pins{};
-const std::int32_t* datalog_R160_frame_count = nullptr;
 
 void bind_trend_dlog_pins() { trend_dlog_pins = linked_pins(); }
 

@@ -59,12 +59,6 @@ struct TrendDlogPins {
 };
 extern TrendDlogPins trend_dlog_pins;
 
-// The scheduler's 160 ms frame down-counter (32 in the first 10 ms frame of
-// every 160 ms frame), bound by the executive. While it is not bound the 10 ms
-// sampler counts its own frames: the first call and every 16th after it start
-// a 160 ms frame.
-extern const std::int32_t* datalog_R160_frame_count;
-
 // Points the pins at the cells the last link gave them.
 void bind_trend_dlog_pins();
 // As bind_trend_dlog_pins, and clears the internal words.

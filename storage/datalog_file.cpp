@@ -87,7 +87,7 @@ std::uint32_t walk_ring(const std::uint32_t* ring, std::uint32_t words_per_row, 
 }  // namespace
 
 std::string datalog_target_name() {
-  const char* name = storage_target_name ? storage_target_name() : nullptr;
+  const char* name = storage_port.target_name ? storage_port.target_name() : nullptr;
   return name ? name : "";
 }
 

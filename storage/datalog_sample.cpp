@@ -110,7 +110,7 @@ void frame_boundary() {
 }
 
 bool at_frame_boundary() {
-  if (datalog_R160_frame_count) return *datalog_R160_frame_count == 32;
+  if (storage_port.R160_frame_count) return *storage_port.R160_frame_count == 32;
   return own_frame_count++ % 16 == 0;
 }
 

@@ -652,7 +652,7 @@ void init_eeram() {
     put_live(e, !this_build);
   }
   if (!this_build) ee_write_pending = WriteEETable(2, 1) != 1;
-  if (storage_set_service_pwds) storage_set_service_pwds();
+  if (storage_port.set_service_pwds) storage_port.set_service_pwds();
 }
 
 std::int32_t update_ee() {

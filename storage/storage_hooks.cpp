@@ -19,10 +19,13 @@ EEDefaultPasswords default_passwords = {8053, 8054, 8055, 8056, 8057, 8058};
 
 }  // namespace
 
-StorageEventSender storage_event_sender = record_event;
+StoragePort storage_port{
+    .event_sender = record_event,
+    .set_service_pwds = nullptr,
+    .target_name = nullptr,
+    .R160_frame_count = nullptr,
+};
 void (*storage_wait_app_inited)() = nullptr;
-void (*storage_set_service_pwds)() = nullptr;
-const char* (*storage_target_name)() = nullptr;
 
 std::vector<StorageEvent> storage_recorded_events() {
   std::lock_guard<std::mutex> lock(recorded_mutex);
@@ -35,7 +38,7 @@ void storage_clear_events() {
 }
 
 void storage_send_event(std::uint32_t level, const char* text) {
-  if (storage_event_sender) storage_event_sender(level, text);
+  if (storage_port.event_sender) storage_port.event_sender(level, text);
 }
 
 void storage_report(std::uint32_t level, const char* printed, const char* sent) {

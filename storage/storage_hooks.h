@@ -1,17 +1,31 @@
-// What the saved-value and log units take from the rest of the system, bound at
-// start: the application's event report, the start gate of the file
-// processes, the hand-over of the level passwords, and the loader's setting of
-// the default level passwords.
+// What the saved-value and log units take from the rest of the system: the
+// storage side's port (the application's event report, the hand-over of the
+// level passwords, the target name, the scheduler's frame count), the start
+// gate of the file processes, and the loader's setting of the default level
+// passwords.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The application's event report (level, text). Until the executive binds its
-// own, the events are kept in memory (storage_recorded_events).
+// The application's event report (level, text).
 using StorageEventSender = std::int32_t (*)(std::uint32_t level, const char* text);
-extern StorageEventSender storage_event_sender;
+
+// The storage side's port, filled once by the loader (loader/module_bindings.cpp).
+// A program that runs the storage side alone (the tests) leaves hooks as they
+// start: each has the behaviour noted beside it.
+struct StoragePort {
+  StorageEventSender event_sender;  // at first the events are kept in memory (storage_recorded_events)
+  void (*set_service_pwds)();       // puts the level passwords in force after a load; empty: nothing to do
+  const char* (*target_name)();     // the platform's target name (the controller's name on the network);
+                                    // empty: the empty text
+  // The scheduler's 160 ms frame down-counter (32 in the first 10 ms frame of
+  // every 160 ms frame). Empty, the 10 ms sampler counts its own frames: the
+  // first call and every 16th after it start a 160 ms frame.
+  const std::int32_t* R160_frame_count;
+};
+extern StoragePort storage_port;
 
 struct StorageEvent {
   std::uint32_t level;
@@ -27,14 +41,9 @@ void storage_send_event(std::uint32_t level, const char* text);
 void storage_report(std::uint32_t level, const char* printed, const char* sent);
 inline void storage_report(std::uint32_t level, const char* text) { storage_report(level, text, text); }
 
-// Waits on the application's start gate; unbound, the gate is open.
+// Waits on the application's start gate; unbound (as in this controller), the
+// gate is open.
 extern void (*storage_wait_app_inited)();
-// Puts the level passwords in force after a load; unbound, nothing to do.
-extern void (*storage_set_service_pwds)();
-
-// The platform's target name (the controller's name on the network); unbound,
-// the empty text.
-extern const char* (*storage_target_name)();
 
 // Default level passwords of a new application, in the order service, debug,
 // configuration, fault, act_corr, ee_dnld: a loader setting. Never printed.

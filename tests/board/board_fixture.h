@@ -58,7 +58,7 @@ class BoardTest : public ::testing::Test {
     // The teardown checks every access against the register map in the log.
     host::board_reg_set_logging(true);
     recorded_events().clear();
-    VantaBindAppEvent(record_event);
+    board_port.app_event = record_event;
     std::memset(VantaCalData, 0, sizeof VantaCalData);
     WriteFlash = 0;
     IoLock = 1;
@@ -75,7 +75,7 @@ class BoardTest : public ::testing::Test {
   void TearDown() override {
     EXPECT_TRUE(host::board_model_unknown_accesses().empty()) << "access outside the register map";
     host::board_model_set_ctrl_read_action(nullptr);
-    VantaBindAppEvent(nullptr);
+    board_port.app_event = nullptr;
     host::reset_all();
     std::filesystem::remove_all(root_);
   }

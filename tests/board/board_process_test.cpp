@@ -16,12 +16,12 @@ class BoardProcessTest : public BoardTest {
     BoardTest::SetUp();
     ApplicationRunning = 1;
     gate_ = ZTOS_CreateSemaphore("app_inited", 0, 500);
-    VantaBindStartGate(&gate_);
+    board_port.start_gate = &gate_;
   }
   void TearDown() override {
     ApplicationRunning = 0;
     host::advance_ms(300);
-    VantaBindStartGate(nullptr);
+    board_port.start_gate = nullptr;
     BoardTest::TearDown();
   }
 

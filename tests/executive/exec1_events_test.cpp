@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
 #include "executive/send_evt.h"
 #include "host/console.h"
 #include "host/kernel.h"
-#include "loader/platform_events.h"
 #include "host/platform_services.h"
+#include "loader/platform_events.h"
+#include "platform/app_running.h"
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -23,14 +24,14 @@ class Exec1Events : public ::testing::Test {
 
   void SetUp() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     hAppEvent = 0;
     CurrentAppState = 0;
     InitAppEventRing();
   }
   void TearDown() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     hAppEvent = 0;
   }
 

@@ -6,15 +6,16 @@
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
 #include "executive/housekeeping.h"
 #include "host/console.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
 #include "host/rtc.h"
 #include "platform/TimeSupport.h"
+#include "platform/app_running.h"
 #include "platform/ztosproc.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class Exec1Housekeeping : public ::testing::Test {
   void SetUp() override {
     host::reset_all();
     host::rtc_reset();
-    exec_seams_reset();
+    record_exec_port();
     ApplicationRunning = 1;
     SYS_INFO_STOP_PER = 1;
     SYS_INFO_UPDATE_EE = 0;
@@ -36,7 +37,7 @@ class Exec1Housekeeping : public ::testing::Test {
   }
   void TearDown() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     ApplicationRunning = 0;
     app_inited = 0;
   }
@@ -54,7 +55,7 @@ class Exec1Housekeeping : public ::testing::Test {
   static void cycle() { host::advance_ticks(80); }
 
   static int calls(const std::string& name) {
-    const auto c = exec_seam_calls();
+    const auto c = recorded_calls();
     return static_cast<int>(std::count(c.begin(), c.end(), name));
   }
 };
@@ -65,7 +66,7 @@ TEST_F(Exec1Housekeeping, PublishesTheStopPermissiveOnChange) {
   cycle();
   EXPECT_EQ(platform_permissive, 1);
   EXPECT_EQ(ttyStatus, 6);
-  EXPECT_EQ(exec_seam_count("CheckTTYControlPrams"), 1);
+  EXPECT_EQ(recorded_count("CheckTTYControlPrams"), 1);
 
   platform_permissive = 7;  // not written again while the permissive stays
   cycle();
@@ -74,7 +75,7 @@ TEST_F(Exec1Housekeeping, PublishesTheStopPermissiveOnChange) {
   SYS_INFO_STOP_PER = 0;
   cycle();
   EXPECT_EQ(platform_permissive, 0);
-  EXPECT_EQ(exec_seam_count("CheckTTYControlPrams"), 4);
+  EXPECT_EQ(recorded_count("CheckTTYControlPrams"), 4);
 }
 
 TEST_F(Exec1Housekeeping, NotRunningAlwaysPermitsTheStop) {
@@ -119,7 +120,7 @@ TEST_F(Exec1Housekeeping, LockCommandEdges) {
   for (int i = 0; i < 4; ++i) {
     SYS_INFO_LOCK_IO = lock_values[i];
     cycle();
-    EXPECT_EQ(exec_seam_calls(), after[static_cast<std::size_t>(i)]) << "cycle " << i + 1;
+    EXPECT_EQ(recorded_calls(), after[static_cast<std::size_t>(i)]) << "cycle " << i + 1;
   }
 }
 

@@ -11,14 +11,15 @@
 #include "exec2_fixture.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
 #include "executive/send_evt.h"
 #include "host/console.h"
 #include "host/kernel.h"
-#include "loader/platform_events.h"
 #include "host/platform_services.h"
+#include "loader/platform_events.h"
+#include "platform/app_running.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -47,7 +48,6 @@ const std::vector<std::string> kStartCalls = {"init_eeram",
 
 const std::vector<std::string> kStopCalls = {"Vanta_application_stop_tasks",
                                              "io_lock 0x7FFF",
-                                             "ioDefPathSet \"\"",
                                              "DeleteRateGroups",
                                              "KillTaskTimes 10",
                                              "CanOpenClose 0",
@@ -79,14 +79,14 @@ class Exec1StartStop : public ::testing::Test {
 
   void SetUp() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     // The start and stop alone: the scheduler and the start-up list are stand-ins.
-    exec_sched = exec_sched_standins();
+    exec_sched = recording_scheduler();
     module_loaded();
   }
   void TearDown() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     module_loaded();
   }
 
@@ -149,31 +149,31 @@ TEST_P(Exec1StartStopPriority, StartRunStopAndStartAgain) {
 
   EXPECT_EQ(procs(), kStartedProcs);
   EXPECT_EQ(host::event_lines(), kStartEvents);
-  EXPECT_EQ(exec_seam_calls(), kStartCalls);
+  EXPECT_EQ(recorded_calls(), kStartCalls);
   const std::vector<std::string> platform_calls = {"ZTClkConnect", "ZTCpuRqstConnect", "ZTCpuRqstInit",
                                                    "ZTClkConnect"};
   EXPECT_EQ(host::recorded_calls(), platform_calls);
   EXPECT_EQ(ApplicationRunning, 1);
   EXPECT_EQ(ApplicationInitedOK, 0);
   EXPECT_EQ(CurrentAppState, 9);
-  EXPECT_EQ(*exec_can.VmeMasterController, 1u);
+  EXPECT_EQ(*exec_port.can.VmeMasterController, 1u);
   EXPECT_STREQ(OSReleaseDate, "7/28/2016");
   EXPECT_STREQ(OSVersionNumber, "1.01-1");
-  EXPECT_EQ(exec_modbus.modSPid[0], -1);
-  EXPECT_EQ(exec_modbus.modMPid[199], -1);
+  EXPECT_EQ(exec_port.modbus.modSPid[0], -1);
+  EXPECT_EQ(exec_port.modbus.modMPid[199], -1);
   EXPECT_EQ(_tcpscan, -1);
 
   // The running hook releases one scheduler pass per tick.
-  const int passes = exec_seam_count("MasterClockSched");
+  const int passes = recorded_count("MasterClockSched");
   host::advance_ticks(10);
-  EXPECT_EQ(exec_seam_count("MasterClockSched"), passes + 10);
+  EXPECT_EQ(recorded_count("MasterClockSched"), passes + 10);
 
   // A second start is refused and sends nothing.
   const std::size_t n_events = host::event_lines().size();
   EXPECT_EQ(call(tRGStart, caller), kAppRefused);
   host::advance_ticks(200);
   EXPECT_EQ(host::event_lines().size(), n_events);
-  EXPECT_EQ(exec_seam_calls(), kStartCalls);
+  EXPECT_EQ(recorded_calls(), kStartCalls);
   EXPECT_EQ(procs(), kStartedProcs);
 
   // Processes and memory of other subsystems, recorded where the stop finds them.
@@ -183,8 +183,8 @@ TEST_P(Exec1StartStopPriority, StartRunStopAndStartAgain) {
   };
   std::uint32_t free_before = 0;
   ASSERT_EQ(ZTOS_memAvail(&free_before), 0);
-  exec_modbus.modSPid[3] = dummy("dummyModSlave");
-  exec_modbus.modMPid[0] = dummy("dummyModMaster");
+  exec_port.modbus.modSPid[3] = dummy("dummyModSlave");
+  exec_port.modbus.modMPid[0] = dummy("dummyModMaster");
   LogEventMonitorPID = dummy("dummyLog");
   CANOPEN_QKTSlowMsgPid0 = dummy("dummyQkt");
   DATA_LOG_M_MEMORY_SIZE = 4096;
@@ -194,7 +194,7 @@ TEST_P(Exec1StartStopPriority, StartRunStopAndStartAgain) {
   host::run_until_idle();
   const std::size_t live_before_stop = host::task_list().size();
 
-  const std::size_t calls_before_stop = exec_seam_calls().size();
+  const std::size_t calls_before_stop = recorded_calls().size();
   const std::size_t platform_calls_before_stop = host::recorded_calls().size();
   const std::size_t events_before_stop = host::event_lines().size();
   ASSERT_EQ(call(tRGEnd, caller), kAppStartOK);
@@ -202,14 +202,14 @@ TEST_P(Exec1StartStopPriority, StartRunStopAndStartAgain) {
   EXPECT_EQ(events_since(events_before_stop),
             (std::vector<std::string>{"state 17: Application is stopping",
                                       "state 10: Application is stopped"}));
-  EXPECT_EQ(tail(exec_seam_calls(), calls_before_stop), kStopCalls);
+  EXPECT_EQ(tail(recorded_calls(), calls_before_stop), kStopCalls);
   const std::vector<std::string> stop_platform_calls = {
       "ZTClkDisconnect", "ZTCanLed1Off",     "ZTCanLed2Off",
       "YV_WaitSpi5Sem",  "YV_SignalSpi5Sem", "ZTCleanup"};
   EXPECT_EQ(tail(host::recorded_calls(), platform_calls_before_stop), stop_platform_calls);
   EXPECT_TRUE(procs().empty());
   EXPECT_EQ(host::task_list().size(), live_before_stop - kStartedProcs.size() - 4);
-  EXPECT_EQ(exec_modbus.modSPid[3], 0);
+  EXPECT_EQ(exec_port.modbus.modSPid[3], 0);
   EXPECT_EQ(LogEventMonitorPID, 0);
   EXPECT_EQ(DATA_LOG_M_MEMORY_START, nullptr);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_SAptr, nullptr);
@@ -272,14 +272,14 @@ TEST_P(Exec1Footprint, CompatibilityCheck) {
                 "event 6: ERROR: Wrong footprint version installed.",
                 std::string("event 3:   The footprint is ") + p.part_number + ", expected 7300-2185",
                 "state 9: Application is NOT running", "state 18: Application is NOT running"}));
-  EXPECT_EQ(exec_seam_calls().back(), "TarnwickClose");
+  EXPECT_EQ(recorded_calls().back(), "TarnwickClose");
   EXPECT_EQ(ApplicationRunning, 0);
   EXPECT_EQ(ApplicationInitedOK, -1);
   EXPECT_EQ(ApplicationIsNotStopped, 1);
   EXPECT_EQ(procs(), kStartedProcs);
   // Only the pass made when "MasterClockProcess" was created.
   host::advance_ticks(100);
-  EXPECT_EQ(exec_seam_count("MasterClockSched"), 1);
+  EXPECT_EQ(recorded_count("MasterClockSched"), 1);
 
   // Refused again until stopped; the stop is accepted whatever the permissive.
   EXPECT_EQ(call(tRGStart), kAppRefused);
@@ -351,9 +351,9 @@ TEST_F(Exec1StartStop, OverrunStopsTheScheduleAndIsReported) {
   });
   EXPECT_EQ(SlipSent, 20);
   EXPECT_EQ(ApplicationRunning, 0);
-  const int passes = exec_seam_count("MasterClockSched");
+  const int passes = recorded_count("MasterClockSched");
   host::advance_ticks(25);  // about 100 ms later
-  EXPECT_EQ(exec_seam_count("MasterClockSched"), passes);
+  EXPECT_EQ(recorded_count("MasterClockSched"), passes);
   EXPECT_EQ(events_since(n), (std::vector<std::string>{
                                  "state 18: Application is NOT running",
                                  "state 18: Application is NOT running",
@@ -397,7 +397,7 @@ TEST_F(Exec1StartStop, StopOfAModuleNeverStarted) {
   EXPECT_STREQ(EventSharedMem[0].text, "Application is stopped");
   EXPECT_STREQ(EventSharedMem[1].text, "Application is stopping");
   EXPECT_STREQ(EventSharedMem[2].text, "Application is stopped");
-  EXPECT_EQ(exec_seam_calls(), kStopCalls);
+  EXPECT_EQ(recorded_calls(), kStopCalls);
   EXPECT_EQ(ApplicationIsRunning, kHeartbeatStopped);
   EXPECT_EQ(CurrentAppState, 10);
 

@@ -3,7 +3,6 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "executive/exec_seams.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/send_evt.h"
@@ -11,9 +10,11 @@
 #include "executive/task_times.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/app_running.h"
 #include "platform/ztosleep.h"
 #include "platform/ztosmem.h"
 #include "platform/ztossem.h"
+#include "support/recording_port.h"
 
 namespace exec2 {
 
@@ -120,7 +121,7 @@ TimerValue& timer_pin(const std::string& name) {
 
 void Exec2Schedule::SetUp() {
   host::reset_all();
-  exec_seams_reset();
+  record_exec_port();
   InitAppEventRing();
   for (std::int32_t& s : stall_ms) s = 0;
   // The scheduler's words as they are at load.
@@ -150,7 +151,7 @@ void forget_stop_processes() {
 
 void Exec2Schedule::TearDown() {
   host::reset_all();
-  exec_seams_reset();
+  record_exec_port();
   // The partition keeps its blocks accounted across a reset: give them back.
   KillTaskTimes(kTaskTimeRecords);
   if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);

@@ -8,12 +8,13 @@
 
 #include "executive/app_memory.h"
 #include "executive/declare.h"
-#include "executive/exec_seams.h"
 #include "executive/io_gather.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/net_b_unpack.h"
 #include "host/kernel.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ std::int32_t& pin(const std::string& name) {
   return *static_cast<std::int32_t*>(c.address);
 }
 
-std::uint8_t* record(int n) { return exec_can_io.RxPdoBufferB + n * kRxPdoRecordBytes; }
+std::uint8_t* record(int n) { return exec_port.can.RxPdoBufferB + n * kRxPdoRecordBytes; }
 
 void receive(int n, std::vector<std::uint8_t> data) {
   std::uint8_t* r = record(n);
@@ -109,7 +110,7 @@ class Exec2Io : public ::testing::Test {
  protected:
   void SetUp() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     calls.clear();
     auto decl = std::make_unique<AppDecl>();
     declare_io_app(*decl);
@@ -121,7 +122,7 @@ class Exec2Io : public ::testing::Test {
     R80_frame_count = 16;
   }
   void TearDown() override {
-    exec_seams_reset();
+    record_exec_port();
     host::reset_all();
   }
 };
@@ -180,17 +181,17 @@ TEST_F(Exec2Io, NodeMessagesAreTakenOnceAndDistributed) {
 }
 
 TEST_F(Exec2Io, TenMillisecondGatherOrder) {
-  exec_board_io.ReadBooleanInput = [](std::int32_t input) {
+  exec_port.board.ReadBooleanInput = [](std::int32_t input) {
     calls.push_back("in " + std::to_string(input));
     return input == 25 ? std::int32_t{1} : std::int32_t{0};
   };
-  exec_board_io.GatherVantaSrcRetReadback = [](std::int32_t c) { calls.push_back("rb " + std::to_string(c)); };
-  exec_board_io.WriteVantaActOut = [](std::int32_t c, float v) {
+  exec_port.board.GatherVantaSrcRetReadback = [](std::int32_t c) { calls.push_back("rb " + std::to_string(c)); };
+  exec_port.board.WriteVantaActOut = [](std::int32_t c, float v) {
     calls.push_back("act " + std::to_string(c) + " " + std::to_string(static_cast<int>(v)));
   };
-  exec_board_io.VantaActDrive = [](std::int32_t c) { return 100.0f * static_cast<float>(c); };
-  exec_board_io.WriteAnalogOut = [](std::int32_t o, float) { calls.push_back("ao " + std::to_string(o)); };
-  exec_board_io.WriteBooleanOutput = [](std::int32_t r, std::int32_t s) {
+  exec_port.board.VantaActDrive = [](std::int32_t c) { return 100.0f * static_cast<float>(c); };
+  exec_port.board.WriteAnalogOut = [](std::int32_t o, float) { calls.push_back("ao " + std::to_string(o)); };
+  exec_port.board.WriteBooleanOutput = [](std::int32_t r, std::int32_t s) {
     calls.push_back("relay " + std::to_string(r) + " " + std::to_string(s) + " readback " +
                     std::to_string(pin("VANTAT92_IO.RELAY_" + nn(r + 1) + ".READBACK")));
   };
@@ -224,8 +225,8 @@ TEST_P(Exec2Sync, NetworkCPeriod) {
   pin("CNFG_CAN3.NETWORK3.NMT_MSTR") = 2;
   pin("CNFG_CAN3.NETWORK3.SYNC_RATE") = GetParam().sync_rate;
   for (int i = 0; i < 30; ++i) R10_iogather();
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 2"), GetParam().sends_in_300ms);
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 0"), 0);  // network A is not SYNC producer
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 2"), GetParam().sends_in_300ms);
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 0"), 0);  // network A is not SYNC producer
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, Exec2Sync,
@@ -239,9 +240,9 @@ TEST_F(Exec2Io, SyncOnlyWhileProducerAndTheAccumulatorIsKept) {
   pin("CNFG_CAN3.NETWORK3.SYNC_RATE") = 50;
   for (int i = 0; i < 3; ++i) R10_iogather();
   R20_iogather();
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 0"), 3);
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 1"), 1);
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 2"), 0);
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 0"), 3);
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 1"), 1);
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 2"), 0);
   EXPECT_EQ(pin("CNFG_CAN3.NETWORK3.SYNC_ACC"), 30);
   pin("CNFG_CAN3.NETWORK3.NMT_MSTR") = 1;
   for (int i = 0; i < 5; ++i) R10_iogather();
@@ -250,7 +251,7 @@ TEST_F(Exec2Io, SyncOnlyWhileProducerAndTheAccumulatorIsKept) {
   pin("CNFG_CAN3.NETWORK3.NMT_MSTR") = 2;
   pin("CNFG_CAN3.NETWORK3.SYNC_RATE") = 20;
   R10_iogather();
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 2"), 1);
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 2"), 1);
   EXPECT_EQ(pin("CNFG_CAN3.NETWORK3.SYNC_ACC"), 0);
 }
 

@@ -12,11 +12,12 @@
 
 #include "exec2_fixture.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
 #include "executive/master_clock.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "platform/app_running.h"
 #include "platform/ztiobus.h"
+#include "support/recording_port.h"
 
 namespace exec2 {
 namespace {

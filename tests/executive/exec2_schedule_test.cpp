@@ -8,7 +8,6 @@
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
-#include "executive/exec_seams.h"
 #include "executive/master_clock.h"
 #include "executive/send_evt.h"
 #include "executive/startup_list.h"
@@ -17,8 +16,10 @@
 #include "host/board_regs.h"
 #include "host/console.h"
 #include "host/kernel.h"
+#include "platform/app_running.h"
 #include "platform/ztiobus.h"
 #include "platform/ztosmem.h"
+#include "support/recording_port.h"
 
 namespace exec2 {
 namespace {
@@ -51,11 +52,11 @@ class Exec2Release : public Exec2Schedule {
     passes.clear();
     samples.clear();
     exec_sched.MasterClockSched = recording_pass;
-    exec_datalog.populate_R10Data_Log_Values = [] { samples.push_back(0); };
-    exec_datalog.populate_R20Data_Log_Values = [] { samples.push_back(1); };
-    exec_datalog.populate_R40Data_Log_Values = [] { samples.push_back(2); };
-    exec_datalog.populate_R80Data_Log_Values = [] { samples.push_back(3); };
-    exec_datalog.populate_R160Data_Log_Values = [] { samples.push_back(4); };
+    exec_port.storage.populate_R10Data_Log_Values = [] { samples.push_back(0); };
+    exec_port.storage.populate_R20Data_Log_Values = [] { samples.push_back(1); };
+    exec_port.storage.populate_R40Data_Log_Values = [] { samples.push_back(2); };
+    exec_port.storage.populate_R80Data_Log_Values = [] { samples.push_back(3); };
+    exec_port.storage.populate_R160Data_Log_Values = [] { samples.push_back(4); };
   }
 };
 
@@ -67,8 +68,8 @@ bool frame_on(int g, int pass) {
 }
 
 TEST_F(Exec2Release, FramesFlagsAndOrderOverTwoSlowFrames) {
-  exec_can_io.COisused[0] = 1;  // networks A and C in use, B not
-  exec_can_io.COisused[2] = 1;
+  exec_port.can.COisused[0] = 1;  // networks A and C in use, B not
+  exec_port.can.COisused[2] = 1;
   start();
   // The open gate ran every group's first pass, fastest first, without a sample.
   EXPECT_TRUE(samples.empty());
@@ -113,16 +114,16 @@ TEST_F(Exec2Release, FramesFlagsAndOrderOverTwoSlowFrames) {
   EXPECT_EQ(AllRgExecutedwMMM, 1);
   EXPECT_EQ(ll_tick_count, sysclock_ticks);
   // The 10 ms passes ran the stack of networks A and C; network B's is not in use.
-  EXPECT_EQ(exec_seam_count("CanOpen 0"), static_cast<int>(TaskCounter_R10));
-  EXPECT_EQ(exec_seam_count("CanOpen 2"), static_cast<int>(TaskCounter_R10));
-  EXPECT_EQ(exec_seam_count("CanOpen 1"), 0);
-  EXPECT_EQ(exec_seam_count("UpdateDataLogOutputValues"), 2);
+  EXPECT_EQ(recorded_count("CanOpen 0"), static_cast<int>(TaskCounter_R10));
+  EXPECT_EQ(recorded_count("CanOpen 2"), static_cast<int>(TaskCounter_R10));
+  EXPECT_EQ(recorded_count("CanOpen 1"), 0);
+  EXPECT_EQ(recorded_count("UpdateDataLogOutputValues"), 2);
 }
 
 TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
   start();
-  EXPECT_EQ(exec_seam_calls(),
-            (std::vector<std::string>{"wire_R10_pid_records", "wire_slow_pid_records", "InitVantaTss 0",
+  EXPECT_EQ(recorded_calls(),
+            (std::vector<std::string>{"InitVantaTss 0",
                                       "InitVantaTss 1", "InitVantaPSMon", "copy_ControlID", "sio_control 1",
                                       "init_can_protocols", "modbus 5", "modbus 6", "modbus 7", "modbus 8",
                                       "modmstr 3", "modmstr 4", "set_ChangeTokenHandle",
@@ -178,9 +179,9 @@ TEST_F(Exec2Schedule, MissingFastDataLogMemoryIsReportedAndTheStartGoesOn) {
   EXPECT_EQ(EventSharedMem[TailEvent].level, 6u);
   EXPECT_STREQ(EventSharedMem[TailEvent].text,
                "FATAL ERROR: Not Enough RAM available for DataLog DATALOG_FAST_DLOG_17894");
-  // Every PID record is wired all the same, and the list ran to its end.
-  const std::vector<std::string> calls = exec_seam_calls();
-  EXPECT_EQ(calls[1], "wire_slow_pid_records");
+  // The list went on and ran to its end.
+  const std::vector<std::string> calls = recorded_calls();
+  EXPECT_EQ(calls.front(), "InitVantaTss 0");
   EXPECT_EQ(calls.back(), "LoadStaticDATA_LOG_M_Configuration");
   EXPECT_NE(DATA_LOG_M_pid, 0);
   for (void* block : taken) ZTOS_FreeMem(block, 1u << 20);
@@ -198,14 +199,14 @@ TEST_P(Exec2Overrun, DebtAndStop) {
   const OverrunCase c = GetParam();
   start();
   host::advance_ticks(3);  // pass 4: the first 10 ms release
-  const std::uint32_t gathers_before = static_cast<std::uint32_t>(exec_seam_count("ReadBooleanInput"));
+  const std::uint32_t gathers_before = static_cast<std::uint32_t>(recorded_count("ReadBooleanInput"));
   stall_ms[0] = c.stall_ms;
   host::advance_ticks(2);  // the stalled pass runs at pass 6
   host::advance_ticks(static_cast<std::uint64_t>(2 * c.misses));
   EXPECT_EQ(R10_slip_count, c.stops ? 192 : 64 * c.misses);
   EXPECT_EQ(RGSlipCounter[7], static_cast<std::uint32_t>(c.misses));
   // The gather ran in every frame, missed ones included (28 board inputs a frame).
-  EXPECT_EQ(static_cast<std::uint32_t>(exec_seam_count("ReadBooleanInput")) - gathers_before,
+  EXPECT_EQ(static_cast<std::uint32_t>(recorded_count("ReadBooleanInput")) - gathers_before,
             28u * static_cast<std::uint32_t>(c.misses + 1));
   if (c.stops) {
     EXPECT_EQ(SlipSent, 10);
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Misses, Exec2Overrun,
 TEST_F(Exec2Schedule, StatusWordsTimeStampAndBoardRegisters) {
   start();
   timer_pin("VANTAT92_IO.RTC.TOD") = {0x00012345, 250000};
-  *exec_board_io.TimeStampMsCntrVanta = 77;
+  *exec_port.board.TimeStampMsCntrVanta = 77;
   host::board_reg_poke(kGatherTimeReg - host::kBoardRegBase, 16, 0x8001);
   SYS_INFO_C_PWD = 1;
   int_pin("CALMODE.CALPERM.B_NAME") = 0;
@@ -259,8 +260,8 @@ TEST_F(Exec2Schedule, StatusWordsTimeStampAndBoardRegisters) {
   host::advance_ticks(32);  // through pass 34, the first 160 ms frame
   EXPECT_EQ(SYS_INFO_TS_CLOCK.sec, 0x00012345);
   EXPECT_EQ(SYS_INFO_TS_CLOCK.usec, 250000u);
-  EXPECT_EQ(exec_board_io.TimeStampClockVanta->sec, 0x00012345);
-  EXPECT_EQ(*exec_board_io.TimeStampMsCntrVanta, 0);
+  EXPECT_EQ(exec_port.board.TimeStampClockVanta->sec, 0x00012345);
+  EXPECT_EQ(*exec_port.board.TimeStampMsCntrVanta, 0);
   EXPECT_EQ(RtcSeconds, 0x00012345);
   EXPECT_EQ(SYS_INFO_TS_SEC_HI, 0x0001);
   EXPECT_EQ(SYS_INFO_TS_SEC_LO, 0x2345);

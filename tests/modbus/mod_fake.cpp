@@ -72,7 +72,7 @@ const std::int32_t* fake_fault(std::int32_t) { return fault; }
 
 }  // namespace
 
-FakeWiring::FakeWiring() : saved_device(ModDevice), saved_hook(ModSendSysMessage) {
+FakeWiring::FakeWiring() : saved_device(ModDevice), saved_hook(mod_port.sys_message) {
   offers.clear();
   reads.clear();
   writes.clear();
@@ -85,12 +85,12 @@ FakeWiring::FakeWiring() : saved_device(ModDevice), saved_hook(ModSendSysMessage
   fault = nullptr;
   hook_answer = 1;
   ModDevice = {fake_read, fake_write, fake_recvfrom, fake_sendto, fake_control, fake_kind, fake_fault};
-  ModSendSysMessage = recording_hook;
+  mod_port.sys_message = recording_hook;
 }
 
 FakeWiring::~FakeWiring() {
   ModDevice = saved_device;
-  ModSendSysMessage = saved_hook;
+  mod_port.sys_message = saved_hook;
 }
 
 }  // namespace modtest

@@ -95,8 +95,8 @@ class TcpMaster : public ::testing::Test {
     host::net_reset();
     host::set_address_map({{kPlantAddress, 502, kDevicePort}});
     std::fill(std::begin(_modMPid), std::end(_modMPid), -1);
-    saved_hook = ModSendSysMessage;
-    ModSendSysMessage = recording_hook;
+    saved_hook = mod_port.sys_message;
+    mod_port.sys_message = recording_hook;
     g_filed.clear();
     in_task([] { ZTIO_devInit(9); });
   }
@@ -106,7 +106,7 @@ class TcpMaster : public ::testing::Test {
       DeleteDevs();
     });
     ApplicationRunning = 0;
-    ModSendSysMessage = saved_hook;
+    mod_port.sys_message = saved_hook;
     PentEthPortIP[9] = 0;
     host::net_reset();
     host::reset_all();

@@ -78,10 +78,10 @@ TEST_F(CommandTest, BatchWriteAnswersOneStatusPerItem) {
 TEST_F(CommandTest, LatchedListReadsItemsOfTenBytes) {
   const Bytes req{0x24, 0xC0, 0xC0, 0x80, 0x02, 0, 0, 0, 0};
   EXPECT_EQ(request(req), Bytes{2}) << "no list behind the handle";
-  pGetLatchAESize = no_items;
+  tw_port.latch_size = no_items;
   EXPECT_EQ(request(req), Bytes{2}) << "an empty list";
-  pGetLatchAESize = two_items;
-  pGetNextLatchAEInfo = latch_item;
+  tw_port.latch_size = two_items;
+  tw_port.latch_item = latch_item;
   EXPECT_EQ(request(req), (Bytes{0, 0, 10, 0, 0, 0x03, 0xE8, 0, 0, 0x01, 0xF4, 0, 11, 0, 0, 0x03, 0xE9, 0, 0, 0x01, 0xF4}));
   EXPECT_EQ(request({0x24, 0xC0, 0xC0, 0x80, 0x02, 0, 2, 0, 0}), Bytes{2}) << "first at the item count";
   EXPECT_EQ(request({0x24, 0xC0, 0xCB, 0x80, 0x02, 0, 0, 0, 0}), Bytes{254}) << "list read level 11";
@@ -92,7 +92,7 @@ TEST_F(CommandTest, LatchedListReadsItemsOfTenBytes) {
 }
 
 TEST_F(CommandTest, SaveNeedsTheChangeRight) {
-  pTwUpdateEE = count_save;
+  tw_port.update_ee = count_save;
   saves = 0;
   EXPECT_EQ(request({0x26}), Bytes{0});
   EXPECT_EQ(saves, 1);

@@ -73,7 +73,7 @@ class ControlTest : public MemSession {
     SYS_INFO_STOP_PER = 1;
     ResetControlRequested = 0;
     InitAppEventRing();
-    pTwUpdateEE = count_save;
+    tw_port.update_ee = count_save;
     saves = 0;
   }
   void TearDown() override {
@@ -180,7 +180,7 @@ TEST_F(ControlTest, ControlCommandsNeedTheirLevelAndTheChangeRight) {
 
 TEST_F(ControlTest, SaveRefusedByTheSystemAnswersZeroAndSavesNothing) {
   level(7);
-  pTwSysMessageHook = refuse;
+  tw_port.sys_message = refuse;
   EXPECT_EQ(request({0x26}), Bytes{0});
   EXPECT_EQ(saves, 0);
 }
@@ -210,10 +210,10 @@ TEST_F(ControlTest, ShutdownLocksTheIoOnceAndOnlyWithItsPermissive) {
   EXPECT_EQ(request({0x11}), Bytes{1});
   EXPECT_EQ(Query_IOLOCK(), 0);
   SYS_INFO_LOCK_PER = 1;
-  pTwSysMessageHook = refuse;
+  tw_port.sys_message = refuse;
   EXPECT_EQ(request({0x11}), Bytes{0}) << "the system kept the I/O running";
   EXPECT_EQ(Query_IOLOCK(), 0);
-  pTwSysMessageHook = nullptr;
+  tw_port.sys_message = nullptr;
   EXPECT_EQ(request({0x12}), (Bytes{0, 0}));
   EXPECT_EQ(request({0x11}), Bytes{0});
   EXPECT_EQ(Query_IOLOCK(), 1);

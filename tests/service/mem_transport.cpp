@@ -74,11 +74,11 @@ void setup() {
 
 void teardown() {
   pCurTWTcpPort = nullptr;
-  pTwSysMessageHook = nullptr;
-  pTwSpecialCaseTune = nullptr;
-  pTwUpdateEE = nullptr;
-  pGetLatchAESize = nullptr;
-  pGetNextLatchAEInfo = nullptr;
+  tw_port.sys_message = nullptr;
+  tw_port.special_case_tune = nullptr;
+  tw_port.update_ee = nullptr;
+  tw_port.latch_size = nullptr;
+  tw_port.latch_item = nullptr;
   pTcpSetTokenForAll = nullptr;
   pTcpChangeExcluded = nullptr;
   SYS_INFO_C_PWD = 0;

@@ -146,7 +146,7 @@ class SerialPeer : public ::testing::Test {
     host::set_clock_mode(host::ClockMode::real);
     svc::link_service_app();
     ApplicationRunning = 1;
-    pAllRgExecutedwMMM = &rate_groups_run_;
+    tw_port.rate_groups_run = &rate_groups_run_;
     TwStartGateHandle = 0;
     ASSERT_EQ(in_task([] { return static_cast<int>(ZTIO_devInit(1)); }), 0);
     path_ = host::serial_peer_path("/tyCo/0");
@@ -164,7 +164,7 @@ class SerialPeer : public ::testing::Test {
     in_task([] { return TarnwickClose(); });
     in_task([] { return static_cast<int>(xttyKill_VxCpu(&devtab[1])); });
     host::serial_reset();
-    pAllRgExecutedwMMM = nullptr;
+    tw_port.rate_groups_run = nullptr;
     ApplicationRunning = 0;
     host::reset_all();
   }
@@ -367,8 +367,8 @@ class SerialDeferred : public SerialPeer {
     in_task([] {
       TwForgetAccountFunction();
       host::sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&gated_check));
-      pTwStartSave = [] { return static_cast<std::uint32_t>(++saves_started); };
-      pTwSaveDone = [](std::uint32_t) { return save_may_end.load(); };
+      tw_port.start_save = [] { return static_cast<std::uint32_t>(++saves_started); };
+      tw_port.save_done = [](std::uint32_t) { return save_may_end.load(); };
       return 0;
     });
     line_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -383,8 +383,8 @@ class SerialDeferred : public SerialPeer {
     SerialPeer::TearDown();
     if (line_ >= 0) close(line_);
     if (tcp_ >= 0) close(tcp_);
-    pTwStartSave = nullptr;
-    pTwSaveDone = nullptr;
+    tw_port.start_save = nullptr;
+    tw_port.save_done = nullptr;
     host::sym_unregister("ZTPMGetAccountLevel");
     TwForgetAccountFunction();
   }

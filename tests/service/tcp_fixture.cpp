@@ -51,7 +51,7 @@ void TcpService::start(host::ClockMode mode, std::uint8_t write_level, std::uint
   do port_ = free_port();
   while (port_ <= 666);
   TwTcpPortOffset = port_ - 666;
-  pAllRgExecutedwMMM = &rate_groups_run;
+  tw_port.rate_groups_run = &rate_groups_run;
   TwStartGateHandle = 0;
   TwBuildValueDictionary();
   ChangeTokenHandle = TwHandleOfName("TW.LOCK_WRITE.IN");
@@ -71,7 +71,7 @@ void TcpService::TearDown() {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
-  pAllRgExecutedwMMM = nullptr;
+  tw_port.rate_groups_run = nullptr;
   host::reset_all();
 }
 

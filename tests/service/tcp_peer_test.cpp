@@ -113,7 +113,7 @@ TEST_F(PeerTest, LoginLevelsAndControlCommands) {
     SYS_INFO_STOP_PER = 1;
     InitAppEventRing();
     saves = 0;
-    pTwUpdateEE = [] { ++saves; };
+    tw_port.update_ee = [] { ++saves; };
   });
   EXPECT_EQ(run_peer(port(), "control", handle_args(), &out), 0) << out;
   bool reset = false;
@@ -129,7 +129,7 @@ TEST_F(PeerTest, LoginLevelsAndControlCommands) {
     EXPECT_EQ(saves, 1);
     EXPECT_STREQ(pee_ConfigID, "CFG-A");
     EXPECT_EQ(Query_IOLOCK(), 1);
-    pTwUpdateEE = nullptr;
+    tw_port.update_ee = nullptr;
     ZTIO_BindIoLock(nullptr, nullptr, nullptr);
     SYS_INFO_LOCK_PER = SYS_INFO_STOP_PER = 0;
   });

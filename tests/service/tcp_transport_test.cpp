@@ -640,12 +640,12 @@ class SaveTest : public TransportTest {
     TransportTest::SetUp();
     save_finished = false;
     saves_started = 0;
-    pTwStartSave = [] { return static_cast<std::uint32_t>(++saves_started); };
-    pTwSaveDone = [](std::uint32_t) { return save_finished; };
+    tw_port.start_save = [] { return static_cast<std::uint32_t>(++saves_started); };
+    tw_port.save_done = [](std::uint32_t) { return save_finished; };
   }
   void TearDown() override {
-    pTwStartSave = nullptr;
-    pTwSaveDone = nullptr;
+    tw_port.start_save = nullptr;
+    tw_port.save_done = nullptr;
     TransportTest::TearDown();
   }
 };

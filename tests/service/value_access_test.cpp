@@ -189,10 +189,10 @@ TEST_F(ValueAccessTest, FailedWriteChangesNothingAndHookRefusalStillAnswersZero)
   const std::uint32_t gain = handle("TW.GAIN.IN");
   EXPECT_EQ(request(write_real(gain, 150.0f)), Bytes{3});
   EXPECT_EQ(real("TW.GAIN.IN"), 100.0f);
-  pTwSysMessageHook = refuse_message;
+  tw_port.sys_message = refuse_message;
   EXPECT_EQ(request(write_real(gain, 105.0f)), Bytes{0});
   EXPECT_EQ(real("TW.GAIN.IN"), 100.0f);
-  pTwSysMessageHook = nullptr;
+  tw_port.sys_message = nullptr;
   EXPECT_EQ(request(write_real(gain, 105.0f)), Bytes{0});
   EXPECT_EQ(real("TW.GAIN.IN"), 105.0f);
 }
@@ -212,8 +212,8 @@ TEST_F(ValueAccessTest, SampledTunableSkipsTheStepRuleWhileItsEnterFlagIsSet) {
 }
 
 TEST_F(ValueAccessTest, ReDerivationOnlyForAccessBit29) {
-  pTwSysMessageHook = record_message;
-  pTwSpecialCaseTune = record_rederive;
+  tw_port.sys_message = record_message;
+  tw_port.special_case_tune = record_rederive;
   EXPECT_EQ(request(write_real(handle("TW.LAG_1.LAG_TAU"), 0.55f)), Bytes{0});
   ASSERT_EQ(rederived.size(), 1u);
   EXPECT_EQ(rederived[0], cell("TW.LAG_1.LAG_TAU").address);

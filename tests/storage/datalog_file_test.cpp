@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 class DataLogFileTest : public StorageTest {
  protected:
   void TearDown() override {
-    storage_target_name = nullptr;
+    storage_port.target_name = nullptr;
     StorageTest::TearDown();
   }
   // Runs `write` on a new file and answers the file's bytes.
@@ -151,7 +151,7 @@ TEST_F(DataLogFileTest, RingWalkOldestFirstWithStepAndPadding) {
 
 TEST_F(DataLogFileTest, SystemInformationText) {
   static const char* target = "TURBINE-7";
-  storage_target_name = [] { return target; };
+  storage_port.target_name = [] { return target; };
   const std::string with = systemInfoText("Rev 3", 1120);
   EXPECT_EQ(with.rfind("Control Name:TURBINE-7\rDynamic Configuration Name:Rev 3\rMIN_INTVL:1120 MS\r"
                        "Version OS:",
@@ -191,7 +191,7 @@ TEST_F(DataLogFileTest, ShortWritesAreReportedAfterAllWrites) {
 }
 
 TEST_F(DataLogFileTest, WholeFileReadByTheIndependentReader) {
-  storage_target_name = [] { return "T92-TEST"; };
+  storage_port.target_name = [] { return "T92-TEST"; };
   // A ring of 40 rows of 3 columns: a real, an integer and a boolean.
   std::vector<std::uint32_t> ring(40 * 3);
   for (std::uint32_t row = 0; row < 40; ++row) {

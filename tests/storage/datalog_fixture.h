@@ -154,8 +154,8 @@ class DataLogTest : public StorageTest {
   }
   void TearDown() override {
     reset_datalog();
-    datalog_R160_frame_count = nullptr;
-    storage_target_name = nullptr;
+    storage_port.R160_frame_count = nullptr;
+    storage_port.target_name = nullptr;
     _dbug_hdr = saved_hdr;
     _dbug_var = saved_var;
     NUM_dbug_hdr = saved_num_hdr;
@@ -190,7 +190,7 @@ class DataLogTest : public StorageTest {
     ContinuousDatalogCollectSection = 1;
     DATALOG_SLOW_TREND_DLOGPrintFlag = 0;
     DataLogLayoutValid = 0;
-    datalog_R160_frame_count = &frame_count;
+    storage_port.R160_frame_count = &frame_count;
     frame = 0;
     DataLogHalfSwitches = 0;
     DataLogMPrintLatch = 0;

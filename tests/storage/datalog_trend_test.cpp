@@ -210,7 +210,7 @@ TEST_F(DataLogMTest, ContinuousHalvesPrintedInTurn) {
 
   // A half whose print the samplers overtake is not completed.
   const std::string before = read_bytes("RamLog/TREND_DLOG_1.log");
-  storage_target_name = [] {
+  storage_port.target_name = [] {
     ++DataLogHalfSwitches;
     return "";
   };
