@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "blocks/analog_in.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> ai1_sheets() { return sheets_named({"CNFG_AI", "KO1_AIO", "KO2_AIO"}); }
@@ -26,25 +26,14 @@ struct LoopPowerLog {
   }
 };
 
-class Ai1Bench {
+class Ai1Bench : public SheetBench {
  public:
-  Ai1Bench() : bench_(ai1_sheets()) {
+  Ai1Bench() : SheetBench(ai1_sheets(), Start::later) {
     LoopPowerLog::clear();
     ai_board_calls = {LoopPowerLog::record, nullptr};
     bench_.start();
   }
   ~Ai1Bench() { ai_board_calls_reset(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  void set_text(std::string_view name, std::string_view t) { bench_.set_text(name, t); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-
- private:
-  AppBench bench_;
 };
 
 // A calibration record with gain g and offset o for pair `pair`, 1 / 0 elsewhere.

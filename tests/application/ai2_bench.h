@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> ai2_sheets() {
@@ -15,15 +15,10 @@ inline std::vector<SheetFn> ai2_sheets() {
       {"CNFG_AI", "KO1_AIO", "KO2_AIO", "KORV_VIB", "KORV_OUTS", "AI_MUX", "CNFG_WIZ", "CNFG_DUP_CHK_AI"});
 }
 
-class Ai2Bench {
+class Ai2Bench : public SheetBench {
  public:
-  Ai2Bench() : bench_(ai2_sheets()) { bench_.start(); }
+  Ai2Bench() : SheetBench(ai2_sheets()) {}
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  void set_text(std::string_view name, std::string_view t) { bench_.set_text(name, t); }
-  AppBench& bench() { return bench_; }
   void run_passes(int n = 1) { bench_.run_passes(RateGroup::R160, n); }
 
   // Board configuration: enable and sample pulse as the calibration-mode
@@ -55,7 +50,4 @@ class Ai2Bench {
     node_config(false, false);
     run_passes();
   }
-
- private:
-  AppBench bench_;
 };

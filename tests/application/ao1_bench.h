@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "blocks/ao_channel.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
 #include "executive/transfers.h"
@@ -44,37 +44,11 @@ struct FakeAoDriver {
   }
 };
 
-class AoBench {
+class AoBench : public SheetBench {
  public:
-  AoBench() : bench_(sheets_named({"CNFG_AO"})) {
+  AoBench() : SheetBench(sheets_named({"CNFG_AO"}), Start::later) {
     FakeAoDriver::bind();
     bench_.start();
   }
   ~AoBench() { board_ao_driver_reset(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  // A service-tool write: the value, then its re-derivation (a momentary
-  // command's input restarts its hold timer).
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-
-  // One pass of group g with every transfer slot refreshed first, so the
-  // pass reads the latest value of every other group.
-  void pass(RateGroup g, int n = 1) {
-    for (int k = 0; k < n; ++k) {
-      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
-                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
-                        R40_R160_move_vals, R80_R160_move_vals})
-        move();
-      bench_.run_pass(g);
-    }
-  }
-
- private:
-  AppBench bench_;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "application/analog_out/ao_channel.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/registry.h"
 #include "executive/transfers.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "blocks/act_channel.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
@@ -51,11 +51,10 @@ struct FakeActDriver {
   }
 };
 
-class ActBench {
+class ActBench : public SheetBench {
  public:
-  ActBench() : bench_(sheets_named({"CNFG_ACT", "DRVR_LP", "DRVR_REDUN"})) {
+  ActBench() : SheetBench(sheets_named({"CNFG_ACT", "DRVR_LP", "DRVR_REDUN"}), Start::later) {
     FakeActDriver::bind();
-    AllRgExecutedwMMM = 0;
     bench_.start();
     // Not in calibration mode.
     set("CALMODE.NOTCALMODE.B_NAME", 1);
@@ -65,26 +64,6 @@ class ActBench {
     AllRgExecutedwMMM = 0;
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  // A service-tool write: the value, then its re-derivation.
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-
-  // One pass of group g with every transfer slot refreshed first.
-  void pass(RateGroup g, int n = 1) {
-    for (int k = 0; k < n; ++k) {
-      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
-                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
-                        R40_R160_move_vals, R80_R160_move_vals})
-        move();
-      bench_.run_pass(g);
-    }
-  }
   // A 160 ms pass and a 10 ms pass after it.
   void frame() {
     pass(RateGroup::R160);
@@ -102,7 +81,4 @@ class ActBench {
     set("CALMODE.CFG_SAMPL_OK.B_NAME", 0);
     frame();
   }
-
- private:
-  AppBench bench_;
 };

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "blocks/act_channel.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 

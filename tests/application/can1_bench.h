@@ -10,7 +10,7 @@
 #include "application/can_nodes/can_network.h"
 #include "canopen/can_networks.h"
 #include "canopen/canopen.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 
@@ -87,27 +87,16 @@ inline void bind_real_can_stack() {
   };
 }
 
-class Can1Bench {
+class Can1Bench : public SheetBench {
  public:
-  Can1Bench() : bench_(can1_sheets()) {
-    AllRgExecutedwMMM = 0;
-    bench_.start();
-  }
+  Can1Bench() : SheetBench(can1_sheets()) {}
   ~Can1Bench() {
     can_network_stack_reset();
     AllRgExecutedwMMM = 0;
   }
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   // The network check's open state of a network block, as the check sets it.
   void open(const std::string& block) {
     set(block + ".NTW_USED", 1);
     set(block + ".NTW_OPEN", 1);
   }
-
- private:
-  AppBench bench_;
 };

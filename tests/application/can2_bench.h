@@ -12,7 +12,7 @@
 
 #include "application/can_nodes/can_network.h"
 #include "application/can_nodes/qkt_node.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/rederive.h"
 #include "executive/registry.h"
@@ -57,9 +57,9 @@ struct ScriptedPositioners {
   }
 };
 
-class Can2Bench {
+class Can2Bench : public SheetBench {
  public:
-  Can2Bench() : bench_(sheets_named({"CNFG_CAN1"}), {.allow_stubs = true, .runtime_pins = false}) {
+  Can2Bench() : SheetBench(sheets_named({"CNFG_CAN1"}), {.allow_stubs = true, .runtime_pins = false}, Start::later) {
     stack_.install();
     AllRgExecutedwMMM = 1;
     bench_.start();
@@ -69,16 +69,8 @@ class Can2Bench {
     can_network_stack_reset();
     AllRgExecutedwMMM = 0;
   }
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
   // A write as the service tool makes it (momentary commands restart their
   // hold time).
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
   ScriptedPositioners& stack() { return stack_; }
   // Network A in use and enabled, as the network check leaves it open.
   void open_network() {
@@ -94,5 +86,4 @@ class Can2Bench {
 
  private:
   ScriptedPositioners stack_;
-  AppBench bench_;
 };

@@ -12,7 +12,7 @@
 #include "application/can_nodes/korv_vib.h"
 #include "blocks/custom_fn.h"
 #include "blocks/latch_list.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> can4_sheets() {
@@ -27,9 +27,9 @@ inline std::vector<std::pair<TimerValue, std::string>>& can4_events() {
   return e;
 }
 
-class Can4Bench {
+class Can4Bench : public SheetBench {
  public:
-  Can4Bench() : bench_(can4_sheets()) {
+  Can4Bench() : SheetBench(can4_sheets(), Start::later) {
     can4_events().clear();
     latch_event_sink = [](const TimerValue* t, const char* text) { can4_events().emplace_back(*t, text); };
     bench_.start();
@@ -38,9 +38,6 @@ class Can4Bench {
   }
   ~Can4Bench() { latch_event_sink = nullptr; }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
   void clock(std::int32_t sec, std::uint32_t usec) { bench_.set_timer("VANTAT92_IO.RTC.TOD", {sec, usec}); }
   // 80 ms passes (the lists' rate group).
   void pass(int n = 1) { bench_.run_passes(RateGroup::R80, n); }
@@ -57,7 +54,4 @@ class Can4Bench {
     can4_events().clear();
     return v;
   }
-
- private:
-  AppBench bench_;
 };

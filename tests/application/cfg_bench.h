@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "application/config/config_lists.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/rederive.h"
 #include "executive/registry.h"
@@ -52,12 +52,12 @@ inline const std::vector<std::pair<const char*, double>>& cfg_baseline() {
   return b;
 }
 
-class CfgBench {
+class CfgBench : public SheetBench {
  public:
   static constexpr int kModeTailMs = 2000;
 
   explicit CfgBench(std::vector<SheetFn> extra = {})
-      : bench_(sheets(std::move(extra)), {.allow_stubs = true, .runtime_pins = false}) {
+      : SheetBench(sheets(std::move(extra)), {.allow_stubs = true, .runtime_pins = false}, Start::later) {
     for (const StubCell& st : bench_.report().stubs) stubs_.push_back(st.source);
     mode_stubbed_ = is_stub(cfg::kConfigMode);
     TwBuildValueDictionary();
@@ -72,8 +72,6 @@ class CfgBench {
     return all;
   }
 
-  AppBench& bench() { return bench_; }
-  const LinkReport& report() const { return bench_.report(); }
   // Source names of every stub, as the link listed them.
   const std::vector<std::string>& stubs() const { return stubs_; }
   bool is_stub(std::string_view name) const {
@@ -128,7 +126,6 @@ class CfgBench {
   }
   long ms() const { return ms_; }
 
-  double get(std::string_view name) const { return bench_.get(name); }
   void poke(std::string_view name, double v) { bench_.set(name, v); }
 
   // A service-tool write (see above); a stub is set directly.
@@ -184,7 +181,6 @@ class CfgBench {
   void drive_mode(bool on) {
     if (mode_stubbed_) bench_.set(cfg::kConfigMode, on ? 1 : 0);
   }
-  AppBench bench_;
   std::vector<std::string> stubs_;
   bool mode_stubbed_ = false;
   long ms_ = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
@@ -16,26 +16,9 @@ inline std::vector<SheetFn> ctrl2_sheets() {
                        "ISOL_SP"});
 }
 
-class Ctrl2Bench {
+class Ctrl2Bench : public SheetBench {
  public:
-  Ctrl2Bench() : bench_(ctrl2_sheets()) {
-    AllRgExecutedwMMM = 0;
-    bench_.start();
-  }
-  ~Ctrl2Bench() { AllRgExecutedwMMM = 0; }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  // A service-tool write: the value, then its re-derivation.
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-  // Sampled tunables enforce their limits from now on.
-  void all_groups_ran() { AllRgExecutedwMMM = 1; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
+  Ctrl2Bench() : SheetBench(ctrl2_sheets()) {}
 
   // The cascade configured as the configuration sheet leaves it: setpoint
   // range, speed range and the input span.
@@ -67,13 +50,4 @@ class Ctrl2Bench {
     set("AI_MUX.AI_MIN.OUT_22", 0);
     set("AI_MUX.AI_MAX.OUT_22", 100);
   }
-  // A one-pass power-up pulse of the 80 ms group.
-  void power_up_pulse() {
-    set("RESET.PWR_UP_RST.ONE_SHOT", 1);
-    run_passes(RateGroup::R80);
-    set("RESET.PWR_UP_RST.ONE_SHOT", 0);
-  }
-
- private:
-  AppBench bench_;
 };

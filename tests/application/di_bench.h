@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 namespace di {
-
 inline constexpr const char* kBoardEnable = "MASTER.IO_LOCK_OR_PWR.B_NAME";
 inline constexpr const char* kBoardPulse = "CALMODE.CFG_SAMPL_OK.B_NAME";
 inline constexpr const char* kBoardWizard = "CNFG_WIZ.WIZARD.B_NAME";
@@ -28,15 +27,9 @@ inline std::string node(int n, std::string_view pin) {
 inline std::string bin(int n) { return std::string("KO4_BI.BIN_") + (n < 10 ? "0" : "") + std::to_string(n); }
 inline std::string slot(int f) { return "BI_MUX.CONT_MUX.OUT_" + std::to_string(f); }
 
-class DiBench {
+class DiBench : public SheetBench {
  public:
-  DiBench() : bench_(sheets_named({"BI_MUX", "CNFG_BI", "CNFG_BI_CHANNELS", "KO4_BI", "KORV_OUTS"})) { bench_.start(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  void set_text(std::string_view name, std::string_view t) { bench_.set_text(name, t); }
-  AppBench& bench() { return bench_; }
+  DiBench() : SheetBench(sheets_named({"BI_MUX", "CNFG_BI", "CNFG_BI_CHANNELS", "KO4_BI", "KORV_OUTS"})) {}
 
   // Both configuration enables (board and node) and both sample pulses.
   void config(bool enable, bool pulse) {
@@ -67,7 +60,6 @@ class DiBench {
   }
 
  private:
-  AppBench bench_;
   bool opened_ = false;
   int toggle_ = 0;
 };

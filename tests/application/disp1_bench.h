@@ -7,27 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
-class Disp1Bench {
+class Disp1Bench : public SheetBench {
  public:
-  Disp1Bench() : bench_(sheets()) { bench_.start(); }
+  Disp1Bench() : SheetBench(sheets()) {}
 
   static std::vector<SheetFn> sheets() { return sheets_named({"CONT_MESS", "CONT_MESS_XT", "CNTRL_DISP"}); }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
   // The whole 40-byte slot of a text pin.
   std::string slot(std::string_view name) const {
     return std::string(static_cast<const char*>(bench_.address(name)), TEXT_LEN);
   }
-  AppBench& bench() { return bench_; }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   // One 160 ms frame: every faster value set before it is taken at its start.
   void frame() { bench_.run_passes(RateGroup::R160); }
-
- private:
-  AppBench bench_;
 };

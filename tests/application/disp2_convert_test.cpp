@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/registry.h"
 #include "tests/application/disp2_bench.h"
 #include "tests/application/seq2_bench.h"

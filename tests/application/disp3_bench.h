@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "blocks/service_sessions.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
 
-class Disp3Bench {
+class Disp3Bench : public SheetBench {
  public:
-  Disp3Bench() : bench_(sheets()) {
+  Disp3Bench() : SheetBench(sheets(), Start::later) {
     sessions_ = {};
     service_session_calls.session = [](int n, ServiceSessionView* out) { *out = sessions_[static_cast<std::size_t>(n)]; };
     bench_.start();
@@ -30,19 +30,8 @@ class Disp3Bench {
     return sheets_named({"IFACE_MODE", "TUTORIAL", "UNIT_DEMO1", "UNITS", "CUST_TREND"});
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
   // A write of the service tool or the display: the value, then its re-derivation.
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   void frame() { bench_.run_passes(RateGroup::R160); }
-  long passes(RateGroup g) const { return bench_.passes(g); }
-  AppBench& bench() { return bench_; }
 
   // Session record n (1 ... 8) as the service protocol would hold it.
   static void session(int n, std::uint32_t peer, int token, int level, int error = 0) {
@@ -53,5 +42,4 @@ class Disp3Bench {
 
  private:
   static inline std::array<ServiceSessionView, kServiceSessions> sessions_{};
-  AppBench bench_;
 };

@@ -53,15 +53,15 @@ TEST(Disp4Timers, PassCountsOfEachTimer) {
   for (const TimerRow& r : rows) {
     SCOPED_TRACE(r.output);
     Disp4Bench b;
-    b.alone(R160, 10);  // the start-up pulses are over
-    b.alone(r.group, 2);
+    b.pass(R160, 10);  // the start-up pulses are over
+    b.pass(r.group, 2);
     if (r.write)
       b.write(r.input, 1);
     else
       b.set(r.input, 1);
     int rises = 0, count = 0;
     for (int pass = 1; pass <= 1000; ++pass) {
-      b.alone(r.group);
+      b.pass(r.group);
       if (b.get(r.output) == 1) {
         if (rises == 0) rises = pass;
         ++count;
@@ -76,7 +76,7 @@ TEST(Disp4Timers, TrendLogIsStoppedForOneSecondRightAfterStartUp) {
   Disp4Bench b;
   int count = 0;
   for (int pass = 0; pass < 20; ++pass) {
-    b.alone(R160);
+    b.pass(R160);
     count += b.get("DATALOG_SLOW.RST_DLOG_ONE_SHOT.ONE_SHOT") == 1;
     if (pass < 2) {
       EXPECT_EQ(b.get("DATALOG_SLOW.RST_DLOG.T_FLIPFLOP"), pass == 0 ? 1 : 0);
@@ -87,7 +87,7 @@ TEST(Disp4Timers, TrendLogIsStoppedForOneSecondRightAfterStartUp) {
   Disp4Bench c;
   int stopped = 0;
   for (int pass = 0; pass < 75; ++pass) {
-    c.passes(R40);
+    c.run_passes(R40);
     stopped += c.get("DATALOG_SLOW.EVENT_STP.OR") == 1;
   }
   EXPECT_NEAR(stopped * 0.04, 7 * 0.16, 0.05);
@@ -97,19 +97,19 @@ TEST(Disp4Timers, TrendLogIsStoppedForOneSecondRightAfterStartUp) {
 
 TEST(Disp4Commands, AWrittenOneHoldsAboutOneSecondAWrittenZeroEndsItAtTheNextPass) {
   Disp4Bench b;
-  b.alone(R80, 2);
+  b.pass(R80, 2);
   b.write("DATALOG_SLOW.DLOG_CMDS.IN_2", 1);
-  b.alone(R80, 13);
+  b.pass(R80, 13);
   EXPECT_EQ(b.get("DATALOG_SLOW.DLOG_CMDS.OUT_2"), 1);
-  b.alone(R80);
+  b.pass(R80);
   EXPECT_EQ(b.get("DATALOG_SLOW.DLOG_CMDS.OUT_2"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.DLOG_CMDS.IN_2"), 0);  // cleared for the next command
 
   b.write("DATALOG_FAST.DLOG_CMDS.IN_4", 1);
-  b.alone(R80, 3);
+  b.pass(R80, 3);
   EXPECT_EQ(b.get("DATALOG_FAST.DLOG_CMDS.OUT_4"), 1);
   b.write("DATALOG_FAST.DLOG_CMDS.IN_4", 0);
-  b.alone(R80);
+  b.pass(R80);
   EXPECT_EQ(b.get("DATALOG_FAST.DLOG_CMDS.OUT_4"), 0);
 }
 
@@ -117,15 +117,15 @@ TEST(Disp4Commands, StopPrintRequestsFromTheCommandOrTheHeldInput) {
   for (const char* sheet : {"DATALOG_FAST.", "DATALOG_SLOW."}) {
     Disp4Bench b;
     const std::string s = sheet;
-    b.passes(R160, 2);
+    b.run_passes(R160, 2);
     EXPECT_EQ(b.get(s + "STOP_PRT.OR"), 0);
     b.write(s + "DLOG_CMDS.IN_4", 1);
-    b.passes(R160, 1);
+    b.run_passes(R160, 1);
     EXPECT_EQ(b.get(s + "STOP_PRT.OR"), 1) << sheet;
     b.seconds(2);
     EXPECT_EQ(b.get(s + "STOP_PRT.OR"), 0) << sheet;
     b.set(s + "STOP_PRT.IN_1", 1);
-    b.passes(R160, 1);
+    b.run_passes(R160, 1);
     EXPECT_EQ(b.get(s + "STOP_PRT.OR"), 1) << sheet;
   }
 }
@@ -140,35 +140,35 @@ TEST(Disp4Counter, PrintsCountOneTwoThreeAndOnePassLaterOne) {
     const std::string printing = s + (s == "DATALOG_FAST." ? "DLOG.PRINTING" : "TREND_DLOG.PRINTING");
     const auto print = [&] {
       b.set(printing, 1);
-      b.alone(R10);
+      b.pass(R10);
       const double counted = b.get(s + "COUNTER.COUNTER");
       b.set(printing, 0);
       return counted;
     };
-    b.alone(R10);
+    b.pass(R10);
     EXPECT_EQ(b.get(s + "COUNTER.COUNTER"), 1);
-    b.alone(R20);
+    b.pass(R20);
     EXPECT_EQ(b.get(s + "CNTATOI.OUT_1"), 1);
     EXPECT_EQ(print(), 2);
-    b.alone(R10, 5);
+    b.pass(R10, 5);
     EXPECT_EQ(print(), 3);
     // The preset shows for one pass only; the 20 ms copy may catch it.
     EXPECT_EQ(b.get(s + "COUNTER.CMP_OUT"), 1);
-    b.alone(R20);
+    b.pass(R20);
     EXPECT_EQ(b.get(s + "CNTATOI.OUT_1"), 3);
-    b.alone(R10);
+    b.pass(R10);
     EXPECT_EQ(b.get(s + "COUNTER.COUNTER"), 1);
     EXPECT_EQ(b.get(s + "COUNTER.CMP_OUT"), 0);
-    b.alone(R20);
+    b.pass(R20);
     EXPECT_EQ(b.get(s + "CNTATOI.OUT_1"), 1);
-    b.alone(R160);
+    b.pass(R160);
     EXPECT_EQ(b.get(s + "NEXT_INDEX.I_ADD"), 2);
     EXPECT_EQ(b.get(s + "NEXT_INDEX_DISP.I_NAME"), 2);
     // A lasting print counts once; a preset of 2 wraps after one print.
     b.set(s + "COUNTER.IN_1", 2);
     EXPECT_EQ(print(), 2);
     b.set(printing, 1);
-    b.alone(R10, 3);
+    b.pass(R10, 3);
     EXPECT_EQ(b.get(s + "COUNTER.COUNTER"), 1);
   }
 }
@@ -178,7 +178,7 @@ TEST(Disp4Counter, FileNumberIsTheCounterTruncatedAndSaturated) {
   for (const auto& [counter, number] : cases) {
     Disp4Bench b;
     b.set("DATALOG_FAST.COUNTER.COUNTER", counter);
-    b.alone(R20);
+    b.pass(R20);
     EXPECT_EQ(b.get("DATALOG_FAST.CNTATOI.OUT_1"), number) << counter;
   }
 }
@@ -187,21 +187,21 @@ TEST(Disp4Counter, FileNumberIsTheCounterTruncatedAndSaturated) {
 
 TEST(Disp4Decisions, BreakerStopFollowsTheSelectedContactWhenEnabled) {
   Disp4Bench b;
-  b.alone(R160, 10);
+  b.pass(R160, 10);
   b.set("BI_MUX.UTL_BRKR_CONT.B_NAME", 1);
-  b.alone(R40, 600);
+  b.pass(R40, 600);
   EXPECT_EQ(b.get("DATALOG_SLOW.BRK_D.DELAY"), 0);  // generator breaker selected
   b.set("DATALOG_SLOW.BRKR_SEL.CTRL", 1);
-  b.alone(R40, 501);
+  b.pass(R40, 501);
   EXPECT_EQ(b.get("DATALOG_SLOW.BRK_D.DELAY"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.BRKR_STOP.AND"), 0);  // not enabled
   EXPECT_EQ(b.get("DATALOG_SLOW.SD_OS.ONE_SHOT"), 0);
   b.set("DATALOG_SLOW.BRKR_STOP.IN_2", 1);
-  b.alone(R40);
+  b.pass(R40);
   EXPECT_EQ(b.get("DATALOG_SLOW.SD_OS.ONE_SHOT"), 1);
   EXPECT_EQ(b.get("DATALOG_FAST.EVENT_STP.OR"), 1);
   b.set("DATALOG_SLOW.SD_OS.RST", 1);
-  b.alone(R40);
+  b.pass(R40);
   EXPECT_EQ(b.get("DATALOG_SLOW.SD_OS.ONE_SHOT"), 0);
 }
 
@@ -210,11 +210,11 @@ TEST(Disp4Decisions, ShortStopStillWritesTheFile) {
     SCOPED_TRACE(sheet);
     Disp4Bench b;
     const std::string s = sheet;
-    b.alone(R160, 10);
+    b.pass(R160, 10);
     int first = -1, count = 0;
     for (int k = 0; k < 250; ++k) {
       b.set(s + "EVENT_STP.IN_3", k * 0.04 < 0.5 ? 1 : 0);
-      b.alone(R40);
+      b.pass(R40);
       if (b.get(s + "PRINT.OR") == 1) {
         if (first < 0) first = k;
         ++count;
@@ -228,15 +228,15 @@ TEST(Disp4Decisions, ShortStopStillWritesTheFile) {
 
 TEST(Disp4Decisions, NoFileWithoutUseFileButTheToolCommandStillPrints) {
   Disp4Bench b;
-  b.alone(R160, 10);
+  b.pass(R160, 10);
   b.set("DATALOG_SLOW.USE_FILE.IN_2", 0);
   b.set("DATALOG_SLOW.EVENT_STP.IN_3", 1);
   for (int k = 0; k < 250; ++k) {
-    b.alone(R40);
+    b.pass(R40);
     ASSERT_EQ(b.get("DATALOG_SLOW.PRINT.OR"), 0) << k;
   }
   b.write("DATALOG_SLOW.DLOG_CMDS.IN_3", 1);
-  b.passes(R40, 3);
+  b.run_passes(R40, 3);
   EXPECT_EQ(b.get("DATALOG_SLOW.PRINT.OR"), 1);
 }
 
@@ -258,7 +258,7 @@ TEST(Disp4Decisions, StartSources) {
         b.set(src, 1);
       bool started = false;
       for (int k = 0; k < 160 && !started; ++k) {  // up to 4 s: the restart comes 3.5 s into a print
-        b.passes(R40);
+        b.run_passes(R40);
         started = b.get(strt) == 1;
       }
       EXPECT_TRUE(started);
@@ -269,7 +269,7 @@ TEST(Disp4Decisions, StartSources) {
   b.set("DATALOG_FAST.AUTO.IN_1", 0);
   b.set("DATALOG_FAST.DLOG.PRINTING", 1);
   for (int k = 0; k < 160; ++k) {
-    b.passes(R40);
+    b.run_passes(R40);
     ASSERT_EQ(b.get("DATALOG_FAST.EVENT_STRT.OR"), 0) << k;
   }
 }
@@ -280,7 +280,7 @@ TEST(Disp4Trend, LoadLevelsWithHysteresisAndTheLoadUsed) {
   Disp4Bench b;
   b.set("IFACE_OUT_VLV.LSS_OUT.A_NAME", 60);
   b.set("DATALOG_SLOW.LOAD_50.HYSTER", 2);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.DRIVE_TYPE.A_SW"), 60);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_LEVEL1.B_NAME"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_LEVEL2.B_NAME"), 0);
@@ -288,20 +288,20 @@ TEST(Disp4Trend, LoadLevelsWithHysteresisAndTheLoadUsed) {
   b.set("CNFG_OPERATE.USE_GEN.B_NAME", 1);
   b.set("IFACE_OUT_SPEED.LSS_LOAD_PCT.A_NAME", 51);
   b.set("IFACE_OUT_SPEED.UNIT_KW_PCT.A_NAME", 80);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.GEN_LOAD.A_SW"), 51);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_LEVEL1.B_NAME"), 1);  // 51 is in the band: unchanged
   b.set("AI_MUX.KW_LOAD_USED.B_NAME", 1);
   b.set("CNFG_OPERATE.USE_KW_DROOP.B_NAME", 1);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.KW_LOAD_USED.AND"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.DRIVE_TYPE.A_SW"), 80);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_LEVEL2.B_NAME"), 1);
   b.set("IFACE_OUT_SPEED.UNIT_KW_PCT.A_NAME", 49.5);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_LEVEL1.B_NAME"), 0);
   b.set("IFACE_OUT_SPEED.UNIT_KW_PCT.A_NAME", 50);  // equal counts as reached
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_50.A_COMPARE"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.LOAD_LEVEL1.B_NAME"), 1);
 }
@@ -309,25 +309,25 @@ TEST(Disp4Trend, LoadLevelsWithHysteresisAndTheLoadUsed) {
 TEST(Disp4Trend, RemainingTimeCountsDownWhileCollecting) {
   Disp4Bench b;
   b.set("DATALOG_SLOW.TREND_DLOG.MAX_SEC", 10);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.DATATIME.A_NAME"), 10);
   EXPECT_EQ(b.get("DATALOG_SLOW.REMAINTIME.A_NAME"), 0);  // not collecting
   b.set("DATALOG_SLOW.TREND_DLOG.COLLECTING", 1);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.REMAINTIME.A_NAME"), 9);
-  b.alone(R160, 25);  // 4.16 s
+  b.pass(R160, 25);  // 4.16 s
   EXPECT_EQ(b.get("DATALOG_SLOW.REMAINTIME.A_NAME"), 5);
-  b.alone(R160, 50);
+  b.pass(R160, 50);
   EXPECT_EQ(b.get("DATALOG_SLOW.REMAINTIME.A_NAME"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.D_COLLECT.B_NAME"), 1);
   // Full while collecting: old data is overwritten.
   EXPECT_EQ(b.get("DATALOG_SLOW.D_BUFFOVRT.B_NAME"), 0);
   b.set("DATALOG_SLOW.TREND_DLOG.BUF_FULL", 1);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.D_BUFFFULL.B_NAME"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.D_BUFFOVRT.B_NAME"), 1);
   b.set("DATALOG_SLOW.TREND_DLOG.COLLECTING", 0);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.D_BUFFOVRT.B_NAME"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.REMAINTIME.A_NAME"), 0);
 }
@@ -338,20 +338,20 @@ TEST(Disp4Trend, CommissioningModeRunsContinuouslyUntilItsTimeLimit) {
   EXPECT_EQ(b.get("DATALOG_SLOW.CONTIN.B_SW"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.MININTVL.I_SW"), 1000);
   b.write("DATALOG_SLOW.DLOG_CMDS.IN_5", 1);
-  b.passes(R160, 2);
+  b.run_passes(R160, 2);
   EXPECT_EQ(b.get("DATALOG_SLOW.COMMISH_MODE.LATCH"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.CONTIN.B_SW"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.CONTIN_NOT.NOT"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.MININTVL.I_SW"), 10);
   // Entering stops the trend log for 1 s and clears the timer the pass after.
   EXPECT_EQ(b.get("DATALOG_SLOW.RST_DLOG_ONE_SHOT.ONE_SHOT"), 1);
-  b.passes(R160, 1);
+  b.run_passes(R160, 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.RST_COMMISH_Z_OR.OR"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.DIS_COMMISH_TMR.OUT_1"), 0);
   b.seconds(2);
   EXPECT_EQ(b.get("DATALOG_SLOW.RST_COMMISH_Z_OR.OR"), 0);
   // The timer in hours and as a time value: about 18 s after the reset.
-  b.alone(R160, 100);
+  b.pass(R160, 100);
   const double hours = b.get("DATALOG_SLOW.DIS_COMMISH_TMR.OUT_1");
   EXPECT_GT(hours, 16.0 / 3600);
   EXPECT_LT(hours, 20.0 / 3600);
@@ -360,20 +360,20 @@ TEST(Disp4Trend, CommissioningModeRunsContinuouslyUntilItsTimeLimit) {
   EXPECT_LE(t.sec, 19);
   // At the limit (8 h) the mode ends by itself.
   b.set("DATALOG_SLOW.DIS_COMMISH_TMR.OUT_1", 7.9999f);
-  b.alone(R160, 3);
+  b.pass(R160, 3);
   EXPECT_EQ(b.get("DATALOG_SLOW.COMMISH_MODE.LATCH"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.CONTIN.B_SW"), 0);
   EXPECT_EQ(b.get("DATALOG_SLOW.MININTVL.I_SW"), 1000);
-  b.alone(R160);
+  b.pass(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.DIS_COMMISH_TMR.OUT_1"), 0);
   // Entering wins over leaving.
   b.write("DATALOG_SLOW.DLOG_CMDS.IN_5", 1);
   b.write("DATALOG_SLOW.DLOG_CMDS.IN_6", 1);
-  b.passes(R160, 2);
+  b.run_passes(R160, 2);
   EXPECT_EQ(b.get("DATALOG_SLOW.COMMISH_MODE.LATCH"), 1);
   b.seconds(2);
   b.write("DATALOG_SLOW.DLOG_CMDS.IN_6", 1);
-  b.passes(R160, 2);
+  b.run_passes(R160, 2);
   EXPECT_EQ(b.get("DATALOG_SLOW.COMMISH_MODE.LATCH"), 0);
 }
 
@@ -381,12 +381,12 @@ TEST(Disp4Trend, CommissioningTimerCountsSecondsFromItsFraction) {
   Disp4Bench b;
   // Cleared up to the pass after the start-up stop pulse.
   int pass = 0;
-  do b.alone(R160);
+  do b.pass(R160);
   while (++pass < 3 || b.get("DATALOG_SLOW.RST_COMMISH_Z_OR.OR") == 1);
   ASSERT_LT(pass, 12);
   std::vector<std::uint32_t> usec{b.bench().get_timer("DATALOG_SLOW.DIS_COMMISH_TMR.ELAP_TIME").usec};
   for (int k = 1; k < 7; ++k) {
-    b.alone(R160);
+    b.pass(R160);
     usec.push_back(b.bench().get_timer("DATALOG_SLOW.DIS_COMMISH_TMR.ELAP_TIME").usec);
   }
   // 0.16 s a pass; past one second the seconds step and the microseconds restart.
@@ -394,7 +394,7 @@ TEST(Disp4Trend, CommissioningTimerCountsSecondsFromItsFraction) {
   EXPECT_EQ(b.bench().get_timer("DATALOG_SLOW.DIS_COMMISH_TMR.ELAP_TIME").sec, 1);
   EXPECT_FLOAT_EQ(static_cast<float>(b.get("DATALOG_SLOW.DIS_COMMISH_TMR.OUT_1")), 7 * (0.16f / 3600.0f));
   b.set("DATALOG_SLOW.DIS_COMMISH_TMR.ENBL", 0);
-  b.alone(R160, 5);
+  b.pass(R160, 5);
   EXPECT_EQ(b.bench().get_timer("DATALOG_SLOW.DIS_COMMISH_TMR.ELAP_TIME").sec, 1);
 }
 
@@ -405,7 +405,7 @@ TEST(Disp4Trend, CopiesForTheLogs) {
   b.set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
   b.set("CNFG_SETPT.MIN_GOV.A_NAME", 2800);
   b.set("START.STARTED.LATCH", 1);
-  b.passes(R160);
+  b.run_passes(R160);
   EXPECT_EQ(b.get("DATALOG_SLOW.TURB_TRIP.B_NAME"), 1);
   EXPECT_EQ(b.get("DATALOG_SLOW.SPEED.A_NAME"), 3600.5);
   EXPECT_EQ(b.get("DATALOG_SLOW.LEVEL1_SP.A_NAME"), 1000);
@@ -418,19 +418,19 @@ TEST(Disp4Trend, CopiesForTheLogs) {
 TEST(Disp4Redundancy, RisesThreeAndAHalfSecondsAfterTheShutdownClearsAndDropsAtOnce) {
   Disp4Bench b;
   b.set("SHUTDOWNS.NOT_SD.NOT", 1);
-  b.passes(R10, 351);
+  b.run_passes(R10, 351);
   EXPECT_EQ(b.get("DRVR_REDUN.NO_SD.DELAY"), 0);
   EXPECT_EQ(b.get("DRVR_REDUN.NO_SD.R_TIME"), 0);  // less than one whole second left
-  b.passes(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("DRVR_REDUN.NO_SD.DELAY"), 1);
   b.set("SHUTDOWNS.NOT_SD.NOT", 0);
-  b.passes(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("DRVR_REDUN.NO_SD.DELAY"), 0);
   b.set("SHUTDOWNS.NOT_SD.NOT", 1);
-  b.passes(R10, 50);
+  b.run_passes(R10, 50);
   EXPECT_EQ(b.get("DRVR_REDUN.NO_SD.R_TIME"), 3);
   b.set("DRVR_REDUN.NO_SD.DLY_TIME", 0);  // no delay: follows in the same pass
-  b.passes(R10);
+  b.run_passes(R10);
   EXPECT_EQ(b.get("DRVR_REDUN.NO_SD.DELAY"), 1);
 }
 

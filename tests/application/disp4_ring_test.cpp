@@ -46,7 +46,7 @@ TEST_F(Disp4Ring, LinesWrapAt17700WithTheWrapFlagAndBooleansBitExact) {
   b->set("MPU.TURB_SPD.A_NAME", 3000.25);
   b->set("SHUTDOWNS.ANY_SD.B_NAME", 1);
   b->set("DATALOG_FAST.EVENT_STRT.OR", 1);  // the 40 ms group does not run here
-  b->alone(R10);
+  b->pass(R10);
   // The first line is written in the pass collection starts.
   EXPECT_EQ(get("DATALOG_FAST.DLOG.COLLECTING"), 1);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.MAX_SEC"), 177);
@@ -55,23 +55,23 @@ TEST_F(Disp4Ring, LinesWrapAt17700WithTheWrapFlagAndBooleansBitExact) {
   EXPECT_EQ(word(0, 70), 1u);  // the boolean word, not the real 1.0
   EXPECT_EQ(word(0, 71), 0u);
   b->set("DATALOG_FAST.EVENT_STRT.OR", 0);  // collecting goes on by itself
-  b->alone(R10, FAST_DLOG_LINES - 2);
+  b->pass(R10, FAST_DLOG_LINES - 2);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_Line, FAST_DLOG_LINES - 1);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.BUF_FULL"), 0);
-  b->alone(R10);
+  b->pass(R10);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_Line, 0);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_Aptr, DATALOG_FAST_DLOG_17894_SAptr);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.BUF_FULL"), 1);
   // The 17,701st line overwrites line 0.
   b->set("MPU.TURB_SPD.A_NAME", 5);
-  b->alone(R10);
+  b->pass(R10);
   EXPECT_EQ(word(0, 0), std::bit_cast<std::uint32_t>(5.0f));
   EXPECT_EQ(word(1, 0), std::bit_cast<std::uint32_t>(3000.25f));
 
   // Stop and start in one pass: the stop wins and no line is written.
   b->set("DATALOG_FAST.EVENT_STP.OR", 1);
   b->set("DATALOG_FAST.EVENT_STRT.OR", 1);
-  b->alone(R10, 3);
+  b->pass(R10, 3);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.COLLECTING"), 0);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_TLineOn, 1);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_Line, 1);
@@ -79,19 +79,19 @@ TEST_F(Disp4Ring, LinesWrapAt17700WithTheWrapFlagAndBooleansBitExact) {
   // No start while the process prints.
   b->set("DATALOG_FAST.EVENT_STP.OR", 0);
   b->set("DATALOG_FAST.DLOG.PRINTING", 1);
-  b->alone(R10, 2);
+  b->pass(R10, 2);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.COLLECTING"), 0);
   // The next start begins again at line 0.
   b->set("DATALOG_FAST.DLOG.PRINTING", 0);
-  b->alone(R10);
+  b->pass(R10);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.COLLECTING"), 1);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.BUF_FULL"), 0);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_Line, 1);
   // Disabled, the log is frozen: no line, and no stop recorded.
   b->set("DATALOG_FAST.DLOG.B_ENABLE", 0);
-  b->alone(R10, 2);
+  b->pass(R10, 2);
   b->set("DATALOG_FAST.EVENT_STP.OR", 1);
-  b->alone(R10);
+  b->pass(R10);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_Line, 1);
   EXPECT_EQ(get("DATALOG_FAST.DLOG.COLLECTING"), 1);
   EXPECT_EQ(DATALOG_FAST_DLOG_17894_TLineOn, 1);

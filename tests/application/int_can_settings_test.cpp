@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/registry.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "executive/app_listings.h"
-#include "executive/conformance.h"
+#include "support/conformance.h"
 #include "executive/link.h"
 #include "tests/application/link_checks.h"
 

@@ -19,7 +19,7 @@
 
 #include "executive/app_listings.h"
 #include "executive/app_memory.h"
-#include "executive/conformance.h"
+#include "support/conformance.h"
 #include "executive/link.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"

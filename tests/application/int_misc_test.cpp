@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "tests/application/link_checks.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/registry.h"
 #include "tests/application/link_checks.h"
 

@@ -16,7 +16,7 @@
 
 #include "application/sequencing/sim_environment.h"
 #include "blocks/latch_list.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/link.h"
 #include "executive/registry.h"

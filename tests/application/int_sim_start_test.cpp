@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "application/sequencing/sim_environment.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"

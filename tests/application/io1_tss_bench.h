@@ -9,7 +9,7 @@
 
 #include "application/local_io/vantat92_tss.h"
 #include "board/VantaTss.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 #include "host/board_model.h"
@@ -20,9 +20,9 @@ inline std::vector<SheetFn> io1_tss_sheets() {
                        "ACCEL_CTRL", "ACCEL_SETPT", "IFACE_IN_ACCEL", "IFACE_OUT_ACCEL"});
 }
 
-class Io1TssBench {
+class Io1TssBench : public SheetBench {
  public:
-  Io1TssBench() : bench_(io1_tss_sheets()) {
+  Io1TssBench() : SheetBench(io1_tss_sheets(), Start::later) {
     AllRgExecutedwMMM = 0;
     host::board_model_reset();
     VantaTssReset();
@@ -45,10 +45,6 @@ class Io1TssBench {
   }
   Io1TssBench(const Io1TssBench&) = delete;
   Io1TssBench& operator=(const Io1TssBench&) = delete;
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
 
   // Every tooth period capture of `channel` at `hz` teeth per second (one
   // tooth per capture); 0 Hz gives full-range captures (no signal).
@@ -79,5 +75,4 @@ class Io1TssBench {
   static void poke32(std::uint32_t address, std::uint32_t value) {
     host::board_reg_poke(address - host::kBoardRegBase, 32, value);
   }
-  AppBench bench_;
 };

@@ -9,7 +9,7 @@
 
 #include "application/links/mod_link1.h"
 #include "application/links/mod_map_sources.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/registry.h"
 
 namespace {

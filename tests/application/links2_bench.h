@@ -9,29 +9,22 @@
 #include <string_view>
 
 #include "blocks/modbus_master.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> links2_sheets() {
   return sheets_named({"IFACE_VELMO", "IFACE_TRAX2", "IFACE_TOLM", "VANTAT92_IO"});
 }
 
-class Links2Bench {
+class Links2Bench : public SheetBench {
  public:
-  Links2Bench() : bench_(links2_sheets(), {.allow_stubs = true, .runtime_pins = false}) {
+  Links2Bench() : SheetBench(links2_sheets(), {.allow_stubs = true, .runtime_pins = false}, Start::later) {
     bench_.start();
     velmo_ = modbus_master_tables(3);
     trax_ = modbus_master_tables(4);
     velmo_->progress = &velmo_count;
     trax_->progress = &trax_count;
   }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-  void run_ms(int ms) { bench_.run_ms(ms); }
 
   // The port's side of master instance 3 (protection device) and 4 (synchronizer).
   ModbusMasterTables& velmo() { return *velmo_; }
@@ -45,7 +38,6 @@ class Links2Bench {
   std::int32_t velmo_count = 0, trax_count = 0;
 
  private:
-  AppBench bench_;
   ModbusMasterTables* velmo_ = nullptr;
   ModbusMasterTables* trax_ = nullptr;
 };

@@ -13,7 +13,7 @@
 
 #include "application/can_nodes/can_network.h"
 #include "application/links/device_sdo.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 using Frame8 = std::array<std::uint8_t, 8>;
@@ -71,17 +71,9 @@ struct NetworkC {
   }
 };
 
-class Links3Bench {
+class Links3Bench : public SheetBench {
  public:
-  Links3Bench() : bench_(sheets_named({"IFACE_VQR", "IFACE_KB7"}), {.allow_stubs = true, .runtime_pins = false}) {
-    bench_.start();
-  }
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-  void run_ms(int ms) { bench_.run_ms(ms); }
+  Links3Bench() : SheetBench(sheets_named({"IFACE_VQR", "IFACE_KB7"}), {.allow_stubs = true, .runtime_pins = false}) {}
 
   // Network C set up, with the relay (node 5) and the breaker-control device
   // (node 6) selected.
@@ -94,5 +86,4 @@ class Links3Bench {
 
  private:
   NetworkC net_;
-  AppBench bench_;
 };

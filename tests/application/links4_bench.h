@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "blocks/keypad.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 struct PanelBoard {
@@ -37,19 +37,9 @@ struct PanelBoard {
   }
 };
 
-class Links4Bench {
+class Links4Bench : public SheetBench {
  public:
   explicit Links4Bench(std::initializer_list<std::string_view> sheets)
-      : bench_((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true, .runtime_pins = false}) {
-    bench_.start();
-  }
+      : SheetBench((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true, .runtime_pins = false}) {}
   ~Links4Bench() { keypad_calls_reset(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-
- private:
-  AppBench bench_;
 };

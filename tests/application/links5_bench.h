@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> links5_sheets() {
@@ -14,10 +14,7 @@ inline std::vector<SheetFn> links5_sheets() {
                        "MOD_BW"});
 }
 
-struct Links5Bench {
-  AppBench b{links5_sheets(), {.allow_stubs = true, .runtime_pins = false}};
-  Links5Bench() { b.start(); }
-  void set(std::string_view name, double v) { b.set(name, v); }
-  double get(std::string_view name) const { return b.get(name); }
-  void passes(int n = 1) { b.run_passes(RateGroup::R160, n); }
+struct Links5Bench : SheetBench {
+  Links5Bench() : SheetBench(links5_sheets(), {.allow_stubs = true, .runtime_pins = false}) {}
+  void passes(int n = 1) { run_passes(RateGroup::R160, n); }
 };

@@ -150,7 +150,7 @@ TEST(Links5Scale, RegisterValues) {
       {"RT_LO_IDLX.MULTIPLY", 30 * 1.66667f}, {"FSP_SCALE_NAME.A_NAME", 10}, {"FSP_SCALED.MULTIPLY", 400},
   };
   for (const auto& r : rows) EXPECT_FLOAT_EQ(static_cast<float>(t.get(sc(r.pin))), r.value) << r.pin;
-  t.b.run_passes(RateGroup::R80);
+  t.run_passes(RateGroup::R80);
   EXPECT_FLOAT_EQ(static_cast<float>(t.get(sc("VLV_100.MULTIPLY"))), 4250);
   EXPECT_FLOAT_EQ(static_cast<float>(t.get("MOD_IO.ACT1_100.MULTIPLY")), 20);
 
@@ -296,7 +296,7 @@ TEST(Links5Scale, StepTargetWithinTheSetpointRange) {
   for (const auto& r : rows) {
     t.set("IFACE_IN_SPEED.SP_STEP.SAMP_ITUNE", r.step);
     t.set("SPDC.MN_REF.ZMINUS1", r.ref);
-    t.b.run_passes(RateGroup::R40);
+    t.run_passes(RateGroup::R40);
     EXPECT_EQ(t.get("MOD_SPD_SP.STEP_SP_LMT.A_LIMITER"), r.target) << r.step << " " << r.ref;
   }
 }

@@ -141,7 +141,7 @@ TEST(Links5Status, ValuesForTheMapAndTheResetFlag) {
   EXPECT_EQ(t.get("MOD_MSG.UNITS.OUT_2"), 13);
   EXPECT_EQ(t.get("MOD_MSG.UNITS.OUT_3"), 5);
   EXPECT_EQ(t.get("MOD_MSG.UNITS.OUT_4"), 3);
-  t.b.run_passes(RateGroup::R80);
+  t.run_passes(RateGroup::R80);
   EXPECT_EQ(t.get("MOD_LNK_STAT.RST_MODBUS.OR"), 1);
 }
 

@@ -5,18 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
-struct Links6Bench {
-  AppBench b;
-  explicit Links6Bench(const std::vector<SheetFn>& sheets) : b(sheets, {.allow_stubs = true, .runtime_pins = false}) {
-    b.start();
-  }
-  void set(std::string_view name, double v) { b.set(name, v); }
-  double get(std::string_view name) const { return b.get(name); }
-  std::string text(std::string_view name) const { return b.get_text(name); }
-  void passes(RateGroup g = RateGroup::R160, int n = 1) { b.run_passes(g, n); }
+struct Links6Bench : SheetBench {
+  explicit Links6Bench(const std::vector<SheetFn>& sheets)
+      : SheetBench(sheets, {.allow_stubs = true, .runtime_pins = false}) {}
+  void passes(RateGroup g = RateGroup::R160, int n = 1) { run_passes(g, n); }
 };
 
 // The four code-list sheets and the values of the board channels for the map.

@@ -14,7 +14,7 @@
 
 #include "blocks/board_discrete.h"
 #include "board/VantaDiscretes.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/exec_seams.h"
 #include "executive/io_gather.h"
 #include "executive/registry.h"
@@ -28,9 +28,9 @@ inline std::vector<SheetFn> lio1_sheets() { return sheets_named({"BI_MUX", "CNFG
 // 2026-03-10 12:00:00 UTC.
 inline constexpr std::time_t kLio1Noon = 1773144000;
 
-class Lio1Bench {
+class Lio1Bench : public SheetBench {
  public:
-  Lio1Bench() : bench_(lio1_sheets()) {
+  Lio1Bench() : SheetBench(lio1_sheets(), Start::later) {
     host::reset_all();
     host::rtc_reset();
     now_ = {kLio1Noon, 123000000};
@@ -61,12 +61,6 @@ class Lio1Bench {
     board_ = true;
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  void set_timer(std::string_view name, TimerValue t) { bench_.set_timer(name, t); }
-  TimerValue timer(std::string_view name) const { return bench_.get_timer(name); }
-  AppBench& bench() { return bench_; }
-
   // The calendar clock's UTC reading.
   void clock(std::time_t sec, long nsec) { now_ = {sec, nsec}; }
 
@@ -80,7 +74,6 @@ class Lio1Bench {
     const long target = bench_.passes(g) + n;
     while (bench_.passes(g) < target) tick();
   }
-  long passes(RateGroup g) const { return bench_.passes(g); }
 
  private:
   void tick() {
@@ -92,7 +85,6 @@ class Lio1Bench {
     bench_.tick();
   }
 
-  AppBench bench_;
   BoardIoSeam saved_io_{};
   bool board_ = false;
   timespec now_{};

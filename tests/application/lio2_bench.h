@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> lio2_sheets() {
@@ -19,15 +19,9 @@ inline std::string lio2_nn(int n) { return (n < 10 ? "0" : "") + std::to_string(
 // A pin of board analog-input channel n (a stub here).
 inline std::string lio2_ch(int n, const char* pin) { return "CNFG_AI.AI_" + lio2_nn(n) + "." + pin; }
 
-class Lio2Bench {
+class Lio2Bench : public SheetBench {
  public:
-  Lio2Bench() : bench_(lio2_sheets()) { bench_.start(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  void set_text(std::string_view name, std::string_view t) { bench_.set_text(name, t); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
+  Lio2Bench() : SheetBench(lio2_sheets()) {}
 
   // Board channel n serves function f.
   void function(int n, int f) { set(lio2_ch(n, "FORCE_NOT_CONFIG.I_SW"), f); }
@@ -36,10 +30,6 @@ class Lio2Bench {
     set("KORV_OUTS.KO_AI_FUNCT.LIST_" + std::to_string(k), f);
     set("KORV_OUTS.KO_AINS.LIST_" + std::to_string(k), v);
   }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   // Long enough for every group to have passed after a change of any input.
   void settle() { bench_.run_passes(RateGroup::R160, 2); }
-
- private:
-  AppBench bench_;
 };

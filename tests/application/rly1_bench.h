@@ -14,11 +14,10 @@
 #include <vector>
 
 #include "blocks/relay_channel.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 namespace rly1 {
-
 inline RelayChannelWiring board_wiring() {
   RelayChannelWiring w;
   w.fast = RateGroup::R10;
@@ -77,9 +76,9 @@ inline void declare_RLY_FAST(AppDecl& app) {
   relay_fast_half(app.sheet("RLY_FAST").instance("FAST"), board_wiring(), q);
 }
 
-class RelayBench {
+class RelayBench : public SheetBench {
  public:
-  RelayBench() : bench_(sheets()) { bench_.start(); }
+  RelayBench() : SheetBench(sheets()) {}
 
   static std::vector<SheetFn> sheets() {
     std::vector<SheetFn> v = sheets_named({"BO_MUX"});
@@ -87,17 +86,8 @@ class RelayBench {
     return v;
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   // One pass of a group's task functions, without the clock (no transfers).
   void pass(RateGroup g) { bench_.run_pass(g); }
-
- private:
-  AppBench bench_;
 };
 
 }  // namespace rly1

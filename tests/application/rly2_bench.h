@@ -7,32 +7,24 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 
 namespace rly2 {
-
 inline std::string nn(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 inline std::string board(int relay) { return "CNFG_BO.RELAY_" + nn(relay) + "."; }
 inline std::string node(int relay) { return "KO5_BO.RELAY_" + nn(relay) + "."; }
 inline std::string bout(int relay) { return "KO5_BO.BOUT_" + nn(relay) + "."; }
 inline std::string relay_block(int relay) { return "VANTAT92_IO.RELAY_" + nn(relay) + "."; }
 
-class RelayBench {
+class RelayBench : public SheetBench {
  public:
-  RelayBench() : bench_(sheets_named({"BO_MUX", "CNFG_BO", "KO5_BO"})) {
+  RelayBench() : SheetBench(sheets_named({"BO_MUX", "CNFG_BO", "KO5_BO"}), Start::later) {
     SYS_INFO_C_PWD = 0;
     bench_.start();
   }
   ~RelayBench() { SYS_INFO_C_PWD = 0; }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
 
   // Configuration sampling of the board relays (I/O locked or power-up, with
   // the sample pulse) or of the node relays (node configuration with its
@@ -45,9 +37,6 @@ class RelayBench {
     set("CNFG_CAN2.CNFG_KORV.B_NAME", on);
     set("CNFG_CAN2.SAMPL_LIVE.AND", on);
   }
-
- private:
-  AppBench bench_;
 };
 
 }  // namespace rly2

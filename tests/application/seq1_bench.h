@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "application/sequencing/sim_environment.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 
@@ -24,9 +24,9 @@ inline int pulse_passes(float seconds, float T) {
   return n;
 }
 
-class Seq1Bench {
+class Seq1Bench : public SheetBench {
  public:
-  Seq1Bench() : bench_(seq1_sheets()) {
+  Seq1Bench() : SheetBench(seq1_sheets(), Start::later) {
     AllRgExecutedwMMM = 0;
     set_simulation_environment(false);
     bench_.start();
@@ -36,13 +36,6 @@ class Seq1Bench {
     set_simulation_environment(false);
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-
   // Stopped and tripped: the calibration permissive holds.
   void stopped_and_tripped() {
     set("CNFG_SPEED.SPD1_LOW_SP.A_NAME", 200);
@@ -50,7 +43,4 @@ class Seq1Bench {
     set("MPU.TURB_SPD.A_NAME", 0);
     set("SHUTDOWNS.ANY_SD.B_NAME", 1);
   }
-
- private:
-  AppBench bench_;
 };

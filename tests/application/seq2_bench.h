@@ -10,7 +10,7 @@
 
 #include "application/sequencing/shutdown_table.h"
 #include "blocks/latch_list.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
 
@@ -26,19 +26,13 @@ inline std::vector<std::string> seq2_contacts() {
   return v;
 }
 
-class Seq2Bench {
+class Seq2Bench : public SheetBench {
  public:
-  Seq2Bench() : bench_(seq2_sheets()) {
+  Seq2Bench() : SheetBench(seq2_sheets(), Start::later) {
     bench_.start();
     for (const std::string& c : seq2_contacts()) set(c, 1);
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   double sd(std::string_view pin) const { return get("SHUTDOWNS." + std::string(pin)); }
   // A write as the service tool makes it (with its re-derivation).
   void write(std::string_view name, double v) {
@@ -61,7 +55,4 @@ class Seq2Bench {
     reset_pulse(200);
     run_ms(100);
   }
-
- private:
-  AppBench bench_;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "blocks/latch_list.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

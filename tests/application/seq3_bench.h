@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "blocks/latch_list.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
 
@@ -22,9 +22,9 @@ inline std::vector<std::pair<TimerValue, std::string>>& seq3_events() {
 }
 inline void seq3_capture(const TimerValue* t, const char* text) { seq3_events().emplace_back(*t, text); }
 
-class Seq3Bench {
+class Seq3Bench : public SheetBench {
  public:
-  Seq3Bench() : bench_(seq3_sheets()) {
+  Seq3Bench() : SheetBench(seq3_sheets(), Start::later) {
     seq3_events().clear();
     latch_event_sink = seq3_capture;
     bench_.start();
@@ -32,13 +32,8 @@ class Seq3Bench {
   }
   ~Seq3Bench() { latch_event_sink = nullptr; }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
   double alm(std::string_view pin) const { return get("ALARMS." + std::string(pin)); }
   double logic(std::string_view pin) const { return get("ALM_LOGIC." + std::string(pin)); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   // A write as the service tool makes it (with its re-derivation).
   void write(std::string_view name, double v) {
     set(name, v);
@@ -59,7 +54,4 @@ class Seq3Bench {
     for (const auto& e : seq3_events()) v.push_back(e.second);
     return v;
   }
-
- private:
-  AppBench bench_;
 };

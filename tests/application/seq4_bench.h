@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> seq4_sheets() {
@@ -21,15 +21,9 @@ namespace seq4 {
 constexpr RateGroup R10 = RateGroup::R10, R40 = RateGroup::R40, R80 = RateGroup::R80, R160 = RateGroup::R160;
 }
 
-class Seq4Bench {
+class Seq4Bench : public SheetBench {
  public:
-  explicit Seq4Bench(const std::vector<SheetFn>& sheets = seq4_sheets()) : bench_(sheets) { bench_.start(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
+  explicit Seq4Bench(const std::vector<SheetFn>& sheets = seq4_sheets()) : SheetBench(sheets) {}
 
   // A unit ready to start: manual start configured, the power-up message
   // delay over, the start-permissive contact closed, no trip; the 160 ms
@@ -47,7 +41,4 @@ class Seq4Bench {
     run_passes(seq4::R80);
     set("START.START.IN_3", 0);
   }
-
- private:
-  AppBench bench_;
 };

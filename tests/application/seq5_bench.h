@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> seq5_sheets() {
@@ -19,15 +19,10 @@ namespace seq5 {
 constexpr RateGroup R10 = RateGroup::R10, R40 = RateGroup::R40, R80 = RateGroup::R80, R160 = RateGroup::R160;
 }
 
-class Seq5Bench {
+class Seq5Bench : public SheetBench {
  public:
-  explicit Seq5Bench(const std::vector<SheetFn>& sheets = seq5_sheets()) : bench_(sheets) { bench_.start(); }
+  explicit Seq5Bench(const std::vector<SheetFn>& sheets = seq5_sheets()) : SheetBench(sheets) {}
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
   // Runs passes of group g until `pin` reads `value`; the number of passes
   // taken, or -1 when it did not within `limit`.
   int passes_until(RateGroup g, const std::string& pin, double value, int limit) {
@@ -37,7 +32,4 @@ class Seq5Bench {
     }
     return -1;
   }
-
- private:
-  AppBench bench_;
 };

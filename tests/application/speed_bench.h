@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "executive/registry.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 
 // The speed sensing, critical-speed and acceleration-limiter sheets.
 inline std::vector<SheetFn> speed_pilot_sheets() {
@@ -18,22 +18,7 @@ inline std::vector<SheetFn> speed_pilot_sheets() {
                        "IFACE_IN_ACCEL", "IFACE_OUT_ACCEL"});
 }
 
-class SpeedBench {
+class SpeedBench : public SheetBench {
  public:
-  SpeedBench() : bench_(speed_pilot_sheets()) { bench_.start(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-
-  // The first call opens the start gate (time 0, every group's first pass).
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  // Ticks until group g has made n more passes; the last tick ends with g's
-  // pass, after the faster groups of that tick.
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-  long passes(RateGroup g) const { return bench_.passes(g); }
-
- private:
-  AppBench bench_;
+  SpeedBench() : SheetBench(speed_pilot_sheets()) {}
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "tests/application/speed_bench.h"
 #include "executive/registry.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/rederive.h"
 #include "executive/registry.h"

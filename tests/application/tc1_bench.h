@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
 inline std::vector<SheetFn> tc1_sheets() {
@@ -14,18 +14,12 @@ inline std::vector<SheetFn> tc1_sheets() {
                        "ACT1ADJUST", "ACT2ADJUST", "ACTLPADJUST", "C_DRIVER", "ACT_MUX"});
 }
 
-class Tc1Bench {
+class Tc1Bench : public SheetBench {
  public:
-  Tc1Bench() : bench_(tc1_sheets()) { bench_.start(); }
+  Tc1Bench() : SheetBench(tc1_sheets()) {}
   // With stand-ins for neighbour pins that must come from their own rate
   // group (a stub is read at once by every group).
-  explicit Tc1Bench(std::initializer_list<SheetFn> stand_ins) : bench_(with(stand_ins)) { bench_.start(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
+  explicit Tc1Bench(std::initializer_list<SheetFn> stand_ins) : SheetBench(with(stand_ins)) {}
 
   // The other controllers, the limiters, manual demand and load rejection
   // take no part; full lift; LP limits 0 .. 100 with rates of 10 %/s.
@@ -51,5 +45,4 @@ class Tc1Bench {
     s.insert(s.end(), more);
     return s;
   }
-  AppBench bench_;
 };

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/registry.h"
 #include "executive/transfers.h"
 #include "tests/executive/app_listings.h"

@@ -7,18 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 
-class Tc3Bench {
+class Tc3Bench : public SheetBench {
  public:
-  explicit Tc3Bench(std::vector<SheetFn> sheets) : bench_(sheets) { bench_.start(); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
+  explicit Tc3Bench(std::vector<SheetFn> sheets) : SheetBench(sheets) {}
 
   // Makes `step` the chart's only active step (names as "A08_STEP").
   void chart_step(const std::string& step) {
@@ -27,7 +21,4 @@ class Tc3Bench {
   static constexpr const char* kSteps[] = {"Z00_STEP", "A00_STEP", "A00ASTEP", "A01_STEP", "A02_STEP", "A02ASTEP",
                                            "A03_STEP", "A04_STEP", "A05_STEP", "A06_STEP", "A07_STEP", "A08_STEP",
                                            "A09_STEP", "A10_STEP", "A11_STEP", "A12_STEP", "Z01_STEP"};
-
- private:
-  AppBench bench_;
 };

@@ -7,25 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 
-class Tc4Bench {
+class Tc4Bench : public SheetBench {
  public:
-  explicit Tc4Bench(std::vector<SheetFn> sheets) : bench_(sheets) {
+  explicit Tc4Bench(std::vector<SheetFn> sheets) : SheetBench(sheets, Start::later) {
     bench_.start();
     AllRgExecutedwMMM = 1;
   }
-  ~Tc4Bench() { AllRgExecutedwMMM = 0; }
   Tc4Bench(const Tc4Bench&) = delete;
   Tc4Bench& operator=(const Tc4Bench&) = delete;
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
 
   // Makes `step` ("B03_STEP") the control-mode chart's only active step.
   void mode_step(const std::string& step) {
@@ -46,7 +39,4 @@ class Tc4Bench {
     }
     return found;
   }
-
- private:
-  AppBench bench_;
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
@@ -17,26 +17,9 @@ inline std::vector<SheetFn> tc6_sheets() {
                        "IFACE_IN_RATIO", "IFACE_OUT_RATIO"});
 }
 
-class Tc6Bench {
+class Tc6Bench : public SheetBench {
  public:
-  explicit Tc6Bench(std::vector<SheetFn> sheets = tc6_sheets()) : bench_(sheets) {
-    AllRgExecutedwMMM = 0;
-    bench_.start();
-  }
-  ~Tc6Bench() { AllRgExecutedwMMM = 0; }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  // A service-tool write: the value, then its re-derivation.
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-  void all_groups_ran() { AllRgExecutedwMMM = 1; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-  AppBench& bench() { return bench_; }
+  explicit Tc6Bench(std::vector<SheetFn> sheets = tc6_sheets()) : SheetBench(sheets) {}
 
   // Ratio control on: extraction enabled and in control, the LP driver in its
   // raise/lower state, instant transfer. Needs a steam-map turbine type.
@@ -65,7 +48,4 @@ class Tc6Bench {
     set("MASTER.IO_LOCK_OR_PWR.B_NAME", 0);
     run_passes(RateGroup::R160, 1);
   }
-
- private:
-  AppBench bench_;
 };

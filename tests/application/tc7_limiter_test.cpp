@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/conformance.h"
+#include "support/conformance.h"
 #include "tests/application/tc7_bench.h"
 #include "tests/executive/app_listings.h"
 

@@ -8,18 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/app_memory.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
 
-class Tc9Bench {
+class Tc9Bench : public SheetBench {
  public:
-  explicit Tc9Bench(std::vector<SheetFn> sheets) : bench_(sheets) {
+  explicit Tc9Bench(std::vector<SheetFn> sheets) : SheetBench(sheets, Start::later) {
     bench_.start();
     AllRgExecutedwMMM = 1;
   }
-  ~Tc9Bench() { AllRgExecutedwMMM = 0; }
   Tc9Bench(const Tc9Bench&) = delete;
   Tc9Bench& operator=(const Tc9Bench&) = delete;
 
@@ -31,19 +30,4 @@ class Tc9Bench {
                          "LP_MAN_RAMP", "MAN_ENBL"});
   }
   static std::vector<SheetFn> tuning_sheets() { return sheets_named({"IFACE_IN_SPEED", "SPD_CTRL"}); }
-
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  // A service-tool write: the value, then its re-derivation (a momentary
-  // command's input restarts its hold timer).
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-  AppBench& bench() { return bench_; }
-  void run_ms(int ms) { bench_.run_ms(ms); }
-  void run_passes(RateGroup g, int n = 1) { bench_.run_passes(g, n); }
-
- private:
-  AppBench bench_;
 };

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "application/speed/speed_pieces.h"
-#include "executive/app_bench.h"
+#include "support/sheet_bench.h"
 #include "executive/registry.h"
 #include "executive/rederive.h"
 #include "executive/transfers.h"
 
-class TuningBench {
+class TuningBench : public SheetBench {
  public:
-  TuningBench() : bench_(tuning_sheets()) { bench_.start(); }
+  TuningBench() : SheetBench(tuning_sheets()) {}
 
   // The sheets whose pieces run in the tuning task functions.
   static std::vector<SheetFn> tuning_sheets() {
@@ -30,28 +30,6 @@ class TuningBench {
     return sheets;
   }
 
-  void set(std::string_view name, double v) { bench_.set(name, v); }
-  double get(std::string_view name) const { return bench_.get(name); }
-  std::string text(std::string_view name) const { return bench_.get_text(name); }
-  AppBench& bench() { return bench_; }
-  // A service-tool write: the value, then its re-derivation (a momentary
-  // command's input restarts its hold timer).
-  void write(std::string_view name, double v) {
-    bench_.set(name, v);
-    special_case_tune(bench_.address(name));
-  }
-
-  // One pass of group g. Every transfer slot is refreshed before the pass, so
-  // a pass reads the latest value of every other group.
-  void pass(RateGroup g, int n = 1) {
-    for (int k = 0; k < n; ++k) {
-      for (auto move : {R10_R20_move_vals, R10_R40_move_vals, R10_R80_move_vals, R10_R160_move_vals,
-                        R20_R40_move_vals, R20_R80_move_vals, R20_R160_move_vals, R40_R80_move_vals,
-                        R40_R160_move_vals, R80_R160_move_vals})
-        move();
-      bench_.run_pass(g);
-    }
-  }
   // One 40 ms frame of a fast domain in pass order: the 40 ms pass, then the
   // fast passes of the frame (four of 10 ms, or one of 80 ms every other
   // frame when `fast` is R80).
@@ -66,6 +44,5 @@ class TuningBench {
   }
 
  private:
-  AppBench bench_;
   int frames_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "executive/conformance.h"
+#include "support/conformance.h"
 
 #include <algorithm>
 #include <cstring>
