@@ -27,6 +27,7 @@
 // steam curve, and the channel, device and event pieces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,6 +41,7 @@
 #include "executive/transfers.h"
 #include "support/app_bench.h"
 #include "support/link_checks.h"
+#include "support/sheet_bench.h"
 #include "tests/application/aux_control/aux_control.h"
 #include "tests/application/ratio/ratio.h"
 #include "tests/application/speed/speed.h"
@@ -116,12 +118,11 @@ const char* const kHeld[] = {
     "SPDC.SPD_LT_L1.NOT",       "SPDC.SPD_LT_L2.NOT",       "SPDC.SPD_LT_L3.NOT"};
 
 struct StartChart : ::testing::Test {
-  AppBench b{sheets_named({"SPDC"})};
-  std::map<std::string, double> held;
+  SheetBench b{sheets_named({"SPDC"}), SheetBench::Start::later};
+  // Also called again inside a test to start over.
   void SetUp() override {
-    b.start();
-    held.clear();
-    for (const char* pin : kHeld) held[pin] = 0;
+    b.bench().start();
+    for (const char* pin : kHeld) b.hold(pin, 0);
     set("MPU_OVRD.MIN_LVL_1.ADD", 200);  // restart threshold, rpm
     set("IFACE_IN_SPEED.IDLE_1.A_NAME", 1000);
     set("IFACE_IN_SPEED.IDLE_2.A_NAME", 2000);
@@ -132,15 +133,9 @@ struct StartChart : ::testing::Test {
       set(std::string("START_TEMP.") + ready + "_READY_USED.B_SW", 1);
   }
   void set(const std::string& n, double v) { b.set(n, v); }
-  void hold(const std::string& n, double v) { held.at(n) = v; }
-  void apply_held() {
-    const LoadedApp* app = loaded_app();
-    for (const auto& [pin, v] : held) {
-      b.set(pin, v);
-      const void* cell = b.address(pin);
-      for (const TransferSlot& slot : app->slots)
-        if (slot.source == cell && slot.reader_group == R80) std::memcpy(slot.slot, cell, 4);
-    }
+  void hold(const std::string& n, double v) {
+    ASSERT_NE(std::find(std::begin(kHeld), std::end(kHeld), n), std::end(kHeld)) << n << " is not held";
+    b.hold(n, v);
   }
   double get(const std::string& n) const { return b.get("SPDC." + n); }
   // The one active step; fails when not exactly one is.
@@ -155,12 +150,7 @@ struct StartChart : ::testing::Test {
     EXPECT_EQ(n, 1) << "active steps";
     return active;
   }
-  void pass(int n = 1) {
-    for (int k = 0; k < n; ++k) {
-      apply_held();
-      b.run_passes(R80);
-    }
-  }
+  void pass(int n = 1) { b.held_passes(R80, n); }
   // From power-up to the ready step (no shutdown: one pass).
   void ready() {
     pass();
