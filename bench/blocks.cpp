@@ -15,7 +15,7 @@
 #include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/appmain.h"
 #include "executive/exec_port.h"
 #include "executive/registry.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/bench_net.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/declare.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"

@@ -29,13 +29,13 @@ endfunction()
 # file is batched only when every line outside its anonymous namespace that
 # starts a declaration (a letter in the first column) matches <regex>: a
 # sheet that defines a function or variable other files use is compiled alone.
-# A batch never spans two folders: what one file's headers declare at file
-# scope can clash with another area's headers, and a file added to one folder
-# changes the batches of that folder only. <out> gets the units and the files
+# A batch never spans two folders (unless ACROSS_FOLDERS): what one file's
+# headers declare at file scope can clash with another area's headers, and a
+# file added to one folder changes the batches of that folder only. <out> gets the units and the files
 # compiled alone; with KEEP_ORDER in the files' order (a file compiled alone
 # ends the batch before it). A size of 1 turns batching off.
 function(tc_batch_units out name size regex)
-  cmake_parse_arguments(BU "ONLY_ANONYMOUS;KEEP_ORDER" "" "" ${ARGN})
+  cmake_parse_arguments(BU "ONLY_ANONYMOUS;KEEP_ORDER;ACROSS_FOLDERS" "" "" ${ARGN})
   set(units "")
   set(files "")
   set(batch_folder "")
@@ -84,7 +84,7 @@ function(tc_batch_units out name size regex)
     endif()
     if(marks AND NOT reopens AND size GREATER 1)
       get_filename_component(folder "${src}" DIRECTORY)
-      if(NOT folder STREQUAL batch_folder)
+      if(NOT folder STREQUAL batch_folder AND NOT BU_ACROSS_FOLDERS)
         tc_flush_batch()
         set(batch_folder "${folder}")
       endif()

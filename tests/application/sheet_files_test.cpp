@@ -12,12 +12,19 @@
 TEST(SheetFiles, EachSheetIsDeclaredInItsOwnFile) {
   const LinkReport r = link_application(declare_sheets(all_sheets()), {.allow_stubs = true});
   ASSERT_TRUE(r.ok());
+  // A header's place can come out relative to the build folder
+  // ("../../application/..." where a compiler cache rewrote the paths): the
+  // places are compared from "application/" on.
+  const auto from_root = [](std::string f) {
+    while (f.rfind("../", 0) == 0) f.erase(0, 3);
+    return f;
+  };
   std::map<std::string, std::string> registered_at;  // sheet -> file of its registration
-  for (const SheetEntry& e : registered_sheets()) registered_at[e.name] = e.at.file;
+  for (const SheetEntry& e : registered_sheets()) registered_at[e.name] = from_root(e.at.file);
   std::map<std::string, std::set<std::string>> files;  // sheet -> files declaring its blocks
   for (const auto& c : loaded_app()->decl->categories()) {
     if (c->is_instance()) continue;  // an instance's blocks come from its user-block type
-    for (const auto& b : c->blocks()) files[c->path()].insert(b->at.file);
+    for (const auto& b : c->blocks()) files[c->path()].insert(from_root(b->at.file));
   }
   // A header beside the sheet's file may hold what two sheets of one area share.
   const auto folder = [](const std::string& f) { return f.substr(0, f.rfind('/') + 1); };

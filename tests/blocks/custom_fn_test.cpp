@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "blocks/custom_fn.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

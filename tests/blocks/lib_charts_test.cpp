@@ -14,7 +14,7 @@
 #include "blocks/timers.h"
 #include "blocks/names.h"
 #include "blocks/unit_delay.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

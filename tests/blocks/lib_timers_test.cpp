@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "blocks/timers.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

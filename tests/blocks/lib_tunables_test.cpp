@@ -6,7 +6,7 @@
 
 #include "blocks/hmi.h"
 #include "blocks/tunables.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

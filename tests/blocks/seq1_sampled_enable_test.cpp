@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/tunables.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "executive/link.h"
-#include "tests/application/pass_order.h"
+#include "support/pass_order.h"
 
 const UnitDelayRow app_unit_delays[] = {
     {"ACCEL", "LP_BRKR", "ZMINUS1", RateGroup::R10, "HOLD_RST.A_SW", false},

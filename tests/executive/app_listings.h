@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "executive/conformance.h"
+#include "support/conformance.h"
 
 extern const UnitDelayRow app_unit_delays[];
 extern const int num_app_unit_delays;

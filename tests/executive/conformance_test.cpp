@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app_listings.h"
-#include "executive/app_bench.h"
-#include "executive/conformance.h"
+#include "support/app_bench.h"
+#include "support/conformance.h"
 #include "toy_app.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/end_of_pass.h"
 #include "toy_app.h"

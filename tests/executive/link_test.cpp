@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/runtime_pins.h"
 #include "toy_app.h"

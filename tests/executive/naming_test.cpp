@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "toy_app.h"
 
 namespace {

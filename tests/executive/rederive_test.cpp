@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/rederive.h"
 #include "toy_app.h"
 

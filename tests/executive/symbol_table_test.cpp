@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/symbol_table.h"
 #include "toy_app.h"
 

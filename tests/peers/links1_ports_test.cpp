@@ -10,7 +10,7 @@
 #include <string>
 
 #include "application/links/mod_link1.h"
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/registry.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "host/platform_services.h"
 #include "service/TwDataTypeIO.h"
 #include "service/TwPeerCheck.h"

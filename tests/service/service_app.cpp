@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 
 namespace svc {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/link.h"
 #include "service/TwDataTypeIO.h"
 #include "service/TwSid.h"

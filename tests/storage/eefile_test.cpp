@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "host/kernel.h"
 #include "platform/ztosleep.h"
