@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "application/can_nodes/qkt_node.h"
-#include "application/links/chassis.h"
+#include "board/VantaMasterChassis.h"
 #include "can3_bench.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_obj_dctn.h"

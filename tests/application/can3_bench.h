@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "application/can_nodes/ko_node_status.h"
-#include "application/links/chassis.h"
+#include "board/VantaMasterChassis.h"
 #include "can1_bench.h"
 #include "canopen/kplus_nodes_b.h"
 

@@ -40,7 +40,7 @@ struct PanelBoard {
 class Links4Bench {
  public:
   explicit Links4Bench(std::initializer_list<std::string_view> sheets)
-      : bench_((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true, .runtime_pins = false}) {
+      : bench_((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true}) {
     bench_.start();
   }
   ~Links4Bench() { keypad_calls_reset(); }
