@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/VantaCalibration.h"
-#include "board/VantaHwDepend.h"
+#include "board/VantaRegisters.h"
 #include "platform/console.h"
 #include "platform/numeric.h"
 #include "platform/ztiobus.h"

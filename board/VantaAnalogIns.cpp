@@ -1,6 +1,6 @@
 #include "board/VantaAnalogIns.h"
 
-#include "board/VantaHwDepend.h"
+#include "board/VantaRegisters.h"
 #include "platform/console.h"
 #include "platform/board_chips.h"
 #include "platform/numeric.h"

@@ -1,7 +1,7 @@
 #include "board/VantaAnalogOuts.h"
 
 #include "board/VantaActuator.h"
-#include "board/VantaHwDepend.h"
+#include "board/VantaRegisters.h"
 #include "platform/numeric.h"
 #include "platform/ztiobus.h"
 

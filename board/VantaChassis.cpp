@@ -2,7 +2,7 @@
 
 #include "board/VantaAnalogIns.h"
 #include "board/VantaGPIO.h"
-#include "board/VantaHwDepend.h"
+#include "board/VantaRegisters.h"
 #include "board/VantaPins.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/board_chips.h"

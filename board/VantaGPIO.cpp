@@ -1,6 +1,6 @@
 #include "board/VantaGPIO.h"
 
-#include "board/VantaHwDepend.h"
+#include "board/VantaRegisters.h"
 #include "platform/board_chips.h"
 #include "platform/console.h"
 #include "platform/ztiobus.h"

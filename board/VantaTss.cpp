@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "board/VantaHwDepend.h"
+#include "board/VantaRegisters.h"
 #include "platform/board_chips.h"
 #include "platform/console.h"
 #include "platform/numeric.h"

@@ -1,7 +1,10 @@
 # The dependency direction of the folders, checked on the sources:
 #   cmake -DSOURCE_DIR=<tree> -P check_includes.cmake
 # fails (listing every offending line) when a file includes a header of a
-# folder that its folder may not depend on. Each folder's allowed folders:
+# folder that its folder may not depend on, or when the files of one of the
+# layered folders include each other in a loop. Each folder's allowed folders
+# (the application reaches the platform and the runtime subsystems only
+# through the executive and the blocks):
 cmake_minimum_required(VERSION 3.25)
 set(allowed_host host)
 set(allowed_platform platform host)
@@ -10,7 +13,7 @@ set(allowed_blocks blocks executive platform)
 foreach(runtime board storage service canopen modbus)
   set(allowed_${runtime} ${runtime} executive platform)
 endforeach()
-set(allowed_application application blocks executive platform)
+set(allowed_application application blocks executive)
 set(allowed_loader loader application blocks executive platform host board storage service canopen modbus)
 set(folders host platform executive blocks board storage service canopen modbus application loader)
 
@@ -45,10 +48,19 @@ foreach(folder IN LISTS folders)
 endforeach()
 
 # Inside these folders the files form layers too: a file and its header are one
-# module, and no chain of includes between modules leads back to where it began.
-set(acyclic_folders canopen)
-foreach(folder IN LISTS acyclic_folders)
-  file(GLOB files RELATIVE ${SOURCE_DIR}/${folder} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+# module, and no chain of includes between modules leads back to where it
+# began. In the executive, whose modules call each other both ways, the headers
+# alone form layers: no chain of includes between headers leads back to where
+# it began.
+set(acyclic_folders canopen board)
+set(acyclic_header_folders executive)
+
+function(find_include_loop folder patterns out)
+  set(globs "")
+  foreach(pattern IN LISTS patterns)
+    list(APPEND globs ${SOURCE_DIR}/${folder}/${pattern})
+  endforeach()
+  file(GLOB files RELATIVE ${SOURCE_DIR}/${folder} ${globs})
   set(modules "")
   set(edges "")
   foreach(file IN LISTS files)
@@ -83,6 +95,15 @@ foreach(folder IN LISTS acyclic_folders)
       endif()
     endforeach()
   endwhile()
+  set(${out} "${left}" PARENT_SCOPE)
+endfunction()
+
+foreach(folder IN LISTS acyclic_folders acyclic_header_folders)
+  if(folder IN_LIST acyclic_header_folders)
+    find_include_loop(${folder} "*.h" left)
+  else()
+    find_include_loop(${folder} "*.h;*.cpp" left)
+  endif()
   if(left)
     list(JOIN left ", " names)
     list(APPEND violations "${folder}/: an include loop among ${names}")

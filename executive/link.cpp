@@ -341,6 +341,16 @@ void Linker::check_runtime() {
     const std::string key = key_for(r.pin, nullptr);
     auto direct = app_.pins.find(key);
     const PinRef* src = find_source(r.pin, nullptr, 0, loop);
+    // A hidden cell of a built block (state the runtime keeps in the block, a
+    // saved value without a name) is reached by its name too.
+    PinRef hidden{};
+    if (BlockDecl* owner = src ? nullptr : const_cast<BlockDecl*>(existing_block(key)))
+      for (PinDecl& p : owner->pins)
+        if (p.role == PinRole::Hidden && key.compare(key.rfind('.') + 1, std::string::npos, p.name) == 0) {
+          hidden = {owner, &p};
+          src = &hidden;
+          break;
+        }
     if (src) {
       if (r.slot && !same_kind(src->second->type, r.type)) {
         error("type mismatch: " + who + " (" + type_letter(r.type) + ") " + (r.writes ? "writes " : "reads ") + r.pin +
@@ -1099,6 +1109,22 @@ bool find_cell(std::string_view name, CellRef& out) {
       const StubCell& c = loaded->stubs[static_cast<std::size_t>(s->second)];
       out = {c.type, c.address};
       return true;
+    }
+  }
+  // A hidden cell of a block, as the runtime's pins reach it.
+  const std::size_t last = key.rfind('.');
+  const std::size_t prev = last == std::string::npos || last == 0 ? std::string::npos : key.rfind('.', last - 1);
+  if (prev == std::string::npos) return false;
+  const auto& cats = loaded->decl->categories();
+  for (std::size_t k = 0; k < cats.size(); ++k) {
+    if (key.compare(0, prev, loaded->category_names[k]) != 0 || loaded->category_names[k].size() != prev) continue;
+    for (const auto& b : cats[k]->blocks()) {
+      if (key.compare(prev + 1, last - prev - 1, b->name) != 0) continue;
+      for (const PinDecl& p : b->pins)
+        if (p.role == PinRole::Hidden && key.compare(last + 1, std::string::npos, p.name) == 0) {
+          out = {p.type, p.handle->raw};
+          return true;
+        }
     }
   }
   return false;

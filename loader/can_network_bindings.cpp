@@ -2,12 +2,14 @@
 
 #include "application/can_nodes/can_network.h"
 #include "application/can_nodes/ko_node_status.h"
-#include "application/links/chassis.h"
+#include "board/VantaMasterChassis.h"
 #include "canopen/can_networks.h"
 #include "canopen/canopen.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/kplus_nodes_b.h"
 #include "canopen/rx_take.h"
+#include "executive/chassis_requests.h"
+#include "platform/net_settings.h"
 
 namespace loader {
 
@@ -36,6 +38,7 @@ void bind_can_networks() {
       CanOpenNodeGoPreOperational,
       [](int) {},  // serial parameters: nothing to check on this platform
   };
+  chassis_sntp_error = YVSntp_ClientError;
   ko_node_stack = {
       [](int port, int pdo, int length) {
         return CanOpenSendPdoNow(port, static_cast<std::uint16_t>(pdo), static_cast<std::uint16_t>(length));

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "application/links/chassis.h"
-#include "application/links/eth_serial.h"
+#include "board/VantaCommPorts.h"
 #include "application/local_io/vantat92_tss.h"
 #include "application/sequencing/nv_mem_log.h"
 #include "application/sequencing/operator_password.h"

@@ -13,12 +13,11 @@
 #include <string>
 
 #include "application/config/config_lists.h"
-#include "application/links/chassis.h"
 #include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/timers.h"
+#include "executive/chassis_requests.h"
 #include "executive/registry.h"
-#include "platform/net_settings.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ struct EnetIps {
           if (f) *f = 1;
       *PREV[k] = *REQUEST[k];
     }
-    *SNTP_FAULT = bit(YVSntp_ClientError() != 0);
+    *SNTP_FAULT = bit(chassis_sntp_error() != 0);
   }
 };
 

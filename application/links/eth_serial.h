@@ -1,12 +1,7 @@
-// The socket and serial devices' blocks and the start-up and housekeeping
-// calls that bring their settings to the device layer:
-//  - InitEthPorts (start-up, once): the peer addresses of the socket devices;
-//  - sio_control (block initialisation): every serial setting, then the
-//    start-up framing;
-//  - CheckTTYControlPrams (housekeeping, every 400 ms): at most one changed
-//    serial setting (or a flush request) per call.
-// The settings are the blocks' cells; these calls reach them through the
-// blocks declared last, so no name is looked up at run time.
+// The blocks of the socket and serial devices. They hold the settings that
+// the runtime brings to the device layer (board/VantaCommPorts.h) through
+// their pins: the peer addresses of the UDP devices at start, the serial
+// settings at start and then one changed setting per housekeeping call.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -28,7 +23,6 @@ struct UdpDevicePins {
     p.in(FAULT, "FAULT");
     hidden_list(p, OCTET, "OCTET_");
   }
-  ~UdpDevicePins();
 };
 
 // Declares a UDP device block on sheet s for device-table entry `device`, with
@@ -41,10 +35,9 @@ UdpDevicePins& declare_udp_device(SheetDecl& s, const char* name, int device, Sr
 struct SerialPortPins {
   static constexpr const char* type_name = "SIO_PORT";
   static constexpr int kSettings = 10;
-  // Setting names in the order they are applied, and their control codes.
+  // Setting names in the order they are applied.
   static constexpr const char* kNames[kSettings] = {"BAUD", "BITS",    "STOP",  "PARITY", "MODE",
                                                     "FLOW", "ECHO", "ENDLINE", "IGNCR", "DRIVER"};
-  static constexpr std::int32_t kCodes[kSettings] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 14};
   PinI SIO_PORT, P_STATUS, FAULT;
   std::array<PinI, kSettings> SETTING, APPLIED;
   PinB P_FLUSH, FLUSH_PREV;
@@ -59,17 +52,7 @@ struct SerialPortPins {
     p.in(P_FLUSH, "P_FLUSH");
     p.hidden(FLUSH_PREV, "FLUSH_PREV");
   }
-  ~SerialPortPins();
 };
 
-// Declares the serial port block that the serial calls apply.
+// Declares the serial port block whose settings the runtime applies.
 SerialPortPins& declare_serial_port(SheetDecl& s, const char* name, SrcLoc loc = SrcLoc::current());
-
-// Device-table numbers of the serial port and of the socket devices.
-inline constexpr std::int32_t kSerialDevice = 1;
-inline constexpr std::int32_t kTcpDevices[] = {2, 5, 8, 9};
-inline constexpr std::int32_t kUdpDevices[] = {4, 6, 7};
-
-void InitEthPorts();
-void sio_control(std::int32_t mode);
-void CheckTTYControlPrams();

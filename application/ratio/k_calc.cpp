@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "application/ratio/steam_map_fns.h"
+#include "blocks/block_support.h"  // the number helpers
 #include "blocks/custom_fn.h"
-#include "platform/numeric.h"
 
 namespace steam_map {
 namespace {

@@ -9,8 +9,8 @@
 #include <array>
 #include <cmath>
 
+#include "blocks/block_support.h"  // the number helpers
 #include "blocks/custom_fn.h"
-#include "platform/numeric.h"
 
 namespace ratio_tuning {
 namespace {

@@ -1,6 +1,6 @@
 #include "application/speed/xfer_to_sim.h"
 
-#include "platform/ztiodev.h"
+#include "blocks/device_control.h"
 
 void XferToSim::pass() {
   // The slave address, the silence time and the link error.
@@ -32,7 +32,7 @@ void XferToSim::pass() {
   // no action on it.
   if (on(*RECONF)) {
     *RECONF = 0;
-    ZTIO_devControl(*PORT, 27, 0, 0);
+    block_device_control(*PORT, 27);
   }
 
   // The simulator's writes, ignored (and cleared) while the link is silent or

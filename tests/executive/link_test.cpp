@@ -320,6 +320,45 @@ TEST(Link, RuntimePinsBindToThePinOrAStub) {
   EXPECT_TRUE(has_error(link({toy::declare_MPU}, true), "second writer of NOT_BUILT.FLAG.B_NAME: test writer"));
 }
 
+// A block whose state cell the runtime keeps: hidden, so neither listed nor
+// served, but reached by the runtime by its name.
+struct KeptState {
+  static constexpr const char* type_name = "KEPT_STATE";
+  PinI SETTING, APPLIED;
+  void pins(PinList& p) {
+    p.in(SETTING, "SETTING");
+    p.hidden(APPLIED, "APPLIED");
+  }
+};
+void declare_kept(AppDecl& app) { app.sheet("KEPT").block<KeptState>("PORT", RateGroup::None); }
+
+TEST(Link, RuntimePinsReachAHiddenCellByItsName) {
+  {
+    AppWriter<VarType::Int> applied{"KEPT.PORT.APPLIED", "test state writer"};
+    AppBench bench({declare_kept});
+    ASSERT_TRUE(applied.bound());
+    EXPECT_FALSE(applied.stubbed());
+    *applied = 7;
+    KeptState* port = nullptr;
+    for (const auto& c : loaded_app()->decl->categories())
+      for (const auto& b : c->blocks()) port = block_object<KeptState>(*b);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(*port->APPLIED, 7);
+    EXPECT_EQ(bench.address("KEPT.PORT.APPLIED"), static_cast<void*>(applied.get()));
+    EXPECT_EQ(link_listing_pins().find("APPLIED"), std::string::npos);
+    // A second runtime writer of the cell is refused.
+    AppWriter<VarType::Int> again{"KEPT.PORT.APPLIED", "second state writer"};
+    EXPECT_TRUE(has_error(link({declare_kept}, true), "second writer of KEPT.PORT.APPLIED: test state writer"));
+  }
+  // A misspelt or mistyped hidden name is an error, as for any pin.
+  {
+    AppReader<VarType::Int> misspelt{"KEPT.PORT.APPLIED_1", "misspelt reader"};
+    EXPECT_TRUE(has_error(link({declare_kept}, true), "no such pin: misspelt reader reads KEPT.PORT.APPLIED_1"));
+  }
+  AppReader<VarType::Real> mistyped{"KEPT.PORT.APPLIED", "mistyped reader"};
+  EXPECT_TRUE(has_error(link({declare_kept}, true), "type mismatch: mistyped reader"));
+}
+
 // A read of a pin written later in the same task function is reported unless
 // marked as a previous-pass read; a sequence placed after a step follows it.
 void declare_ordered(AppDecl& app) {

@@ -11,7 +11,7 @@
 #include "application/can_nodes/ko_node_status.h"
 #include "application/can_nodes/korv_vib.h"
 #include "application/can_nodes/qkt_node.h"
-#include "application/links/chassis.h"
+#include "board/VantaMasterChassis.h"
 #include "blocks/custom_fn.h"
 #include "blocks/latch_list.h"
 #include "canopen/can_networks.h"

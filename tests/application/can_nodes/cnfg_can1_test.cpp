@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "application/can_nodes/qkt_node.h"
-#include "application/links/chassis.h"
+#include "board/VantaMasterChassis.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/canopen_pdo.h"

@@ -13,8 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "application/links/chassis.h"
+#include "board/VantaCommPorts.h"
 #include "application/links/eth_serial.h"
+#include "executive/chassis_requests.h"
 #include "executive/rederive.h"
 #include "platform/vxwsock2.h"
 #include "platform/ztiodev.h"

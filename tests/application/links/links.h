@@ -158,7 +158,7 @@ struct PanelBoard {
 class Links4Bench : public SheetBench {
  public:
   explicit Links4Bench(std::initializer_list<std::string_view> sheets)
-      : SheetBench((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true, .runtime_pins = false}) {}
+      : SheetBench((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true}) {}
   ~Links4Bench() { keypad_calls_reset(); }
 };
 

@@ -1,4 +1,4 @@
-#include "application/links/chassis.h"
+#include "board/VantaMasterChassis.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,9 +17,6 @@ void ZTCanLed1Green();
 void ZTCanLed2Red();
 void ZTCanLed2Green();
 
-std::int32_t update_ip_flag_0 = 0, update_ip_flag_1 = 0, update_ip_flag_2 = 0;
-std::int32_t update_mask_flag_0 = 0, update_mask_flag_1 = 0, update_mask_flag_2 = 0;
-std::int32_t update_gw_flag = 0, update_sntp_flag = 0;
 std::int32_t PreviousLEDStateA = 0, PreviousLEDStateB = 0, PreviousLEDStateC = 0;
 
 namespace {

@@ -1,5 +1,5 @@
 // The chassis supervision thread "__MASTER_CHASS_T92_4821": the one
-// free-running thread of the application. It applies the Ethernet and SNTP
+// free-running thread beside the rate groups. It applies the Ethernet and SNTP
 // settings that the configuration logic requests, publishes the resulting
 // addresses, keeps the three CAN networks open and their LEDs current, and
 // drives the start-up and supervision of the five distributed I/O nodes of
@@ -10,11 +10,7 @@
 #pragma once
 #include <cstdint>
 
-// Change requests: set to 1 by the 80 ms Ethernet and SNTP logic, cleared only
-// here once applied.
-extern std::int32_t update_ip_flag_0, update_ip_flag_1, update_ip_flag_2;
-extern std::int32_t update_mask_flag_0, update_mask_flag_1, update_mask_flag_2;
-extern std::int32_t update_gw_flag, update_sntp_flag;
+#include "executive/chassis_requests.h"  // the change requests it applies and clears
 
 // The last LED code (2 * green + red) shown for networks A, B, C.
 extern std::int32_t PreviousLEDStateA, PreviousLEDStateB, PreviousLEDStateC;

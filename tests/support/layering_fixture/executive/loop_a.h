@@ -1,0 +1,3 @@
+// Half of an include loop between two headers.
+#pragma once
+#include "executive/loop_b.h"

@@ -1,0 +1,2 @@
+#include "executive/module_y.h"
+#include "executive/module_x.h"

@@ -1,0 +1,2 @@
+// The other half of module_x's pair.
+#pragma once
