@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "board/VantaCommPorts.h"
+#include "board/VantaMasterChassis.h"
 #include "application/local_io/vantat92_tss.h"
 #include "application/sequencing/nv_mem_log.h"
 #include "application/sequencing/operator_password.h"
