@@ -26,8 +26,10 @@ TEST(SheetFiles, EachSheetIsDeclaredInItsOwnFile) {
     if (c->is_instance()) continue;  // an instance's blocks come from its user-block type
     for (const auto& b : c->blocks()) files[c->path()].insert(from_root(b->at.file));
   }
-  // A header beside the sheet's file may hold what two sheets of one area share.
+  // A header beside the sheet's file may hold what two sheets of one area share,
+  // and application/common/ the families and idioms shared across areas.
   const auto folder = [](const std::string& f) { return f.substr(0, f.rfind('/') + 1); };
+  const auto common = [](const std::string& f) { return f.rfind("application/common/", 0) == 0; };
   for (const auto& [sheet, where] : files) {
     const auto reg = registered_at.find(sheet);
     if (sheet.rfind("IFACE_", 0) == 0) {
@@ -40,7 +42,7 @@ TEST(SheetFiles, EachSheetIsDeclaredInItsOwnFile) {
     ASSERT_NE(reg, registered_at.end()) << sheet << " has blocks but no registration";
     for (const std::string& f : where) {
       const bool shared_header = f.size() > 2 && f.compare(f.size() - 2, 2, ".h") == 0 && folder(f) == folder(reg->second);
-      EXPECT_TRUE(f == reg->second || shared_header) << sheet << " has blocks in " << f;
+      EXPECT_TRUE(f == reg->second || shared_header || common(f)) << sheet << " has blocks in " << f;
     }
   }
 }
