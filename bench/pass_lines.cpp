@@ -12,12 +12,16 @@
 // a tick's last-level data misses (DLmr + DLmw) are the distinct 64-byte data
 // lines it touched, the kernel's and the host's included.
 //
-// Run alone, it prints the groups each tick ran and the layout's own count of
+// Run alone, it prints the groups each tick ran, the tick's time from cold
+// caches on the host's clock (us=, the kernel's hand-overs included; the
+// median of the ticks that run the 10 ms group alone, over PASS_LINES_FRAMES
+// frames, default 1), and the layout's own count of
 // the lines each group's pass reaches through its tables: the step arrays, the
 // block objects' pin handles, the cells and slots the handles point at, the
 // end-of-pass tables and stores, and apart from these the transfers the group
 // runs at the start of a slower group's frame (moves, slots and sources). What
 // block code touches beyond its handles is not seen there.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -145,18 +149,35 @@ int main() {
   }
   evict_buffer();
   host::advance_ticks(2 * kTicksPerFrame);  // first passes, then steady frames
+  // More frames (PASS_LINES_FRAMES) only for the times: the simulator's run
+  // reads one frame.
+  const int frames = static_cast<int>(bench_app::seconds_from_env("PASS_LINES_FRAMES", 1));
+  std::vector<double> r10_only_us;
   std::printf("tick  groups run\n");
-  for (int t = 0; t < kTicksPerFrame; ++t) {
+  for (int t = 0; t < frames * kTicksPerFrame; ++t) {
     std::uint32_t before[kRateGroups];
     for (int g = 0; g < kRateGroups; ++g) before[g] = *rate_group_rows[g].pass_count;
     evict();
+    const std::int64_t t0 = bench_app::monotonic_ns();
     pass_lines_tick_begin();
     host::advance_ticks(1);
     pass_lines_tick_end();
+    const std::int64_t t1 = bench_app::monotonic_ns();
     std::printf("%4d ", t + 1);
+    unsigned ran = 0;
     for (int g = 0; g < kRateGroups; ++g)
-      if (*rate_group_rows[g].pass_count != before[g]) std::printf(" %s", rate_group_rows[g].name);
-    std::printf("\n");
+      if (*rate_group_rows[g].pass_count != before[g]) {
+        std::printf(" %s", rate_group_rows[g].name);
+        ran |= 1u << g;
+      }
+    const double us = static_cast<double>(t1 - t0) / 1e3;
+    std::printf("  us=%.0f\n", us);
+    if (ran == 1u) r10_only_us.push_back(us);
+  }
+  if (!r10_only_us.empty()) {
+    std::sort(r10_only_us.begin(), r10_only_us.end());
+    std::printf("ticks running the 10 ms group alone, from cold caches: median %.0f us, fastest %.0f us (%zu ticks)\n",
+                r10_only_us[r10_only_us.size() / 2], r10_only_us.front(), r10_only_us.size());
   }
   const bool overrun = SlipSent != 0;
   print_footprints();

@@ -23,7 +23,7 @@ valgrind --tool=callgrind --cache-sim=yes --LL=33554432,16,64 \
 for n in $(seq 1 32); do
   f="$out/cg.$n"
   [ -f "$f" ] || { echo "missing dump $f" >&2; exit 1; }
-  groups=$(awk -v t="$n" '$1 == t && NF > 1 { $1 = ""; print substr($0, 2) }' "$out/stdout")
+  groups=$(awk -v t="$n" '$1 == t { s = ""; for (i = 2; i <= NF; ++i) if ($i !~ /^us=/) s = s (s == "" ? "" : " ") $i; print s }' "$out/stdout")
   awk -v tick="$n" -v groups="$groups" '
     /^events:/ { for (i = 2; i <= NF; ++i) col[$i] = i - 1 }
     /^(summary|totals):/ { for (i = 2; i <= NF; ++i) v[i - 1] = $i }
