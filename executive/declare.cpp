@@ -86,14 +86,14 @@ void SheetDecl::fail(const std::string& text, const SrcLoc& loc) const {
   throw std::logic_error(where_text(Where::of(loc)) + ": sheet " + path_ + ": " + text);
 }
 
-void* SheetDecl::block_storage(std::size_t size, std::size_t align) {
-  return app_.block_memory_.allocate(size, align);
+void* SheetDecl::block_storage(std::size_t size, std::size_t align, RateGroup g, int task_fn) {
+  return app_.block_arenas_.allocate(size, align, g, task_fn);
 }
 
 namespace {
 
 // Ends a block object with its declaration; the memory stays with the block
-// memory, which is freed as a whole.
+// arenas, which are freed as a whole.
 struct EndBlockObject {
   void (*destroy)(void*);
   void operator()(void* object) const {

@@ -111,6 +111,7 @@
 #include <vector>
 
 #include "executive/app_types.h"
+#include "executive/block_arena.h"
 #include "executive/pin.h"
 
 // Where a declaration was written: the file relative to the project and the line.
@@ -378,34 +379,13 @@ class SheetDecl {
   // rate-group task), not placed in the pass. The object lives as long as the
   // linked application.
   template <class T> T& block(std::string_view name, RateGroup g, SrcLoc loc = SrcLoc::current()) {
-    // Only the object's construction and destruction are the type's own
-    // code here; its memory and ownership are made out of line (this
-    // template is made for every block type of every sheet file).
-    T* t = ::new (block_storage(sizeof(T), alignof(T))) T();
-    void (*destroy)(void*) = nullptr;
-    if constexpr (!std::is_trivially_destructible_v<T>) destroy = [](void* o) { static_cast<T*>(o)->~T(); };
-    BlockDecl& b = add_block(name, g, T::type_name, t, destroy, Where::of(loc));
-    b.cpp_type = &typeid(T);
-    PinList list(b);
-    t->pins(list);
-    if constexpr (requires { t->init(); }) b.init = [](void* o) { static_cast<T*>(o)->init(); };
-    if constexpr (requires(const void* w) { t->rederive(w); })
-      b.rederive = [](void* o, const void* w) { static_cast<T*>(o)->rederive(w); };
-    else if constexpr (requires { t->rederive(); })
-      b.rederive = [](void* o, const void*) { static_cast<T*>(o)->rederive(); };
-    if constexpr (requires { t->pass(); }) b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
-    if constexpr (requires { t->members; }) {
-      t->members.group = g;
-      b.members = &t->members;
-    }
-    register_pins(b);
-    return *t;
+    return make<T>(name, g, 0, loc);
   }
 
   // Declares a block of type T in the sequence's rate group and places its
   // pass at the sequence's next key.
   template <class T> T& block(std::string_view name, PassSeq& at, SrcLoc loc = SrcLoc::current()) {
-    T& t = block<T>(name, at.group, loc);
+    T& t = make<T>(name, at.group, at.anchor.empty() ? at.task_fn : 0, loc);
     place(&t, at, loc);
     return t;
   }
@@ -494,6 +474,34 @@ class SheetDecl {
   const std::vector<Alias>& aliases() const { return aliases_; }
 
  private:
+  // Makes the object of a block of type T in rate group g, placed in task
+  // function task_fn (0: not by a numbered sequence) as far as the
+  // declaration knows, and declares it. Only the object's construction and
+  // destruction are the type's own code here; its memory and ownership are
+  // made out of line (this template is made for every block type of every
+  // sheet file).
+  template <class T> T& make(std::string_view name, RateGroup g, int task_fn, const SrcLoc& loc) {
+    T* t = ::new (block_storage(sizeof(T), alignof(T), g, task_fn)) T();
+    void (*destroy)(void*) = nullptr;
+    if constexpr (!std::is_trivially_destructible_v<T>) destroy = [](void* o) { static_cast<T*>(o)->~T(); };
+    BlockDecl& b = add_block(name, g, T::type_name, t, destroy, Where::of(loc));
+    b.cpp_type = &typeid(T);
+    PinList list(b);
+    t->pins(list);
+    if constexpr (requires { t->init(); }) b.init = [](void* o) { static_cast<T*>(o)->init(); };
+    if constexpr (requires(const void* w) { t->rederive(w); })
+      b.rederive = [](void* o, const void* w) { static_cast<T*>(o)->rederive(w); };
+    else if constexpr (requires { t->rederive(); })
+      b.rederive = [](void* o, const void*) { static_cast<T*>(o)->rederive(); };
+    if constexpr (requires { t->pass(); }) b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
+    if constexpr (requires { t->members; }) {
+      t->members.group = g;
+      b.members = &t->members;
+    }
+    register_pins(b);
+    return *t;
+  }
+
   // Declares the block whose object (made in block_storage()) is `obj`;
   // `destroy` (null when there is nothing to do) ends the object with the
   // declaration.
@@ -501,8 +509,9 @@ class SheetDecl {
                        void (*destroy)(void*), Where at);
   void register_pins(BlockDecl& b);
   BlockDecl& decl_of(const void* object, const char* what);
-  // Memory for a block object, taken from the application's block memory.
-  void* block_storage(std::size_t size, std::size_t align);
+  // Memory for a block object, taken from the application's block arena of
+  // (group, task function).
+  void* block_storage(std::size_t size, std::size_t align, RateGroup g, int task_fn);
   void place(const void* object, PassSeq& at, const SrcLoc& loc);
   void join(const void* object, BlockGroup& group, const SrcLoc& loc);
   void wire_in_order(const void* object, std::initializer_list<Src> sources, const SrcLoc& loc);
@@ -552,10 +561,10 @@ class AppDecl {
     BlockDecl* block;
     int index;
   };
-  // The block objects, one after another in declaration order (which is
-  // mostly pass order), so that a pass walks memory forwards instead of
-  // hopping between the declaration's other allocations. Declared before the
-  // categories so that it outlives every block.
+  // The block objects (executive/block_arena.h), apart from everything
+  // else the declaration allocates, and the ownership records of the
+  // objects. Declared before the categories so that both outlive every block.
+  BlockArenas block_arenas_;
   std::pmr::monotonic_buffer_resource block_memory_;
   std::vector<std::unique_ptr<SheetDecl>> categories_;
   std::unordered_map<std::string, SheetDecl*> sheets_by_name_;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "executive/link.h"
+#include "executive/loaded_app.h"
 #include "platform/numeric.h"
 
 float* _zblock = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_set>
@@ -123,6 +124,7 @@ class Linker {
     std::size_t index;
   };
   std::unordered_map<const BlockDecl*, Slot> runs_at_;
+  std::unordered_map<const void*, const BlockDecl*> by_object_;  // block object -> its declaration
 };
 
 void Linker::number_instances() {
@@ -459,10 +461,9 @@ void Linker::check_rederive() {
 }
 
 // One slot per (source pin, reading group) where the reader's group differs
-// from the source's; numbered within each array in the order the wires are met.
+// from the source's, made in the order the wires are met.
 void Linker::assign_slots() {
   std::map<std::pair<const PinDecl*, RateGroup>, int> made;
-  std::map<std::pair<SlotDir, VarType>, std::int32_t> next;
   for (Connection& w : app_.connections) {
     platform::preempt_point();
     if (!w.writer || w.input->direct) continue;
@@ -472,9 +473,8 @@ void Linker::assign_slots() {
     auto [it, fresh] = made.emplace(std::make_pair(w.source, to), static_cast<int>(app_.slots.size()));
     if (fresh) {
       const SlotDir dir = from < to ? SlotDir::Dn : SlotDir::Up;
-      const VarType array_type = w.source->type == VarType::Unsigned ? VarType::Int : w.source->type;
-      const std::int32_t index = next[{dir, array_type}]++;
-      app_.slots.push_back({dir, w.source->type, index, pair, from, to, w.writer, w.source, nullptr, nullptr});
+      // The element is chosen with the cells (lay_out_cells).
+      app_.slots.push_back({dir, w.source->type, -1, pair, from, to, w.writer, w.source, nullptr, nullptr});
     }
     w.slot_id = it->second;
   }
@@ -607,7 +607,7 @@ void Linker::check_read_order() {
   // Both indexes are sized once and filled a category or a block at a time.
   std::size_t blocks = 0;
   for (const auto& c : decl_.categories()) blocks += c->blocks().size();
-  std::unordered_map<const void*, const BlockDecl*> by_object;
+  std::unordered_map<const void*, const BlockDecl*>& by_object = by_object_;
   by_object.reserve(blocks);
   for (const auto& c : decl_.categories()) {
     platform::preempt_point();
@@ -644,11 +644,19 @@ void Linker::check_read_order() {
                                " reads " + pin_path(*w.writer, *w.source) + ", written later in " +
                                task_text(w.reader->group, r->second.task_fn) + at(w.writer->at));
   }
-  keep_until_next_link(by_object);
   keep_until_next_link(runs);
 }
 
-// Element index of every cell in its array, in declaration order, stubs last.
+// Element index of every cell in its array. A pass touches its own group's
+// cells, so the cells are kept by the rate group of the block that writes
+// them, 10 ... 160 ms, each group's in the order its pass first touches them:
+// its steps in pass order (a group block's members where it runs them), then
+// its unit delays and chart steps, each block's pins in their order, a wired
+// input standing for its source. Then the cells of blocks of no group (read
+// by the passes directly) in the order the passes first read them, then every
+// cell no pass reaches, in declaration order; stubs last. The transfer slots
+// of each pair of groups lie together, in the order the reading group's pass
+// first reads them (slots it never reads last, in the order they were made).
 MemorySizes Linker::lay_out_cells() {
   MemorySizes m;
   auto next = [&m](VarType t) -> std::int32_t {
@@ -662,11 +670,83 @@ MemorySizes Linker::lay_out_cells() {
     }
     return -1;
   };
+  // The wire of every input that has a source or a slot.
+  std::unordered_map<const PinDecl*, const Connection*> wire_of;
+  wire_of.reserve(app_.connections.size());
+  platform::preempt_point();
+  {
+    platform::PointEvery64 point;
+    for (const Connection& w : app_.connections) {
+      point();
+      wire_of.emplace(w.input, &w);
+    }
+  }
+  std::vector<const PinDecl*> unowned;  // cells of blocks of no group, in first-touch order
+  std::vector<int> slot_order;          // slots in first-read order
+  std::vector<char> slot_seen(app_.slots.size(), 0);
+  // The cells block b's pins reach, for a pass of group g.
+  const std::function<void(const BlockDecl&, RateGroup)> visit = [&](const BlockDecl& b, RateGroup g) {
+    platform::preempt_point();
+    platform::PointEvery64 point;
+    for (const PinDecl& p : b.pins) {
+      point();
+      const BlockDecl* owner = &b;
+      const PinDecl* cell = &p;
+      if (p.binding == Binding::Wired) {
+        auto it = wire_of.find(&p);
+        if (it == wire_of.end()) continue;
+        const Connection& w = *it->second;
+        if (w.slot_id >= 0) {
+          if (!slot_seen[static_cast<std::size_t>(w.slot_id)]) {
+            slot_seen[static_cast<std::size_t>(w.slot_id)] = 1;
+            slot_order.push_back(w.slot_id);
+          }
+          continue;
+        }
+        if (!w.writer) continue;  // a stub
+        owner = w.writer;
+        cell = w.source;
+      }
+      if (cell->binding != Binding::Cell || cell->cell >= 0) continue;
+      if (owner->group == g)
+        const_cast<PinDecl*>(cell)->cell = next(cell->type);
+      else if (owner->group == RateGroup::None)
+        unowned.push_back(cell);
+    }
+    if (b.members)
+      for (const auto& member : b.members->members)
+        if (auto it = by_object_.find(member.second); it != by_object_.end()) visit(*it->second, g);
+  };
+  for (int gi = 0; gi < NUM_RATE_GROUPS; ++gi) {
+    const auto g = static_cast<RateGroup>(gi);
+    for (const TaskFunction& f : app_.tasks[static_cast<std::size_t>(gi)])
+      for (const PassStep* step : f.steps)
+        if (step->block) visit(*step->block, g);
+    for (const auto& c : decl_.categories())
+      for (const auto& b : c->blocks())
+        if (b->group == g && (b->delay_in >= 0 || b->step_state >= 0)) visit(*b, g);
+  }
+  for (const PinDecl* p : unowned)
+    if (p->cell < 0) const_cast<PinDecl*>(p)->cell = next(p->type);
   for (const auto& c : decl_.categories())
     for (const auto& b : c->blocks()) {
       platform::preempt_point();
       for (PinDecl& p : b->pins)
-        if (p.binding == Binding::Cell) p.cell = next(p.type);
+        if (p.binding == Binding::Cell && p.cell < 0) p.cell = next(p.type);
+    }
+  keep_until_next_link(wire_of);
+
+  // Slots: pair by pair, each in first-read order, then the ones no pass reads.
+  for (std::size_t k = 0; k < app_.slots.size(); ++k)
+    if (!slot_seen[k]) slot_order.push_back(static_cast<int>(k));
+  std::map<std::pair<SlotDir, VarType>, std::int32_t> slot_next;
+  for (int pair = 0; pair < NUM_TRANSFER_PAIRS; ++pair)
+    for (int k : slot_order) {
+      TransferSlot& t = app_.slots[static_cast<std::size_t>(k)];
+      if (t.pair != pair) continue;
+      const VarType array_type = t.type == VarType::Unsigned ? VarType::Int : t.type;
+      t.index = slot_next[{t.dir, array_type}]++;
+      app_.pair_slots[static_cast<std::size_t>(pair)].push_back(&t);
     }
   std::vector<std::int32_t> stub_cells;
   for (const StubCell& s : app_.stubs) stub_cells.push_back(next(s.type));
@@ -698,7 +778,6 @@ MemorySizes Linker::lay_out_cells() {
       case VarType::Timer: t.slot = &(dn ? dn_t : up_t)[t.index]; break;
       case VarType::Text: t.slot = &(dn ? dn_c : up_c)[t.index]; break;
     }
-    app_.pair_slots[static_cast<std::size_t>(t.pair)].push_back(&t);
   }
   for (Connection& w : app_.connections) {
     platform::preempt_point();
@@ -980,6 +1059,7 @@ void Linker::release() {
   keep_until_next_link(duplicate_);
   keep_until_next_link(blocks_by_key_);
   keep_until_next_link(runs_at_);
+  keep_until_next_link(by_object_);
   keep_until_next_link(step_targets_);
 }
 

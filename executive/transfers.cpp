@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "executive/app_memory.h"
-#include "executive/link.h"
+#include "executive/loaded_app.h"
 
 namespace {
 

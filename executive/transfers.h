@@ -12,8 +12,10 @@
 //    integer slots); no value is converted;
 //  - pins of blocks without a rate group are read directly by every group, and
 //    so are the reads declared with SheetDecl::wire_direct;
-//  - slots are numbered from 0 within each array in the order the link meets
-//    the wires (declaration order).
+//  - within each array the slots of one pair lie together, the pairs in the
+//    order of transfer_pairs, a pair's slots in the order the reading group's
+//    pass first reads them (any that no pass reads after those); the pair's
+//    transfer function copies them in that order.
 //
 // Each pair of groups has one transfer function (R10_R20_move_vals, registered
 // as "_R10_R20_move_vals", and its nine siblings) that copies every slot of the
