@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/app_memory.h"
 #include "executive/transfers.h"
 #include "toy_app.h"
