@@ -93,6 +93,7 @@
 // "AI_EVENT.EXH_PRESS.ALM_SP1_OUT") a pin of that instance. Block names may
 // hold ':' or '!' but never '.'.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -247,6 +248,24 @@ struct PassSeq {
 
 // One pass of a block: the type's pass() on its object.
 using PassFn = void (*)(void*);
+// A run of consecutive steps of one block type in a dispatcher's plan
+// (executive/dispatch_plan.h). Its function passes each block of the run in
+// order and, unless the run ends a chain, goes on to the next run of the
+// plan through that run's function: each block type hands over from its own
+// call site, rather than every step from the one loop of a dispatcher.
+struct PassRun;
+using PassRunFn = void (*)(const PassRun* run);
+struct PassRun {
+  PassRunFn fn;
+  PassFn one;            // the step's own pass, for a step of no block type (count 1)
+  void* const* objects;  // the run's block objects
+  std::uint32_t count;
+  std::uint32_t ends_chain;  // 1: the dispatcher's loop takes over after this run
+};
+// The next run of the chain, if `run` does not end it.
+inline void pass_run_next(const PassRun* run) {
+  if (run->ends_chain == 0) run[1].fn(run + 1);
+}
 
 // The blocks a group block runs in its own pass, in the order they joined
 // (e.g. only while an enable is on). The group's rate group is theirs.
@@ -270,6 +289,7 @@ struct BlockDecl {
   void (*init)(void* object) = nullptr;           // block initialisation hook, if the type has one
   void (*rederive)(void* object, const void* written) = nullptr;  // re-derivation hook
   PassFn pass = nullptr;                          // one pass, if the type has one
+  PassRunFn pass_run = nullptr;                   // a run of blocks of the type, with pass
   const BlockGroup* members = nullptr;            // the blocks it runs, for a group block
   bool placed = false;                            // run by a task function or an enabled group
   int sampled_tune = -1;                          // real sampled tunable: index of TUNE ...
@@ -493,7 +513,13 @@ class SheetDecl {
       b.rederive = [](void* o, const void* w) { static_cast<T*>(o)->rederive(w); };
     else if constexpr (requires { t->rederive(); })
       b.rederive = [](void* o, const void*) { static_cast<T*>(o)->rederive(); };
-    if constexpr (requires { t->pass(); }) b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
+    if constexpr (requires { t->pass(); }) {
+      b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
+      b.pass_run = [](const PassRun* r) {
+        for (std::uint32_t k = 0; k < r->count; ++k) static_cast<T*>(r->objects[k])->pass();
+        pass_run_next(r);
+      };
+    }
     if constexpr (requires { t->members; }) {
       t->members.group = g;
       b.members = &t->members;

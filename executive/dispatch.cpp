@@ -1,7 +1,10 @@
 #include "executive/dispatch.h"
 
+#include <array>
+
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
+#include "executive/dispatch_plan.h"
 #include "executive/end_of_pass.h"
 #include "executive/exec_seams.h"
 #include "executive/link.h"
@@ -16,24 +19,42 @@ std::int32_t AllRgExecuted = 0;
 
 namespace {
 
-void run_task_functions(RateGroup g) {
+// Each group's pass laid out for running (executive/dispatch_plan.h), and the
+// linked application it was made from. A dispatcher makes its group's plan
+// when it starts (each start follows a link) and a pass remakes it when the
+// loaded application has changed since (passes run without a dispatcher
+// task, as the benches do).
+struct GroupPlan {
+  const LoadedApp* app = nullptr;
+  const TaskFunction* tasks = nullptr;
+  std::size_t task_count = 0;
+  PassPlan plan;
+};
+std::array<GroupPlan, kRateGroups> plans;
+
+void make_plan(int index) {
+  GroupPlan& p = plans[static_cast<std::size_t>(index)];
+  static const std::vector<TaskFunction> none;
+  const LoadedApp* app = loaded_app();
+  const std::vector<TaskFunction>& tasks = app ? app->tasks[static_cast<std::size_t>(index)] : none;
+  p.plan = build_pass_plan(tasks);
+  p.app = app;
+  p.tasks = tasks.data();
+  p.task_count = tasks.size();
+}
+
+// The group's task functions: a faster group released meanwhile gets in
+// between two of them and, inside a long one, every 128 blocks, as it would
+// at any instruction on the controller's processor (a first pass that touches
+// the application's memory cold takes milliseconds).
+void run_task_functions(int index) {
+  const GroupPlan& p = plans[static_cast<std::size_t>(index)];
   const LoadedApp* app = loaded_app();
   if (!app) return;
-  bool first = true;
-  for (const TaskFunction& f : app->tasks[static_cast<std::size_t>(g)]) {
-    // A faster group released meanwhile runs between two task functions.
-    if (!first) platform::preempt_point();
-    first = false;
-    // Inside a long task function a faster group gets in every 128 blocks, as
-    // it would at any instruction on the controller's processor: a first pass
-    // that touches the application's memory cold takes milliseconds.
-    std::uint32_t n = 0;
-    for (const StepCall& c : f.calls) {
-      if ((++n & 127u) == 0) platform::preempt_point();
-      c.fn(c.object);
-    }
-  }
-  end_of_pass(g);
+  const auto& tasks = app->tasks[static_cast<std::size_t>(index)];
+  if (p.app != app || p.tasks != tasks.data() || p.task_count != tasks.size()) make_plan(index);
+  run_pass_plan(p.plan);
+  end_of_pass(static_cast<RateGroup>(index));
 }
 
 void can_processing(int index) {
@@ -50,6 +71,7 @@ void can_processing(int index) {
 [[noreturn]] void dispatcher(int index) {
   if (index == 0) RGStartsFreerunThread();
   ZTOS_WaitSemaphore(app_inited, -1);
+  make_plan(index);
   for (;;) {
     dispatcher_pass(index);
     ZTOS_SuspendProcess(ZTOS_GetCurrentProcessid());
@@ -64,7 +86,7 @@ void dispatcher_pass(int index) {
   const auto g = static_cast<RateGroup>(index);
   rate_group_transfers(g);
   can_processing(index);
-  run_task_functions(g);
+  run_task_functions(index);
   if (index == kRateGroups - 1) {
     if (AllRgExecuted == 0)
       AllRgExecuted = 1;

@@ -6,7 +6,8 @@
 // towards the slower groups whose flags are set; the CANopen stack of the
 // group's networks (10 ms: A and C, 20 ms: B, then the network-B unpack); the
 // group's task functions in numeric order, with a preemption point between two
-// of them, and the end of pass; the 160 ms completion flags; the pass count; the
+// of them and every 128 blocks, run from the group's plan (consecutive blocks
+// of one type in one call, executive/dispatch_plan.h), and the end of pass; the 160 ms completion flags; the pass count; the
 // end of the timing record; suspend. When released it samples the data log
 // before the next pass.
 //

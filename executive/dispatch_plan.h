@@ -1,0 +1,58 @@
+// The steps of a rate group's pass laid out for the dispatcher: consecutive
+// steps of one block type within a task function form a run (PassRun,
+// executive/declare.h), which one call of the type's run function passes over
+// a packed array of the run's objects; the runs between two hand-over points
+// form a chain (at most kRunsPerChain runs), each run's function calling the
+// next run's: a block type hands over to the next type from a call site of
+// its own, which the processor predicts far better than the one call site of
+// a loop over every step.
+//
+// The plan runs exactly the steps of the task functions, in their order, with
+// the same hand-over points: preempt_point() between two task functions and
+// before every 128th step of a task function (a chain ends there).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "executive/declare.h"
+
+struct TaskFunction;
+
+// Steps of one task function between two hand-over points are at most this many.
+inline constexpr std::uint32_t kStepsPerPreemptPoint = 128;
+// Runs of one chain are at most this many: where a build does not turn the
+// call of the next run into a jump (no sibling-call optimisation), a chain
+// nests that many calls deep on the task's stack.
+inline constexpr std::uint32_t kRunsPerChain = 32;
+
+struct PassPlan {
+  std::vector<void*> objects;  // every step's object, in pass order
+  std::vector<PassRun> runs;
+  struct Chain {
+    std::uint32_t first_run;
+    bool preempt_before;  // a hand-over point comes before the chain
+  };
+  std::vector<Chain> chains;
+};
+
+// The plan of a group's task functions (LoadedApp::tasks[g]). A step joins the
+// run before it when both are passes of blocks of one type (PassStep::fn is
+// BlockDecl::pass) and no hand-over point lies between them. With `chained`
+// false every run ends its chain (the dispatcher's loop calls each run; the
+// replay bench compares both). Gives the CPU up now and then (a task's first
+// pass builds it).
+PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained = true);
+
+// Runs the plan's steps with their hand-over points.
+void run_pass_plan(const PassPlan& plan);
+
+// Expands the plan back into one call per step, in the order they run: what
+// a check of the plan compares with the task functions' calls.
+struct PlannedStep {
+  PassRunFn run;   // the run's function
+  PassFn one;      // for a step of no block type
+  void* object;
+  bool preempt_before;
+};
+std::vector<PlannedStep> expand_pass_plan(const PassPlan& plan);

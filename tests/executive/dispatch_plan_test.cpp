@@ -1,0 +1,162 @@
+// The dispatcher's plan: the same steps in the same order with the same
+// hand-over points as the task functions' calls, run through the chained runs
+// and through a dispatcher pass, which makes a new plan after a new link.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "executive/dispatch.h"
+#include "executive/dispatch_plan.h"
+#include "executive/exec_seams.h"
+#include "executive/link.h"
+#include "executive/task_times.h"
+#include "host/kernel.h"
+
+namespace {
+
+// The objects whose pass ran, in order (sheet code logs its own marker).
+std::vector<const void*> ran;
+const int code_marker = 0;
+
+struct StepA {
+  static constexpr const char* type_name = "STEP_A";
+  PinI OUT;
+  void pins(PinList& p) { p.out(OUT, "OUT"); }
+  void pass() {
+    ran.push_back(this);
+    ++*OUT;
+  }
+};
+struct StepB {
+  static constexpr const char* type_name = "STEP_B";
+  PinI OUT;
+  void pins(PinList& p) { p.out(OUT, "OUT"); }
+  void pass() { ran.push_back(this); }
+};
+
+// _R10_TASK_1: 40 steps alternating (40 runs, more than a chain holds), a long
+// run of A across the hand-overs before steps 128 and 256, sheet code inside
+// it, B and A again; _R10_TASK_2: three A, which do not join the last run of
+// task function 1.
+void declare_plan_sheet(AppDecl& app) {
+  SheetDecl& s = app.sheet("PLAN");
+  PassSeq q{RateGroup::R10, 1, 1};
+  int n = 0;
+  const auto name = [&] { return "S" + std::to_string(n++); };
+  for (int k = 0; k < 40; ++k) {
+    if (k % 2 == 0)
+      s.block<StepA>(name(), q);
+    else
+      s.block<StepB>(name(), q);
+  }
+  for (int k = 0; k < 100; ++k) s.block<StepA>(name(), q);
+  s.code(RateGroup::R10, 1, q.next(), [] { ran.push_back(&code_marker); }, "PLAN.CODE");
+  for (int k = 0; k < 150; ++k) s.block<StepA>(name(), q);
+  s.block<StepB>(name(), q);
+  s.block<StepA>(name(), q);
+  PassSeq q2{RateGroup::R10, 2, 1};
+  for (int k = 0; k < 3; ++k) s.block<StepA>(name(), q2);
+}
+
+// A smaller application in the same group, for a second link.
+void declare_other_sheet(AppDecl& app) {
+  SheetDecl& s = app.sheet("OTHER");
+  PassSeq q{RateGroup::R10, 1, 1};
+  s.block<StepB>("B1", q);
+  s.block<StepA>("A1", q);
+}
+
+void link(SheetFn sheet) {
+  auto decl = std::make_unique<AppDecl>();
+  sheet(*decl);
+  const LinkReport r = link_application(std::move(decl));
+  ASSERT_TRUE(r.ok());
+}
+
+const std::vector<TaskFunction>& r10_tasks() { return loaded_app()->tasks[0]; }
+
+// What the task functions' calls run, one after another.
+std::vector<const void*> by_calls() {
+  ran.clear();
+  for (const TaskFunction& f : r10_tasks())
+    for (const StepCall& c : f.calls) c.fn(c.object);
+  return ran;
+}
+
+class DispatchPlan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::reset_all();
+    exec_seams_reset();
+    ran.reserve(1000);
+    link(declare_plan_sheet);
+  }
+};
+
+TEST_F(DispatchPlan, RunsTheStepsInTheirOrder) {
+  const std::vector<const void*> expected = by_calls();
+  ASSERT_EQ(expected.size(), 296u);
+  for (bool chained : {true, false}) {
+    const PassPlan plan = build_pass_plan(r10_tasks(), chained);
+    ran.clear();
+    run_pass_plan(plan);
+    EXPECT_EQ(ran, expected) << "chained " << chained;
+  }
+}
+
+TEST_F(DispatchPlan, HandOverPointsRunsAndChains) {
+  const PassPlan plan = build_pass_plan(r10_tasks());
+  const std::vector<PlannedStep> steps = expand_pass_plan(plan);
+  ASSERT_EQ(steps.size(), 296u);
+  // Steps 128 and 256 of task function 1 (indexes 127 and 255), and the
+  // first step of task function 2 (index 293).
+  std::set<std::size_t> handovers;
+  for (std::size_t k = 0; k < steps.size(); ++k)
+    if (steps[k].preempt_before) handovers.insert(k);
+  EXPECT_EQ(handovers, (std::set<std::size_t>{127, 255, 293}));
+  // Each step calls its own block's run function (or, for the sheet code,
+  // its own pass), on its own object.
+  std::size_t k = 0;
+  for (const TaskFunction& f : r10_tasks())
+    for (std::size_t i = 0; i < f.calls.size(); ++i, ++k) {
+      EXPECT_EQ(steps[k].object, f.calls[i].object) << k;
+      if (f.steps[i]->block != nullptr)
+        EXPECT_EQ(steps[k].run, f.steps[i]->block->pass_run) << k;
+      else
+        EXPECT_EQ(steps[k].one, f.calls[i].fn) << k;
+    }
+  // Runs: 40 alternating; A from step 40 to the code (split at 127); the code;
+  // A to step 290 (split at 255); B; A; task function 2's A.
+  EXPECT_EQ(plan.runs.size(), 40u + 2 + 1 + 2 + 1 + 1 + 1);
+  for (const PassRun& r : plan.runs) EXPECT_LE(r.count, kStepsPerPreemptPoint);
+  // Chains: a new one at each hand-over point and after kRunsPerChain runs,
+  // each ending with the run before the next one's first.
+  std::vector<std::uint32_t> starts;
+  for (const PassPlan::Chain& c : plan.chains) starts.push_back(c.first_run);
+  EXPECT_EQ(starts, (std::vector<std::uint32_t>{0, 32, 41, 44, 47}));
+  for (std::size_t r = 0; r < plan.runs.size(); ++r) {
+    const bool last = r + 1 == plan.runs.size() ||
+                      std::find(starts.begin(), starts.end(), static_cast<std::uint32_t>(r + 1)) != starts.end();
+    EXPECT_EQ(plan.runs[r].ends_chain, last ? 1u : 0u) << r;
+  }
+}
+
+TEST_F(DispatchPlan, DispatcherPassRemakesThePlanAfterALink) {
+  InitTaskTimes(kTaskTimeRecords, CPUAffinity);
+  const std::vector<const void*> first = by_calls();
+  ran.clear();
+  dispatcher_pass(0);
+  EXPECT_EQ(ran, first);
+  link(declare_other_sheet);
+  const std::vector<const void*> second = by_calls();
+  ASSERT_EQ(second.size(), 2u);
+  ran.clear();
+  dispatcher_pass(0);
+  EXPECT_EQ(ran, second);
+  KillTaskTimes(kTaskTimeRecords);
+}
+
+}  // namespace
