@@ -28,7 +28,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "executive/app_bench.h"
+#include "support/app_bench.h"
 #include "executive/dispatch_plan.h"
 #include "executive/end_of_pass.h"
 #include "executive/link.h"
