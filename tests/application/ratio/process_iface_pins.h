@@ -4,23 +4,12 @@
 // inputs the tests check one by one), and every stored value with its
 // published pin, initial value, limits and rate group.
 #pragma once
+#include "tests/application/iface_pins.h"
 
 namespace process_iface_pins {
 
-struct Copy {
-  const char* pin;
-  char type;  // R real, B boolean, I integer
-  int group_ms;
-  const char* source;
-};
-
-struct Stored {
-  const char* stored;
-  const char* published;
-  char type;
-  double init, min, max;
-  int group_ms;
-};
+using iface_pins::Copy;
+using iface_pins::Stored;
 
 inline constexpr Copy kCopies[] = {
     {"IFACE_IN_EXT.USE_EXT.B_NAME", 'B', 160, "CNFG_EXTRACT.USE_EXT.B_NAME"},

@@ -4,23 +4,12 @@
 // ("" for a saved switch with no copy of its own), initial value, limits and
 // rate group, and the display's momentary commands with their rate groups.
 #pragma once
+#include "tests/application/iface_pins.h"
 
 namespace speed_iface_pins {
 
-struct Copy {
-  const char* pin;
-  char type;  // R real, B boolean, I integer
-  int group_ms;
-  const char* source;
-};
-
-struct Stored {
-  const char* stored;
-  const char* published;
-  char type;
-  double init, min, max;
-  int group_ms;
-};
+using iface_pins::Copy;
+using iface_pins::Stored;
 
 struct Command {
   const char* block;
