@@ -61,52 +61,49 @@ PassSeq& Placer::at(RateGroup g, int task_fn) {
 
 void declare_table(SheetDecl& s, const Family& family, std::string_view sheet, Placer& placer,
                    const std::map<std::string, Place>& places, SrcLoc loc) {
-  const auto seq_for = [&](const std::string& block, int ms) -> PassSeq* {
+  const auto seq_for = [&](const std::string& block, int ms) -> PassSeq& {
     const auto it = places.find(block);
     const Place p = it == places.end() ? Place{} : it->second;
-    if (p.skip) return nullptr;
-    if (p.seq != nullptr) return p.seq;
-    return &placer.at(group_of(ms), p.task_fn != 0 ? p.task_fn : family.usual_task[group_index(ms)]);
+    if (p.seq != nullptr) return *p.seq;
+    return placer.at(group_of(ms), p.task_fn != 0 ? p.task_fn : family.usual_task[group_index(ms)]);
   };
   for (const StoredRow& pin : family.stored) {
-    if (pin.landed || !in_sheet(pin.stored, sheet)) continue;
+    if (!in_sheet(pin.stored, sheet)) continue;
     const std::string block = block_of(pin.stored);
-    PassSeq* q = seq_for(block, pin.group_ms);
-    if (q == nullptr) continue;
+    PassSeq& q = seq_for(block, pin.group_ms);
     // The display's name and its write level, where the display edits the
     // value.
     ServiceInfo info;
     if (pin.item[0] != '\0') info = {.item = pin.item, .write_level = static_cast<std::int16_t>(pin.write_level)};
     if (pin.published[0] == '\0') {
-      s.tunable(s.add<BName>(block, *q, {}, loc).IN, pin.init != 0, info, loc);
+      s.tunable(s.add<BName>(block, q, {}, loc).IN, pin.init != 0, info, loc);
       continue;
     }
     switch (pin.type) {
       case 'R':
-        s.tunable(s.add<AName>(block, *q, {}, loc).IN, pin.init, pin.min, pin.max, info, loc);
+        s.tunable(s.add<AName>(block, q, {}, loc).IN, pin.init, pin.min, pin.max, info, loc);
         break;
       case 'I':
-        s.tunable(s.add<IName>(block, *q, {}, loc).IN, pin.init, pin.min, pin.max, info, loc);
+        s.tunable(s.add<IName>(block, q, {}, loc).IN, pin.init, pin.min, pin.max, info, loc);
         break;
       default:
-        s.tunable(s.add<BName>(block, *q, {}, loc).IN, pin.init != 0, info, loc);
+        s.tunable(s.add<BName>(block, q, {}, loc).IN, pin.init != 0, info, loc);
         break;
     }
   }
   for (const CopyRow& pin : family.copies) {
-    if (pin.landed || !in_sheet(pin.pin, sheet)) continue;
+    if (!in_sheet(pin.pin, sheet)) continue;
     if (pin.source[0] == '\0') throw std::logic_error(std::string("no source for the copy ") + pin.pin);
     const std::string block = block_of(pin.pin);
-    PassSeq* q = seq_for(block, pin.group_ms);
-    if (q == nullptr) continue;
+    PassSeq& q = seq_for(block, pin.group_ms);
     const std::string src = source_in(sheet, pin.source);
     const std::string_view name = pin.pin;
     if (ends_with(name, ".A_NAME"))
-      s.add<AName>(block, *q, {src}, loc);
+      s.add<AName>(block, q, {src}, loc);
     else if (ends_with(name, ".B_NAME"))
-      s.add<BName>(block, *q, {src}, loc);
+      s.add<BName>(block, q, {src}, loc);
     else if (ends_with(name, ".I_NAME"))
-      s.add<IName>(block, *q, {src}, loc);
+      s.add<IName>(block, q, {src}, loc);
     else
       throw std::logic_error(std::string("no copy block for ") + pin.pin);
   }

@@ -22,8 +22,7 @@ struct CopyRow {
   const char* pin;  // full name
   char type;        // R real, B boolean, I integer
   int group_ms;
-  const char* source;  // full name of the source ("" for a pin its sheet computes)
-  bool landed;         // declared by a sheet file, not by the table
+  const char* source;  // full name of the source
 };
 
 // A stored value: the saved input of a name block (its output published
@@ -37,7 +36,6 @@ struct StoredRow {
   int group_ms;
   const char* item;  // the display's name of the stored pin ("" for none)
   int write_level;
-  bool landed;  // declared by a sheet file, not by the table
 };
 
 // The task function of each rate group's copies (10, 20, 40, 80 and 160 ms).
@@ -64,18 +62,16 @@ class Placer {
 };
 
 // Where the pins of a block go: the usual task function of its group, another
-// one, an explicit sequence, or nowhere (skip) where the sheet declares the
-// block itself.
+// one, or an explicit sequence.
 struct Place {
   int task_fn = 0;
-  bool skip = false;
   PassSeq* seq = nullptr;
 };
 
-// Declares every copy and stored value of `sheet` in the family's tables that
-// no sheet file declares, except the blocks in `places` marked skip; the
-// blocks stand at `loc`, the calling sheet file. A source in the same sheet
-// is wired by its short name.
+// Declares every copy and stored value of `sheet` in the family's tables (the
+// pins the sheet file declares itself have no rows there); the blocks stand
+// at `loc`, the calling sheet file. A source in the same sheet is wired by its
+// short name.
 void declare_table(SheetDecl& s, const Family& family, std::string_view sheet, Placer& placer,
                    const std::map<std::string, Place>& places = {}, SrcLoc loc = SrcLoc::current());
 

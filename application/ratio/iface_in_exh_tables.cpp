@@ -50,11 +50,7 @@ void declare_IFACE_IN_EXH_TABLES(AppDecl& app) {
   PassSeq rmt{RateGroup::R160, 38, 612};
   PassSeq mod{RateGroup::R160, 94, 8020};
   iface::declare_table(s, process_iface::kFamily, "IFACE_IN_EXH", placer,
-                       {{"SINGLE_VLV", {.skip = true}},
-                        {"FEEDBACK1", {.skip = true}},
-                        {"EXH_INCTRL", {.skip = true}},
-                        {"EXH_RMT", {.seq = &rmt}},
-                        {"MOD_EXH_ENTRD_SCALE", {.seq = &mod}}});
+                       {{"EXH_RMT", {.seq = &rmt}}, {"MOD_EXH_ENTRD_SCALE", {.seq = &mod}}});
 
   PassSeq late{RateGroup::R160, 87, 12600};
   s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});

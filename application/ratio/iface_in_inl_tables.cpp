@@ -43,9 +43,8 @@ void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
   }
   PassSeq rmt{RateGroup::R160, 38, 712};
   PassSeq mod{RateGroup::R160, 94, 8010};
-  iface::declare_table(
-      s, process_iface::kFamily, "IFACE_IN_INL", placer,
-      {{"SINGLE_VLV", {.skip = true}}, {"INL_RMT", {.seq = &rmt}}, {"MOD_INL_ENTRD_SCALE", {.seq = &mod}}});
+  iface::declare_table(s, process_iface::kFamily, "IFACE_IN_INL", placer,
+                       {{"INL_RMT", {.seq = &rmt}}, {"MOD_INL_ENTRD_SCALE", {.seq = &mod}}});
 
   // After the copies of the saved inputs (160 ms): the gauge tick and the
   // momentary commands.

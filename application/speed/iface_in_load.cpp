@@ -17,8 +17,7 @@ void declare_IFACE_IN_LOAD(AppDecl& app) {
   s.add<BName>("FWRD_CF", ff, {"CNFG_OPERATE.FF_AND_MECH.AND"});
   // The load-sharing gain's hold switch before the load-sharing sheet reads it.
   PassSeq early{RateGroup::R160, 99, 60};
-  iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_LOAD", placer,
-                       {{"GEN_BRKR", {.skip = true}}, {"FWRD_CF", {.skip = true}}, {"HOLD_CHANGES", {.seq = &early}}});
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_LOAD", placer, {{"HOLD_CHANGES", {.seq = &early}}});
 }
 
 }  // namespace

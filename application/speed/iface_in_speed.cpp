@@ -86,12 +86,8 @@ void declare_IFACE_IN_SPEED(AppDecl& app) {
   PassSeq early{RateGroup::R160, 99, 50};
   PassSeq max_load{RateGroup::R160, 43, 1990};
   std::map<std::string, Place> places = {
-      {"SPEED", {.skip = true}},          {"S_FDBK", {.skip = true}},
-      {"BRKRS_OPEN", {.skip = true}},     {"ISOCH_CTRL", {.skip = true}},
-      {"GEN_SET", {.skip = true}},        {"DROOP_CMD_TUNE_OK", {.skip = true}},
-      {"USE_MIN_LOAD", {.task_fn = 97}},  {"CASC_PV_FLT", {.task_fn = 13}},
-      {"RMT_KW_EU", {.task_fn = 13}},     {"MAX_GOV", {.seq = &early}},
-      {"MAX_LOAD", {.seq = &max_load}},
+      {"USE_MIN_LOAD", {.task_fn = 97}}, {"CASC_PV_FLT", {.task_fn = 13}}, {"RMT_KW_EU", {.task_fn = 13}},
+      {"MAX_GOV", {.seq = &early}},      {"MAX_LOAD", {.seq = &max_load}},
   };
   iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_SPEED", placer, places);
 

@@ -31,14 +31,7 @@ void declare_IFACE_IN_VLV(AppDecl& app) {
   // configuration checks that read it (_R160_TASK_43).
   PassSeq lp_used{RateGroup::R160, 43, 3990};
   iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_VLV", placer,
-                       {{"AUX_USE", {.skip = true}},
-                        {"ONLINE", {.skip = true}},
-                        {"HP_FAULT", {.skip = true}},
-                        {"HP2_FAULT", {.skip = true}},
-                        {"LP_FAULT", {.skip = true}},
-                        {"OFF_RATIO", {.skip = true}},
-                        {"INVERT_HP_DMD", {.task_fn = 79}},
-                        {"LP_USED", {.seq = &lp_used}}});
+                       {{"INVERT_HP_DMD", {.task_fn = 79}}, {"LP_USED", {.seq = &lp_used}}});
 
   // Raise (IN_1) and lower (IN_2) of the HP and of the LP valve limiter, 60 s
   // at most.

@@ -17,8 +17,6 @@
 
 namespace {
 
-using iface::Place;
-
 // An integer word split into 32 flags OUT_1_1 ... OUT_32_1, OUT_k_1 being bit
 // k-1 (bit 0 the least significant).
 struct WordBits32 {
@@ -74,8 +72,7 @@ void declare_IFACE_OUT_SPEED(AppDecl& app) {
   s.add<AToT>("IDLE2_TIME_TMR", q, {"A04_TMR.A_NAME"});
   s.add<AToT>("IDLE3_TIME_TMR", q, {"A06_TMR.A_NAME"});
 
-  std::map<std::string, Place> places = {{"OPTI_ALM", {.skip = true}}};
-  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_SPEED", placer, places);
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_SPEED", placer);
 
   // The dynamics in use, after their copies.
   PassSeq& dyn = placer.at(RateGroup::R80, 50);

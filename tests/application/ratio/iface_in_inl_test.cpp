@@ -5,9 +5,10 @@
 // options of the extraction controller.
 //
 // The process controllers' and the extraction demand's entered-setpoint and
-// interface sheets in the whole application: every pin of their tables with
-// its type, rate group, source, initial value and limits; no stub left among
-// their pins; the stubs their files still read; and where their pieces run.
+// interface sheets in the whole application: every copy and stored value they
+// serve with its type, rate group, source, initial value and limits; no stub
+// left among their pins; the stubs their files still read; and where their
+// pieces run.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "application/ratio/process_iface_table.h"
 #include "executive/app_memory.h"
 #include "executive/link.h"
 #include "executive/rederive.h"
@@ -24,6 +24,7 @@
 #include "support/app_bench.h"
 #include "support/pass_order.h"
 #include "support/stubs_read_by.h"
+#include "tests/application/ratio/process_iface_pins.h"
 
 namespace {
 
@@ -191,18 +192,18 @@ VarType type_of(char t) { return t == 'R' ? VarType::Real : t == 'I' ? VarType::
 
 TEST_F(Tc12Whole, EveryCopyOfTheTablesWithItsTypeGroupAndSource) {
   ASSERT_TRUE(report.ok());
-  for (const process_iface::CopyPin& c : process_iface::kCopies) {
+  for (const process_iface_pins::Copy& c : process_iface_pins::kCopies) {
     const auto it = pins.find(c.pin);
     ASSERT_NE(it, pins.end()) << c.pin;
     EXPECT_EQ(it->second->type, type_of(c.type)) << c.pin;
     EXPECT_EQ(group_ms(blocks.at(block_of(c.pin)).decl->group), c.group_ms) << c.pin;
-    // Copies that landed earlier may be computed in place (a switch), the
-    // table's own copies take their source unchanged.
-    if (!c.landed) {
+    // A pin its sheet computes in place (a switch) has no single source;
+    // its inputs are checked below.
+    if (c.source[0] != '\0') {
       EXPECT_EQ(source_of(block_of(c.pin)), c.source) << c.pin;
     }
   }
-  EXPECT_EQ(std::size(process_iface::kCopies), 319u);
+  EXPECT_EQ(std::size(process_iface_pins::kCopies), 319u);
   // Rows of the name rule and the instances' differences.
   EXPECT_EQ(source_of("IFACE_IN_INL.INL_RATE"), "CNFG_INLET.SP_RATE.A_NAME");
   EXPECT_EQ(source_of("IFACE_IN_EXH.MOD_EXH_DIS"), "MOD_BW.BW_CMD.SEL_98");
@@ -235,8 +236,8 @@ TEST_F(Tc12Whole, EveryCopyOfTheTablesWithItsTypeGroupAndSource) {
 
 TEST_F(Tc12Whole, EveryStoredValueWithItsInitialValueAndLimits) {
   ASSERT_TRUE(report.ok());
-  EXPECT_EQ(std::size(process_iface::kStored), 85u);
-  for (const process_iface::StoredPin& s : process_iface::kStored) {
+  EXPECT_EQ(std::size(process_iface_pins::kStored), 85u);
+  for (const process_iface_pins::Stored& s : process_iface_pins::kStored) {
     const auto it = pins.find(s.stored);
     ASSERT_NE(it, pins.end()) << s.stored;
     const PinDecl& p = *it->second;

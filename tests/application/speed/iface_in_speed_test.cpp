@@ -5,9 +5,9 @@
 // the tests set.
 //
 // The speed, load and valve interface sheets and the speed texts in the whole
-// application: every pin of their tables with its type, rate group, source,
-// initial value and limits; no stub left among their pins; the stubs their
-// files still read; and the task functions their pieces run in.
+// application: every copy and stored value they serve with its type, rate
+// group, source, initial value and limits; no stub left among their pins; the
+// stubs their files still read; and the task functions their pieces run in.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "application/speed/speed_iface_table.h"
 #include "executive/app_memory.h"
 #include "executive/rederive.h"
 #include "executive/registry.h"
 #include "support/app_bench.h"
 #include "support/link_checks.h"
+#include "tests/application/speed/speed_iface_pins.h"
 
 namespace {
 
@@ -288,7 +288,7 @@ VarType type_of(char t) { return t == 'R' ? VarType::Real : t == 'I' ? VarType::
 TEST_F(Tc11Whole, EveryCopyOfTheTablesWithItsTypeGroupAndSource) {
   ASSERT_TRUE(report.ok());
   int count = 0;
-  for (const speed_iface::CopyPin& c : speed_iface::kCopies) {
+  for (const speed_iface_pins::Copy& c : speed_iface_pins::kCopies) {
     ++count;
     const auto it = pins.find(c.pin);
     ASSERT_NE(it, pins.end()) << c.pin;
@@ -299,9 +299,9 @@ TEST_F(Tc11Whole, EveryCopyOfTheTablesWithItsTypeGroupAndSource) {
       EXPECT_EQ(source_of(c.pin), c.source) << c.pin;
     }
   }
-  // The tables' rows, and a few of them as the sheets give them.
+  // The expected copies, and a few of them as the sheets give them.
   EXPECT_EQ(count, 219);
-  EXPECT_STREQ(speed_iface::kCopies[0].pin, "IFACE_IN_SPEED.ANY_SD.B_NAME");
+  EXPECT_STREQ(speed_iface_pins::kCopies[0].pin, "IFACE_IN_SPEED.ANY_SD.B_NAME");
   EXPECT_EQ(source_of("IFACE_IN_SPEED.SPEED.A_NAME"), "MPU.TURB_SPD.A_NAME");
   EXPECT_EQ(source_of("IFACE_IN_VLV.AUX_USE.A_NAME"), "AUX_CTRL.AUX_USE_IT.A_SW");
   EXPECT_EQ(source_of("IFACE_IN_LOAD.FWRD_CF.B_NAME"), "CNFG_OPERATE.FF_AND_MECH.AND");
@@ -312,8 +312,8 @@ TEST_F(Tc11Whole, EveryCopyOfTheTablesWithItsTypeGroupAndSource) {
 
 TEST_F(Tc11Whole, EveryStoredValueWithItsInitialValueAndLimits) {
   ASSERT_TRUE(report.ok());
-  EXPECT_EQ(std::size(speed_iface::kStored), 89u);
-  for (const speed_iface::StoredPin& s : speed_iface::kStored) {
+  EXPECT_EQ(std::size(speed_iface_pins::kStored), 89u);
+  for (const speed_iface_pins::Stored& s : speed_iface_pins::kStored) {
     const auto it = pins.find(s.stored);
     ASSERT_NE(it, pins.end()) << s.stored;
     const PinDecl& p = *it->second;
@@ -348,14 +348,14 @@ TEST_F(Tc11Whole, EveryStoredValueWithItsInitialValueAndLimits) {
 
 TEST_F(Tc11Whole, MomentaryCommandsWithTheirGroups) {
   ASSERT_TRUE(report.ok());
-  for (const speed_iface::MomentaryCommand& m : speed_iface::kCommands) {
+  for (const speed_iface_pins::Command& m : speed_iface_pins::kCommands) {
     ASSERT_TRUE(blocks.count(m.block)) << m.block;
     const BlockDecl& b = *blocks.at(m.block).decl;
     EXPECT_STREQ(b.type_name, "HMI_VAL") << m.block;
     EXPECT_EQ(group_ms(b.group), m.group_ms) << m.block;
     EXPECT_TRUE(pins.at(std::string(m.block) + ".IN_1")->named) << m.block;
   }
-  EXPECT_EQ(std::size(speed_iface::kCommands), 7u);
+  EXPECT_EQ(std::size(speed_iface_pins::kCommands), 7u);
 }
 
 TEST_F(Tc11Whole, PiecesRunInTheirTaskFunctions) {
