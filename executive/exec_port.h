@@ -68,7 +68,7 @@ struct ExecutivePort {
     void (*populate_R80Data_Log_Values)();
     void (*populate_R160Data_Log_Values)();
     void (*UpdateDataLogOutputValues)();
-    ZTOS_ProcessEntry LogEventMonitor;
+    void (*start_event_log)();  // start-up: the event log's process
     void (*copy_ControlID)();  // ram_ControlID := ee_ControlID (31 characters at most)
     void (*DATALOG_FAST_DLOG_17894_Collect)();  // the fast log's collecting step, from its block's pass
     // Start-up: the fast data log's memory (before the blocks' initial values),
@@ -104,8 +104,7 @@ struct ExecutivePort {
     void* NmtCanMessageBufferC;
     void (*show_version)(std::int32_t port);  // start-up: the stack's version in port `port`'s pin
     void (*init_can_protocols)();
-    ZTOS_ProcessEntry CANOPEN_QKTSlowMsg0;
-    ZTOS_ProcessEntry QKT_Tx_Rcv_Identity0;
+    void (*start_positioner_processes)();  // start-up: the positioners' slow-message and identity processes
   };
 
   // Modbus: the process tables of the slave and master instances
@@ -113,7 +112,7 @@ struct ExecutivePort {
   struct Modbus {
     std::int32_t* modSPid;
     std::int32_t* modMPid;
-    ZTOS_ProcessEntry scan_tcp;
+    void (*start_scan_tcp)();  // start-up: the Modbus TCP listener's process
     void (*modbus_slave)(std::int32_t instance);   // starts slave instance 5 ... 8 with its tables
     void (*modbus_master)(std::int32_t instance);  // starts master instance 3 or 4 with its tables
   };

@@ -7,7 +7,6 @@
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/task_times.h"
-#include "platform/ztosproc.h"
 
 std::int32_t has_expansion = 0, conf_enable = 0, ServPort0Sel = 0, debug_tunable_enable = 0;
 std::int32_t using_quick_serv = 0, using_quick_conf = 0, rtc_defined = 0;
@@ -20,17 +19,6 @@ constexpr std::uint8_t kTwWriteControlLevel = 7;
 constexpr std::uint8_t kTwServiceUserLevel = 11;
 
 const char CdrDate[] = "2022-01-26 14.06.14";
-
-namespace {
-
-constexpr std::int32_t kProcessStack = 8192;
-
-void start_process(ZTOS_ProcessEntry entry, std::int32_t priority, const char* name, std::int32_t& id) {
-  id = ZTOS_CreateProcess(entry, kProcessStack, priority, name, 0);
-  ZTOS_ResumeProcess(id);
-}
-
-}  // namespace
 
 void RTinit_blks() {
   CreateAllRgTasks();
@@ -57,9 +45,8 @@ void init_blks() {
   exec_port.board.start_speed_channel(0);
   exec_port.board.start_speed_channel(1);
   rtc_defined = 1;
-  start_process(exec_port.storage.LogEventMonitor, 40, "LogEventMonitor", LogEventMonitorPID);
-  start_process(exec_port.can.CANOPEN_QKTSlowMsg0, 39, "_CANOPEN_QKTSlowMsg", CANOPEN_QKTSlowMsgPid0);
-  start_process(exec_port.can.QKT_Tx_Rcv_Identity0, 39, "_QKT_Tx_Rcv_Identity", QKT_Tx_Rcv_IdentityPid0);
+  exec_port.storage.start_event_log();
+  exec_port.can.start_positioner_processes();
   exec_port.can.show_version(0);
   exec_port.can.show_version(2);
   exec_port.storage.start_fast_log();
@@ -87,7 +74,7 @@ void init_blks() {
   FIRST_SERV_HDR_INDEX = -1;
   FIRST_CONF_HDR_INDEX = -1;
   load_conf_values();
-  start_process(exec_port.modbus.scan_tcp, 40, "scan_tcp", _scan_tcpPid);
+  exec_port.modbus.start_scan_tcp();
   for (std::int32_t instance = 5; instance <= 8; ++instance) exec_port.modbus.modbus_slave(instance);
   exec_port.modbus.modbus_master(3);
   exec_port.modbus.modbus_master(4);

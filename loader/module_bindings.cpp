@@ -133,7 +133,7 @@ ExecutivePort::Storage storage_part() {
       .populate_R80Data_Log_Values = populate_R80Data_Log_Values,
       .populate_R160Data_Log_Values = populate_R160Data_Log_Values,
       .UpdateDataLogOutputValues = UpdateDataLogOutputValues,
-      .LogEventMonitor = LogEventMonitor,
+      .start_event_log = StartEventLog,
       .copy_ControlID =
           [] {
             std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);
@@ -181,9 +181,7 @@ ExecutivePort::Can can_part() {
       .NmtCanMessageBufferC = &nmt_frames[2],
       .show_version = [](std::int32_t port) { ShowCanVersion(port); },
       .init_can_protocols = init_can_protocols,
-      // The positioners' slow-message and identity processes of network A.
-      .CANOPEN_QKTSlowMsg0 = [](std::intptr_t) { CANOPEN_QKTSlowMsg0(); },
-      .QKT_Tx_Rcv_Identity0 = [](std::intptr_t) { QKT_Tx_Rcv_Identity0(); },
+      .start_positioner_processes = StartQktProcesses,
   };
 }
 
@@ -191,7 +189,7 @@ ExecutivePort::Modbus modbus_part() {
   return {
       .modSPid = _modSPid,
       .modMPid = _modMPid,
-      .scan_tcp = scan_tcp,
+      .start_scan_tcp = scan_tcp_start,
       .modbus_slave = start_modbus_slave_or_sim,
       .modbus_master = start_modbus_master,
   };

@@ -10,6 +10,7 @@
 #include "storage/datalog_cfg.h"
 #include "storage/datalog_fast.h"
 #include "storage/datalog_trend.h"
+#include "storage/log_evt.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ void TakeFastDataLogMemory() {
   }
   DATALOG_FAST_DLOG_17894_Aptr = static_cast<std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
 }
+
+void StartEventLog() { start_process(LogEventMonitor, 40, "LogEventMonitor", LogEventMonitorPID); }
 
 void StartFastDataLog() {
   DATALOG_FAST_DLOG_17894_NumLines = kFastDataLogLines;

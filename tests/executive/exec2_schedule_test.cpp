@@ -121,12 +121,14 @@ TEST_F(Exec2Release, FramesFlagsAndOrderOverTwoSlowFrames) {
 }
 
 // Every step of the start is one call of the port, in the list's order; the
-// processes the executive starts itself follow the rate groups.
+// executive itself starts the rate groups and the master clock.
 TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
   start();
   EXPECT_EQ(recorded_calls(), (std::vector<std::string>{"take_fast_log_memory",
                                                          "start_speed_channel 0",
                                                          "start_speed_channel 1",
+                                                         "start_event_log",
+                                                         "start_positioner_processes",
                                                          "show_version 0",
                                                          "show_version 2",
                                                          "start_fast_log",
@@ -137,6 +139,7 @@ TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
                                                          "start_value_log",
                                                          "port_devices",
                                                          "init_can_protocols",
+                                                         "start_scan_tcp",
                                                          "modbus 5",
                                                          "modbus 6",
                                                          "modbus 7",
@@ -155,13 +158,8 @@ TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
                                                                {"_R40", 13},
                                                                {"_R80", 14},
                                                                {"_R160", 15},
-                                                               {"LogEventMonitor", 40},
-                                                               {"_CANOPEN_QKTSlowMsg", 39},
-                                                               {"_QKT_Tx_Rcv_Identity", 39},
-                                                               {"scan_tcp", 40},
                                                                {"MasterClockProcess", 8}}));
   EXPECT_NE(R10_pid, 0);
-  EXPECT_NE(_scan_tcpPid, 0);
   ASSERT_NE(TaskTimesRG, nullptr);
   EXPECT_EQ(numRGInApplication, 10);
   EXPECT_EQ(num_zkp_files, 22);

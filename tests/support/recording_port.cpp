@@ -142,7 +142,7 @@ ExecutivePort::Storage recording_storage() {
   p.populate_R80Data_Log_Values = [] { count<"populate_R80Data_Log_Values">(); };
   p.populate_R160Data_Log_Values = [] { count<"populate_R160Data_Log_Values">(); };
   p.UpdateDataLogOutputValues = [] { count<"UpdateDataLogOutputValues">(); };
-  p.LogEventMonitor = idle_process;
+  p.start_event_log = [] { record("start_event_log"); };
   p.copy_ControlID = [] { record("copy_ControlID"); };
   p.DATALOG_FAST_DLOG_17894_Collect = [] { count<"DATALOG_FAST_DLOG_17894_Collect">(); };
   p.take_fast_log_memory = [] { record("take_fast_log_memory"); };
@@ -182,8 +182,7 @@ ExecutivePort::Can recording_can() {
   p.NmtCanMessageBufferC = words.NmtCanMessageBuffer[2];
   p.show_version = [](std::int32_t port) { record("show_version " + std::to_string(port)); };
   p.init_can_protocols = [] { record("init_can_protocols"); };
-  p.CANOPEN_QKTSlowMsg0 = idle_process;
-  p.QKT_Tx_Rcv_Identity0 = idle_process;
+  p.start_positioner_processes = [] { record("start_positioner_processes"); };
   return p;
 }
 
@@ -191,7 +190,7 @@ ExecutivePort::Modbus recording_modbus() {
   ExecutivePort::Modbus p{};
   p.modSPid = words.modSPid;
   p.modMPid = words.modMPid;
-  p.scan_tcp = idle_process;
+  p.start_scan_tcp = [] { record("start_scan_tcp"); };
   p.modbus_slave = [](std::int32_t instance) { record("modbus " + std::to_string(instance)); };
   p.modbus_master = [](std::int32_t instance) { record("modmstr " + std::to_string(instance)); };
   return p;
