@@ -6,8 +6,12 @@
 #include "board/VantaPins.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/board_chips.h"
+#include "platform/platform_services.h"
+#include "platform/ztosproc.h"
 
 float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue = 0.0f;
+std::int32_t VANTAT92_IO_CHASS_STATUS_4460PSMonInit = 0;
+std::int32_t VANTAT92_IO_CHASS_STATUS_4460pidTemp = 0;
 
 namespace {
 
@@ -19,6 +23,7 @@ const AppReader<VarType::Bool> cpu_green_led{"VANTAT92_IO.CHASS_STATUS.CPU_GREEN
 const char* const kSupplies[8] = {"PS_1_2V", "PS_1_4V", "PS_1_8V", "PS_3_3V", "PS_5V", "PS_15V", "PS_N15V", "PS_24V"};
 const RuntimePins<AppWriter<VarType::Real>, 8> supplies{
     [](int n) { return std::string("VANTAT92_IO.CHASS_STATUS.") + kSupplies[n]; }, kWho};
+const AppWriter<VarType::Text> product_model{"VANTAT92_IO.CHASS_STATUS.PRODUCT_MODEL", "chassis status start-up"};
 
 }  // namespace
 
@@ -70,4 +75,15 @@ void VANTAT92_IO_CHASS_STATUS_4460Temp(std::intptr_t) {
   do {
     VantaChassisStatusPass(pins, leds);
   } while (VantaProcessNextPass(250));
+}
+
+void StartVantaChassisStatus() {
+  VANTAT92_IO_CHASS_STATUS_4460PSMonInit = InitVantaPSMon();
+  Text40* model = product_model.get();
+  model->c[0] = '\0';
+  ZTGetModel(model->c);
+  model->c[TEXT_LEN - 1] = '\0';
+  VANTAT92_IO_CHASS_STATUS_4460pidTemp =
+      ZTOS_CreateProcess(VANTAT92_IO_CHASS_STATUS_4460Temp, 8192, 40, "VANTAT92_IO_CHASS_STATUS_4460", 0);
+  ZTOS_ResumeProcess(VANTAT92_IO_CHASS_STATUS_4460pidTemp);
 }

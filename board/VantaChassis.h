@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "executive/startup_list.h"  // VANTAT92_IO_CHASS_STATUS_4460PSMonInit, kept by the start-up
 
 // The last board temperature read (degrees Celsius).
 extern float VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
@@ -28,5 +27,13 @@ struct VantaChassisLeds {
 
 // One pass of the process, without the sleep.
 void VantaChassisStatusPass(const VantaChassisPins& pins, VantaChassisLeds& leds);
+// The start-up of the chassis status: the supply monitors (their result kept
+// in VANTAT92_IO_CHASS_STATUS_4460PSMonInit), the board's product model into
+// its text pin, and the process (priority 40), whose id it keeps in
+// VANTAT92_IO_CHASS_STATUS_4460pidTemp.
+void StartVantaChassisStatus();
+extern std::int32_t VANTAT92_IO_CHASS_STATUS_4460PSMonInit;
+extern std::int32_t VANTAT92_IO_CHASS_STATUS_4460pidTemp;
+
 // Body of the process "VANTAT92_IO_CHASS_STATUS_4460".
 void VANTAT92_IO_CHASS_STATUS_4460Temp(std::intptr_t arg);

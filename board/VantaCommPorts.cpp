@@ -72,3 +72,40 @@ void CheckTTYControlPrams() {
     return;
   }
 }
+
+namespace {
+
+constexpr const char* kStartWho = "communication port devices";
+
+// The device-number pins of the ports, and the status pins set to 1 with some.
+struct PortPin {
+  AppWriter<VarType::Int> pin;
+  std::int32_t device;
+  const AppWriter<VarType::Int>* status;  // set to 1 as well, or null
+};
+
+const AppWriter<VarType::Int> port_5001_status{"CNFG_ETHER.PORT_5001.P_STATUS", kStartWho};
+const AppWriter<VarType::Int> port_5002_status{"CNFG_ETHER.PORT_5002.P_STATUS", kStartWho};
+const AppWriter<VarType::Int> comm1_status{"CNFG_SIO.COMM1_PORT.P_STATUS", kStartWho};
+const AppWriter<VarType::Int> sim_status{"SIM.PORT5005_TO_SIM.P_STATUS", kStartWho};
+
+const PortPin kPortPins[] = {
+    {{"CNFG_ETHER.NETADDR_1.TCP_P", kStartWho}, 2, nullptr},
+    {{"CNFG_ETHER.NETADDR_2.TCP_P", kStartWho}, 5, nullptr},
+    {{"CNFG_ETHER.PORT_5001.UDP_P", kStartWho}, 4, &port_5001_status},
+    {{"CNFG_ETHER.PORT_5002.UDP_P", kStartWho}, 6, &port_5002_status},
+    {{"CNFG_SIO.COMM1_PORT.SIO_PORT", kStartWho}, kSerialDevice, &comm1_status},
+    {{"IFACE_TRAX2.TCP_P.TCP_P", kStartWho}, 8, nullptr},
+    {{"IFACE_VELMO.TCP_P.TCP_P", kStartWho}, 9, nullptr},
+    {{"SIM.PORT5005_TO_SIM.UDP_P", kStartWho}, 7, &sim_status},
+};
+
+}  // namespace
+
+void SetPortDevices() {
+  for (const PortPin& p : kPortPins) {
+    *p.pin = p.device;
+    if (p.status) **p.status = 1;
+    if (p.device == kSerialDevice) sio_control(kSerialDevice);
+  }
+}

@@ -16,6 +16,9 @@ inline constexpr std::int32_t kSerialDevice = 1;
 inline constexpr std::int32_t kTcpDevices[] = {2, 5, 8, 9};
 inline constexpr std::int32_t kUdpDevices[] = {4, 6, 7};
 
+// The device numbers of the ports' blocks, and the status word of the UDP and
+// serial ports set to 1; the serial port gets its settings (sio_control).
+void SetPortDevices();
 void InitEthPorts();
 void sio_control(std::int32_t mode);
 void CheckTTYControlPrams();

@@ -4,8 +4,10 @@
 
 #include "board/VantaCalibration.h"
 #include "board/VantaPins.h"
+#include "board/VantaTss.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/ztosleep.h"
+#include "platform/ztosproc.h"
 
 std::uint32_t openWireTimer0 = 0;
 std::uint32_t openWireTimer1 = 0;
@@ -15,6 +17,8 @@ std::int32_t proxVoltFilterCntVANTAT92_IO_TSS_01_4517 = 0;
 float proxMaxVoltFilterArrVANTAT92_IO_TSS_02_4520[VANTA_PROX_RING] = {};
 float proxMinVoltFilterArrVANTAT92_IO_TSS_02_4520[VANTA_PROX_RING] = {};
 std::int32_t proxVoltFilterCntVANTAT92_IO_TSS_02_4520 = 0;
+std::int32_t VANTAT92_IO_TSS_01_4517pidOpenWireTest = 0;
+std::int32_t VANTAT92_IO_TSS_02_4520pidOpenWireTest = 0;
 
 namespace {
 
@@ -144,6 +148,25 @@ void VantaTssProcessPass(std::int32_t channel, const VantaTssPins& pins) {
 
 void VANTAT92_IO_TSS_01_4517OpenWireTest(std::intptr_t) { run_process(0); }
 void VANTAT92_IO_TSS_02_4520OpenWireTest(std::intptr_t) { run_process(1); }
+
+void StartVantaTssChannel(std::int32_t channel) {
+  if (channel < 0 || channel >= VANTA_TSS_CHANNELS) return;
+  stVantaTssData[channel].SpeedTauMs = 10;
+  stVantaTssData[channel].DerivTauMs = 10;
+  InitVantaTss(channel);
+  struct Process {
+    ZTOS_ProcessEntry entry;
+    const char* name;
+    std::int32_t& id;
+  };
+  const Process processes[VANTA_TSS_CHANNELS] = {
+      {VANTAT92_IO_TSS_01_4517OpenWireTest, "VANTAT92_IO_TSS_01_4517", VANTAT92_IO_TSS_01_4517pidOpenWireTest},
+      {VANTAT92_IO_TSS_02_4520OpenWireTest, "VANTAT92_IO_TSS_02_4520", VANTAT92_IO_TSS_02_4520pidOpenWireTest},
+  };
+  const Process& p = processes[channel];
+  p.id = ZTOS_CreateProcess(p.entry, 8192, 40, p.name, 0);
+  ZTOS_ResumeProcess(p.id);
+}
 
 void VantaTssProcessReset() {
   for (int c = 0; c < VANTA_TSS_CHANNELS; ++c) {

@@ -49,5 +49,12 @@ void VantaTssProcessPass(std::int32_t channel, const VantaTssPins& pins);
 void VANTAT92_IO_TSS_01_4517OpenWireTest(std::intptr_t arg);
 void VANTAT92_IO_TSS_02_4520OpenWireTest(std::intptr_t arg);
 
+// The start-up of a speed channel: its two filter time constants (10 ms), the
+// channel's initialisation, which turns them into coefficients, and its
+// process (priority 40), whose id it keeps in the channel's id word.
+void StartVantaTssChannel(std::int32_t channel);
+extern std::int32_t VANTAT92_IO_TSS_01_4517pidOpenWireTest;
+extern std::int32_t VANTAT92_IO_TSS_02_4520pidOpenWireTest;
+
 // Load-time state of the counters and rings (tests and restart).
 void VantaTssProcessReset();

@@ -1,5 +1,8 @@
 #include "canopen/canopen.h"
 
+#include <string>
+
+#include "executive/runtime_pin_array.h"
 
 namespace {
 
@@ -78,3 +81,15 @@ int CanOpenProcessTimers(int port) {
 }
 
 int CanVersion() { return 3; }
+
+namespace {
+
+const RuntimePins<AppWriter<VarType::Int>, 3> can_version{
+    [](int n) { return "CNFG_CAN" + std::to_string(n + 1) + ".CAN" + std::to_string(n + 1) + "_PORT.VERSION"; },
+    "CAN version start-up"};
+
+}  // namespace
+
+void ShowCanVersion(int port) {
+  if (port >= 0 && port < 3) *can_version[static_cast<std::size_t>(port)] = CanVersion();
+}

@@ -36,3 +36,5 @@ int CanOpenProcessTimers(int port);
 
 // The stack's version number.
 int CanVersion();
+// Shows the stack's version in the version pin of CAN port `port` (0 ... 2).
+void ShowCanVersion(int port);

@@ -8,8 +8,10 @@
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
 #include "canopen/canopen_pdo.h"
+#include "executive/appmain.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/ztosleep.h"
+#include "platform/ztosproc.h"
 
 CanFrame ClientSDOMessageBuffer1A{};
 CanFrame ClientSDOMessageBuffer2A{};
@@ -170,4 +172,13 @@ void CANOPEN_QKTSlowMsg0() {
   for (;;) {
     for (int k = 0; k < 2; ++k) qkt_process_sleep(QktSlowMessages(k) ? 375 : 10);
   }
+}
+
+void StartQktProcesses() {
+  CANOPEN_QKTSlowMsgPid0 =
+      ZTOS_CreateProcess([](std::intptr_t) { CANOPEN_QKTSlowMsg0(); }, 8192, 39, "_CANOPEN_QKTSlowMsg", 0);
+  ZTOS_ResumeProcess(CANOPEN_QKTSlowMsgPid0);
+  QKT_Tx_Rcv_IdentityPid0 =
+      ZTOS_CreateProcess([](std::intptr_t) { QKT_Tx_Rcv_Identity0(); }, 8192, 39, "_QKT_Tx_Rcv_Identity", 0);
+  ZTOS_ResumeProcess(QKT_Tx_Rcv_IdentityPid0);
 }

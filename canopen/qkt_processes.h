@@ -17,6 +17,10 @@ extern CanFrame ClientSDOMessageBuffer2A;
 void QKT_Tx_Rcv_Identity0();
 void CANOPEN_QKTSlowMsg0();
 
+// Starts both processes (priority 39), keeping their ids in the executive's
+// words for them, from which the stop ends them.
+void StartQktProcesses();
+
 // What the processes wait with; the platform's millisecond sleep unless a test
 // puts its own.
 extern void (*qkt_process_sleep)(std::uint32_t ms);

@@ -51,11 +51,10 @@ struct ExecutivePort {
     const std::uint32_t* HiEventLatch;
     TimerValue* TimeStampClockVanta;      // base of the discrete-input time stamps
     std::uint32_t* TimeStampMsCntrVanta;  // ms since that base
-    void (*InitVantaTss)(std::int32_t channel);
-    std::int32_t (*InitVantaPSMon)();
-    ZTOS_ProcessEntry VANTAT92_IO_TSS_01_4517OpenWireTest;
-    ZTOS_ProcessEntry VANTAT92_IO_TSS_02_4520OpenWireTest;
-    ZTOS_ProcessEntry VANTAT92_IO_CHASS_STATUS_4460Temp;
+    // Start-up: a speed channel's initialisation and its monitor process; the
+    // supply monitors, the product model and the chassis status process.
+    void (*start_speed_channel)(std::int32_t channel);
+    void (*start_chassis_status)();
   };
 
   // Storage: the saved values, the data logs' samplers and processes, the event
@@ -69,13 +68,16 @@ struct ExecutivePort {
     void (*populate_R80Data_Log_Values)();
     void (*populate_R160Data_Log_Values)();
     void (*UpdateDataLogOutputValues)();
-    void (*LoadStaticDATA_LOG_M_Configuration)();
-    ZTOS_ProcessEntry DATA_LOG_M;
-    ZTOS_ProcessEntry DATALOG_FAST_DLOG_17894;
-    ZTOS_ProcessEntry LogEventMonitor;
-    ZTOS_ProcessEntry COND_MON_NV_MEM_LOG_17753;
+    void (*start_event_log)();  // start-up: the event log's process
     void (*copy_ControlID)();  // ram_ControlID := ee_ControlID (31 characters at most)
     void (*DATALOG_FAST_DLOG_17894_Collect)();  // the fast log's collecting step, from its block's pass
+    // Start-up: the fast data log's memory (before the blocks' initial values),
+    // then the fast data log's, the value log's and the trend data log's
+    // processes, each with what it needs first.
+    void (*take_fast_log_memory)();
+    void (*start_fast_log)();
+    void (*start_value_log)();
+    void (*start_trend_log)();
   };
 
   // The service protocol.
@@ -85,6 +87,7 @@ struct ExecutivePort {
     void (*set_ChangeTokenHandle)();  // the value handle of IFACE_MODE.TARNWICK.LOCK_WRITE
     std::int32_t (*InitializeTarnwick)(std::int32_t tcp, std::int32_t serial_ports, std::uint8_t read_level,
                                        std::uint8_t write_level, std::uint8_t user_level);
+    void (*identification_texts)();  // start-up: the identification texts the interface shows
   };
 
   // CANopen: the stack's start-up and periodic calls, its buffers (kRxPdoRecordsB
@@ -99,10 +102,9 @@ struct ExecutivePort {
     void* NmtCanMessageBufferA;  // the prepared SYNC frame of each network
     void* NmtCanMessageBufferB;
     void* NmtCanMessageBufferC;
-    std::int32_t (*CanVersion)();
+    void (*show_version)(std::int32_t port);  // start-up: the stack's version in port `port`'s pin
     void (*init_can_protocols)();
-    ZTOS_ProcessEntry CANOPEN_QKTSlowMsg0;
-    ZTOS_ProcessEntry QKT_Tx_Rcv_Identity0;
+    void (*start_positioner_processes)();  // start-up: the positioners' slow-message and identity processes
   };
 
   // Modbus: the process tables of the slave and master instances
@@ -110,7 +112,7 @@ struct ExecutivePort {
   struct Modbus {
     std::int32_t* modSPid;
     std::int32_t* modMPid;
-    ZTOS_ProcessEntry scan_tcp;
+    void (*start_scan_tcp)();  // start-up: the Modbus TCP listener's process
     void (*modbus_slave)(std::int32_t instance);   // starts slave instance 5 ... 8 with its tables
     void (*modbus_master)(std::int32_t instance);  // starts master instance 3 or 4 with its tables
   };
@@ -124,7 +126,7 @@ struct ExecutivePort {
     std::uint32_t (*ZTIO_devPutc)(std::int32_t dev, std::int32_t ch);
     void (*InitEthPorts)();
     void (*CheckTTYControlPrams)();
-    void (*sio_control)(std::int32_t dev);
+    void (*port_devices)();  // start-up: the ports' device numbers, the serial port's settings
     void (*MASTER_CHASS_T92_4821)(std::intptr_t arg);  // the free-running chassis thread
   };
 

@@ -74,6 +74,7 @@
 #include "storage/datalog_fast.h"
 #include "storage/datalog_file.h"
 #include "storage/datalog_sample.h"
+#include "storage/datalog_start.h"
 #include "storage/datalog_trend.h"
 #include "storage/ee_saver.h"
 #include "storage/eefile.h"
@@ -117,21 +118,8 @@ ExecutivePort::Board board_part() {
       .HiEventLatch = &HiEventLatch,
       .TimeStampClockVanta = &TimeStampClockVanta,
       .TimeStampMsCntrVanta = &TimeStampMsCntrVanta,
-      // The start-up gives each speed channel its two filter time constants
-      // (10 ms) right before the channel's initialisation turns them into
-      // coefficients.
-      .InitVantaTss =
-          [](std::int32_t channel) {
-            if (channel >= 0 && channel < VANTA_TSS_CHANNELS) {
-              stVantaTssData[channel].SpeedTauMs = 10;
-              stVantaTssData[channel].DerivTauMs = 10;
-            }
-            InitVantaTss(channel);
-          },
-      .InitVantaPSMon = InitVantaPSMon,
-      .VANTAT92_IO_TSS_01_4517OpenWireTest = VANTAT92_IO_TSS_01_4517OpenWireTest,
-      .VANTAT92_IO_TSS_02_4520OpenWireTest = VANTAT92_IO_TSS_02_4520OpenWireTest,
-      .VANTAT92_IO_CHASS_STATUS_4460Temp = VANTAT92_IO_CHASS_STATUS_4460Temp,
+      .start_speed_channel = StartVantaTssChannel,
+      .start_chassis_status = StartVantaChassisStatus,
   };
 }
 
@@ -145,17 +133,17 @@ ExecutivePort::Storage storage_part() {
       .populate_R80Data_Log_Values = populate_R80Data_Log_Values,
       .populate_R160Data_Log_Values = populate_R160Data_Log_Values,
       .UpdateDataLogOutputValues = UpdateDataLogOutputValues,
-      .LoadStaticDATA_LOG_M_Configuration = LoadStaticDATA_LOG_M_Configuration,
-      .DATA_LOG_M = DATA_LOG_M,
-      .DATALOG_FAST_DLOG_17894 = DATALOG_FAST_DLOG_17894,
-      .LogEventMonitor = LogEventMonitor,
-      .COND_MON_NV_MEM_LOG_17753 = COND_MON_NV_MEM_LOG_17753,
+      .start_event_log = StartEventLog,
       .copy_ControlID =
           [] {
             std::strncpy(ram_ControlID, ee_ControlID, TW_ID_BYTES - 1);
             ram_ControlID[TW_ID_BYTES - 1] = 0;
           },
       .DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect,
+      .take_fast_log_memory = TakeFastDataLogMemory,
+      .start_fast_log = StartFastDataLog,
+      .start_value_log = StartValueLog,
+      .start_trend_log = StartTrendDataLog,
   };
 }
 
@@ -172,6 +160,7 @@ ExecutivePort::Service service_part() {
               ChangeTokenHandle = handle;
           },
       .InitializeTarnwick = InitializeTarnwick,
+      .identification_texts = TwSetIdentificationTexts,
   };
 }
 
@@ -190,11 +179,9 @@ ExecutivePort::Can can_part() {
       .NmtCanMessageBufferA = &nmt_frames[0],
       .NmtCanMessageBufferB = &nmt_frames[1],
       .NmtCanMessageBufferC = &nmt_frames[2],
-      .CanVersion = [] { return static_cast<std::int32_t>(CanVersion()); },
+      .show_version = [](std::int32_t port) { ShowCanVersion(port); },
       .init_can_protocols = init_can_protocols,
-      // The positioners' slow-message and identity processes of network A.
-      .CANOPEN_QKTSlowMsg0 = [](std::intptr_t) { CANOPEN_QKTSlowMsg0(); },
-      .QKT_Tx_Rcv_Identity0 = [](std::intptr_t) { QKT_Tx_Rcv_Identity0(); },
+      .start_positioner_processes = StartQktProcesses,
   };
 }
 
@@ -202,7 +189,7 @@ ExecutivePort::Modbus modbus_part() {
   return {
       .modSPid = _modSPid,
       .modMPid = _modMPid,
-      .scan_tcp = scan_tcp,
+      .start_scan_tcp = scan_tcp_start,
       .modbus_slave = start_modbus_slave_or_sim,
       .modbus_master = start_modbus_master,
   };
@@ -218,7 +205,7 @@ ExecutivePort::Links links_part() {
       .ZTIO_devPutc = ZTIO_devPutc,
       .InitEthPorts = InitEthPorts,
       .CheckTTYControlPrams = CheckTTYControlPrams,
-      .sio_control = sio_control,
+      .port_devices = SetPortDevices,
       .MASTER_CHASS_T92_4821 = MASTER_CHASS_T92_4821,
   };
 }

@@ -1,9 +1,11 @@
 #include "service/TwControl.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
+#include "executive/runtime_pins.h"
 #include "executive/send_evt.h"
 #include "platform/accounts.h"
 #include "platform/console.h"
@@ -11,6 +13,7 @@
 #include "platform/ztosleep.h"
 #include "service/Tarnwick.h"
 #include "service/TarnwickSupport.h"
+#include "service/TarnwickVersion.h"
 #include "service/TwSessions.h"
 
 namespace {
@@ -175,4 +178,32 @@ void GetTargetName(char* out) {
   ZTGetTargetName(name);
   name[TW_ID_BYTES - 1] = '\0';
   copy_out(out, name);
+}
+
+char sys_control_name[40] = "";
+
+namespace {
+
+constexpr const char* kIdWho = "identification texts";
+const AppWriter<VarType::Text> app_id_pin{"IFACE_MODE.TARNWICK.APP_ID", kIdWho};
+const AppWriter<VarType::Text> product_id_pin{"IFACE_MODE.TARNWICK.PRODUCT_ID", kIdWho};
+const AppWriter<VarType::Text> protocol_id_pin{"IFACE_MODE.TARNWICK.PROTOCOL_ID", kIdWho};
+const AppWriter<VarType::Text> system_id_pin{"IFACE_MODE.TARNWICK.SYSTEM_ID", kIdWho};
+
+// Copies a text into a text pin with the 40-byte limit.
+void set_text_pin(const AppWriter<VarType::Text>& pin, const char* text) {
+  Text40& t = *pin;
+  std::strncpy(t.c, text, TEXT_LEN - 1);
+  t.c[TEXT_LEN - 1] = '\0';
+}
+
+}  // namespace
+
+void TwSetIdentificationTexts() {
+  char app_id[80];
+  std::snprintf(app_id, sizeof app_id, "%s %s", uvAppName, CdrDate);
+  set_text_pin(app_id_pin, app_id);
+  set_text_pin(product_id_pin, sys_control_name);
+  set_text_pin(protocol_id_pin, TarnwickVersion());
+  set_text_pin(system_id_pin, OSVersionNumber);
 }

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "board/VantaChassis.h"
+#include "board/VantaCommPorts.h"
 #include "board/VantaHwDepend.h"
 #include "board/VantaTssProcess.h"
+#include "canopen/canopen.h"
 #include "executive/io_gather.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
@@ -17,6 +19,7 @@
 #include "executive/runtime_pins.h"
 #include "executive/startup_list.h"
 #include "executive/task_times.h"
+#include "service/TwControl.h"
 #include "storage/datalog_block.h"
 #include "storage/datalog_cfg.h"
 #include "storage/datalog_fast.h"
@@ -32,6 +35,8 @@ const void* const volatile kRuntimeCode[] = {
     reinterpret_cast<const void*>(&VantaTssPinsOfApp), reinterpret_cast<const void*>(&init_local),
     reinterpret_cast<const void*>(&bind_trend_dlog_pins), reinterpret_cast<const void*>(&bind_fast_dlog_pins),
     reinterpret_cast<const void*>(&LoadStaticDATA_LOG_M_Configuration),
+    reinterpret_cast<const void*>(&SetPortDevices),    reinterpret_cast<const void*>(&ShowCanVersion),
+    reinterpret_cast<const void*>(&TwSetIdentificationTexts),
 };
 
 TEST(RuntimePins, EveryOneReachesItsDeclaredPin) {

@@ -8,15 +8,20 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "canopen/can_networks.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen_stack_fixture.h"
 #include "executive/app_memory.h"
+#include "executive/appmain.h"
 #include "executive/link.h"
 #include "host/can_bus.h"
+#include "host/kernel.h"
 #include "host/platform_services.h"
 #include "host/positioner_double.h"
+#include "platform/ztosleep.h"
 
 namespace {
 
@@ -219,6 +224,24 @@ TEST_F(Can2Positioners, NotMasterControllerPutsNothingOnTheBus) {
   // Network A disabled: nothing is filled.
   cell("CNFG_CAN1.NETWORK1.CAN_NTW_EN") = 0;
   EXPECT_FALSE(QktSlowMessages(0));
+}
+
+// The start-up step starts both processes, named and placed as the stop and the
+// service tools know them, and keeps their ids.
+TEST(Can2PositionerProcesses, StartUpStartsBothAndKeepsTheirIds) {
+  host::reset_all();
+  // The processes' own sleep: on the manual clock they wait in it.
+  const auto sleep_before = qkt_process_sleep;
+  qkt_process_sleep = [](std::uint32_t ms) { ZTOS_SleepMillisec(ms); };
+  StartQktProcesses();
+  EXPECT_NE(CANOPEN_QKTSlowMsgPid0, 0);
+  EXPECT_NE(QKT_Tx_Rcv_IdentityPid0, 0);
+  std::vector<std::pair<std::string, int>> procs;
+  for (host::TaskId id : host::task_list()) procs.emplace_back(host::task_name(id), host::task_priority_get(id));
+  EXPECT_EQ(procs, (std::vector<std::pair<std::string, int>>{{"_CANOPEN_QKTSlowMsg", 39}, {"_QKT_Tx_Rcv_Identity", 39}}));
+  host::reset_all();
+  qkt_process_sleep = sleep_before;
+  CANOPEN_QKTSlowMsgPid0 = QKT_Tx_Rcv_IdentityPid0 = 0;
 }
 
 }  // namespace

@@ -120,71 +120,50 @@ TEST_F(Exec2Release, FramesFlagsAndOrderOverTwoSlowFrames) {
   EXPECT_EQ(recorded_count("UpdateDataLogOutputValues"), 2);
 }
 
+// Every step of the start is one call of the port, in the list's order; the
+// executive itself starts the rate groups and the master clock.
 TEST_F(Exec2Schedule, StartUpListOrderAndWords) {
   start();
-  EXPECT_EQ(recorded_calls(),
-            (std::vector<std::string>{"InitVantaTss 0",
-                                      "InitVantaTss 1", "InitVantaPSMon", "copy_ControlID", "sio_control 1",
-                                      "init_can_protocols", "modbus 5", "modbus 6", "modbus 7", "modbus 8",
-                                      "modmstr 3", "modmstr 4", "set_ChangeTokenHandle",
-                                      "InitializeTarnwick 1 0 0 7 11", "LoadStaticDATA_LOG_M_Configuration"}));
+  EXPECT_EQ(recorded_calls(), (std::vector<std::string>{"take_fast_log_memory",
+                                                         "start_speed_channel 0",
+                                                         "start_speed_channel 1",
+                                                         "start_event_log",
+                                                         "start_positioner_processes",
+                                                         "show_version 0",
+                                                         "show_version 2",
+                                                         "start_fast_log",
+                                                         "show_version 1",
+                                                         "start_chassis_status",
+                                                         "identification_texts",
+                                                         "copy_ControlID",
+                                                         "start_value_log",
+                                                         "port_devices",
+                                                         "init_can_protocols",
+                                                         "start_scan_tcp",
+                                                         "modbus 5",
+                                                         "modbus 6",
+                                                         "modbus 7",
+                                                         "modbus 8",
+                                                         "modmstr 3",
+                                                         "modmstr 4",
+                                                         "set_ChangeTokenHandle",
+                                                         "InitializeTarnwick 1 0 0 7 11",
+                                                         "start_trend_log"}));
   std::vector<std::pair<std::string, int>> procs;
   for (host::TaskId id : host::task_list()) procs.emplace_back(host::task_name(id), host::task_priority_get(id));
-  // The board's monitors end at once here; the rest stay. The 10 ms task starts
-  // the chassis thread as soon as it is created.
+  // The 10 ms task starts the chassis thread as soon as it is created.
   EXPECT_EQ(procs, (std::vector<std::pair<std::string, int>>{{"_R10", 11},
                                                                {"__MASTER_CHASS_T92_4821", 39},
                                                                {"_R20", 12},
                                                                {"_R40", 13},
                                                                {"_R80", 14},
                                                                {"_R160", 15},
-                                                               {"LogEventMonitor", 40},
-                                                               {"_CANOPEN_QKTSlowMsg", 39},
-                                                               {"_QKT_Tx_Rcv_Identity", 39},
-                                                               {"DATALOG_FAST_DLOG_17894", 42},
-                                                               {"COND_MON_NV_MEM_LOG_17753", 40},
-                                                               {"scan_tcp", 40},
-                                                               {"DATA_LOG_M", 42},
                                                                {"MasterClockProcess", 8}}));
   EXPECT_NE(R10_pid, 0);
-  EXPECT_NE(DATA_LOG_M_pid, 0);
   ASSERT_NE(TaskTimesRG, nullptr);
   EXPECT_EQ(numRGInApplication, 10);
   EXPECT_EQ(num_zkp_files, 22);
   EXPECT_EQ(FIRST_SERV_HDR_INDEX, -1);
-  EXPECT_EQ(using_data_log, 1);
-
-  // The fast data log: 17700 lines of 118 words cleared, the rest of the 8 MiB untouched.
-  ASSERT_NE(DATALOG_FAST_DLOG_17894_SAptr, nullptr);
-  EXPECT_EQ(DATALOG_FAST_DLOG_17894_NumLines * DATALOG_FAST_DLOG_17894_LineLength, 2088600);
-  EXPECT_EQ(DATALOG_FAST_DLOG_17894_Aptr, DATALOG_FAST_DLOG_17894_SAptr);
-  EXPECT_EQ(DATALOG_FAST_DLOG_17894_LineOn, &DATALOG_FAST_DLOG_17894_TLineOn);
-  const auto* words = static_cast<const std::uint32_t*>(DATALOG_FAST_DLOG_17894_SAptr);
-  EXPECT_EQ(words[0], 0u);
-  EXPECT_EQ(words[2088599], 0u);
-  EXPECT_EQ(kFastDataLogBytes - 2088600u * 4u, 34208u);
-}
-
-TEST_F(Exec2Schedule, MissingFastDataLogMemoryIsReportedAndTheStartGoesOn) {
-  // Leave less than 8 MiB in the partition.
-  std::vector<void*> taken;
-  while (void* block = ZTOS_GetMem(1u << 20)) taken.push_back(block);
-  for (int i = 0; i < 4 && !taken.empty(); ++i) {
-    ZTOS_FreeMem(taken.back(), 1u << 20);
-    taken.pop_back();
-  }
-  start();
-  EXPECT_EQ(DATALOG_FAST_DLOG_17894_SAptr, nullptr);
-  EXPECT_NE(host::console_text().find("ERROR:  Not enough RAM for DataLog.\n"), std::string::npos);
-  EXPECT_EQ(EventSharedMem[TailEvent].level, 6u);
-  EXPECT_STREQ(EventSharedMem[TailEvent].text,
-               "FATAL ERROR: Not Enough RAM available for DataLog DATALOG_FAST_DLOG_17894");
-  // The list went on and ran to its end.
-  const std::vector<std::string> calls = recorded_calls();
-  EXPECT_EQ(calls.front(), "InitVantaTss 0");
-  EXPECT_EQ(calls.back(), "LoadStaticDATA_LOG_M_Configuration");
-  EXPECT_NE(DATA_LOG_M_pid, 0);
-  for (void* block : taken) ZTOS_FreeMem(block, 1u << 20);
 }
 
 struct OverrunCase {

@@ -18,11 +18,11 @@ class ExecPort : public ::testing::Test {
 TEST_F(ExecPort, FullPortLeavesNothingUnbound) { EXPECT_EQ(exec_port_unbound(), std::vector<std::string>{}); }
 
 TEST_F(ExecPort, EmptyHooksAreNamedByPartAndPlace) {
-  exec_port.can.COisused = nullptr;                              // the fifth of the CAN part's 13
-  exec_port.board.VANTAT92_IO_CHASS_STATUS_4460Temp = nullptr;  // the board part's last
+  exec_port.can.COisused = nullptr;                              // the fifth of the CAN part's 12
+  exec_port.board.start_chassis_status = nullptr;  // the board part's last
   exec_port.app = {};
-  EXPECT_EQ(exec_port_unbound(), (std::vector<std::string>{"executive port, board: hook 27 of 27 is empty",
-                                                           "executive port, CAN: hook 5 of 13 is empty",
+  EXPECT_EQ(exec_port_unbound(), (std::vector<std::string>{"executive port, board: hook 24 of 24 is empty",
+                                                           "executive port, CAN: hook 5 of 12 is empty",
                                                            "executive port, application: hook 1 of 1 is empty"}));
 }
 
@@ -34,8 +34,8 @@ TEST_F(ExecPort, EveryHookOfEveryPartIsChecked) {
     int hooks;
   };
   const Case cases[] = {
-      {"board", [] { exec_port.board = {}; }, 27},     {"storage", [] { exec_port.storage = {}; }, 15},
-      {"service", [] { exec_port.service = {}; }, 4},  {"CAN", [] { exec_port.can = {}; }, 13},
+      {"board", [] { exec_port.board = {}; }, 24},     {"storage", [] { exec_port.storage = {}; }, 15},
+      {"service", [] { exec_port.service = {}; }, 5},  {"CAN", [] { exec_port.can = {}; }, 12},
       {"Modbus", [] { exec_port.modbus = {}; }, 5},    {"links", [] { exec_port.links = {}; }, 8},
       {"application", [] { exec_port.app = {}; }, 1},
   };

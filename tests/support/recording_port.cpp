@@ -87,10 +87,6 @@ void idle_process(std::intptr_t) {
   for (;;) ZTOS_SuspendProcess(ZTOS_GetCurrentProcessid());
 }
 
-// A process that ends at once, as the board's monitors do once the
-// application no longer runs.
-void ending_process(std::intptr_t) {}
-
 // The words and buffers the recording port points at.
 struct Words {
   std::uint32_t VantaTssUsed[2];
@@ -131,11 +127,8 @@ ExecutivePort::Board recording_board() {
   p.HiEventLatch = &words.HiEventLatch;
   p.TimeStampClockVanta = &words.TimeStampClockVanta;
   p.TimeStampMsCntrVanta = &words.TimeStampMsCntrVanta;
-  p.InitVantaTss = [](std::int32_t channel) { record("InitVantaTss " + std::to_string(channel)); };
-  p.InitVantaPSMon = [] { record("InitVantaPSMon"); return std::int32_t{1}; };
-  p.VANTAT92_IO_TSS_01_4517OpenWireTest = ending_process;
-  p.VANTAT92_IO_TSS_02_4520OpenWireTest = ending_process;
-  p.VANTAT92_IO_CHASS_STATUS_4460Temp = ending_process;
+  p.start_speed_channel = [](std::int32_t channel) { record("start_speed_channel " + std::to_string(channel)); };
+  p.start_chassis_status = [] { record("start_chassis_status"); };
   return p;
 }
 
@@ -149,13 +142,13 @@ ExecutivePort::Storage recording_storage() {
   p.populate_R80Data_Log_Values = [] { count<"populate_R80Data_Log_Values">(); };
   p.populate_R160Data_Log_Values = [] { count<"populate_R160Data_Log_Values">(); };
   p.UpdateDataLogOutputValues = [] { count<"UpdateDataLogOutputValues">(); };
-  p.LoadStaticDATA_LOG_M_Configuration = [] { record("LoadStaticDATA_LOG_M_Configuration"); };
-  p.DATA_LOG_M = idle_process;
-  p.DATALOG_FAST_DLOG_17894 = idle_process;
-  p.LogEventMonitor = idle_process;
-  p.COND_MON_NV_MEM_LOG_17753 = idle_process;
+  p.start_event_log = [] { record("start_event_log"); };
   p.copy_ControlID = [] { record("copy_ControlID"); };
   p.DATALOG_FAST_DLOG_17894_Collect = [] { count<"DATALOG_FAST_DLOG_17894_Collect">(); };
+  p.take_fast_log_memory = [] { record("take_fast_log_memory"); };
+  p.start_fast_log = [] { record("start_fast_log"); };
+  p.start_value_log = [] { record("start_value_log"); };
+  p.start_trend_log = [] { record("start_trend_log"); };
   return p;
 }
 
@@ -169,6 +162,7 @@ ExecutivePort::Service recording_service() {
            std::to_string(w) + " " + std::to_string(u));
     return std::int32_t{0};
   };
+  p.identification_texts = [] { record("identification_texts"); };
   return p;
 }
 
@@ -186,10 +180,9 @@ ExecutivePort::Can recording_can() {
   p.NmtCanMessageBufferA = words.NmtCanMessageBuffer[0];
   p.NmtCanMessageBufferB = words.NmtCanMessageBuffer[1];
   p.NmtCanMessageBufferC = words.NmtCanMessageBuffer[2];
-  p.CanVersion = [] { return std::int32_t{3}; };
+  p.show_version = [](std::int32_t port) { record("show_version " + std::to_string(port)); };
   p.init_can_protocols = [] { record("init_can_protocols"); };
-  p.CANOPEN_QKTSlowMsg0 = idle_process;
-  p.QKT_Tx_Rcv_Identity0 = idle_process;
+  p.start_positioner_processes = [] { record("start_positioner_processes"); };
   return p;
 }
 
@@ -197,7 +190,7 @@ ExecutivePort::Modbus recording_modbus() {
   ExecutivePort::Modbus p{};
   p.modSPid = words.modSPid;
   p.modMPid = words.modMPid;
-  p.scan_tcp = idle_process;
+  p.start_scan_tcp = [] { record("start_scan_tcp"); };
   p.modbus_slave = [](std::int32_t instance) { record("modbus " + std::to_string(instance)); };
   p.modbus_master = [](std::int32_t instance) { record("modmstr " + std::to_string(instance)); };
   return p;
@@ -217,7 +210,7 @@ ExecutivePort::Links recording_links() {
   };
   p.InitEthPorts = [] { record("InitEthPorts"); };
   p.CheckTTYControlPrams = [] { count<"CheckTTYControlPrams">(); };
-  p.sio_control = [](std::int32_t dev) { record("sio_control " + std::to_string(dev)); };
+  p.port_devices = [] { record("port_devices"); };
   p.MASTER_CHASS_T92_4821 = idle_process;
   return p;
 }
