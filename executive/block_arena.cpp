@@ -17,7 +17,7 @@ std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to *
 }  // namespace
 
 BlockArenas::~BlockArenas() {
-  for (const Chunk& c : chunks_) ::operator delete(c.memory, c.bytes, std::align_val_t{c.align});
+  for (const Chunk& c : chunks_) ::operator delete(c.memory, std::align_val_t{c.align});
 }
 
 std::byte* BlockArenas::chunk(std::size_t bytes, std::size_t align) {
@@ -25,7 +25,7 @@ std::byte* BlockArenas::chunk(std::size_t bytes, std::size_t align) {
   try {
     chunks_.push_back({p, bytes, align});
   } catch (...) {
-    ::operator delete(p, bytes, std::align_val_t{align});
+    ::operator delete(p, std::align_val_t{align});
     throw;
   }
   return p;

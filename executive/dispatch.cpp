@@ -6,7 +6,7 @@
 #include "executive/appmain.h"
 #include "executive/dispatch_plan.h"
 #include "executive/end_of_pass.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
 #include "executive/net_b_unpack.h"
@@ -58,12 +58,12 @@ void run_task_functions(int index) {
 }
 
 void can_processing(int index) {
-  const std::int32_t* in_use = exec_can_io.COisused;
+  const std::int32_t* in_use = exec_port.can.COisused;
   if (index == 0) {
-    if (in_use[0] != 0) exec_can_io.CanOpen(0, 10);
-    if (in_use[2] != 0) exec_can_io.CanOpen(2, 10);
+    if (in_use[0] != 0) exec_port.can.CanOpen(0, 10);
+    if (in_use[2] != 0) exec_port.can.CanOpen(2, 10);
   } else if (index == 1) {
-    if (in_use[1] != 0) exec_can_io.CanOpen(1, 20);
+    if (in_use[1] != 0) exec_port.can.CanOpen(1, 20);
     net_b_unpack();
   }
 }
@@ -99,13 +99,13 @@ void dispatcher_pass(int index) {
 
 void dispatcher_sample(int index) {
   switch (index) {
-    case 0: exec_datalog.populate_R10Data_Log_Values(); break;
-    case 1: exec_datalog.populate_R20Data_Log_Values(); break;
-    case 2: exec_datalog.populate_R40Data_Log_Values(); break;
-    case 3: exec_datalog.populate_R80Data_Log_Values(); break;
+    case 0: exec_port.storage.populate_R10Data_Log_Values(); break;
+    case 1: exec_port.storage.populate_R20Data_Log_Values(); break;
+    case 2: exec_port.storage.populate_R40Data_Log_Values(); break;
+    case 3: exec_port.storage.populate_R80Data_Log_Values(); break;
     default:
-      exec_datalog.populate_R160Data_Log_Values();
-      exec_datalog.UpdateDataLogOutputValues();
+      exec_port.storage.populate_R160Data_Log_Values();
+      exec_port.storage.UpdateDataLogOutputValues();
       break;
   }
 }

@@ -10,7 +10,8 @@
 
 #include "executive/dispatch.h"
 #include "executive/dispatch_plan.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/link.h"
 #include "executive/task_times.h"
 #include "host/kernel.h"
@@ -90,7 +91,7 @@ class DispatchPlan : public ::testing::Test {
  protected:
   void SetUp() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     ran.reserve(1000);
     link(declare_plan_sheet);
   }

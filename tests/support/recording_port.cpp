@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "executive/app_memory.h"
-#include "executive/exec_seams.h"
 #include "platform/ztosproc.h"
 
 namespace {
@@ -274,8 +273,3 @@ SchedulerHooks recording_scheduler() {
   };
 }
 
-// The older names (executive/exec_seams.h).
-void exec_seams_reset() { record_exec_port(); }
-std::vector<std::string> exec_seam_calls() { return recorded_calls(); }
-int exec_seam_count(const std::string& name) { return recorded_count(name); }
-SchedulerHooks exec_sched_standins() { return recording_scheduler(); }

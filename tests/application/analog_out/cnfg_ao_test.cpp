@@ -27,7 +27,8 @@
 #include "board/VantaHwDepend.h"
 #include "board/VantaRbFaults.h"
 #include "executive/app_memory.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/io_gather.h"
 #include "executive/link.h"
 #include "executive/registry.h"
@@ -704,7 +705,7 @@ TEST(AoBoard, GatherWritesTheCountsSaturatedAtTheBoard) {
         *offset = VantaCalOffset(pair);
       },
   };
-  exec_board_io.WriteAnalogOut = WriteAnalogOut;
+  exec_port.board.WriteAnalogOut = WriteAnalogOut;
   b.pass(R160);
   b.set("CNFG_AO.AO_02.FRC_ENBL.LATCH_R", 1);
   b.set("CNFG_AO.AO_02.FORCE_SETPT.RAMP", 25);
@@ -720,7 +721,7 @@ TEST(AoBoard, GatherWritesTheCountsSaturatedAtTheBoard) {
   EXPECT_EQ(stVantaActData[1].MaDemand, 0);
   R10_iogather();
   EXPECT_EQ(host::board_reg_peek(0x8080F180 - host::kBoardRegBase, 16), 0u);
-  exec_seams_reset();
+  record_exec_port();
   IoLock = 1;
 }
 

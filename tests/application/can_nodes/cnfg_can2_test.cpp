@@ -29,7 +29,8 @@
 #include <vector>
 
 #include "canopen/canopen_mscan.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/io_gather.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
@@ -205,14 +206,14 @@ TEST(CanNetworkLeds, StatusLedPatterns) {
 }
 
 TEST_F(CanNetworkBlock, NetworkCSyncEveryThirtyMsWithRate25) {
-  exec_seams_reset();
+  record_exec_port();
   b_.set("CNFG_CAN3.NETWORK3.NMT_MSTR", 2);
   b_.set("CNFG_CAN3.NETWORK3.SYNC_RATE", 25);
   b_.set("CNFG_CAN1.NETWORK1.NMT_MSTR", 1);
   for (int pass = 0; pass < 9; ++pass) R10_iogather();
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 2"), 3);
-  EXPECT_EQ(exec_seam_count("CanOpenSendNmtNow 0"), 0);
-  exec_seams_reset();
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 2"), 3);
+  EXPECT_EQ(recorded_count("CanOpenSendNmtNow 0"), 0);
+  record_exec_port();
 }
 
 TEST_F(CanNetworkBlock, NetworkBNodeStartFollowsItsPermissive) {
@@ -276,7 +277,7 @@ class NodeLifeCycle : public ::testing::Test {
     CANControllerMemory = {};
     bind_real_can_stack();
     bind_real_node_stack();
-    exec_can_io.RxPdoBufferB = reinterpret_cast<std::uint8_t*>(RxPdoBufferB.data());
+    exec_port.can.RxPdoBufferB = reinterpret_cast<std::uint8_t*>(RxPdoBufferB.data());
     ChassisReset();
   }
   void TearDown() override {

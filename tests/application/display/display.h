@@ -8,7 +8,8 @@
 
 #include "blocks/service_sessions.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/rederive.h"
 #include "executive/registry.h"
 #include "executive/transfers.h"
@@ -108,14 +109,14 @@ class Disp4Bench : public SheetBench {
       DATALOG_FAST_DLOG_17894_TLineOn = 0;
       DATALOG_FAST_DLOG_17894_LineOn = &DATALOG_FAST_DLOG_17894_TLineOn;
       DATALOG_FAST_DLOG_17894_Line = 0;
-      exec_datalog.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
+      exec_port.storage.DATALOG_FAST_DLOG_17894_Collect = DATALOG_FAST_DLOG_17894_Collect;
     }
     bench_.start();
     if (ring_) reset_fast_dlog_block();
   }
   ~Disp4Bench() {
     if (!ring_) return;
-    exec_seams_reset();
+    record_exec_port();
     ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
     DATALOG_FAST_DLOG_17894_SAptr = nullptr;
     DATALOG_FAST_DLOG_17894_LineOn = nullptr;

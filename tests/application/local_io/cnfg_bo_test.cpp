@@ -5,7 +5,8 @@
 #include <string>
 
 #include "board/VantaDiscretes.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/io_gather.h"
 #include "host/board_model.h"
 #include "tests/application/relay_out/relay_out.h"
@@ -24,12 +25,12 @@ class BoardRelayReadback : public ::testing::Test {
  protected:
   void SetUp() override {
     host::board_model_reset();
-    exec_board_io.ReadBooleanInput = ReadBooleanInput;
-    exec_board_io.WriteBooleanOutput = WriteBooleanOutput;
+    exec_port.board.ReadBooleanInput = ReadBooleanInput;
+    exec_port.board.WriteBooleanOutput = WriteBooleanOutput;
     b.run_ms(200);  // the saved functions have reached the 10 ms group
   }
   void TearDown() override {
-    exec_seams_reset();
+    record_exec_port();
     host::board_model_reset();
   }
   // One 10 ms frame: the gather, then the pass.

@@ -13,7 +13,8 @@
 #include "board/VantaDiscretes.h"
 #include "board/VantaTss.h"
 #include "executive/app_memory.h"
-#include "executive/exec_seams.h"
+#include "executive/exec_port.h"
+#include "platform/app_running.h"
 #include "executive/io_gather.h"
 #include "executive/registry.h"
 #include "host/board_model.h"
@@ -197,11 +198,11 @@ class Lio1Bench : public SheetBench {
     host::rtc_set_source([this] { return now_; });
     Global_Time_Zone = 0.0f;
     dst_mode = dst_is_active = 0;
-    saved_io_ = exec_board_io;
+    saved_io_ = exec_port.board;
     bench_.start();
   }
   ~Lio1Bench() {
-    exec_board_io = saved_io_;
+    exec_port.board = saved_io_;
     board_edge_latches_reset();
     host::rtc_reset();
     Global_Time_Zone = 0.0f;
@@ -214,9 +215,9 @@ class Lio1Bench : public SheetBench {
     host::board_model_reset();
     VantaDiscretesReset();
     VantaTimeStampEn = 1;
-    exec_board_io.ReadBooleanInput = ReadBooleanInput;
-    exec_board_io.LoEventLatch = &LoEventLatch;
-    exec_board_io.HiEventLatch = &HiEventLatch;
+    exec_port.board.ReadBooleanInput = ReadBooleanInput;
+    exec_port.board.LoEventLatch = &LoEventLatch;
+    exec_port.board.HiEventLatch = &HiEventLatch;
     board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
     board_ = true;
   }
@@ -245,7 +246,7 @@ class Lio1Bench : public SheetBench {
     bench_.tick();
   }
 
-  BoardIoSeam saved_io_{};
+  ExecutivePort::Board saved_io_{};
   bool board_ = false;
   timespec now_{};
 };

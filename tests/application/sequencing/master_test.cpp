@@ -25,7 +25,8 @@
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
-#include "executive/exec_seams.h"
+#include "platform/app_running.h"
+#include "support/recording_port.h"
 #include "executive/housekeeping.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
@@ -135,7 +136,7 @@ class Seq1Cycle : public ::testing::Test {
  protected:
   void SetUp() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     InitAppEventRing();
     SYS_INFO_C_PWD = SYS_INFO_LOCK_PER = SYS_INFO_STOP_PER = SYS_INFO_UPDATE_EE = SYS_INFO_LOCK_IO = 0;
     SYS_INFO_RG_SLIP = 0;
@@ -144,7 +145,7 @@ class Seq1Cycle : public ::testing::Test {
     TaskTimesRG = nullptr;
     DATALOG_FAST_DLOG_17894_SAptr = nullptr;
     ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, nullptr);
-    exec_board.Assert_IOLOCK = Assert_IOLOCK;
+    exec_port.board.Assert_IOLOCK = Assert_IOLOCK;
     const LinkReport r = link_application(declare_sheets(seq1_sheets()), {.allow_stubs = true});
     for (const std::string& e : r.errors) ADD_FAILURE() << e;
     ASSERT_TRUE(r.ok());
@@ -154,7 +155,7 @@ class Seq1Cycle : public ::testing::Test {
   }
   void TearDown() override {
     host::reset_all();
-    exec_seams_reset();
+    record_exec_port();
     KillTaskTimes(kTaskTimeRecords);
     if (DATALOG_FAST_DLOG_17894_SAptr) ZTOS_FreeMem(DATALOG_FAST_DLOG_17894_SAptr, kFastDataLogBytes);
     DATALOG_FAST_DLOG_17894_SAptr = nullptr;
@@ -211,7 +212,7 @@ class Seq1Cycle : public ::testing::Test {
     return t;
   }
   static int calls(const std::string& name) {
-    const auto c = exec_seam_calls();
+    const auto c = recorded_calls();
     return static_cast<int>(std::count(c.begin(), c.end(), name));
   }
 };
