@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "host/kernel_detail.h"
 
@@ -117,15 +118,36 @@ void jump(Task* from, Task* to) {
   switched_in(from);
 }
 
-// What a task's fiber runs: the task, then the switch to the CPU thread's own
-// context, where the fiber ends (the record with its stack goes later).
-bc::fiber fiber_main(Task* t) {
-  switched_in(t);
-  task_body(t);
+// What a task's fiber runs: the task, then a last switch to the CPU thread's
+// own context. The fiber does not return: its end would have the CPU side read
+// the fiber's record on the task's stack after the switch, which a reset may
+// already have unmapped. Its context stays in the task, which drops it
+// unresumed with the stack.
+//
+// AddressSanitizer frees the ending fiber's fake stack (where instrumented
+// frames keep their locals to catch uses after return) at the annotation, so
+// the frame that switches last keeps its locals on the real stack.
+#ifdef TC_FIBER_ASAN
+#define TC_FIBER_END_ATTRIBUTES __attribute__((noreturn, noinline, no_sanitize("address")))
+#else
+#define TC_FIBER_END_ATTRIBUTES __attribute__((noreturn, noinline))
+#endif
+TC_FIBER_END_ATTRIBUTES void fiber_end(Task* t) {
 #ifdef TC_FIBER_ASAN
   __sanitizer_start_switch_fiber(nullptr, g_cpu.stack_bottom, g_cpu.stack_size);  // this fiber's frames end
 #endif
-  return std::move(g_cpu.fiber);
+  bc::fiber* save = &t->fiber;
+  std::move(g_cpu.fiber).resume_with([save](bc::fiber&& back) {
+    *save = std::move(back);
+    return bc::fiber{};
+  });
+  std::abort();  // an ended task is never resumed
+}
+
+bc::fiber fiber_main(Task* t) {
+  switched_in(t);
+  task_body(t);
+  fiber_end(t);
 }
 
 Task* holding_task() {
@@ -206,6 +228,17 @@ void worker_main() {
 }  // namespace
 
 Task::~Task() {
+  // A task deleted while its fiber is suspended (a deleted task that never
+  // reached a kernel call, a kernel reset) is not unwound: the fiber's
+  // destructor would resume it on its stack, which goes with the task. Its
+  // context is moved into storage that is never destroyed, which leaves the
+  // member empty.
+  union Dropped {
+    boost::context::fiber fiber;
+    Dropped() {}
+    ~Dropped() {}
+  } dropped;
+  if (fiber) new (&dropped.fiber) boost::context::fiber(std::move(fiber));
 #ifdef TC_FIBER_TSAN
   if (tsan_fiber) __tsan_destroy_fiber(tsan_fiber);
 #endif
