@@ -563,7 +563,8 @@ TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
 // The preemption watchdog: a task that computes past the limit without a
 // hand-over point, while an interrupt waits, is counted and named; the same work
 // with preemption points lets it in within the limit (a few tries each: a busy
-// machine may take a host thread off its core for longer than the limit).
+// machine may take a host thread off its core for longer than the limit). The
+// work is measured in the thread's processor time, as the watchdog counts it.
 TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
   const auto run_once = [](bool points) {
     preempt_watch_reset();
@@ -572,8 +573,16 @@ TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
     const TaskId id = spawn("cruncher", 50, [&, points] {
       computing = true;
       while (!interrupt_coming) std::this_thread::yield();
-      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
-      while (std::chrono::steady_clock::now() < end)
+      // 5 ms of the thread's own processor time, which the watchdog counts,
+      // however long a busy host makes that in wall time.
+      const auto cpu_ms = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+      };
+      const double end = cpu_ms() + 5;
+      const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (cpu_ms() < end && std::chrono::steady_clock::now() < wall_end)
         if (points) preempt_point();
     });
     while (!computing) std::this_thread::yield();
