@@ -167,7 +167,11 @@ void Exec2Schedule::start(bool real_clock, bool idle_task) {
   if (idle_task) FRTimeTaskPid = ZTOS_CreateProcess(FRTimeTask, 4096, 251, "FRTimeTask", 0);
   init_blks();
   RunMasterClockSched = ZTOS_CreateProcess(RunMasterClockProcess, 4096, 8, "MasterClockProcess", 0);
-  if (!real_clock) host::run_until_idle();
+  // Every task made so far waits at the gate before it opens, on either clock:
+  // a flush frees only the tasks already waiting, and a group that came to the
+  // gate late would wait there for good (the module's start sleeps 10 ms here
+  // so that its lower-priority tasks reach the gate).
+  host::run_until_idle();
   ApplicationRunning = 1;
   ZTClkConnect(RgSchedDoRun, 0);
   ZTOS_FlushSemaphore(app_inited);
