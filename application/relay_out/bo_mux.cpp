@@ -5,8 +5,8 @@
 // its source's rate group and read here through its transfer slot); the
 // level-switch list SEL_LSW (80 ms) gathers the 35 analog values a relay's
 // level switch can watch.
+#include <initializer_list>
 #include <string>
-
 
 #include "blocks/bool_list.h"
 #include "blocks/device_link.h"
@@ -153,29 +153,46 @@ constexpr LevelEntry kLevelSources[35] = {
     {nullptr, nullptr}, {nullptr, nullptr},  // 31 ... 35 Spare_31 ... Spare_35
 };
 
-void tag(SheetDecl& s, PassSeq& q, const char* name, const char* source) { s.add<BName>(name, q, {source}); }
+// A tag: a named copy (BName) of another sheet's status signal. A row that
+// names a place (rate group, task function, key) starts a new sequence there;
+// one without follows the block declared before it.
+struct Tag {
+  const char* name;
+  const char* source;
+  RateGroup group = RateGroup::R10;
+  int task_fn = 0;  // 0: after the previous block
+  int key = 0;
+};
+
+void tags(SheetDecl& s, PassSeq& q, std::initializer_list<Tag> rows) {
+  for (const Tag& t : rows) {
+    if (t.task_fn != 0) q = {t.group, t.task_fn, t.key};
+    s.add<BName>(t.name, q, {t.source});
+  }
+}
 
 void declare_BO_MUX(AppDecl& app) {
   SheetDecl& s = app.sheet("BO_MUX");
+  constexpr RateGroup R10 = RateGroup::R10, R20 = RateGroup::R20, R40 = RateGroup::R40, R80 = RateGroup::R80,
+                      R160 = RateGroup::R160;
 
   // 10 ms tags, _R10_TASK_23, around the frequency-control tag.
-  PassSeq q{RateGroup::R10, 23, 140};
-  tag(s, q, "ON_LINE", "SPD_DYN.SW_DYN.B_SW");
-  q = {RateGroup::R10, 23, 150};
-  s.add<BName>("ISOCH_CTRL", q, {"FREQ.ISOCH_CTRL.OR"});
-  q = {RateGroup::R10, 23, 160};
-  tag(s, q, "AUX_ACTIVE", "AUX_ACTIVE.USE_AUX.AND");
-  tag(s, q, "BO_OTH_OK", "SHUTDOWNS.NOT_SD.NOT");
-  tag(s, q, "EXT_ADM_PID_IN_CTRL", "IN_CNTL_PID.DLY_EXT_CNTRL.DELAY");
-  tag(s, q, "INL_PRES_PID_IN_CTRL", "IN_CNTL_PID.INL_DLY.DELAY");
-  tag(s, q, "EXH_PID_IN_CTRL", "IN_CNTL_PID.EXH_DLY.DELAY");
-  tag(s, q, "PRIORITY_SEL", "RATIO_LIM_PRIORITY.MODE_PRIO_SEL.B_MUX_N_1");
-  tag(s, q, "ALT_MODE_ENABLED", "RATIO_LIM.RATIO_LIM2.ALT_MODE_ACT");
+  PassSeq q{R10, 23, 140};
+  tags(s, q,
+       {{"ON_LINE", "SPD_DYN.SW_DYN.B_SW"},
+        {"ISOCH_CTRL", "FREQ.ISOCH_CTRL.OR", R10, 23, 150},
+        {"AUX_ACTIVE", "AUX_ACTIVE.USE_AUX.AND", R10, 23, 160},
+        {"BO_OTH_OK", "SHUTDOWNS.NOT_SD.NOT"},
+        {"EXT_ADM_PID_IN_CTRL", "IN_CNTL_PID.DLY_EXT_CNTRL.DELAY"},
+        {"INL_PRES_PID_IN_CTRL", "IN_CNTL_PID.INL_DLY.DELAY"},
+        {"EXH_PID_IN_CTRL", "IN_CNTL_PID.EXH_DLY.DELAY"},
+        {"PRIORITY_SEL", "RATIO_LIM_PRIORITY.MODE_PRIO_SEL.B_MUX_N_1"},
+        {"ALT_MODE_ENABLED", "RATIO_LIM.RATIO_LIM2.ALT_MODE_ACT"}});
   s.add<BNameAnd>("PRIORITY_ACTIVE", q, {"RATIO_LIM.RATIO_LIM2.MAP_LIMITD", "IFACE_OUT_RATIO.ON_RATIO.B_NAME"});
 
   // The relay-state list, _R10_TASK_24: after the speed-PID in-control
   // indication, before the board relays.
-  q = {RateGroup::R10, 24, 800};
+  q = {R10, 24, 800};
   auto& states = s.add<BoolList<80>>("SEL_STATES", q);
   for (int n = 1; n <= 80; ++n) {
     const StateEntry& e = kStateEntries[n - 1];
@@ -188,65 +205,53 @@ void declare_BO_MUX(AppDecl& app) {
       s.wire(in, e.constant);
   }
 
-  // 10 ms: the process controllers in control, after their activation.
-  q = {RateGroup::R10, 8, 400};
-  tag(s, q, "EXT_ADM_CTRL_ACTIVE", "EXT_ACTIVE.EXT_EN_CTL.AND");
-  q = {RateGroup::R10, 12, 40};
-  tag(s, q, "INL_PRES_CTRL_ACTIVE", "INL_ACTIVE.INL_EN_CTL.AND");
-  q = {RateGroup::R10, 13, 30};
-  tag(s, q, "EXH_CTRL_ACTIVE", "EXH_ACTIVE.EXH_EN_CTL.AND");
-
-  // 20 ms, _R20_TASK_11, after the interface copies of the same faults and
-  // the network's port: the process inputs' faults.
-  q = {RateGroup::R20, 11, 300};
-  tag(s, q, "EXH_PRES_IN_FLT", "AI_MUX.SIM_EXH_FLT_SW.B_SW");
-  tag(s, q, "EXT_ADM_IN_FLT", "AI_MUX.SIM_EXT_FLT_SW.B_SW");
-  tag(s, q, "INLET_PRES_IN_FLT", "AI_MUX.SIM_INL_FLT_SW.B_SW");
-
-  // 40 ms tags, _R40_TASK_10: the summary alarm and its inverse, and the LP
-  // limiter's in-control flag.
-  q = {RateGroup::R40, 10, 500};
-  tag(s, q, "ALARM", "ALARMS.BLINK.B_SW");
+  tags(s, q,
+       {// 10 ms: the process controllers in control, after their activation.
+        {"EXT_ADM_CTRL_ACTIVE", "EXT_ACTIVE.EXT_EN_CTL.AND", R10, 8, 400},
+        {"INL_PRES_CTRL_ACTIVE", "INL_ACTIVE.INL_EN_CTL.AND", R10, 12, 40},
+        {"EXH_CTRL_ACTIVE", "EXH_ACTIVE.EXH_EN_CTL.AND", R10, 13, 30},
+        // 20 ms, _R20_TASK_11, after the interface copies of the same faults
+        // and the network's port: the process inputs' faults.
+        {"EXH_PRES_IN_FLT", "AI_MUX.SIM_EXH_FLT_SW.B_SW", R20, 11, 300},
+        {"EXT_ADM_IN_FLT", "AI_MUX.SIM_EXT_FLT_SW.B_SW"},
+        {"INLET_PRES_IN_FLT", "AI_MUX.SIM_INL_FLT_SW.B_SW"},
+        // 40 ms tags, _R40_TASK_10: the summary alarm and its inverse, and the
+        // LP limiter's in-control flag.
+        {"ALARM", "ALARMS.BLINK.B_SW", R40, 10, 500}});
   s.add<Not>("REV_ALM", q, {"ALARMS.BLINK.B_SW"});
-  tag(s, q, "ALARM_R", "REV_ALM.NOT");
-  tag(s, q, "LP_LIMITER_IN_CTRL", "IFACE_OUT_VLV.LP_LIM_CNTRL.B_NAME");
-
-  // 80 ms tags.
-  q = {RateGroup::R80, 13, 280};
-  tag(s, q, "AUTO_HALT", "AUTO_SEQ.HALT.AND");
-  q = {RateGroup::R80, 13, 290};
-  tag(s, q, "AUX_ENBLD", "AUX_ENBL.AUX_EN.B_SW");
-  q = {RateGroup::R80, 13, 300};
-  tag(s, q, "CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME");
-  q = {RateGroup::R80, 14, 120};
-  s.add<BName>("FREQ_ARMD", q, {"FREQ.FREQ_ARMD.B_SW"});
-  q = {RateGroup::R80, 14, 900};
-  tag(s, q, "EXT_ADM_CTRL_ENBLD", "EXT_ENBL.EXT_EN.B_SW");
-  tag(s, q, "INL_PRES_CTRL_ENBLD", "INL_ENBL.INL_EN.B_SW");
-  q = {RateGroup::R80, 15, 300};
-  tag(s, q, "EXH_CTRL_ENBLD", "EXH_ENBL.EXH_EN.B_SW");
-  q = {RateGroup::R80, 16, 300};
-  tag(s, q, "OSPD_TEST", "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME");
-  tag(s, q, "RMT_CTRL", "REMOTE.REM_SEL.AND");
-  tag(s, q, "RMTCASC_EN", "RMT_CAS_EN.ENABLED.LATCH_R");
-  tag(s, q, "RMT_AUX_EN", "RMT_AUX_EN.ENABLED.LATCH_R");
-  tag(s, q, "RMTAUX_ACT", "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME");
+  tags(s, q,
+       {{"ALARM_R", "REV_ALM.NOT"},
+        {"LP_LIMITER_IN_CTRL", "IFACE_OUT_VLV.LP_LIM_CNTRL.B_NAME"},
+        // 80 ms tags.
+        {"AUTO_HALT", "AUTO_SEQ.HALT.AND", R80, 13, 280},
+        {"AUX_ENBLD", "AUX_ENBL.AUX_EN.B_SW", R80, 13, 290},
+        {"CASC_ENBLD", "IFACE_OUT_CASC.ENABLED.B_NAME", R80, 13, 300},
+        {"FREQ_ARMD", "FREQ.FREQ_ARMD.B_SW", R80, 14, 120},
+        {"EXT_ADM_CTRL_ENBLD", "EXT_ENBL.EXT_EN.B_SW", R80, 14, 900},
+        {"INL_PRES_CTRL_ENBLD", "INL_ENBL.INL_EN.B_SW"},
+        {"EXH_CTRL_ENBLD", "EXH_ENBL.EXH_EN.B_SW", R80, 15, 300},
+        {"OSPD_TEST", "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME", R80, 16, 300},
+        {"RMT_CTRL", "REMOTE.REM_SEL.AND"},
+        {"RMTCASC_EN", "RMT_CAS_EN.ENABLED.LATCH_R"},
+        {"RMT_AUX_EN", "RMT_AUX_EN.ENABLED.LATCH_R"},
+        {"RMTAUX_ACT", "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME"}});
   s.add<AndInv<0b10, 2>>("READY_TO_START", q, {"SPDC.A00_STEP.SFC_STEP", "START.STRT_IH.LATCH1"});
-  q = {RateGroup::R80, 19, 1600};  // after the controlled stop's breaker-open command
-  tag(s, q, "OPN_GEN", "CNTRL_STOP.OR_OPEN.OR");
-  q = {RateGroup::R80, 17, 300};
-  tag(s, q, "RMT_ENBLD", "RMT_ENBL.ENABLED.LATCH_R");
-  tag(s, q, "STARTED", "START.RUN_CMD.LATCH_R");
+  tags(s, q,
+       {// After the controlled stop's breaker-open command.
+        {"OPN_GEN", "CNTRL_STOP.OR_OPEN.OR", R80, 19, 1600},
+        {"RMT_ENBLD", "RMT_ENBL.ENABLED.LATCH_R", R80, 17, 300},
+        {"STARTED", "START.RUN_CMD.LATCH_R"}});
   s.add<OneShot>("RST_PLS2", q, {"RESET.RST_OR.OR", 2.0, 0});
-  tag(s, q, "RST_PLS", "RST_PLS2.ONE_SHOT");
-  tag(s, q, "RMT_KW_ENABLED", "RMT_ENBL.ENABLED_KW.LATCH_R");
-  tag(s, q, "RMT_KW_CTRL", "RMT_ENBL.REM_SEL.AND");
-  tag(s, q, "RMT_INL_SP_ENBLD", "RMT_INL_EN.ENABLED.LATCH_R");
-  tag(s, q, "RMT_INL_SP_ACTIVE", "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME");
-  tag(s, q, "RMT_EXH_SP_ENBLD", "RMT_EXH_EN.ENABLED.LATCH_R");
-  tag(s, q, "RMT_EXH_SP_ACTIVE", "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME");
-  tag(s, q, "RMT_EXT_ADM_SP_ENBLD", "RMT_EXT_EN.ENABLED.LATCH_R");
-  tag(s, q, "RMT_EXT_ADM_SP_ACTV", "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME");
+  tags(s, q,
+       {{"RST_PLS", "RST_PLS2.ONE_SHOT"},
+        {"RMT_KW_ENABLED", "RMT_ENBL.ENABLED_KW.LATCH_R"},
+        {"RMT_KW_CTRL", "RMT_ENBL.REM_SEL.AND"},
+        {"RMT_INL_SP_ENBLD", "RMT_INL_EN.ENABLED.LATCH_R"},
+        {"RMT_INL_SP_ACTIVE", "IFACE_OUT_INL.RMT_INL_ACTIVE.B_NAME"},
+        {"RMT_EXH_SP_ENBLD", "RMT_EXH_EN.ENABLED.LATCH_R"},
+        {"RMT_EXH_SP_ACTIVE", "IFACE_OUT_EXH.RMT_EXH_ACTIVE.B_NAME"},
+        {"RMT_EXT_ADM_SP_ENBLD", "RMT_EXT_EN.ENABLED.LATCH_R"},
+        {"RMT_EXT_ADM_SP_ACTV", "IFACE_OUT_EXT.RMT_EXT_ACTIVE.B_NAME"}});
 
   // The level-switch values, then the list, _R80_TASK_17, after the tags.
   for (const LevelEntry& e : kLevelSources)
@@ -267,32 +272,27 @@ void declare_BO_MUX(AppDecl& app) {
   // speed PID in control while cascade is active), the local interface mode
   // (remote not selected on the previous pass) and the remote cascade
   // setpoint active (chart step B03); the relay-state list takes them at 10 ms.
-  q = {RateGroup::R160, 24, 100};
-  tag(s, q, "CASC_ACTIV", "RCLTR.OR_CASCADE.OR");
+  tags(s, q, {{"CASC_ACTIV", "RCLTR.OR_CASCADE.OR", R160, 24, 100}});
   s.add<And<2>>("SPD_CASC", q, {"IN_CNTL_PID.SPD_PID_CTRL.B_NAME", "CASC_ACTIV.B_NAME"});
-  tag(s, q, "CASC_CTRL", "SPD_CASC.AND");
+  tags(s, q, {{"CASC_CTRL", "SPD_CASC.AND"}});
   s.add<Not>("NOT_REMOTE", q, {"RMT_LOCAL.RMT_SEL_Z.ZMINUS1_B"});
-  tag(s, q, "LOCAL_MODE", "NOT_REMOTE.NOT");
-  tag(s, q, "RMTCAS_ACT", "SPDC.B03_STEP.SFC_STEP");
+  tags(s, q, {{"LOCAL_MODE", "NOT_REMOTE.NOT"}, {"RMTCAS_ACT", "SPDC.B03_STEP.SFC_STEP"}});
 
   // Flags computed elsewhere, each in its source's task function right after
   // the source: whether the HP valve limiter wins the HP select (after the
   // speed-PID in-control flag), load sharing in control, the synchronizer's
   // enable latch, synchronizer or load sharing in control.
-  q = {RateGroup::R10, 24, 700};
-  tag(s, q, "VLVLMT_CTL", "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME");
+  tags(s, q, {{"VLVLMT_CTL", "IFACE_OUT_VLV.HP_LSS_SEL_2.B_NAME", R10, 24, 700}});
   // The auxiliary PID in control: it wins the S select, through the same
   // 0.5 s pick-up and drop-out delay as the speed PID's in-control flag.
   auto& aux_dly = s.add<Delay>("DLY_LSS2", q, {"IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME"});
   s.tunable(aux_dly.DLY_TIME, 0.5, 0, 3);
   s.tunable(aux_dly.NEG_DTIME, 0.5, 0, 3);
-  tag(s, q, "AUX_CTRL", "DLY_LSS2.DELAY");
-  q = {RateGroup::R80, 16, 101};
-  tag(s, q, "LD_SHR", "LOAD_SHARE.LS_CTRL.AND");
-  q = {RateGroup::R80, 12, 385};
-  tag(s, q, "SYNC_EN", "SYNC.ENABLED.LATCH_R");
-  q = {RateGroup::R80, 50, 305};
-  tag(s, q, "SYNC_LDSHR", "SYNC_SEL.SYNCLDSHR.OR");
+  tags(s, q,
+       {{"AUX_CTRL", "DLY_LSS2.DELAY"},
+        {"LD_SHR", "LOAD_SHARE.LS_CTRL.AND", R80, 16, 101},
+        {"SYNC_EN", "SYNC.ENABLED.LATCH_R", R80, 12, 385},
+        {"SYNC_LDSHR", "SYNC_SEL.SYNCLDSHR.OR", R80, 50, 305}});
 }
 
 }  // namespace
