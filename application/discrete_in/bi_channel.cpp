@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "application/common/sampled_int.h"
 #include "blocks/block_support.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -146,6 +147,17 @@ struct TsRangeFlag {
 
 bool fast_block(BiBlock b) { return b <= BiBlock::BiSignal; }
 
+// A saved text of the channel (TAG, USAGE) with its interface pins: the
+// service item QT_BI_<name> and the setting <name>_C, both the saved text, and
+// <name>_OUT, its copy.
+void saved_text(SheetDecl& s, PassSeq& q, const std::string& name, const std::string& init) {
+  auto& t = s.add<SName>(name, q);
+  s.tune(t.IN, {.saved = true, .text = init});
+  s.alias("QT_BI_" + name, t.IN);
+  s.alias(name + "_C", t.IN);
+  s.alias(name + "_OUT", t.S_NAME);
+}
+
 void declare_block(SheetDecl& s, const BiChannelWiring& w, BiBlock b, PassSeq& q) {
   switch (b) {
     case BiBlock::Signal:
@@ -185,14 +197,9 @@ void declare_block(SheetDecl& s, const BiChannelWiring& w, BiBlock b, PassSeq& q
       // Takes the candidate, clamped to 1 ... 100, on each rising edge of the
       // pulse; while configuration is disabled nothing of it changes, its edge
       // memory included.
-      auto& t = s.block<SampledITune>("BI_FUNCTION", q);
-      s.wire(t.ENABLE, "ENA_CONFIG.B_NAME");
-      s.wire(t.LOAD, "SAMPLE_PULSE.B_NAME");
-      s.wire(t.LOAD_VAL, "BI_SW.I_SW");
-      s.wire(t.LO_LIM, -kFunctionLimit);
-      s.wire(t.HI_LIM, kFunctionLimit);
-      s.wire(t.ENBL_ENTER, 0);
-      s.tunable(t.TUNE, 1, kFirstFunction, kLastFunction);
+      settings::sampled_int(s, q, "BI_FUNCTION", 1, kFirstFunction, kLastFunction, {}, "ENA_CONFIG.B_NAME",
+                            {.lo = -kFunctionLimit, .hi = kFunctionLimit, .load = "SAMPLE_PULSE.B_NAME",
+                             .value = "BI_SW.I_SW"});
       break;
     }
     case BiBlock::FunctInt: {
@@ -246,22 +253,12 @@ void declare_block(SheetDecl& s, const BiChannelWiring& w, BiBlock b, PassSeq& q
     case BiBlock::Inverted:  // set wins; held while configuration is disabled
       s.add<Latch>("INVERTED", q, {"INV_INH.B_ACTION", "ENBL_RST.AND"});
       break;
-    case BiBlock::Tag: {
-      auto& t = s.add<SName>("TAG", q);
-      s.tune(t.IN, {.saved = true, .text = w.tag});
-      s.alias("QT_BI_TAG", t.IN);
-      s.alias("TAG_C", t.IN);
-      s.alias("TAG_OUT", t.S_NAME);
+    case BiBlock::Tag:
+      saved_text(s, q, "TAG", w.tag);
       break;
-    }
-    case BiBlock::Usage: {
-      auto& u = s.add<SName>("USAGE", q);
-      s.tune(u.IN, {.saved = true, .text = w.usage});
-      s.alias("QT_BI_USAGE", u.IN);
-      s.alias("USAGE_C", u.IN);
-      s.alias("USAGE_OUT", u.S_NAME);
+    case BiBlock::Usage:
+      saved_text(s, q, "USAGE", w.usage);
       break;
-    }
     case BiBlock::End:
       break;
   }

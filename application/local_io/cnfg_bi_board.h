@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/sampled_int.h"
 #include "application/discrete_in/cnfg_bi_channels.h"
 #include "blocks/board_discrete.h"
 #include "blocks/compare.h"
@@ -80,14 +81,9 @@ inline void declare(SheetDecl& s) {
   auto& funct = s.add<IName>("BI_FUNCT", fq);
   s.tunable(funct.IN, 1, 0, 1, {.item = "BI01_FUNCT"});
   s.enumeration(funct.IN, {"BI01_FUNCT_Enum", {{0, "Emergency Stop"}, {1, "Not Used"}}, "ESD Trip"});
-  auto& fn = s.add<SampledITune>("BI01_FUNCTION", fq);
-  s.tunable(fn.TUNE, 1, 0, 1);
-  s.wire(fn.ENBL_ENTER, 0);
-  s.wire(fn.LO_LIM, -10000000);
-  s.wire(fn.HI_LIM, 10000000);
-  s.wire(fn.LOAD, "CALMODE.CFG_SAMPL_OK.B_NAME");
-  s.wire(fn.LOAD_VAL, "BI_FUNCT.I_NAME");
-  s.wire(fn.ENABLE, "MASTER.IO_LOCK_OR_PWR.B_NAME");
+  settings::sampled_int(s, fq, "BI01_FUNCTION", 1, 0, 1, {}, "MASTER.IO_LOCK_OR_PWR.B_NAME",
+                        {.lo = -10000000, .hi = 10000000, .load = "CALMODE.CFG_SAMPL_OK.B_NAME",
+                         .value = "BI_FUNCT.I_NAME"});
   s.add<ICompare>("BI01_USED", fq, {"BI01_FUNCTION.SAMP_ITUNE", 1});
 }
 

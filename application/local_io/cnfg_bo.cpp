@@ -15,6 +15,7 @@
 //                  after the power-up window of VANTAT92_IO
 #include <string>
 
+#include "application/common/sampled_int.h"
 #include "application/local_io/vantat92_relays.h"
 #include "application/relay_out/board_relays.h"
 #include "blocks/charts.h"
@@ -73,14 +74,8 @@ void declare_CNFG_BO(AppDecl& app) {
   auto& reset = s.add<OneShot>("RESET_STATE", q, {"NOT_ENBLED.NOT"});
   s.tunable(reset.DLY_TIME, 1.0, 0, 5);
   s.wire(reset.RST, 0);
-  auto& forced = s.add<SampledITune>("FORCE_PROTECT", q);
-  s.tunable(forced.TUNE, 0, 0, 1, {.item = "QT_BO_01_FRC", .write_level = 2});
-  s.wire(forced.ENABLE, "DISBL_DLY.DELAY");
-  s.wire(forced.LOAD, "RESET_STATE.ONE_SHOT");
-  s.wire(forced.LOAD_VAL, 0);
-  s.wire(forced.LO_LIM, 0);
-  s.wire(forced.HI_LIM, 1);
-  s.wire(forced.ENBL_ENTER, 0);
+  settings::sampled_int(s, q, "FORCE_PROTECT", 0, 0, 1, {.item = "QT_BO_01_FRC", .write_level = 2}, "DISBL_DLY.DELAY",
+                        {.lo = 0, .hi = 1, .load = "RESET_STATE.ONE_SHOT", .value = 0});
   s.add<ICompare>("FORCE_STATE", q, {"FORCE_PROTECT.SAMP_ITUNE", 1});
 
   // Invert latch: follows the setting only while the outputs are locked or in
@@ -92,14 +87,9 @@ void declare_CNFG_BO(AppDecl& app) {
   auto& funct = s.add<IName>("RLY_FUNCT", q);
   s.tunable(funct.IN, 2, 1, 2, {.item = "QT_BO01_FUNCT", .write_level = 3});
   s.enumeration(funct.IN, {"QT_BO01_FUNCT_Enum", {{1, kSummaryShutdown}, {2, kTripRelay}}, kNotUsed});
-  auto& fn = s.add<SampledITune>("RLY_FUNCTION", q);
-  s.tunable(fn.TUNE, 2, 1, 2);
-  s.wire(fn.ENABLE, "ENA_CONFIG_IN.B_NAME");
-  s.wire(fn.LOAD, "CALMODE.CFG_SAMPL_OK.B_NAME");
-  s.wire(fn.LOAD_VAL, "RLY_FUNCT.I_NAME");
-  s.wire(fn.LO_LIM, -kFunctionLimit);
-  s.wire(fn.HI_LIM, kFunctionLimit);
-  s.wire(fn.ENBL_ENTER, 1);
+  settings::sampled_int(s, q, "RLY_FUNCTION", 2, 1, 2, {}, "ENA_CONFIG_IN.B_NAME",
+                        {.enter = 1, .lo = -kFunctionLimit, .hi = kFunctionLimit,
+                         .load = "CALMODE.CFG_SAMPL_OK.B_NAME", .value = "RLY_FUNCT.I_NAME"});
 
   // The function numbers in effect of the eight relays, as reals.
   s.add<IToAnN<1>>("RELAY_01_FUNCT", q, {"RLY_FUNCTION.SAMP_ITUNE"});
