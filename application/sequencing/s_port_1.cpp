@@ -2,6 +2,7 @@
 // two-step trip, and the trip command also honoured in local mode; and the
 // port's exception flag and error number of the link's slave block, for the
 // display.
+#include "application/common/settings.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -11,12 +12,9 @@ void declare_S_PORT_1(AppDecl& app) {
   SheetDecl& s = app.sheet("S_PORT_1");
   // _R160_TASK_132, before the link's command sheet reads them.
   PassSeq q{RateGroup::R160, 132, 100};
-  auto& s4 = s.add<BName>("S4", q);
-  s.tunable(s4.IN, true);
-  auto& s5 = s.add<BName>("S5", q);
-  s.tunable(s5.IN, false);
-  auto& s7 = s.add<BName>("S7", q);
-  s.tunable(s7.IN, false);
+  settings::boolean(s, q, "S4", true);
+  settings::boolean(s, q, "S5", false);
+  settings::boolean(s, q, "S7", false);
 
   // _R160_TASK_137, first lines (keys 20-29, after S_MPU_OVRD.S4): display
   // copies of port 1's exception flag and error number.
