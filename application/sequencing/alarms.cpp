@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "application/sequencing/alarm_table.h"
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_latch.h"
 #include "blocks/hmi.h"
 #include "blocks/latch_list.h"
@@ -32,7 +33,7 @@ using namespace alarms;
 
 namespace {
 
-constexpr const char* RESET_PULSE = "RESET.RESET.B_NAME";
+using seq_signals::RESET_PULSE;
 constexpr const char* CLOCK = "VANTAT92_IO.RTC.TOD";
 
 // The list: acknowledge (the horn's automatic acknowledge) and event log,

@@ -12,6 +12,7 @@
 // _R160_TASK_11 after the service-only reset.
 #include <string>
 
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_latch.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr const char* RESET_PULSE = "RESET.RESET.B_NAME";
+using seq_signals::RESET_PULSE;
 
 // An input-fault term of the 40 ms group: fault and used flag of the named
 // analog-input signals, enabled by its own tunable IN_2 (default 1) unless the

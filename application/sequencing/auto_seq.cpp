@@ -2,6 +2,7 @@
 // sequence continues on a continue command (the run command itself, Modbus,
 // a setting, the contact closing outside remote mode, the display) and halts
 // on any halt source, with the configured halt at each idle step.
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
-constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
+using seq_signals::kPulse;
+using seq_signals::REMOTE;
 
 void declare_AUTO_SEQ(AppDecl& app) {
   SheetDecl& s = app.sheet("AUTO_SEQ");

@@ -2,6 +2,7 @@
 // the step being waited in wins (idle 3 over idle 2 over idle 1); outside the
 // idle steps the signed hold time of AUTOSTART is shown. The values hold while
 // the timer enable is off.
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
 #include "blocks/enabled_group.h"
 #include "blocks/select.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr const char* TIMER_ON = "TIMER.ENABLED.NAND";
+using seq_signals::TIMER_ON;
 
 void declare_AUTO_START(AppDecl& app) {
   SheetDecl& s = app.sheet("AUTO_START");

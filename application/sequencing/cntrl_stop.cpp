@@ -6,6 +6,7 @@
 // at minimum load (or below the minimum governor speed less 5 rpm) and, where
 // configured, the stop completes into a trip. One second after both limiters
 // have closed the latch resets itself.
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -21,11 +22,11 @@
 namespace {
 
 constexpr const char* USE = "USE_STOP.B_NAME";
-constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
+using seq_signals::kPulse;
+using seq_signals::REMOTE;
 constexpr const char* STEAM_MAP = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
 constexpr const char* Z01 = "SPDC.Z01_STEP.SFC_STEP";
 constexpr const char* HP_CLOSED = "HP_LIMTER.HP_RAMP.P_LIM_1";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 void declare_CNTRL_STOP(AppDecl& app) {
   SheetDecl& s = app.sheet("CNTRL_STOP");

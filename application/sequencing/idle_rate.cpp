@@ -4,6 +4,7 @@
 // transitions, a forced move to minimum or a configuration without idle/rated
 // clears it. IDLE is the cleared latch where idle/rated is configured. Each
 // command gives a pulse to the chart, also when it repeats the state in force.
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
-constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
+using seq_signals::kPulse;
+using seq_signals::REMOTE;
 
 void declare_IDLE_RATE(AppDecl& app) {
   SheetDecl& s = app.sheet("IDLE_RATE");

@@ -9,6 +9,7 @@
 // which stays until the chart moves on.
 #include <string>
 
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr const char* TIMER_ON = "TIMER.ENABLED.NAND";
+using seq_signals::TIMER_ON;
 std::string step(const std::string& name) { return "SPDC." + name + ".SFC_STEP"; }
 
 // One hold time or rate: its settings, the blocks of the table and the value

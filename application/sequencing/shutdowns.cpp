@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "application/relay_out/bo_mux_trip_tags.h"
+#include "application/sequencing/sequence_signals.h"
 #include "application/sequencing/shutdown_table.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -35,7 +36,7 @@ using namespace shutdowns;
 
 namespace {
 
-constexpr const char* RESET_PULSE = "RESET.RESET.B_NAME";
+using seq_signals::RESET_PULSE;
 constexpr const char* TRIP_STATE = "ANY_SD.B_NAME";
 
 // The list: acknowledge, first-out reset and event log, served as list 1.

@@ -7,6 +7,7 @@
 // which a shutdown, a stop condition or a shown start inhibit is present does
 // not latch. The inhibit display is rebuilt in every pass before the latch
 // while no run command exists, and freezes once one is given.
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_display.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-constexpr const char* ANY_SD = "IFACE_IN_START.ANY_SD.B_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
+using seq_signals::kPulse;
+using seq_signals::ANY_SD;
 
 void declare_START(AppDecl& app) {
   SheetDecl& s = app.sheet("START");

@@ -8,6 +8,7 @@
 // configured. COLD_TIMER (0 = hot, 1 = cold) interpolates the start delays and
 // rates; the remaining hot, cold and reset times and the hours since the trip
 // go to the display.
+#include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/charts.h"
@@ -25,11 +26,11 @@
 
 namespace {
 
-constexpr const char* TIMER_ON = "TIMER.ENABLED.NAND";
-constexpr const char* ANY_SD = "IFACE_IN_START.ANY_SD.B_NAME";
+using seq_signals::kPulse;
+using seq_signals::ANY_SD;
+using seq_signals::TIMER_ON;
 constexpr const char* RUN_CMD = "START.RUN_CMD.LATCH_R";
 constexpr const char* HOT_USED = "BI_MUX.SEL_HOT_USED.B_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
 
 void declare_TURB_TIME(AppDecl& app) {
   SheetDecl& s = app.sheet("TURB_TIME");
