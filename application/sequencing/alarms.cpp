@@ -13,9 +13,9 @@
 // latch. The actuator-alarm suppression runs in _R10_TASK_20 after the trip
 // state's negation; the 160 ms pieces in _R160_TASK_11 after the blinker.
 #include <string>
-#include <vector>
 
 #include "application/sequencing/alarm_table.h"
+#include "application/sequencing/latch_lists.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_latch.h"
 #include "blocks/hmi.h"
@@ -89,14 +89,7 @@ void declare_ALARMS(AppDecl& app) {
   // End of _R40_TASK_20: the list after every latch, then the horn's
   // automatic acknowledge, the summary and the blink select.
   q = {RateGroup::R40, 20, 5000};
-  auto& list = s.block<AlarmList>("ANY", q);
-  std::vector<std::string> texts;
-  for (const AlmRow& r : kAlarms) texts.emplace_back(r.list_text);
-  list.name(2, "ALARMS.ANY", texts);
-  for (int k = 0; k < kAlarmCount; ++k) {
-    s.wire(list.IN[k], alm_name(k + 1) + ".B_ALARM");
-    s.wire(list.TS[k], CLOCK);
-  }
+  auto& list = latch_list<AlarmList>(s, q, 2, kAlarms, alm_name, [](int) { return CLOCK; });
   s.wire(list.RST, RESET_PULSE);
   s.wire(list.ACK, "HORN_Z.ZMINUS1_B");
   s.wire(list.CLOCK, CLOCK);

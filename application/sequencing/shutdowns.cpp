@@ -12,9 +12,9 @@
 // emergency-stop key and the history _R10_TASK_35.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "application/relay_out/bo_mux_trip_tags.h"
+#include "application/sequencing/latch_lists.h"
 #include "application/sequencing/sequence_signals.h"
 #include "application/sequencing/shutdown_table.h"
 #include "blocks/charts.h"
@@ -82,14 +82,8 @@ void declare_SHUTDOWNS(AppDecl& app) {
   for (int n = 48; n <= 55; ++n) add_shutdown(s, q, kShutdowns[n - 1]);
 
   // The list after the last shutdown, then the trip state.
-  auto& list = s.block<ShutdownList>("ANY", q);
-  std::vector<std::string> texts;
-  for (const SdRow& r : kShutdowns) texts.emplace_back(r.list_text);
-  list.name(1, "SHUTDOWNS.ANY", texts);
-  for (int k = 0; k < kShutdownCount; ++k) {
-    s.wire(list.IN[k], sd_name(k + 1) + ".B_ALARM");
-    s.wire(list.TS[k], kShutdowns[k].time_source);
-  }
+  auto& list =
+      latch_list<ShutdownList>(s, q, 1, kShutdowns, sd_name, [](int n) { return kShutdowns[n - 1].time_source; });
   s.wire(list.RST, "DLY_SDREAC.B_ACTION");
   s.wire(list.ACK, "ACKNOWLEDG.OR");
   s.tunable(list.FA_RST, false);
