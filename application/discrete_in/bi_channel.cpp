@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "application/common/sampled_int.h"
+#include "application/common/settings.h"
 #include "blocks/block_support.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -234,8 +235,7 @@ void declare_block(SheetDecl& s, const BiChannelWiring& w, BiBlock b, PassSeq& q
       s.add<Not>("ENA_CNFG_NOT", q, {"ENA_CONFIG.B_NAME"});
       break;
     case BiBlock::Invrt: {
-      auto& inv = s.add<BName>("INVRT", q);
-      s.tunable(inv.IN, false, {.write_level = 3});
+      auto& inv = settings::boolean(s, q, "INVRT", false, {.write_level = 3});
       s.alias("QT_BI_INVRT", inv.IN);
       s.alias("INVRT_IN", inv.IN);
       s.alias("SIG_INVERTED", inv.B_NAME);

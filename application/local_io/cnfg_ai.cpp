@@ -8,6 +8,7 @@
 #include <string>
 
 #include "application/analog_in/ai_channel.h"
+#include "application/common/settings.h"
 #include "blocks/analog_in.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
@@ -166,12 +167,10 @@ void declare_CNFG_AI(AppDecl& app) {
   PassSeq q{RateGroup::R160, 61, 900};
   gain_and_offset(s, q, 1);
   gain_and_offset(s, q, 2);
-  auto& gain3 = s.add<AName>("AI_03_GAIN", q);
-  s.tunable(gain3.IN, 1.0, -2.0, 10.0, {.item = "QT_AI_03_GAIN", .write_level = 2});
+  settings::real(s, q, "AI_03_GAIN", 1.0, -2.0, 10.0, {.item = "QT_AI_03_GAIN", .write_level = 2});
   // _R160_TASK_62, at its start: the offset of input 3, then inputs 4 to 8.
   q = {RateGroup::R160, 62, 10};
-  auto& offset3 = s.add<AName>("AI_03_OFFSET", q);
-  s.tunable(offset3.IN, 0.0, -100.0, 100.0, {.item = "QT_AI_03_OFFSET", .write_level = 2});
+  settings::real(s, q, "AI_03_OFFSET", 0.0, -100.0, 100.0, {.item = "QT_AI_03_OFFSET", .write_level = 2});
   for (int n = 4; n <= 8; ++n) gain_and_offset(s, q, n);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "application/common/sampled_int.h"
+#include "application/common/settings.h"
 #include "application/local_io/vantat92_relays.h"
 #include "application/relay_out/board_relays.h"
 #include "blocks/charts.h"
@@ -40,10 +41,8 @@ constexpr const char* kTripRelay = "Trip Relay";
 constexpr const char* kNotUsed = "Not Used";
 
 void forcing(SheetDecl& s, PassSeq& q) {
-  auto& enable = s.add<BName>("ENBLE_FORCING", q);
-  s.tunable(enable.IN, false, {.item = "QT_BO_01_FRC_ENBL", .write_level = 2});
-  auto& disable = s.add<BName>("DISBL_FORCING", q);
-  s.tunable(disable.IN, false, {.item = "QT_BO_01_FRC_DIS", .write_level = 2});
+  settings::boolean(s, q, "ENBLE_FORCING", false, {.item = "QT_BO_01_FRC_ENBL", .write_level = 2});
+  settings::boolean(s, q, "DISBL_FORCING", false, {.item = "QT_BO_01_FRC_DIS", .write_level = 2});
   // Forcing only in calibration mode; leaving it ends forcing (reset wins).
   s.add<Or<2>>("DIS_FRC", q, {"CALMODE.NOTCALMODE.B_NAME", "DISBL_FORCING.B_NAME"});
   s.add<LatchR>("FORCING_ENBLD", q, {"ENBLE_FORCING.B_NAME", "DIS_FRC.OR"});
@@ -62,8 +61,7 @@ void declare_CNFG_BO(AppDecl& app) {
 
   s.add<Not>("ENA_CNFG_NOT", q, {"VANTAT92_IO.IOLOCK_PWRUP.OR"});
   s.add<BName>("ENA_CONFIG_IN", q, {"CALMODE.ADJUSTOK.OR"});
-  auto& invert = s.add<BName>("INVERT_RELAY", q);
-  s.tunable(invert.IN, false, {.item = "QT_BO01_INVRT", .write_level = 3});
+  settings::boolean(s, q, "INVERT_RELAY", false, {.item = "QT_BO01_INVRT", .write_level = 3});
   s.add<Not>("INV_NOT", q, {"INVERT_RELAY.B_NAME"});
   s.add<And<2>>("ENBL_RST", q, {"INV_NOT.NOT", "VANTAT92_IO.IOLOCK_PWRUP.OR"});
   s.add<Not>("NOT_ENBLED", q, {"FORCING_ENBLD.LATCH_R"});

@@ -14,6 +14,7 @@
 // state's negation; the 160 ms pieces in _R160_TASK_11 after the blinker.
 #include <string>
 
+#include "application/common/settings.h"
 #include "application/sequencing/alarm_table.h"
 #include "application/sequencing/latch_lists.h"
 #include "application/sequencing/sequence_signals.h"
@@ -119,9 +120,9 @@ void declare_ALARMS(AppDecl& app) {
   // Modbus link alarm flags.
   q = {RateGroup::R160, 11, 1600};
   s.add<And<2>>("EN_BLINK", q, {"ANY.LATCH_AE", "F_KEY.BLINK_OFF.ONE_SHOT"});
-  s.tunable(s.add<BName>("S1", q).IN, false);
-  s.tunable(s.add<BName>("TUNABLE_ALARM", q).IN, false);
-  s.tunable(s.add<BName>("UNUSED", q).IN, false);
+  settings::boolean(s, q, "S1", false);
+  settings::boolean(s, q, "TUNABLE_ALARM", false);
+  settings::boolean(s, q, "UNUSED", false);
   s.add<OneShot>("RST_B_OS", q, {"RESET.RST.ONE_SHOT", 1.0, 0});
   auto& rst_dly = s.add<Delay>("RST_DLY", q, {"RST_B_OS.ONE_SHOT", 0.5, 0.0});
   s.tunable(rst_dly.DLY_TIME, 0.5, 0.1, 2.0);

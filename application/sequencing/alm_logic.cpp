@@ -12,6 +12,7 @@
 // _R160_TASK_11 after the service-only reset.
 #include <string>
 
+#include "application/common/settings.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_latch.h"
 #include "blocks/arith.h"
@@ -126,14 +127,11 @@ void declare_ALM_LOGIC(AppDecl& app) {
   // _R160_TASK_11, after the service-only reset: position errors, the
   // maintenance alarm and the limiter-in-control alarm.
   q = {RateGroup::R160, 11, 1100};
-  auto& amt = s.add<AName>("HPDIFF_AMT", q);
-  s.tunable(amt.IN, 5.0, 0.5, 100.0);
-  auto& dly = s.add<AName>("DIFF_DLY", q);
-  s.tunable(dly.IN, 5.0, 1.0, 20.0);
+  settings::real(s, q, "HPDIFF_AMT", 5.0, 0.5, 100.0);
+  settings::real(s, q, "DIFF_DLY", 5.0, 1.0, 20.0);
   for (const PosErr& v : kPosErrs) {
     const std::string p = v.prefix;
-    auto& ena = s.add<BName>("ENA_" + p + "_DIFF", q);
-    s.tunable(ena.IN, false);
+    settings::boolean(s, q, "ENA_" + p + "_DIFF", false);
     s.add<RaiseLower>(v.check, q, {"ENA_" + p + "_DIFF.B_NAME", v.demand, v.feedback, "HPDIFF_AMT.A_NAME", 100.0});
     s.add<Or<2>>(p + "_DIFF", q, {std::string(v.check) + ".RAISE_VAL", std::string(v.check) + ".LOWER_VAL"});
     s.add<AlarmLatch<ALARM_INHIBIT | ALARM_DELAY>>(
@@ -154,8 +152,7 @@ void declare_ALM_LOGIC(AppDecl& app) {
   s.add<Or<5>>("ALM_TRIGS", q,
                {"ALM_LVL1_OS.ONE_SHOT", "ALM_LVL2_OS.ONE_SHOT", "ALM_LVL3_OS.ONE_SHOT", "ALM_LVL4_OS.ONE_SHOT",
                 "ALM_LVL5_OS.ONE_SHOT"});
-  auto& ena_maint = s.add<BName>("ENA_MAINT_ALM", q);
-  s.tunable(ena_maint.IN, false);
+  settings::boolean(s, q, "ENA_MAINT_ALM", false);
   s.add<Not>("DISABL", q, {"ENA_MAINT_ALM.B_NAME"});
   s.add<AlarmLatch<ALARM_OVRD>>("LVL1_ALM", q,
                                 {"ALM_TRIGS.OR", "DISABL.NOT", "QT_ALM_LOGIC.SERVONLY_RSET.OUT_1"});

@@ -4,6 +4,7 @@
 // pulse comes only for an opening seen within a frame of the breaker having
 // been closed, and only with the speed setpoint at or above the level that
 // makes the opening meaningful.
+#include "application/common/settings.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -27,8 +28,7 @@ void declare_BRKR_LOGIC(AppDecl& app) {
   s.add<And<2>>("BOTH_BRKRS", q, {"GEN_BRKR.B_NAME", "UTIL_TIE.B_NAME"});
   auto& gen = s.add<And<4>>("GEN_OP_PLS", q, {"GEN_OPEN.NOT", "GEN_BRKFLT.LATCH", "SP_BLWSYNC.A_COMPARE"});
   s.tunable(gen.IN[3], true);
-  auto& gen_t = s.add<AName>("GEN_OP_OS_T", q);
-  s.tunable(gen_t.IN, 2.0, 0.0, 5.0);
+  settings::real(s, q, "GEN_OP_OS_T", 2.0, 0.0, 5.0);
   s.add<OneShot>("GEN_OP_OS", q, {"GEN_OP_PLS.AND", "GEN_OP_OS_T.A_NAME", 0});
   s.add<And<3>>("TIE_OP_PLS", q, {"TIE_LTCH.LATCH", "TIE_OPEN.NOT", "SPD_FREQ.A_COMPARE"});
   auto& util = s.add<OneShot>("UTIL_OP_OS", q, {"TIE_OP_PLS.AND"});

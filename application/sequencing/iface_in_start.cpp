@@ -5,6 +5,7 @@
 // the hot-start contact at 10 ms, the held speed setpoint at 40 ms.
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -58,11 +59,9 @@ void declare_IFACE_IN_START(AppDecl& app) {
     s.add<AName>("SET_LOW" + d, q, {"CNFG_SETPT.CRIT_SPD_" + d + "_MIN.A_NAME"});
     s.add<AName>("SET_HIGH" + d, q, {"CNFG_SETPT.CRIT_SPD_" + d + "_MAX.A_NAME"});
   }
-  auto& ovrd_time = s.add<AName>("MPU_OVRD_TIME", q);
-  s.tunable(ovrd_time.IN, 600, 0, 600);
-  auto& self_pwr = s.add<AName>("SELFPWRPCT", q);
-  s.tunable(self_pwr.IN, 100, 0, 100);
-  for (const Command& c : kCommands) s.tunable(s.add<BName>(c.name, q).IN, c.init);
+  settings::real(s, q, "MPU_OVRD_TIME", 600, 0, 600);
+  settings::real(s, q, "SELFPWRPCT", 100, 0, 100);
+  for (const Command& c : kCommands) settings::boolean(s, q, c.name, c.init);
 
   // _R40_TASK_10: the held speed setpoint for the stop and minimum-governor
   // checks.

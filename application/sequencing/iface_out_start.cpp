@@ -5,6 +5,7 @@
 // left are day - 1, for up to 30 days).
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/convert.h"
 #include "blocks/names.h"
@@ -43,8 +44,7 @@ void declare_IFACE_OUT_START(AppDecl& app) {
   days(s, q, "COLD_DAY", "RST_COLD", "A_TO_INT", "COLD_LESS_1_DAY", "COLD_DAYS_REM");
   days(s, q, "HOT_DAY", "RST_HOT", "HOT_A_TO_INT", "HOT_LESS_1_DAY", "HOT_DAYS_REM");
   s.add<BName>("HOT_START_SEL", q, {"TURB_TIME.SEL_HOT.LATCH_R"});
-  auto& margin = s.add<AName>("AT_IDL_DISP_MRGN", q);
-  s.tunable(margin.IN, 5.0, 0, 50);
+  settings::real(s, q, "AT_IDL_DISP_MRGN", 5.0, 0, 50);
 }
 
 }  // namespace

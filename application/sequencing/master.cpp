@@ -6,6 +6,7 @@
 // the handshake, averages the idle time and carries the identification values.
 #include <utility>
 
+#include "application/common/settings.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
 #include "blocks/action_n.h"
@@ -103,8 +104,7 @@ void declare_MASTER(AppDecl& app) {
   // conversion runs in the gap before DLY_IN_SEC), the save request, the
   // delayed lock request and the identification values.
   q = {RateGroup::R160, 118, 600};
-  auto& disabl = s.add<BName>("DISABL_SS", q);
-  s.tunable(disabl.IN, false);
+  settings::boolean(s, q, "DISABL_SS", false);
   q.position = 610;
   s.add<AToInt>("DLY_IN_SEC", q, {"SYS_ID.CONVRT.MULTIPLY"});
   s.add<ISw>("SS_OVRD", q, {"DISABL_SS.B_NAME", 31536000, "DLY_IN_SEC.OUT_1"});
@@ -122,8 +122,7 @@ void declare_MASTER(AppDecl& app) {
   auto& zkp_rev = s.add<SName>("ZKP_REV", q);
   s.text_tunable(zkp_rev.IN, "3.10-3");
   s.add<BName>("IOLOCK_CMD", q, {"FULL_CNFG.DELAY"});
-  auto& logout = s.add<BName>("LOGOUT_TO_OPERATOR", q);
-  s.tunable(logout.IN, true);
+  settings::boolean(s, q, "LOGOUT_TO_OPERATOR", true);
   // The display's operator password: read and written at level 7 only, its
   // initial value (a loader setting) shown nowhere.
   auto& pwd = s.add<SName>("OPERATOR_PASSWORD", q);

@@ -2,6 +2,7 @@
 // sources, cut while a trip has just latched; the power-up reset; the
 // automatic reset once every external trip input is healthy again; and the
 // trip-header signals.
+#include "application/common/settings.h"
 #include "blocks/charts.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -75,8 +76,7 @@ void declare_RESET(AppDecl& app) {
 
   // _R160_TASK_11: the reset setting of the 160 ms group.
   q = {RateGroup::R160, 11, 100};
-  auto& at_rst = s.add<BName>("AT_RST", q);
-  s.tunable(at_rst.IN, false);
+  settings::boolean(s, q, "AT_RST", false);
 }
 
 }  // namespace

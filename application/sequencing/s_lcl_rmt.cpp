@@ -1,5 +1,6 @@
 // Sheet S_LCL_RMT: the setting that forces the contacts as the command source
 // and a status copy of the contact selection.
+#include "application/common/settings.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -10,7 +11,7 @@ void declare_S_LCL_RMT(AppDecl& app) {
 
   // _R160_TASK_73.
   PassSeq q{RateGroup::R160, 73, 2050};
-  s.tunable(s.add<BName>("S2", q).IN, false);
+  settings::boolean(s, q, "S2", false);
   s.add<BName>("S3", q, {"RMT_LOCAL.SEL_CONT.B_SW"});
 }
 

@@ -5,6 +5,7 @@
 // contacts and the emergency-stop key's blocking time after a trip.
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -93,8 +94,7 @@ void declare_SD_LOGIC(AppDecl& app) {
   s.add<And<3>>("USE_AUX", q, {"IFACE_IN_AUX.AUX_PV_FLT.B_NAME", "CNFG_AUX.AI_FLT_SD.B_NAME", "INHIB_DLY.DELAY"});
   auto& rv = s.add<OneShot>("RV_TRIP", q, {0, 1.0, 0});
   s.tunable(rv.TRIGGER, false);
-  auto& ena = s.add<BName>("ENA_RV_SD", q);
-  s.tunable(ena.IN, false);
+  settings::boolean(s, q, "ENA_RV_SD", false);
   s.add<And<2>>("ENA_RV_TRIP", q, {"ENA_RV_SD.B_NAME", "RV_TRIP.ONE_SHOT"});
 
   // _R160_TASK_12: no controlled stop running.

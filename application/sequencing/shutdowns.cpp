@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "application/common/settings.h"
 #include "application/relay_out/bo_mux_trip_tags.h"
 #include "application/sequencing/latch_lists.h"
 #include "application/sequencing/sequence_signals.h"
@@ -173,10 +174,8 @@ void declare_SHUTDOWNS(AppDecl& app) {
   // _R160_TASK_12: settings, the acknowledge, the reset-clears-trip option and
   // the trip LED with its 5 s test.
   q = {RateGroup::R160, 12, 100};
-  auto& trip = s.add<BName>("TUNABLE_TRIP", q);
-  s.tunable(trip.IN, false);
-  auto& unused = s.add<BName>("UNUSED", q);
-  s.tunable(unused.IN, false);
+  settings::boolean(s, q, "TUNABLE_TRIP", false);
+  settings::boolean(s, q, "UNUSED", false);
   auto& ack = s.add<Or<2>>("ACKNOWLEDG", q, {"MOD_BW.BW_CMD.SEL_42", 0});
   s.tunable(ack.IN[1], false);
   s.add<BName>("RST_CLRTRP", q, {"CNFG_OPERATE.RST_CLRS_TRIP.B_NAME"});
