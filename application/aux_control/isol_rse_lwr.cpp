@@ -6,6 +6,7 @@
 // hold time.
 #include <string>
 
+#include "application/aux_control/controller_pins.h"
 #include "blocks/enabled_group.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_ISOL.ISO_USED.B_NAME";
+using namespace isol_pins;
+
 constexpr const char* IN = "IFACE_IN_ISOL.";
 
 std::string in(const char* pin) { return std::string(IN) + pin; }
