@@ -1,9 +1,10 @@
 // The forcing of an output channel's setpoint, alike on the analog outputs
-// and the actuator outputs: the display's raise, lower and go-to commands
-// (COMMANDS.OUT_1 ... OUT_5) become three action blocks that drive the
-// forcing ramp FORCE_SETPT at the rate FORCE_RATE towards its ends or the
-// taken go-to value ENTR_SETPT_A_SW. Ending forcing sends the setpoint down
-// to its low end.
+// and the actuator outputs: the display's raise and lower commands
+// (COMMANDS.OUT_1 ... OUT_4) and the go-to pulse become three action blocks
+// that drive the forcing ramp FORCE_SETPT at the rate FORCE_RATE towards its
+// ends or the taken go-to value ENTR_SETPT_A_SW. Ending forcing sends the
+// setpoint down to its low end. The caller declares the commands, the rate
+// and the go-to value.
 #pragma once
 #include <array>
 #include <cstddef>
