@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "application/analog_in/channel_enums.h"
 #include "blocks/analog_in.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -68,19 +69,12 @@ const std::array<const char*, 50> kAiFunctionTexts = {
 
 namespace {
 
-constexpr const char* kNotConfigured = "Not Configured";
+using channel_enums::kNotConfigured;
 // Range limits of the engineering values: 1e38 in single precision.
 constexpr double kRangeLimit = 1e38;
 constexpr double kFunctionLimit = 10000000;
 
-EnumDecl make_function_enum() {
-  EnumDecl e{"QT_AI_FUNCT_Enum", {}, kNotConfigured};
-  for (int n = 1; n <= 50; ++n) e.elements.emplace_back(n, kAiFunctionTexts[static_cast<std::size_t>(n - 1)]);
-  return e;
-}
-
-const EnumDecl kModbusEnum{
-    "QT_MODAI_X_Enum", {{1, "x 0.01"}, {2, "x 0.1"}, {3, "x 1"}, {4, "x 10"}, {5, "x 100"}}, "none"};
+const EnumDecl kModbusEnum = channel_enums::modbus_scale_enum("QT_MODAI_X_Enum");
 
 void text_param(SheetDecl& c, PinC& pin, const std::string& text, const char* item, std::int16_t level) {
   c.tune(pin, Tune{.saved = true, .write_level = level, .item = item, .text = text});
@@ -97,7 +91,7 @@ SampledTune& sampled_range(SheetDecl& c, PassSeq& q, const char* name, const cha
 }  // namespace
 
 const EnumDecl& ai_function_enum() {
-  static const EnumDecl e = make_function_enum();
+  static const EnumDecl e = channel_enums::function_enum("QT_AI_FUNCT_Enum", kAiFunctionTexts);
   return e;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "application/analog_in/channel_enums.h"
 #include "blocks/convert.h"
 #include "blocks/logic.h"
 #include "blocks/compare.h"
@@ -36,20 +37,13 @@ const std::array<const char*, 20> kRtdFunctionTexts = {
 
 namespace {
 
-constexpr const char* kNotConfigured = "Not Configured";
+using channel_enums::kNotConfigured;
 constexpr double kFunctionLimit = 10000000;
 
 float celsius_to_fahrenheit(float c) { return 1.8f * c + 32.0f; }
 using CToF = Conversion<VarType::Real, VarType::Real, "C_TO_F", "OUT_1", celsius_to_fahrenheit>;
 
-EnumDecl make_function_enum() {
-  EnumDecl e{"QT_RTD_FUNCT_Enum", {}, kNotConfigured};
-  for (int n = 1; n <= 20; ++n) e.elements.emplace_back(n, kRtdFunctionTexts[static_cast<std::size_t>(n - 1)]);
-  return e;
-}
-
-const EnumDecl kModbusEnum{
-    "QT_MODRTD_X_Enum", {{1, "x 0.01"}, {2, "x 0.1"}, {3, "x 1"}, {4, "x 10"}, {5, "x 100"}}, "none"};
+const EnumDecl kModbusEnum = channel_enums::modbus_scale_enum("QT_MODRTD_X_Enum");
 
 // A real parameter copied into its working pin, with its external names.
 void real_param(SheetDecl& c, PassSeq& q, const char* name, double init, double lo, double hi, const char* item,
@@ -71,7 +65,7 @@ void text_param(SheetDecl& c, PassSeq& q, const char* name, const std::string& t
 }  // namespace
 
 const EnumDecl& rtd_function_enum() {
-  static const EnumDecl e = make_function_enum();
+  static const EnumDecl e = channel_enums::function_enum("QT_RTD_FUNCT_Enum", kRtdFunctionTexts);
   return e;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "application/analog_out/ao_channel.h"
+#include "application/analog_out/forcing.h"
 #include "blocks/act_channel.h"
 #include "blocks/action_n.h"
 #include "blocks/ao_channel.h"
@@ -226,46 +227,14 @@ void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
   ch.wire(entry.HI_LIM, 100);
   ch.wire(entry.LOAD, "FORCE_EN.B_NAME");
   ch.wire(entry.LOAD_VAL, 0);
-  const auto one_shot = [&](const char* name, const char* trigger, double dly, double lo, double hi) {
-    auto& os = ch.add<OneShot>(name, q, {trigger});
-    ch.tunable(os.DLY_TIME, dly, lo, hi);
-    ch.wire(os.RST, 0);
-  };
-  one_shot("GOTO_OS", "COMMANDS.OUT_5", 0.32, 0, 5);
+  auto& go = ch.add<OneShot>("GOTO_OS", q, {"COMMANDS.OUT_5"});
+  ch.tunable(go.DLY_TIME, 0.32, 0, 5);
+  ch.wire(go.RST, 0);
   ch.add<ASw>("ENTR_SETPT_A_SW", q, {"GOTO_OS.ONE_SHOT", "ENTR_SETPT.SAMP_TUNE", prev("ENTR_SETPT_A_SW.A_SW")});
   ch.add<BName>("FORCE_FINH", q, {"CALMODE.NOTCALMODE.B_NAME"});
   ch.add<AName>("FORCE_RATE", q, {"CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE"});
-  // Command conditioning and the three actions.
-  ch.add<Not>("FRC_NOT", q, {"FORCE_EN.B_NAME"});
-  one_shot("RST_FRC", "FRC_NOT.NOT", 0.5, 0.01, 10);
-  ch.add<Or<3>>("LWR_CMD", q, {"RST_FRC.ONE_SHOT", "COMMANDS.OUT_4", "COMMANDS.OUT_2"});
-  ch.add<Not>("NO_MOM_LWR", q, {"COMMANDS.OUT_2"});
-  one_shot("NO_MOM_LWR_RST", "NO_MOM_LWR.NOT", 0.32, 0, 5);
-  ch.add<Or<2>>("RSE_CMD", q, {"COMMANDS.OUT_3", "COMMANDS.OUT_1"});
-  const auto action = [&]<int NR>(const char* name, const char* activation, std::array<const char*, NR> resets) {
-    auto& a = ch.block<BActionN<1, NR>>(name, q);
-    ch.tunable(a.ACT_Q, 2, 1, 8);
-    ch.wire(a.D_TIME, 0);
-    ch.wire(a.IN[0], activation);
-    for (std::size_t k = 0; k < resets.size(); ++k) ch.wire(a.RST[k], resets[k]);
-  };
-  // The lower action's reset leaves out the forcing-not-enabled level: the
-  // reset pulse returns the setpoint to 0 % while forcing is off.
-  action.operator()<4>("FRC_LWR", "LWR_CMD.OR",
-                       {"NO_MOM_LWR_RST.ONE_SHOT", "P_LIM_1_DLY.ZMINUS1_B", "GOTO_CMD_DLY.ZMINUS1_B", "RSE_CMD.OR"});
-  ch.add<Not>("NO__MOM_RSE", q, {"COMMANDS.OUT_1"});
-  one_shot("NO_MOM_RST", "NO__MOM_RSE.NOT", 0.32, 0, 5);
-  action.operator()<5>("FRC_RSE", "RSE_CMD.OR",
-                       {"NO_MOM_RST.ONE_SHOT", "P_LIM_2_DLY.ZMINUS1_B", "GOTO_CMD_DLY.ZMINUS1_B", "FRC_NOT.NOT",
-                        "LWR_CMD.OR"});
-  action.operator()<4>("GOTO_CMD", "GOTO_OS.ONE_SHOT",
-                       {"P_LIM_3_DLY.ZMINUS1_B", "FRC_NOT.NOT", "RSE_CMD.OR", "LWR_CMD.OR"});
-  ch.add<And<2>>("LWR_RT_ENBL", q, {"FRC_LWR.B_ACTION", "FORCE_EN.B_NAME"});
-  ch.add<Or<3>>("FRC_RATE_OR", q, {"FRC_RSE.B_ACTION", "LWR_RT_ENBL.AND", "GOTO_CMD.B_ACTION"});
-  auto& ramp = ch.add<ForceRamp>("FORCE_SETPT", q,
-                                 {"FRC_LWR.B_ACTION", "FRC_RSE.B_ACTION", "GOTO_CMD.B_ACTION", "FRC_RATE_OR.OR",
-                                  "FORCE_RATE.A_NAME", "ENTR_SETPT_A_SW.A_SW", 0.0, 100.0});
-  ch.preset(ramp.STATE, 0.0);
+  // Command conditioning, the three actions and the ramp, over 0 ... 100 %.
+  forcing::actions(ch, [&](const char*) -> PassSeq& { return q; }, {"FORCE_EN.B_NAME", "GOTO_OS.ONE_SHOT", 0.0, 100.0});
   // Outputs.
   ch.alias("FUNCT_STRG_OUT", ch.add<SName>("FUNCT_STRG", q, {"ACT_FUNC_SEL_STRG.I_TO_STR"}).S_NAME);
   ch.alias("RANGE_OUT", ch.add<IName>("RANGE", q, {"ACT_RANGE_SEL.SAMP_ITUNE"}).I_NAME);
@@ -287,10 +256,4 @@ void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
   ch.add<IName>("WIZ_RO_FUNCT", q, {sheet_pin("RO_WIZFUN_ACT", n, "I_NAME")});
 }
 
-void act_slow_delays(SheetDecl& ch) {
-  for (auto [name, src] : {std::pair{"P_LIM_1_DLY", "FORCE_SETPT.P_LIM_1"}, std::pair{"P_LIM_2_DLY", "FORCE_SETPT.P_LIM_2"},
-                           std::pair{"P_LIM_3_DLY", "FORCE_SETPT.P_LIM_3"}, std::pair{"GOTO_CMD_DLY", "GOTO_CMD.B_ACTION"}}) {
-    auto& z = ch.block<ZMinus1B>(name, RateGroup::R160);
-    ch.wire(z.IN, src);
-  }
-}
+void act_slow_delays(SheetDecl& ch) { forcing::delays(ch); }

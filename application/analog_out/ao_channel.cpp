@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "application/analog_out/forcing.h"
 #include "blocks/action_n.h"
 #include "blocks/ao_channel.h"
 #include "blocks/compare.h"
@@ -168,50 +169,9 @@ void forcing_enable(SheetDecl& ch, SplitPlace& at, const std::string& inhibit, c
 
 void forcing_ramp(SheetDecl& ch, SplitPlace& at, const ForcingRange& r) {
   ch.add<AName>("FORCE_RATE", at.at("FORCE_RATE"), {r.rate});
-  ch.add<Not>("FRC_NOT", at.at("FRC_NOT"), {"FRC_ENBL.LATCH_R"});
-  const auto one_shot = [&](const char* name, const char* trigger, double dly, double lo, double hi) {
-    auto& os = ch.add<OneShot>(name, at.at(name), {trigger});
-    ch.tunable(os.DLY_TIME, dly, lo, hi);
-    ch.wire(os.RST, 0);
-  };
-  // Action block: activation, resets, the qualifier tunable; timed qualifiers
-  // run with an action time of 0.
-  const auto action = [&]<int NR>(const char* name, const char* activation, std::array<const char*, NR> resets) {
-    auto& a = ch.block<BActionN<1, NR>>(name, at.at(name));
-    ch.tunable(a.ACT_Q, 2, 1, 8);
-    ch.wire(a.D_TIME, 0);
-    ch.wire(a.IN[0], activation);
-    for (std::size_t k = 0; k < resets.size(); ++k) ch.wire(a.RST[k], resets[k]);
-  };
-  one_shot("RST_FRC", "FRC_NOT.NOT", 0.5, 0.01, 10);
-  ch.add<Or<3>>("LWR_CMD", at.at("LWR_CMD"), {"RST_FRC.ONE_SHOT", "COMMANDS.OUT_4", "COMMANDS.OUT_2"});
-  ch.add<Not>("NO_MOM_LWR", at.at("NO_MOM_LWR"), {"COMMANDS.OUT_2"});
-  one_shot("NO_MOM_LWR_RST", "NO_MOM_LWR.NOT", 0.32, 0, 5);
-  ch.add<Or<2>>("RSE_CMD", at.at("RSE_CMD"), {"COMMANDS.OUT_3", "COMMANDS.OUT_1"});
-  // The lower action's reset leaves out the forcing-not-enabled level: the
-  // reset pulse returns the setpoint to the low position while forcing is off.
-  action.operator()<4>("FRC_LWR", "LWR_CMD.OR",
-                       {"NO_MOM_LWR_RST.ONE_SHOT", "P_LIM_1_DLY.ZMINUS1_B", "GOTO_CMD_DLY.ZMINUS1_B", "RSE_CMD.OR"});
-  ch.add<Not>("NO__MOM_RSE", at.at("NO__MOM_RSE"), {"COMMANDS.OUT_1"});
-  one_shot("NO_MOM_RST", "NO__MOM_RSE.NOT", 0.32, 0, 5);
-  action.operator()<5>("FRC_RSE", "RSE_CMD.OR",
-                       {"NO_MOM_RST.ONE_SHOT", "P_LIM_2_DLY.ZMINUS1_B", "GOTO_CMD_DLY.ZMINUS1_B", "FRC_NOT.NOT",
-                        "LWR_CMD.OR"});
-  action.operator()<4>("GOTO_CMD", "GOTO_VAL_SAMP.ONE_SHOT",
-                       {"P_LIM_3_DLY.ZMINUS1_B", "FRC_NOT.NOT", "RSE_CMD.OR", "LWR_CMD.OR"});
-  ch.add<And<2>>("LWR_RT_ENBL", at.at("LWR_RT_ENBL"), {"FRC_LWR.B_ACTION", "FRC_ENBL.LATCH_R"});
-  ch.add<Or<3>>("FRC_RATE_OR", at.at("FRC_RATE_OR"), {"FRC_RSE.B_ACTION", "LWR_RT_ENBL.AND", "GOTO_CMD.B_ACTION"});
-  auto& ramp = ch.add<ForceRamp>("FORCE_SETPT", at.at("FORCE_SETPT"),
-                                 {"FRC_LWR.B_ACTION", "FRC_RSE.B_ACTION", "GOTO_CMD.B_ACTION", "FRC_RATE_OR.OR",
-                                  "FORCE_RATE.A_NAME", "ENTR_SETPT_A_SW.A_SW", r.low_pos, r.high_pos});
-  ch.preset(ramp.STATE, r.low_pos);
-  // The position flags and the go-to action of the previous pass reset the
-  // actions that reached their target.
-  for (auto [name, src] : {std::pair{"P_LIM_1_DLY", "FORCE_SETPT.P_LIM_1"}, std::pair{"P_LIM_2_DLY", "FORCE_SETPT.P_LIM_2"},
-                           std::pair{"P_LIM_3_DLY", "FORCE_SETPT.P_LIM_3"}, std::pair{"GOTO_CMD_DLY", "GOTO_CMD.B_ACTION"}}) {
-    auto& z = ch.block<ZMinus1B>(name, RateGroup::R160);
-    ch.wire(z.IN, src);
-  }
+  forcing::actions(ch, [&](const char* name) -> PassSeq& { return at.at(name); },
+                   {"FRC_ENBL.LATCH_R", "GOTO_VAL_SAMP.ONE_SHOT", r.low_pos, r.high_pos});
+  forcing::delays(ch);
 }
 
 void ao_slow_half(SheetDecl& ch, PassSeq& first, PassSeq& second, const std::string& split,

@@ -2,6 +2,7 @@
 // enabled, its process value is healthy, it is not inhibited and the breakers
 // its configuration names are closed. Beside it the breaker-open alarms and
 // the reset of the entered setpoint on deactivation in controller mode.
+#include "application/aux_control/controller_pins.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr const char* CTRL_EN = "IFACE_IN_AUX.AUX_CTRL_EN.B_NAME";
+using namespace aux_pins;
 
 void declare_AUX_ACTIVE(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_ACTIVE");
@@ -37,7 +38,7 @@ void declare_AUX_ACTIVE(AppDecl& app) {
   // entered-setpoint reset.
   q = {RateGroup::R80, 18, 700};
   s.add<Not>("N_INHIB", q, {"AUX_ENBL.INHIBITED.LATCH1"});
-  s.add<And<3>>("AUX_PERM", q, {"IFACE_IN_AUX.USE_AUX.B_NAME", "AUX_ENBL.AUX_EN.B_SW", "AUX_N_FLD.NOT"});
+  s.add<And<3>>("AUX_PERM", q, {USE, "AUX_ENBL.AUX_EN.B_SW", "AUX_N_FLD.NOT"});
   auto& perm = s.add<Delay>("AUX_PERM_DELAY", q, {"AUX_PERM.AND", 0});
   s.tunable(perm.NEG_DTIME, 0.16, 0.08, 1);
   s.add<And<3>>("GEN_OPN_AL", q, {"AUX_PERM_DELAY.DELAY", "IFACE_IN_AUX.GEN_OP_PLS.B_NAME", "GENRTR_DIS.AND"});

@@ -7,6 +7,7 @@
 // keeps it out). Beside it: the sampled gains and their acceptance from the
 // tuner, the tuner enable, its move limits sampled at the tuner's start, the
 // response setting, and the auto-tune supervision.
+#include "application/aux_control/controller_pins.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/charts.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_AUX.USE_AUX.B_NAME";
+using namespace aux_pins;
+
 constexpr const char* INV = "IFACE_IN_AUX.INVERT_AUX.B_NAME";
 constexpr const char* SCALE = "AUX_CTRL.INV_MX_AUX.DIVIDE";
 
@@ -144,10 +146,10 @@ void declare_AUX_CTRL(AppDecl& app) {
   // threshold, output hold time, span scaling, failed-input substitute,
   // droop sign and the rated setpoint.
   q = {RateGroup::R160, 58, 600};
-  s.add<ASw>("MAX_AUX_HOLD", q, {"MASTER.IO_LOCK.B_NAME", 1e38, "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME"});
-  s.add<ASw>("MIN_AUX_HOLD", q, {"MASTER.IO_LOCK.B_NAME", -1e38, "IFACE_IN_AUX.MIN_AUX_SETPT.A_NAME"});
+  s.add<ASw>("MAX_AUX_HOLD", q, {"MASTER.IO_LOCK.B_NAME", 1e38, MAX_SP});
+  s.add<ASw>("MIN_AUX_HOLD", q, {"MASTER.IO_LOCK.B_NAME", -1e38, MIN_SP});
   s.add<ASw>("THRESH_SW", q,
-             {"IFACE_IN_AUX.AUX_CTRL_EN.B_NAME", "IFACE_IN_AUX.THRESH_CTRL.A_NAME", "IFACE_IN_AUX.THRESH_LIM.A_NAME"});
+             {CTRL_EN, "IFACE_IN_AUX.THRESH_CTRL.A_NAME", "IFACE_IN_AUX.THRESH_LIM.A_NAME"});
   auto& hold = s.add<ASw>("DSBL_TIME", q, {"IFACE_IN_AUX.GEN_SET.B_NAME"});
   s.tunable(hold.NO, 1.25, 0, 10);
   s.tunable(hold.NC, 0.5, 0, 10);
@@ -176,7 +178,7 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.wire(rated.LO_LIM, "MIN_AUX_HOLD.A_SW");
   s.wire(rated.HI_LIM, "MAX_AUX_HOLD.A_SW");
   s.wire(rated.LOAD, "AUX_RATE.H_AUX_SET.B_SW");
-  s.wire(rated.LOAD_VAL, "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME");
+  s.wire(rated.LOAD_VAL, MAX_SP);
 
   // _R160_TASK_59, first: gains, tuner enable, response setting and the
   // acceptance of tuned gains.

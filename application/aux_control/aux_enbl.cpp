@@ -5,6 +5,7 @@
 // whenever it is configured. The inhibit first-out list tells why the
 // controller cannot become active, re-evaluated every pass while its reset
 // stands.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -18,8 +19,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_AUX.USE_AUX.B_NAME";
-constexpr const char* CTRL_EN = "IFACE_IN_AUX.AUX_CTRL_EN.B_NAME";
+using namespace aux_pins;
+
 constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 void declare_AUX_ENBL(AppDecl& app) {

@@ -1,6 +1,7 @@
 // AUX_MESS: the auxiliary controller's status texts and their numbers, each
 // condition delayed on both edges by the common message delay (the inhibit
 // by its own), the first that holds choosing the text.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/family_mess.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
+using namespace aux_pins;
+
 constexpr const char* ACTIVE = "AUX_ACTIVE.USE_AUX.AND";
-constexpr const char* REMOTE_SELECTED = "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME";
 constexpr const char* IN_CONTROL = "IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME";
 
 void declare_AUX_MESS(AppDecl& app) {
@@ -34,7 +36,7 @@ void declare_AUX_MESS(AppDecl& app) {
   rmt.nc_when_ctrl = false;
   family_mess::delayed(s, q, "IN_CTLLMT_NO_DELAY", "IN_CTLLMT.NO");
   family_mess::delayed(s, q, "IN_CTLLMT_NC_DELAY", "IN_CTLLMT.NC");
-  auto& mode = s.add<RouteSw<VarType::Bool>>("IN_CTL_LMT", q, {"IFACE_IN_AUX.AUX_CTRL_EN.B_NAME", ACTIVE});
+  auto& mode = s.add<RouteSw<VarType::Bool>>("IN_CTL_LMT", q, {CTRL_EN, ACTIVE});
   mode.nc_when_ctrl = false;
   family_mess::delayed(s, q, "IN_CTL_LMT_NO_DELAY", "IN_CTL_LMT.NO");
   family_mess::delayed(s, q, "IN_CTL_LMT_NC_DELAY", "IN_CTL_LMT.NC");

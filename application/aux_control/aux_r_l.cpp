@@ -2,6 +2,7 @@
 // only until another source takes over), the display and Modbus link 1, the
 // fast rate after a hold time, and the setpoint step test with its amount
 // limited to a share of the setpoint range.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/family_r_l.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-constexpr const char* MIN_SP = "IFACE_IN_AUX.MIN_AUX_SETPT.A_NAME";
-constexpr const char* MAX_SP = "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME";
-constexpr const char* PWR_UP = "IFACE_IN_AUX.PWR_UP_RST.B_NAME";
+using namespace aux_pins;
+
 constexpr int kPulse = 5, kStored = 2;  // action qualifiers
 
 // The raise and lower commands.
@@ -26,7 +26,7 @@ void commands(SheetDecl& s, PassSeq& q) {
   // _R80_TASK_46, first: contacts (debounced one pass while configured),
   // their hold memories, the raise and lower requests and the fast-rate
   // delays.
-  auto& contacts = s.add<EnabledGroup>("USE_AUX:DI_DLY", q, {"IFACE_IN_AUX.USE_AUX.B_NAME"});
+  auto& contacts = s.add<EnabledGroup>("USE_AUX:DI_DLY", q, {USE});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {"IFACE_IN_AUX.AUX_RAISE_CONT.B_NAME", 0.01, 0.01});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {"IFACE_IN_AUX.AUX_LWR_CONT.B_NAME", 0.01, 0.01});
   s.add<BAction>("PLS_R", q, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});

@@ -2,6 +2,7 @@
 // rates follow the configured setpoint rate; the entered, fast and
 // not-matched rates are operator settings that the power-up reset derives
 // again from the configuration unless their hold flags are set.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/names.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-constexpr const char* SP_RATE = "IFACE_IN_AUX.AUX_RATE.A_NAME";
-constexpr const char* PWR_UP = "IFACE_IN_AUX.PWR_UP_RST.B_NAME";
+using namespace aux_pins;
 
 void declare_AUX_RATE(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_RATE");

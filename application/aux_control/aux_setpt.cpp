@@ -6,6 +6,7 @@
 // of the first condition that holds, the power-up reset and the step moving
 // at once. Beside it the negative-minimum offset of the span scaling and the
 // rate shown on the display.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -20,11 +21,8 @@
 
 namespace {
 
-constexpr const char* CTRL_EN = "IFACE_IN_AUX.AUX_CTRL_EN.B_NAME";
-constexpr const char* MIN_SP = "IFACE_IN_AUX.MIN_AUX_SETPT.A_NAME";
-constexpr const char* MAX_SP = "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME";
-constexpr const char* PWR_UP = "IFACE_IN_AUX.PWR_UP_RST.B_NAME";
-constexpr const char* REMOTE_SELECTED = "IFACE_OUT_AUX.RMT_AUX_ACTIVE.B_NAME";
+using namespace aux_pins;
+
 constexpr float kStepRate = 32500;  // units per second: an immediate step
 
 void declare_AUX_SETPT(AppDecl& app) {
@@ -57,7 +55,7 @@ void declare_AUX_SETPT(AppDecl& app) {
   auto& enter = s.add<Or<3>>("ENTER_SP", q, {"AUX_ENTRD.GOTO_M1_SP.LATCH_R"});
   s.tunable(enter.IN[1], false);
   s.wire(enter.IN[2], "AUX_ENTRD.H_SER_LAT.LATCH_R");
-  rates::rate_shown<6>(s, q, "RAMP_RATE", "IFACE_IN_AUX.AUX_RATE.A_NAME", kRates);
+  rates::rate_shown<6>(s, q, "RAMP_RATE", SP_RATE, kRates);
 
   // _R80_TASK_46, after raise, lower and the step test: the lower target,
   // the step pulse, the tracking value and the ramp.
@@ -66,12 +64,12 @@ void declare_AUX_SETPT(AppDecl& app) {
   s.add<And<2>>("ENA_STEP", q, {"AUX_R_L.IFENA_STEPTEST.B_ACTION", "AUX_R_L.GO_STEP_SP.OUT_1"});
   s.add<OneShot>("ENA_STEP_ONE_SHOT", q, {"ENA_STEP.AND", 0.08, 0});
   s.add<Or<2>>("PWR_UP_RST_OR", q, {PWR_UP, "ENA_STEP_ONE_SHOT.ONE_SHOT"});
-  auto& track = s.add<EnabledGroup>("USE_AUX:AUX_TRACK", q, {"IFACE_IN_AUX.USE_AUX.B_NAME"});
+  auto& track = s.add<EnabledGroup>("USE_AUX:AUX_TRACK", q, {USE});
   s.add<Add<2>>("AUX_TRACK", track.members, {"IFACE_IN_AUX.AUX_INPUT.A_NAME", "AUX_CTRL.AUX_DROOP.MULTIPLY"});
   s.add<ASw>("TRAC_SW", q, {CTRL_EN, "AUX_TRACK.ADD", "IFACE_IN_AUX.SW_AUXSET.A_NAME"});
   s.add<ALimiter>("DRP_LMTR", q, {"TRAC_SW.A_SW", MIN_SP, MAX_SP});
   auto& r = s.add<Ramp<6, 6>>("SETPT", q);
-  s.wire(r.DFLT_RATE, "IFACE_IN_AUX.AUX_RATE.A_NAME");
+  s.wire(r.DFLT_RATE, SP_RATE);
   rates::ramp_rates(s, r, kRates);
   rates::ramp_targets(s, r,
                       {{"RMP_TRACK.OR", "DRP_LMTR.A_LIMITER"},
@@ -80,7 +78,7 @@ void declare_AUX_SETPT(AppDecl& app) {
                        {"INITIALZ.OR", "AUX_MIN_SW.A_SW"},
                        {"AUX_R_L.AND_RAISE.AND", MAX_SP},
                        {"ENA_STEP_ONE_SHOT.ONE_SHOT", "AUX_R_L.STEP_SP_LMT.A_LIMITER"}});
-  s.wire(r.ENBL, "IFACE_IN_AUX.USE_AUX.B_NAME");
+  s.wire(r.ENBL, USE);
   s.wire(s.block<ZMinus1>("SETPT_Z", RateGroup::R80).IN, "SETPT.RAMP");
   app.sheet("IFACE_OUT_AUX").add<AName>("AUX_SP", q, {"AUX_SETPT.SETPT.RAMP"});
 }

@@ -6,6 +6,7 @@
 // speed-setpoint range as the cascade's speed demand; its feedback is where
 // the speed setpoint actually stands within that range. Beside it the
 // speed-setpoint and setpoint holding limits and the rated setpoint.
+#include "application/aux_control/controller_pins.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/cross_switch.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_CASC.USE_CASC.B_NAME";
+using namespace casc_pins;
+
 constexpr const char* PV = "IFACE_IN_CASC.CASC_IN_NAME.A_NAME";
 constexpr const char* IO_LOCK = "MASTER.IO_LOCK.B_NAME";
 constexpr const char* LOAD = "CASC_RATE.H_CASC_SET.B_SW";
@@ -61,8 +63,8 @@ void declare_CASC_CTRL(AppDecl& app) {
   s.add<ASw>("MIN_CAS_SP", q, {"EN_MN_LOAD.AND", "RTD_MIN_LD.ADD", "CNFG_SETPT.MIN_GOV.A_NAME"});
   s.add<ASw>("SPD_MIN_HOLD", q, {IO_LOCK, -1e38, "MIN_CAS_SP.A_SW"});
   s.add<ASw>("SPD_MAX_HOLD", q, {IO_LOCK, 1e38, "CNFG_SETPT.MAX_GOV.A_NAME"});
-  s.add<ASw>("MAX_SETPT_HOLD", q, {IO_LOCK, 1e38, "CASC_SETPT.MAX_SETPT.A_NAME"});
-  s.add<ASw>("MIN_SETPT_HOLD", q, {IO_LOCK, -1e38, "CASC_SETPT.MIN_SETPT.A_NAME"});
+  s.add<ASw>("MAX_SETPT_HOLD", q, {IO_LOCK, 1e38, MAX_SP});
+  s.add<ASw>("MIN_SETPT_HOLD", q, {IO_LOCK, -1e38, MIN_SP});
 
   // _R160_TASK_15, with the rates: the sampled speed range and rated setpoint
   // (re-derived at power-up unless held) and the output and feedback spans.
@@ -72,7 +74,7 @@ void declare_CASC_CTRL(AppDecl& app) {
   sampled(s, q, "SPD_SP_MAX", "QT_SPD_SP_MAX", 0, 0, 20000, "SPD_MIN_HOLD.A_SW", "SPD_MAX_HOLD.A_SW",
           "CNFG_CASC.SPD_SP_MAX.A_NAME");
   sampled(s, q, "RTD_SETPT", "QT_CASC_RATED_SP", 0, -20000, 20000, "MIN_SETPT_HOLD.A_SW", "MAX_SETPT_HOLD.A_SW",
-          "CASC_SETPT.MAX_SETPT.A_NAME");
+          MAX_SP);
   auto& span = s.add<EnabledGroup>("USE_CASC:DIV_1", q, {USE});
   s.add<Subtract>("F_BCK_S2", span.members, {"SPD_SP_MAX.SAMP_TUNE", "SPD_SP_MIN.SAMP_TUNE"});
   s.add<Divide>("DIV_1", span.members, {"F_BCK_S2.SUBTRACT", 100});

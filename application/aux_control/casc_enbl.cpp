@@ -5,6 +5,7 @@
 // clears; its pulse disables the competing modes. A breaker opening while
 // enabled raises an alarm. The inhibit list tells why the cascade cannot
 // take control, re-evaluated every pass while its reset stands.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_CASC.USE_CASC.B_NAME";
+using namespace casc_pins;
+
 constexpr const char* GEN_OPEN = "BRKR_LOGIC.GEN_OPEN.NOT";
 constexpr const char* TIE_OPEN = "BRKR_LOGIC.TIE_OPEN.NOT";
 constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";

@@ -1,6 +1,7 @@
 // CASC_MESS: the status texts of the cascade and of its remote setpoint with
 // their numbers, each condition delayed on both edges by the common message
 // delay, the first that holds choosing the text.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/family_mess.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
@@ -10,7 +11,8 @@
 
 namespace {
 
-constexpr const char* REMOTE_SELECTED = "IFACE_OUT_CASC.REM_CAS_SEL.B_NAME";
+using namespace casc_pins;
+
 constexpr const char* IN_CASCADE = "SPDC.B02_STEP.SFC_STEP";
 
 void declare_CASC_MESS(AppDecl& app) {

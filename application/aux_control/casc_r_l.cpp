@@ -4,6 +4,7 @@
 // setpoint step test with its amount limited to a share of the setpoint
 // range. Contacts that do not act on the cascade are handed on to the speed
 // setpoint; with the remote cascade setpoint in control nothing acts.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/family_r_l.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -20,10 +21,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_CASC.USE_CASC.B_NAME";
-constexpr const char* MIN_SP = "CASC_SETPT.MIN_SETPT.A_NAME";
-constexpr const char* MAX_SP = "CASC_SETPT.MAX_SETPT.A_NAME";
-constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";
+using namespace casc_pins;
+
 constexpr const char* TOOL_RAISE = "IFACE_IN_CASC.RSE_LWR.OUT_1";
 constexpr const char* TOOL_LOWER = "IFACE_IN_CASC.RSE_LWR.OUT_2";
 constexpr int kPulse = 5, kStored = 2;  // action qualifiers

@@ -5,6 +5,7 @@
 // configuration unless their hold flags are set. When the cascade takes
 // control the speed reference approaches the demand at the not-matched rate
 // until it arrives or comes within the match window.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -20,8 +21,8 @@
 
 namespace {
 
-constexpr const char* SP_RATE = "IFACE_IN_CASC.CASC_RATE.A_NAME";
-constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";
+using namespace casc_pins;
+
 constexpr const char* CASCADE_ENABLED = "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME";
 
 void declare_CASC_RATE(AppDecl& app) {
@@ -50,7 +51,7 @@ void declare_CASC_RATE(AppDecl& app) {
   // _R80_TASK_3, after the speed demand: the not-matched latch and the match
   // window, and whether a setpoint may be entered.
   q = {RateGroup::R80, 3, 3700};
-  auto& match = s.add<EnabledGroup>("USE_CASC:N_MATCHED", q, {"IFACE_IN_CASC.USE_CASC.B_NAME"});
+  auto& match = s.add<EnabledGroup>("USE_CASC:N_MATCHED", q, {USE});
   s.add<OneShot>("CASC_PLS", match.members, {CASCADE_ENABLED, 0.2, 0});
   s.add<Or<3>>("RST_RATE", match.members, {"N_CASC_EN.NOT", "SPDC.SPEED_REF.P_LIM_13", "MATCHD_Z.ZMINUS1_B"});
   s.add<Latch>("N_MATCHED", match.members, {"CASC_PLS.ONE_SHOT", "RST_RATE.OR"});

@@ -6,6 +6,7 @@
 // value; at the rate of the first condition that holds, the power-up reset and
 // the step moving at once. Beside it the setpoint range and the rate shown on
 // the display.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/rates.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_CASC.USE_CASC.B_NAME";
-constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";
-constexpr const char* REMOTE_SELECTED = "IFACE_OUT_CASC.REM_CAS_SEL.B_NAME";
+using namespace casc_pins;
+
 constexpr const char* NOT_MATCHED = "RMT_CAS_EN.Z_LOOP.ZMINUS1_B";
 constexpr float kStepRate = 32500;  // units per second: an immediate step
 
@@ -47,7 +47,7 @@ void declare_CASC_SETPT(AppDecl& app) {
   s.add<ASw>("CASC_MIN_S", q, {"USE_MIN_SW.B_SW", "CNFG_CASC.SP_INI.A_NAME", "MIN_SETPT.A_NAME"});
   s.add<ALimiter>("DROOP_LMT", q, {"CASC_CTRL.CASC_DROOP.ADD", "MIN_SETPT.A_NAME", "MAX_SETPT.A_NAME"});
   s.wire(s.block<ZMinus1>("SETPT_Z", RateGroup::R160).IN, "SETPT.RAMP");
-  rates::rate_shown<6>(s, q, "RAMP_RATE", "IFACE_IN_CASC.CASC_RATE.A_NAME", kRates);
+  rates::rate_shown<6>(s, q, "RAMP_RATE", SP_RATE, kRates);
 
   // _R80_TASK_3, first after the tracking condition: the step pulse, the
   // entered and fast conditions and the ramp.
@@ -59,7 +59,7 @@ void declare_CASC_SETPT(AppDecl& app) {
   s.tunable(entered.IN[2], false);
   s.add<Or<2>>("FAST", q, {"CASC_R_L.DI_CAS_LDL.DELAY", "CASC_R_L.DI_CAS_RDL.DELAY"});
   auto& r = s.add<Ramp<6, 6>>("SETPT", q);
-  s.wire(r.DFLT_RATE, "IFACE_IN_CASC.CASC_RATE.A_NAME");
+  s.wire(r.DFLT_RATE, SP_RATE);
   rates::ramp_rates(s, r, kRates);
   rates::ramp_targets(s, r,
                       {{"TRACK_MODE.B_NAME", "DROOP_LMT.A_LIMITER"},

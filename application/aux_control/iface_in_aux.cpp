@@ -4,6 +4,7 @@
 // settings (160 ms); the service tool's momentary commands (raise and lower,
 // tuner start, abort and accept, tuner response) and the display-only gauge
 // and trend settings.
+#include "application/common/iface.h"
 #include "application/common/settings.h"
 #include "blocks/hmi.h"
 #include "blocks/names.h"
@@ -20,17 +21,6 @@ struct Copy {
 template <class T> void copies(SheetDecl& s, PassSeq& q, std::initializer_list<Copy> list) {
   for (const Copy& c : list) s.add<T>(c.name, q, {c.source});
 }
-
-// A service momentary command: each input named under its service item, no write level.
-template <class T> void momentary(SheetDecl& s, T& cmd, std::initializer_list<const char*> items) {
-  int k = 0;
-  for (const char* item : items) {
-    s.named(cmd.IN[k]);
-    s.service(cmd.IN[k], {.item = item});
-    ++k;
-  }
-}
-
 
 void declare_IFACE_IN_AUX(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_AUX");
@@ -71,7 +61,7 @@ void declare_IFACE_IN_AUX(AppDecl& app) {
   // _R40_TASK_11: the tuner's start, abort and accept commands (1 s each).
   q = {RateGroup::R40, 11, 103};
   auto& anlyz = s.add<HmiVal<3, 1>>("ANLYZ", q);
-  momentary(s, anlyz, {"QT_ENBL_OPTI", "QT_ABORT_OPTI", "QT_ACCPT_GAINS"});
+  iface::momentary(s, anlyz.IN, {"QT_ENBL_OPTI", "QT_ABORT_OPTI", "QT_ACCPT_GAINS"});
 
   // _R80_TASK_18, after the network pins: Modbus link 1 coils, sequencing
   // pulses and the display's raise and lower.
@@ -153,9 +143,9 @@ void declare_IFACE_IN_AUX(AppDecl& app) {
   // The display's raise and lower (held 60 s) and the tuner response
   // commands (held 100 s), cleared by this group.
   auto& rl = s.add<HmiVal<2, 60>>("RSE_LWR", q);
-  momentary(s, rl, {"QT_AUX_RSE", "QT_AUX_LWR"});
+  iface::momentary(s, rl.IN, {"QT_AUX_RSE", "QT_AUX_LWR"});
   auto& fs = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", q);
-  momentary(s, fs, {"QT_FS_LWR", "QT_FS_RSE"});
+  iface::momentary(s, fs.IN, {"QT_FS_LWR", "QT_FS_RSE"});
 
   // _R160_TASK_130: display-only settings: trend scale and the gauge's tick
   // step (1 ... 6: 0.01 ... 1000; any other value keeps the last).

@@ -2,6 +2,7 @@
 // (taken over only in configuration mode), the process value and the remote
 // setpoint (20 ms), the configuration copies, the channel span, the
 // operator's settings and the display commands (160 ms).
+#include "application/common/iface.h"
 #include "application/config/config_lists.h"
 #include "blocks/hmi.h"
 #include "blocks/logic.h"
@@ -40,16 +41,6 @@ const Setting kSettings[] = {
     {"VLV_MAX", "QT_VLV_MAX", 100, -10, 110},       {"VLV_MIN", "QT_VLV_MIN", 0, -10, 110},
 };
 
-// A display command block: each input named under its service item, no write level.
-template <class T> void commands(SheetDecl& s, T& cmd, std::initializer_list<const char*> items) {
-  int k = 0;
-  for (const char* item : items) {
-    s.named(cmd.IN[k]);
-    s.service(cmd.IN[k], {.item = item});
-    ++k;
-  }
-}
-
 void declare_IFACE_IN_ISOL(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_ISOL");
 
@@ -85,11 +76,11 @@ void declare_IFACE_IN_ISOL(AppDecl& app) {
   // Display commands: tracking, manual, remote and tuning held 1 s; raise
   // and lower held 60 s.
   auto& tog = s.add<HmiVal<8, 1>>("DISPL_TOGCMD", q);
-  commands(s, tog,
+  iface::momentary(s, tog.IN,
            {"QT_SP_TRK_ON", "QT_SP_TRK_OFF", "QT_ENBL_MAN", "QT_DISBL_MAN", "QT_ENBL_RMT", "QT_DISBL_RMT",
             "QT_ENBL_OPTI", "QT_DISBL_OPTI"});
   auto& rl = s.add<HmiVal<4, 60>>("RSE_LWR", q);
-  commands(s, rl, {"QT_MAN_RSE", "QT_MAN_LWR", "QT_SP_RSE", "QT_SP_LWR"});
+  iface::momentary(s, rl.IN, {"QT_MAN_RSE", "QT_MAN_LWR", "QT_SP_RSE", "QT_SP_LWR"});
 }
 
 }  // namespace

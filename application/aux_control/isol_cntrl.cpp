@@ -5,6 +5,7 @@
 // failure value while a failure forced manual, the PID output in automatic,
 // and the manual raise and lower otherwise. The failure value is the lagged
 // demand of two passes before, or a configured end position.
+#include "application/aux_control/controller_pins.h"
 #include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_ISOL.ISO_USED.B_NAME";
+using namespace isol_pins;
+
 constexpr const char* REV = "IFACE_IN_ISOL.PID_REV.B_NAME";
 constexpr const char* SP_MIN = "IFACE_IN_ISOL.SP_MIN.A_NAME";
 constexpr const char* INIT = "ISOL_SP.PID_INIT_P.B_ACTION";

@@ -4,6 +4,9 @@
 // of the other direction clear the memory); display and Modbus commands act
 // while held. Each held raise or lower switches to its fast rate after a
 // hold time.
+#include <string>
+
+#include "application/aux_control/controller_pins.h"
 #include "blocks/enabled_group.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -15,10 +18,27 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_ISOL.ISO_USED.B_NAME";
+using namespace isol_pins;
+
 constexpr const char* IN = "IFACE_IN_ISOL.";
 
 std::string in(const char* pin) { return std::string(IN) + pin; }
+
+// One direction's (`dir`, "RSE" or "LWR") remembered contact: set by its
+// pulse, cleared by the other direction's priority, by the contact's release,
+// by the remote setpoint taking over, while the display or Modbus holds this
+// direction (`force`, "UP" or "DW") or the display the other one
+// (`other_cmd`). Its result joins the held command (FORC_UP_OR ...).
+void remembered(SheetDecl& s, PassSeq& q, const std::string& dir, const std::string& other, const std::string& force,
+                const char* other_cmd) {
+  const std::string held = "NON_DI_FRC_" + force + ".OR", dis = dir.substr(0, 1) + "_LTCH_DIS";
+  const std::string out = "FORC_" + force + "_OR";
+  s.add<Or<5>>(dis, q,
+               {other + "_PRIORITY.AND", "N_DI_" + dir + ".NOT", prev("ISOL_SP.REMOT_SP.B_ACTION"), held, in(other_cmd)});
+  s.add<Latch>(dir + "_LTCH", q, {dir + "_OS.ONE_SHOT", dis + ".OR"});
+  s.add<Or<2>>(out, q, {dir + "_LTCH.LATCH", held});
+  s.wire(s.block<ZMinus1B>(out + "_Z", RateGroup::R80).IN, out + ".OR");
+}
 
 void declare_ISOL_RSE_LWR(AppDecl& app) {
   SheetDecl& s = app.sheet("ISOL_RSE_LWR");
@@ -41,18 +61,8 @@ void declare_ISOL_RSE_LWR(AppDecl& app) {
   s.add<OneShot>("ANY_RSE_OS", q, {"FORC_UP_OR_Z.ZMINUS1_B", 0.2, 0});
   s.add<And<2>>("RSE_PRIORITY", q, {in("FORC_TOMAX.B_NAME"), "ANY_RSE_OS.ONE_SHOT"});
   // The remote-setpoint enable is decided later in this task function.
-  s.add<Or<5>>("R_LTCH_DIS", q,
-               {"LWR_PRIORITY.AND", "N_DI_RSE.NOT", prev("ISOL_SP.REMOT_SP.B_ACTION"), "NON_DI_FRC_UP.OR",
-                in("RSE_LWR.OUT_4")});
-  s.add<Latch>("RSE_LTCH", q, {"RSE_OS.ONE_SHOT", "R_LTCH_DIS.OR"});
-  s.add<Or<2>>("FORC_UP_OR", q, {"RSE_LTCH.LATCH", "NON_DI_FRC_UP.OR"});
-  s.wire(s.block<ZMinus1B>("FORC_UP_OR_Z", RateGroup::R80).IN, "FORC_UP_OR.OR");
-  s.add<Or<5>>("L_LTCH_DIS", q,
-               {"RSE_PRIORITY.AND", "N_DI_LWR.NOT", prev("ISOL_SP.REMOT_SP.B_ACTION"), "NON_DI_FRC_DW.OR",
-                in("RSE_LWR.OUT_3")});
-  s.add<Latch>("LWR_LTCH", q, {"LWR_OS.ONE_SHOT", "L_LTCH_DIS.OR"});
-  s.add<Or<2>>("FORC_DW_OR", q, {"LWR_LTCH.LATCH", "NON_DI_FRC_DW.OR"});
-  s.wire(s.block<ZMinus1B>("FORC_DW_OR_Z", RateGroup::R80).IN, "FORC_DW_OR.OR");
+  remembered(s, q, "RSE", "LWR", "UP", "RSE_LWR.OUT_4");
+  remembered(s, q, "LWR", "RSE", "DW", "RSE_LWR.OUT_3");
   s.add<Or<2>>("OR_RLSP", q, {"FORC_UP_OR.OR", "FORC_DW_OR.OR"});
   auto& sp_fast = s.add<EnabledGroup>("ISO_USED:DLY_FSTSP", q, {USE});
   s.add<Delay>("DLY_FSTSP", sp_fast.members, {"OR_RLSP.OR", in("DLY_4_FAST.A_NAME"), 0});

@@ -4,6 +4,7 @@
 // pass in use, setpoint tracking in manual, and the setpoint ramp towards the
 // first target whose condition holds (initial value, tracked process value,
 // minimum while lowered, maximum while raised, the remote setpoint).
+#include "application/aux_control/controller_pins.h"
 #include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr const char* USE = "IFACE_IN_ISOL.ISO_USED.B_NAME";
+using namespace isol_pins;
+
 constexpr const char* CMD = "IFACE_IN_ISOL.DISPL_TOGCMD.";
 constexpr int kPulse = 5, kStored = 2;  // action qualifiers
 constexpr float kAtOnce = 9e20f;        // ramp rate of an immediate move

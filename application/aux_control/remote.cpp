@@ -6,6 +6,7 @@
 // contacts' deselection by the local/remote selection and the rates of the
 // speed reference with the remote setpoint, in speed units also for the load
 // channel, with the not-matched rates re-derived at power-up.
+#include "application/aux_control/remote_speed_pins.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -19,9 +20,8 @@
 
 namespace {
 
-constexpr const char* USE_KW = "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME";
-constexpr const char* MAX_LOAD = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
-constexpr const char* RPM_RANGE = "RMT_SETPT.RPM_RANGE.MULTIPLY";
+using namespace remote_speed_pins;
+
 constexpr const char* SLOW_RATE = "CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME";
 constexpr const char* TARGET = "SPDC.RMT_SPD_KW_SW.A_SW";
 constexpr const char* SPEED_REF = "SPDC.SPEED_REF.RAMP";

@@ -6,6 +6,7 @@
 // clears. The latch of the configured channel is the remote speed/load
 // enable; its one-pass pulse disables the competing modes. Beside it the
 // inhibit list that the control-mode chart reads and the breaker-open alarms.
+#include "application/aux_control/remote_speed_pins.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -20,9 +21,9 @@
 
 namespace {
 
+using namespace remote_speed_pins;
+
 constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
-constexpr const char* USE_SPD = "IFACE_IN_SPEED.USE_RMT_SPD_SP.B_NAME";
-constexpr const char* USE_KW = "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME";
 constexpr const char* CONTACTS_OFF = "REMOTE.REMOTE.B_NAME";
 constexpr const char* SD_SHOOT = "SHUTDOWNS.SD_SHOOT.ONE_SHOT";
 constexpr const char* NSD_STEP = "SPDC.Z01_STEP.SFC_STEP";

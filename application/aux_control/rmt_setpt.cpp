@@ -6,6 +6,7 @@
 // the speed of full load, limited to the load range, lagged and passed
 // through its deadband. The ranges are re-derived at power-up (unless held)
 // and held within the governor range and its load equivalents.
+#include "application/aux_control/remote_speed_pins.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
@@ -18,14 +19,12 @@
 
 namespace {
 
-constexpr const char* USE_SPD = "IFACE_IN_SPEED.USE_RMT_SPD_SP.B_NAME";
-constexpr const char* USE_KW = "IFACE_IN_SPEED.USE_RMT_KW_SP.B_NAME";
-constexpr const char* MAX_LOAD = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
+using namespace remote_speed_pins;
+
 constexpr const char* MAX_GOV = "IFACE_IN_SPEED.MAX_GOV.A_NAME";
 constexpr const char* MIN_GOV = "IFACE_IN_SPEED.MIN_GOV.A_NAME";
 constexpr const char* RATED = "IFACE_IN_SPEED.RATED_SPD_USED.A_NAME";
 constexpr const char* GEN_SET = "IFACE_IN_SPEED.GEN_SET.B_NAME";
-constexpr const char* RPM_RANGE = "RMT_SETPT.RPM_RANGE.MULTIPLY";  // computed with the droop (speed control)
 constexpr const char* MIN_LOAD_SPEED = "MOD_SPD_SP.MIN_LOAD.ADD";
 constexpr const char* IO_LOCK = "MASTER.IO_LOCK.B_NAME";
 constexpr const char* PWR_UP = "RESET.PWR_UP_RST.ONE_SHOT";

@@ -10,6 +10,8 @@
 // the geometry and sign checks, the error and the HP flow of D (with the
 // standard-mode check of CNFG_CHECK_MAP before the error); _R160_TASK_66 the S
 // value of D; _R160_TASK_54 (next pass) the latched entry.
+#include <string>
+
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/cross_switch.h"
@@ -32,6 +34,28 @@ constexpr const char* HP_MAX = "IFACE_IN_RATIO.HP_MAX_FLOW.A_NAME";
 constexpr const char* P_MAX = "IFACE_IN_RATIO.P_MAX.A_NAME";
 constexpr const char* ADM_EXT = "IFACE_OUT_RATIO.ADMISS_EXTRACT.B_NAME";
 
+// One axis of the map (HP flow or S value): its values at A and B as
+// fractions of the span above C up to `max` (B on an admission-only turbine,
+// where B's own fraction is a token 0.001), each compared with point D of the
+// previous pass. The blocks are named after the axis prefix `p` ("HP":
+// HPA_HPC, HP_A, HPA_LT_HPD ...); `span` names the span's block.
+void normalise(SheetDecl& s, PassSeq& q, const std::string& p, const char* span, const char* a, const char* b,
+               const char* c, const char* max) {
+  const std::string pa = p + "A", pb = p + "B", pc = p + "C", d_z = p + "_D_Z.ZMINUS1";
+  const std::string span_out = std::string(span) + ".SUBTRACT";
+  s.add<Subtract>(pa + "_" + pc, q, {a, c});
+  s.add<Subtract>(pa + "_" + pb, q, {a, b});
+  s.add<ASw>(pa + "_X", q, {ADM, pa + "_" + pb + ".SUBTRACT", pa + "_" + pc + ".SUBTRACT"});
+  s.add<ASw>(pc + "_SUBTR", q, {ADM, b, c});
+  s.add<Subtract>(span, q, {max, pc + "_SUBTR.A_SW"});
+  s.add<Divide>(p + "_A", q, {pa + "_X.A_SW", span_out});
+  s.add<ACompare>(pa + "_LT_" + p + "D", q, {d_z, p + "_A.DIVIDE"});
+  s.add<Subtract>(pb + "_" + pc, q, {b, c});
+  s.add<ASw>(pb + "_X", q, {ADM, 0.001, pb + "_" + pc + ".SUBTRACT"});
+  s.add<Divide>(p + "_B", q, {pb + "_X.A_SW", span_out});
+  s.add<ACompare>(pb + "_LT_" + p + "D", q, {d_z, p + "_B.DIVIDE"});
+}
+
 void declare_CNFG_CHECK_EXT(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_CHECK_EXT");
 
@@ -40,34 +64,13 @@ void declare_CNFG_CHECK_EXT(AppDecl& app) {
   s.wire(s.block<ZMinus1>("S_D_Z", RateGroup::R160).IN, "S_D.A_SW");
   s.wire(s.block<ZMinus1B>("ERROR_Z", RateGroup::R160).IN, "ERROR.OR");
 
-  // _R160_TASK_64: HP flows of A and B as fractions of the span above C (B on
-  // an admission-only turbine, where B's own fraction is a token 0.001).
+  // _R160_TASK_64: HP flows of A and B.
   PassSeq q{RateGroup::R160, 64, 1000};
-  s.add<Subtract>("HPA_HPC", q, {HA, HC});
-  s.add<Subtract>("HPA_HPB", q, {HA, HB});
-  s.add<ASw>("HPA_X", q, {ADM, "HPA_HPB.SUBTRACT", "HPA_HPC.SUBTRACT"});
-  s.add<ASw>("HPC_SUBTR", q, {ADM, HB, HC});
-  s.add<Subtract>("MAX_HP_FLW", q, {HP_MAX, "HPC_SUBTR.A_SW"});
-  s.add<Divide>("HP_A", q, {"HPA_X.A_SW", "MAX_HP_FLW.SUBTRACT"});
-  s.add<ACompare>("HPA_LT_HPD", q, {"HP_D_Z.ZMINUS1", "HP_A.DIVIDE"});
-  s.add<Subtract>("HPB_HPC", q, {HB, HC});
-  s.add<ASw>("HPB_X", q, {ADM, 0.001, "HPB_HPC.SUBTRACT"});
-  s.add<Divide>("HP_B", q, {"HPB_X.A_SW", "MAX_HP_FLW.SUBTRACT"});
-  s.add<ACompare>("HPB_LT_HPD", q, {"HP_D_Z.ZMINUS1", "HP_B.DIVIDE"});
+  normalise(s, q, "HP", "MAX_HP_FLW", HA, HB, HC, HP_MAX);
 
   // _R160_TASK_65: S values of A and B likewise, against point D.
   q = {RateGroup::R160, 65, 1000};
-  s.add<Subtract>("SA_SC", q, {SA, SC});
-  s.add<Subtract>("SA_SB", q, {SA, SB});
-  s.add<ASw>("SA_X", q, {ADM, "SA_SB.SUBTRACT", "SA_SC.SUBTRACT"});
-  s.add<ASw>("SC_SUBTR", q, {ADM, SB, SC});
-  s.add<Subtract>("MAX_PWR", q, {S_MAX, "SC_SUBTR.A_SW"});
-  s.add<Divide>("S_A", q, {"SA_X.A_SW", "MAX_PWR.SUBTRACT"});
-  s.add<ACompare>("SA_LT_SD", q, {"S_D_Z.ZMINUS1", "S_A.DIVIDE"});
-  s.add<Subtract>("SB_SC", q, {SB, SC});
-  s.add<ASw>("SB_X", q, {ADM, 0.001, "SB_SC.SUBTRACT"});
-  s.add<Divide>("S_B", q, {"SB_X.A_SW", "MAX_PWR.SUBTRACT"});
-  s.add<ACompare>("SB_LT_SD", q, {"S_D_Z.ZMINUS1", "S_B.DIVIDE"});
+  normalise(s, q, "S", "MAX_PWR", SA, SB, SC, S_MAX);
   s.add<Or<4>>("ADM_ERROR", q,
                {"HPA_LT_HPD.A_COMPARE", "HPB_LT_HPD.A_COMPARE", "SA_LT_SD.A_COMPARE", "SB_LT_SD.A_COMPARE"});
 
