@@ -12,7 +12,6 @@
 namespace {
 
 using process_mess::delayed;
-constexpr const char* MAP_USED = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
 
 void declare_EXH_MESS(AppDecl& app) {
   SheetDecl& s = app.sheet("EXH_MESS");
@@ -26,10 +25,7 @@ void declare_EXH_MESS(AppDecl& app) {
   delayed(s, q, "EXH_INHIBIT_DELAY", "IFACE_OUT_EXH.INHIBIT.B_NAME");
   process_mess::routed(s, q, "EXH_IN_CTLLMT", p.in_control, p.rmt_active, "EXH_IN_CTLLMT_NC", "EXH_IN_CTLLMT_NO");
   process_mess::remote_in_control(s, q, p);
-  s.add<And<3>>("VLV_LIMITED", q, {"DECOUPLE_ACT.B_SW", p.in_control, MAP_USED});
-  delayed(s, q, "IN_CTL_VLV_LMT", "VLV_LIMITED.AND");
-  s.add<And<3>>("MAP_LIMIT", q, {p.in_control, "IFACE_OUT_RATIO.MAP_LIMITD.B_NAME", MAP_USED});
-  delayed(s, q, "IN_CTL_MAP_LMTD", "MAP_LIMIT.AND");
+  process_mess::limits(s, q, p, "DECOUPLE_ACT.B_SW", true);
   process_mess::routed(s, q, "IN_CTL_LMT", "IFACE_IN_EXH.EXH_CTRL_EN.B_NAME", p.in_control, "IN_CTL_LMT_NC_DELAY",
                        "IN_CTL_LMT_NO_DELAY");
 

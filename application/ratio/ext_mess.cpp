@@ -33,10 +33,7 @@ void declare_EXT_MESS(AppDecl& app) {
                 {"IFACE_OUT_RATIO.RATIO_EN.B_NAME", p.in_control, "IFACE_OUT_RATIO.TRANSFERING.B_NAME"});
   delayed(s, q, "EXT_IN_CTL_LMTD", "GOIN_RATLIM.AND");
   process_mess::remote_in_control(s, q, p);
-  s.add<And<2>>("VLV_LIMITED", q, {"MAP_VLV_LIM.OR", p.in_control});
-  delayed(s, q, "IN_CTL_VLV_LMT", "VLV_LIMITED.AND");
-  s.add<And<2>>("MAP_LIMIT", q, {p.in_control, "IFACE_OUT_RATIO.MAP_LIMITD.B_NAME"});
-  delayed(s, q, "IN_CTL_MAP_LMTD", "MAP_LIMIT.AND");
+  process_mess::limits(s, q, p, "MAP_VLV_LIM.OR", false);
   delayed(s, q, "P_DMD_CTRL", "IFACE_OUT_EXT_DMD.DMD_ENABLED.B_NAME");
 
   process_mess::status_texts(s, q, p, "Ext/Adm",

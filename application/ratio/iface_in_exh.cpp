@@ -12,13 +12,12 @@ void declare_IFACE_IN_EXH(AppDecl& app) {
   // _R20_TASK_11, after the auxiliary controller's output: the fault; later
   // in the task, after the healthy flag, the process value.
   SheetDecl& s = process_iface::declare_in(app, "EXH", 100, "EXH_PV_FLT", 6, "AI_MUX.SIM_EXH_FLT_SW.B_SW");
-  PassSeq pv{RateGroup::R20, 11, 710};
-  process_iface::process_value(s, pv, "EXH_INPUT", "EXTRACT_SIM.SIM_EXH.A_NAME", "AI_MUX.EXHAUST_PRES.A_NAME");
+  process_iface::process_value(s, {RateGroup::R20, 11, 710}, "EXH_INPUT", "EXTRACT_SIM.SIM_EXH.A_NAME",
+                               "AI_MUX.EXHAUST_PRES.A_NAME");
 
   // _R10_TASK_27, after the in-control flag with a healthy value.
-  PassSeq fb{RateGroup::R10, 27, 600};
-  process_iface::feedback(s, fb, "A_PID_FDBK", "EXH_CTRL.ENA_SPDLSS.OR", "IFACE_OUT_VLV.LSS_OUT.A_NAME",
-                          "IFACE_OUT_VLV.LP_SD_LSS.A_NAME");
+  process_iface::feedback(s, {RateGroup::R10, 27, 600}, "A_PID_FDBK", "EXH_CTRL.ENA_SPDLSS.OR",
+                          "IFACE_OUT_VLV.LSS_OUT.A_NAME", "IFACE_OUT_VLV.LP_SD_LSS.A_NAME");
 }
 
 }  // namespace

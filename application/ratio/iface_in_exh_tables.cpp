@@ -37,12 +37,10 @@ void declare_IFACE_IN_EXH_TABLES(AppDecl& app) {
   // on a single-valve turbine.
   PassSeq vlv{RateGroup::R10, 32, 12000};
   s.add<BName>("SINGLE_VLV", vlv, {"IFACE_OUT_RATIO.SINGLE_VALVE.B_NAME"});
-  PassSeq pulses{RateGroup::R80, 9, 12000};
-  process_iface::single_valve_pulses(s, pulses, "INL");
+  process_iface::single_valve_pulses(s, {RateGroup::R80, 9, 12000}, "INL");
   process_iface::declare_in_table(s, "EXH", placer, 612, 8020);
 
-  PassSeq late{RateGroup::R160, 87, 12600};
-  process_iface::gauge_and_commands(s, late, "EXH");
+  process_iface::gauge_and_commands(s, {RateGroup::R160, 87, 12600}, "EXH");
 }
 
 }  // namespace

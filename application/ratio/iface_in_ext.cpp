@@ -13,17 +13,16 @@ void declare_IFACE_IN_EXT(AppDecl& app) {
   SheetDecl& s = process_iface::declare_in(app, "EXT", 102, "EXT_ADM_PV_FLT", 7, "AI_MUX.SIM_EXT_FLT_SW.B_SW");
 
   // _R20_TASK_12: the process value.
-  PassSeq pv{RateGroup::R20, 12, 200};
-  process_iface::process_value(s, pv, "EXT_INPUT", "EXTRACT_SIM.SIM_EXT.A_NAME", "AI_MUX.EXT_ADM_IN.A_NAME");
+  process_iface::process_value(s, {RateGroup::R20, 12, 200}, "EXT_INPUT", "EXTRACT_SIM.SIM_EXT.A_NAME",
+                               "AI_MUX.EXT_ADM_IN.A_NAME");
 
   // _R10_TASK_8, before the activation.
   PassSeq brkr{RateGroup::R10, 8, 300};
   s.add<BName>("GEN_BRKR", brkr, {"BI_MUX.GEN_BRKR_CONT.B_NAME"});
 
   // _R10_TASK_28, after the P feedback's copy.
-  PassSeq fb{RateGroup::R10, 28, 130};
-  process_iface::feedback(s, fb, "F_DECUP", "IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME", "IFACE_OUT_VLV.LP_SD_LSS.A_NAME",
-                          "IFACE_OUT_RATIO.P_FDBK.A_NAME");
+  process_iface::feedback(s, {RateGroup::R10, 28, 130}, "F_DECUP", "IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME",
+                          "IFACE_OUT_VLV.LP_SD_LSS.A_NAME", "IFACE_OUT_RATIO.P_FDBK.A_NAME");
 }
 
 }  // namespace

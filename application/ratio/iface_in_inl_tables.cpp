@@ -31,14 +31,12 @@ void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
               "IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME"});
   // The other controllers' enable pulses count only on a single-valve
   // turbine (80 ms).
-  PassSeq pulses{RateGroup::R80, 9, 11000};
-  process_iface::single_valve_pulses(s, pulses, "EXH");
+  process_iface::single_valve_pulses(s, {RateGroup::R80, 9, 11000}, "EXH");
   process_iface::declare_in_table(s, "INL", placer, 712, 8010);
 
   // After the copies of the saved inputs (160 ms): the gauge tick and the
   // momentary commands.
-  PassSeq late{RateGroup::R160, 87, 11600};
-  process_iface::gauge_and_commands(s, late, "INL");
+  process_iface::gauge_and_commands(s, {RateGroup::R160, 87, 11600}, "INL");
 }
 
 }  // namespace

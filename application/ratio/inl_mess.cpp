@@ -11,7 +11,6 @@
 namespace {
 
 using process_mess::delayed;
-constexpr const char* MAP_USED = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
 
 void declare_INL_MESS(AppDecl& app) {
   SheetDecl& s = app.sheet("INL_MESS");
@@ -19,14 +18,10 @@ void declare_INL_MESS(AppDecl& app) {
   // _R160_TASK_127, after the extraction controller's texts.
   PassSeq q{RateGroup::R160, 127, 1000};
   process_mess::remote_in_control(s, q, p);
-  process_mess::routed(s, q, "INL_IN_CTLLMT", p.in_control, p.rmt_active, "INL_IN_CTLLMT_NC", "INL_IN_CTLLMT_NO",
-                       true);
+  process_mess::routed(s, q, "INL_IN_CTLLMT", p.in_control, p.rmt_active, "INL_IN_CTLLMT_NC", "INL_IN_CTLLMT_NO", true);
   delayed(s, q, "INL_INCTRL_DELAY", p.pid_in_control);
   s.add<Or<2>>("HP_LMT", q, {"IFACE_OUT_RATIO.MAX_HP_LMT.B_NAME", "IFACE_OUT_RATIO.MIN_HP_LMT.B_NAME"});
-  s.add<And<3>>("VLV_LIMITED", q, {"HP_LMT.OR", p.in_control, MAP_USED});
-  delayed(s, q, "IN_CTL_VLV_LMT", "VLV_LIMITED.AND");
-  s.add<And<3>>("MAP_LIMIT", q, {p.in_control, "IFACE_OUT_RATIO.MAP_LIMITD.B_NAME", MAP_USED});
-  delayed(s, q, "IN_CTL_MAP_LMTD", "MAP_LIMIT.AND");
+  process_mess::limits(s, q, p, "HP_LMT.OR", true);
   // NC: active in the limiter function (no steam map); NO: in the controller function.
   process_mess::routed(s, q, "IN_CTL_LMT", "IFACE_IN_INL.INL_CTRL_EN.B_NAME", p.in_control, "IN_CTL_LMT_NC_DELAY",
                        "IN_CTL_LMT_NO_DELAY");

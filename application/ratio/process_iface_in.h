@@ -31,9 +31,12 @@ inline SheetDecl& declare_in(AppDecl& app, const std::string& x, int cmd_key, co
   return s;
 }
 
+// Each of the pieces below takes its sequence by value: a sheet passes a new
+// one, or one it has used so far, whose next key the piece goes on from.
+
 // The process value `name`: the simulator's `simulated` while the simulator
 // runs, else the measured input.
-inline void process_value(SheetDecl& s, PassSeq& q, const char* name, Src simulated, Src measured,
+inline void process_value(SheetDecl& s, PassSeq q, const char* name, Src simulated, Src measured,
                           SrcLoc loc = SrcLoc::current()) {
   s.add<ASw>("SIM_SW", q, {"SPEED_SIM.ENA__SIM.B_NAME", simulated, measured}, loc);
   s.add<AName>(name, q, {"SIM_SW.A_SW"}, loc);
@@ -41,7 +44,7 @@ inline void process_value(SheetDecl& s, PassSeq& q, const char* name, Src simula
 
 // The demand feedback FEEDBACK given to the PID: `on` while `select` holds,
 // else `off`, through the switch `sw`.
-inline void feedback(SheetDecl& s, PassSeq& q, const char* sw, Src select, Src on, Src off,
+inline void feedback(SheetDecl& s, PassSeq q, const char* sw, Src select, Src on, Src off,
                      SrcLoc loc = SrcLoc::current()) {
   s.add<ASw>(sw, q, {select, on, off}, loc);
   s.add<AName>("FEEDBACK", q, {std::string(sw) + ".A_SW"}, loc);
@@ -50,7 +53,7 @@ inline void feedback(SheetDecl& s, PassSeq& q, const char* sw, Src select, Src o
 // The enable pulses of the speed, cascade and auxiliary controllers and of
 // `other` (the other pressure controller, "INL" or "EXH"), each passed on only
 // on a single-valve turbine (SINGLE_VLV).
-inline void single_valve_pulses(SheetDecl& s, PassSeq& q, const std::string& other, SrcLoc loc = SrcLoc::current()) {
+inline void single_valve_pulses(SheetDecl& s, PassSeq q, const std::string& other, SrcLoc loc = SrcLoc::current()) {
   const std::string from[4][2] = {{"FROM_SPD", "RMT_ENBL.PLS_ENABL.B_ACTION"},
                                   {"FROM_CASC", "CASC_ENBL.PLS_ENABL.B_ACTION"},
                                   {"FROM_AUX", "AUX_ENBL.PLS_ENABL.B_ACTION"},
@@ -76,7 +79,7 @@ inline void declare_in_table(SheetDecl& s, const std::string& x, iface::Placer& 
 // After the copies of the saved inputs: the gauge tick, the raise (IN_1) and
 // lower (IN_2) of the setpoint (60 s at most) and the tuner's response
 // adjustment down (IN_1) and up (IN_2) (100 s at most).
-inline void gauge_and_commands(SheetDecl& s, PassSeq& q, const std::string& x, SrcLoc loc = SrcLoc::current()) {
+inline void gauge_and_commands(SheetDecl& s, PassSeq q, const std::string& x, SrcLoc loc = SrcLoc::current()) {
   s.add<AMuxN1<6>>("TICK_CONFIG", q, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000}, loc);
   auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", q, {}, loc);
   const std::string raise = "QT_" + x + "_RSE", lower = "QT_" + x + "_LWR";

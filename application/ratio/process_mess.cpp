@@ -40,8 +40,25 @@ void remote_in_control(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc) {
   delayed(s, q, (name + "_DELAY").c_str(), name + ".AND", loc);
 }
 
-void status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label,
-                  const std::array<TextRow, 4>& rows, const std::string& dflt, SrcLoc loc) {
+void limits(SheetDecl& s, PassSeq& q, const Pins& p, Src valve_limit, bool map_used, SrcLoc loc) {
+  constexpr const char* kMapUsed = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
+  constexpr const char* kMapLimited = "IFACE_OUT_RATIO.MAP_LIMITD.B_NAME";
+  if (map_used) {
+    s.add<And<3>>("VLV_LIMITED", q, {valve_limit, p.in_control, kMapUsed}, loc);
+  } else {
+    s.add<And<2>>("VLV_LIMITED", q, {valve_limit, p.in_control}, loc);
+  }
+  delayed(s, q, "IN_CTL_VLV_LMT", "VLV_LIMITED.AND", loc);
+  if (map_used) {
+    s.add<And<3>>("MAP_LIMIT", q, {p.in_control, kMapLimited, kMapUsed}, loc);
+  } else {
+    s.add<And<2>>("MAP_LIMIT", q, {p.in_control, kMapLimited}, loc);
+  }
+  delayed(s, q, "IN_CTL_MAP_LMTD", "MAP_LIMIT.AND", loc);
+}
+
+void status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label, const std::array<TextRow, 4>& rows,
+                  const std::string& dflt, SrcLoc loc) {
   const std::string& x = p.x;
   const TextRow common[6] = {{"RMT_" + x + "CTL_DELAY", label + " Control w/ Remote Setpoint"},
                              {x + "_IN_CTLLMT_NO", label + " Active w/ Remote Setpoint"},
@@ -67,8 +84,8 @@ void status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& la
                             "R_" + x + "_INHIBITED_DLY.DELAY", loc);
 }
 
-void pressure_status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label,
-                           const std::string& dflt, SrcLoc loc) {
+void pressure_status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label, const std::string& dflt,
+                           SrcLoc loc) {
   status_texts(s, q, p, label,
                {{{"IN_CTL_LMT_NC_DELAY", label + " Active / Not Limiting\""},
                  {"IN_CTL_LMT_NO_DELAY", label + " Active/ Not In Control"},

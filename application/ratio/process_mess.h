@@ -35,6 +35,11 @@ void routed(SheetDecl& s, PassSeq& q, const std::string& name, Src ctrl, Src in,
 // active (RMT_<x>CTL), delayed (RMT_<x>CTL_DELAY).
 void remote_in_control(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc = SrcLoc::current());
 
+// The controller valve limited (VLV_LIMITED: `valve_limit` while in control)
+// and limited by the steam map (MAP_LIMIT), each delayed (IN_CTL_VLV_LMT,
+// IN_CTL_MAP_LMTD); where `map_used`, each only while the steam map is used.
+void limits(SheetDecl& s, PassSeq& q, const Pins& p, Src valve_limit, bool map_used, SrcLoc loc = SrcLoc::current());
+
 // A text of the status chain: shown while the delay block `when` holds.
 struct TextRow {
   std::string when;
@@ -46,13 +51,13 @@ struct TextRow {
 // after `label`: the remote setpoint in control, active and enabled, in
 // control, valve limited, map limited; then the sheet's own four `rows`. Then
 // the remote setpoint's state F_RMT_<x>.
-void status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label,
-                  const std::array<TextRow, 4>& rows, const std::string& dflt, SrcLoc loc = SrcLoc::current());
+void status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label, const std::array<TextRow, 4>& rows,
+                  const std::string& dflt, SrcLoc loc = SrcLoc::current());
 
 // The status texts of a pressure controller (inlet, exhaust): after the six
 // common states, active in the limiter function (not limiting), active in the
 // controller function (not in control), enabled and inhibited.
-void pressure_status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label,
-                           const std::string& dflt, SrcLoc loc = SrcLoc::current());
+void pressure_status_texts(SheetDecl& s, PassSeq& q, const Pins& p, const std::string& label, const std::string& dflt,
+                           SrcLoc loc = SrcLoc::current());
 
 }  // namespace process_mess
