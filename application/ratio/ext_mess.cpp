@@ -25,10 +25,7 @@ void declare_EXT_MESS(AppDecl& app) {
 
   // _R160_TASK_127.
   PassSeq q{RateGroup::R160, 127, 100};
-  delayed(s, q, "EXT_ENABLED_DLY", "IFACE_OUT_EXT.EXT_ENABLED.B_NAME");
-  delayed(s, q, "EXT_INCTRL_DELAY", p.pid_in_control);
-  delayed(s, q, "EXT_INHIBIT_DELAY", "IFACE_OUT_EXT.INHIBIT.B_NAME");
-  process_mess::routed(s, q, "EXT_IN_CTLLMT", p.in_control, p.rmt_active, "EXT_IN_CTLLMT_NC", "EXT_IN_CTLLMT_NO");
+  process_mess::states(s, q, p);
   s.add<And<3>>("GOIN_RATLIM", q,
                 {"IFACE_OUT_RATIO.RATIO_EN.B_NAME", p.in_control, "IFACE_OUT_RATIO.TRANSFERING.B_NAME"});
   delayed(s, q, "EXT_IN_CTL_LMTD", "GOIN_RATLIM.AND");

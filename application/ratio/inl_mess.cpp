@@ -18,13 +18,11 @@ void declare_INL_MESS(AppDecl& app) {
   // _R160_TASK_127, after the extraction controller's texts.
   PassSeq q{RateGroup::R160, 127, 1000};
   process_mess::remote_in_control(s, q, p);
-  process_mess::routed(s, q, "INL_IN_CTLLMT", p.in_control, p.rmt_active, "INL_IN_CTLLMT_NC", "INL_IN_CTLLMT_NO", true);
+  process_mess::remote_route(s, q, p, true);
   delayed(s, q, "INL_INCTRL_DELAY", p.pid_in_control);
   s.add<Or<2>>("HP_LMT", q, {"IFACE_OUT_RATIO.MAX_HP_LMT.B_NAME", "IFACE_OUT_RATIO.MIN_HP_LMT.B_NAME"});
   process_mess::limits(s, q, p, "HP_LMT.OR", true);
-  // NC: active in the limiter function (no steam map); NO: in the controller function.
-  process_mess::routed(s, q, "IN_CTL_LMT", "IFACE_IN_INL.INL_CTRL_EN.B_NAME", p.in_control, "IN_CTL_LMT_NC_DELAY",
-                       "IN_CTL_LMT_NO_DELAY");
+  process_mess::function_route(s, q, p);
   delayed(s, q, "INL_ENABLED_DLY", "IFACE_OUT_INL.INL_ENABLED.B_NAME");
   delayed(s, q, "INL_INHIBIT_DELAY", "IFACE_OUT_INL.INHIBIT.B_NAME");
 

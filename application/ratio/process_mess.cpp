@@ -34,6 +34,24 @@ void routed(SheetDecl& s, PassSeq& q, const std::string& name, Src ctrl, Src in,
   if (!no_first) delayed(s, q, no_delay.c_str(), name + ".NO", loc);
 }
 
+void remote_route(SheetDecl& s, PassSeq& q, const Pins& p, bool no_first, SrcLoc loc) {
+  const std::string name = p.x + "_IN_CTLLMT";
+  routed(s, q, name, p.in_control, p.rmt_active, name + "_NC", name + "_NO", no_first, loc);
+}
+
+void function_route(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc) {
+  routed(s, q, "IN_CTL_LMT", "IFACE_IN_" + p.x + "." + p.x + "_CTRL_EN.B_NAME", p.in_control, "IN_CTL_LMT_NC_DELAY",
+         "IN_CTL_LMT_NO_DELAY", false, loc);
+}
+
+void states(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc) {
+  const std::string& x = p.x;
+  delayed(s, q, (x + "_ENABLED_DLY").c_str(), "IFACE_OUT_" + x + "." + x + "_ENABLED.B_NAME", loc);
+  delayed(s, q, (x + "_INCTRL_DELAY").c_str(), p.pid_in_control, loc);
+  delayed(s, q, (x + "_INHIBIT_DELAY").c_str(), "IFACE_OUT_" + x + ".INHIBIT.B_NAME", loc);
+  remote_route(s, q, p, false, loc);
+}
+
 void remote_in_control(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc) {
   const std::string name = "RMT_" + p.x + "CTL";
   s.add<And<2>>(name, q, {p.pid_in_control, p.rmt_active}, loc);

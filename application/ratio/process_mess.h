@@ -31,6 +31,21 @@ struct Pins {
 void routed(SheetDecl& s, PassSeq& q, const std::string& name, Src ctrl, Src in, const std::string& nc_delay,
             const std::string& no_delay, bool no_first = false, SrcLoc loc = SrcLoc::current());
 
+// The remote setpoint's route <x>_IN_CTLLMT: the remote setpoint active, to
+// NO while the controller is in control, else to NC; each delayed
+// (<x>_IN_CTLLMT_NC, _NO), the NO output's first where `no_first`.
+void remote_route(SheetDecl& s, PassSeq& q, const Pins& p, bool no_first = false, SrcLoc loc = SrcLoc::current());
+
+// The pressure controller's function IN_CTL_LMT while in control: to NO in
+// the controller function (configured with enable commands), else to NC (the
+// limiter function); each delayed (IN_CTL_LMT_NC_DELAY, _NO_DELAY).
+void function_route(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc = SrcLoc::current());
+
+// The controller enabled, its PID in control and the controller inhibited,
+// each delayed (<x>_ENABLED_DLY, <x>_INCTRL_DELAY, <x>_INHIBIT_DELAY), then the
+// remote setpoint's route.
+void states(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc = SrcLoc::current());
+
 // The remote setpoint in control: the PID in control with the remote setpoint
 // active (RMT_<x>CTL), delayed (RMT_<x>CTL_DELAY).
 void remote_in_control(SheetDecl& s, PassSeq& q, const Pins& p, SrcLoc loc = SrcLoc::current());
