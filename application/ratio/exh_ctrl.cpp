@@ -15,9 +15,6 @@ const process_controller::Differences kExh{
     .x = "EXH",
     .config = "CNFG_EXHAUST",
     .pv_fault = "IFACE_IN_EXH.EXH_PV_FLT.B_NAME",
-    .ctrl_en = "IFACE_IN_EXH.EXH_CTRL_EN.B_NAME",
-    .invert = "IFACE_IN_EXH.INVERT_EXH.B_NAME",
-    .config_flag = "IFACE_IN_EXH.USE_EXH.B_NAME",
     .p_max = 100,
     .i_max = 50,
     // _R10_TASK_13 before the speed select; _R80_TASK_5 after the extraction
@@ -39,9 +36,7 @@ void declare_EXH_CTRL(AppDecl& app) {
   process_controller::declare_fault_reset(s, fault);
   process_controller::declare_fault_and_reset(s, fault);
 
-  process_controller::declare_r160(s, kExh);
-  process_controller::declare_r80(s, kExh);
-  process_controller::declare_r10(s, kExh);
+  process_controller::declare_parts(s, kExh);
 
   // _R20_TASK_11, after the process value's copy: the dead band; the
   // failed-input switch follows in _R20_TASK_12, after the extraction's.
@@ -54,8 +49,7 @@ void declare_EXH_CTRL(AppDecl& app) {
   // given to the PID (the speed select's output while it takes part in it,
   // else the LP demand), inverted for a reverse-acting controller.
   PassSeq fb{RateGroup::R10, 27, 610};
-  s.add<Subtract>("INVRT_FDBK", fb, {100, "IFACE_IN_EXH.FEEDBACK.A_NAME"});
-  s.add<ASw>("RMP_FBCK", fb, {"IFACE_IN_EXH.INVERT_EXH.B_NAME", "INVRT_FDBK.SUBTRACT", "IFACE_IN_EXH.FEEDBACK.A_NAME"});
+  process_controller::inverted_feedback(s, fb, kExh, process_controller::invert(kExh));
 
   process_tuner::exhaust_or_inlet(s, "IFACE_IN_EXH", {RateGroup::R40, 12, 200});
 }

@@ -14,9 +14,6 @@ const process_controller::Differences kExt{
     .x = "EXT",
     .config = "CNFG_EXTRACT",
     .pv_fault = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME",
-    .ctrl_en = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME",
-    .invert = "IFACE_IN_EXT.INVERT_EXT.B_NAME",
-    .config_flag = "IFACE_IN_EXT.USE_EXT.B_NAME",
     .p_max = 200,
     .i_max = 100,
     // _R10_TASK_9 after the off-ratio flag; _R80_TASK_5; _R160_TASK_110.
@@ -28,9 +25,7 @@ const process_controller::Differences kExt{
 
 void declare_EXT_CTRL(AppDecl& app) {
   SheetDecl& s = app.sheet("EXT_CTRL");
-  process_controller::declare_r160(s, kExt);
-  process_controller::declare_r80(s, kExt);
-  process_controller::declare_r10(s, kExt);
+  process_controller::declare_parts(s, kExt);
 
   // _R20_TASK_12, after the process value's copy and its healthy flag: dead
   // band and failed-input switch.
@@ -42,8 +37,7 @@ void declare_EXT_CTRL(AppDecl& app) {
   // the PID, inverted in decoupled mode or for a reverse-acting controller.
   // The PID reads it in the next pass, as it would if it came first.
   PassSeq fb{RateGroup::R10, 28, 140};
-  s.add<Subtract>("INVRT_FDBK", fb, {100, "IFACE_IN_EXT.FEEDBACK.A_NAME"});
-  s.add<ASw>("RMP_FBCK", fb, {"INRT_FDBK.OR", "INVRT_FDBK.SUBTRACT", "IFACE_IN_EXT.FEEDBACK.A_NAME"});
+  process_controller::inverted_feedback(s, fb, kExt, "INRT_FDBK.OR");
   process_controller::opti_status(
       s, kExt, "DROOP.A_SW", "EXT_MV_LMT.MULTIPLY",
       {.fast = {RateGroup::R10, 36, 200}, .r40 = {RateGroup::R40, 18, 200}, .r160 = {RateGroup::R160, 174, 251}});

@@ -4,6 +4,7 @@
 // a clearing command; lower and raise act only while the remote demand does
 // not stand at its value. Held for the fast-rate delay, a command continues
 // at the fast rate.
+#include "application/ratio/process_setpoint.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kStored = 2, kPulse = 5;
+constexpr int kPulse = 5;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
@@ -32,14 +33,7 @@ void declare_EXT_DMD_R_L(AppDecl& app) {
   s.add<Delay>("DI_RSE_DLY", contacts.members, {in("RAISE_CONT.B_NAME"), 0.01, 0.01});
   s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
   s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
-  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", contacts.members, {kStored, 0, "PLS_L.B_ACTION", rse_mod});
-  s.constant(rl.RST[1], 0);
-  s.wire(rl.RST[2], lwr);
-  s.wire(rl.RST[3], "PLS_R.B_ACTION");
-  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", contacts.members, {kStored, 0, "PLS_R.B_ACTION", lwr_mod});
-  s.constant(rr.RST[1], 0);
-  s.wire(rr.RST[2], rse);
-  s.wire(rr.RST[3], "PLS_L.B_ACTION");
+  process_setpoint::contact_latches(s, contacts.members, lwr, rse, lwr_mod, rse_mod);
   s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", in("SEL_CONT.B_NAME"), "RST_LOW.B_ACTION"});
   s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", in("SEL_CONT.B_NAME"), "RST_RAISE.B_ACTION"});
 

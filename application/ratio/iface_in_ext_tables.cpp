@@ -3,8 +3,7 @@
 // controller reads, its display settings and momentary commands, the Modbus
 // entered setpoint, the tracking request under the steam map, the failed-input
 // options and the gauge tick.
-#include "application/ratio/process_iface.h"
-#include "blocks/hmi.h"
+#include "application/ratio/process_iface_in.h"
 #include "blocks/inverted_name.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -28,10 +27,7 @@ void declare_IFACE_IN_EXT_TABLES(AppDecl& app) {
                 "IFACE_OUT_EXT_DMD.DMD_ENABLED.B_NAME"});
   // The remote-setpoint flag right after the configuration derives it; the
   // Modbus entered setpoint right after the Modbus scaling (_R160_TASK_94).
-  PassSeq rmt{RateGroup::R160, 38, 312};
-  PassSeq mod{RateGroup::R160, 94, 8000};
-  iface::declare_table(s, process_iface::kFamily, "IFACE_IN_EXT", placer,
-                       {{"EXT_RMT", {.seq = &rmt}}, {"MOD_EXT_ENTRD_SCALE", {.seq = &mod}}});
+  process_iface::declare_in_table(s, "EXT", placer, 312, 8000);
 
   // After the copies of the saved inputs (160 ms): the failed-input options,
   // the gauge tick and the momentary commands.
@@ -39,13 +35,7 @@ void declare_IFACE_IN_EXT_TABLES(AppDecl& app) {
   s.add<Not>("NOT_PV_FLD_MAN_P", late, {"PV_FLD_MAN_P.B_NAME"});
   s.add<And<2>>("PV_FLD_LP_MAX", late, {"PV_FLD_LP_OPN.B_NAME", "NOT_PV_FLD_MAN_P.NOT"});
   s.add<And<2>>("PV_FLD_LP_MIN", late, {"NOT_PV_FLD_MAN_P.NOT", "PV_FLD_LP_CLOSE.B_NAME"});
-  s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
-  // Raise (IN_1) and lower (IN_2) of the setpoint, 60 s at most; the tuner's
-  // response adjustment down (IN_1) and up (IN_2), 100 s at most.
-  auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  iface::momentary(s, rse_lwr.IN, {"QT_EXT_RSE", "QT_EXT_LWR"});
-  auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  process_iface::gauge_and_commands(s, late, "EXT");
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 // on a single-valve turbine, the copies of the configuration, contacts, Modbus
 // commands and other sheets' states it reads, its display settings and
 // momentary commands, the Modbus entered setpoint and the gauge tick.
-#include "application/ratio/process_iface.h"
-#include "blocks/hmi.h"
+#include "application/ratio/process_iface_in.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
 #include "executive/registry.h"
@@ -32,28 +31,12 @@ void declare_IFACE_IN_INL_TABLES(AppDecl& app) {
               "IFACE_OUT_VLV.ACT_LSS_SEL_3.B_NAME"});
   // The other controllers' enable pulses count only on a single-valve
   // turbine (80 ms).
-  PassSeq pulses{RateGroup::R80, 9, 11000};
-  const char* from[4][2] = {{"FROM_SPD", "RMT_ENBL.PLS_ENABL.B_ACTION"},
-                            {"FROM_CASC", "CASC_ENBL.PLS_ENABL.B_ACTION"},
-                            {"FROM_AUX", "AUX_ENBL.PLS_ENABL.B_ACTION"},
-                            {"FROM_EXH", "EXH_ENBL.PLS_ENABL.B_ACTION"}};
-  for (const auto& f : from) {
-    auto& sw = s.add<BSw>(f[0], pulses, {"SINGLE_VLV.B_NAME", f[1]});
-    s.constant(sw.NC, 0);
-  }
-  PassSeq rmt{RateGroup::R160, 38, 712};
-  PassSeq mod{RateGroup::R160, 94, 8010};
-  iface::declare_table(s, process_iface::kFamily, "IFACE_IN_INL", placer,
-                       {{"INL_RMT", {.seq = &rmt}}, {"MOD_INL_ENTRD_SCALE", {.seq = &mod}}});
+  process_iface::single_valve_pulses(s, {RateGroup::R80, 9, 11000}, "EXH");
+  process_iface::declare_in_table(s, "INL", placer, 712, 8010);
 
   // After the copies of the saved inputs (160 ms): the gauge tick and the
   // momentary commands.
-  PassSeq late{RateGroup::R160, 87, 11600};
-  s.add<AMuxN1<6>>("TICK_CONFIG", late, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
-  auto& rse_lwr = s.add<HmiVal<2, 60>>("RSE_LWR", late);
-  iface::momentary(s, rse_lwr.IN, {"QT_INL_RSE", "QT_INL_LWR"});
-  auto& fast_slow = s.add<HmiVal<2, 100>>("ADJ_FAST_SLOW", late);
-  iface::momentary(s, fast_slow.IN, {"QT_FS_LWR", "QT_FS_RSE"});
+  process_iface::gauge_and_commands(s, {RateGroup::R160, 87, 11600}, "INL");
 }
 
 }  // namespace

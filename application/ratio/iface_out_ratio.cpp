@@ -4,6 +4,9 @@
 // turbine-type flags derived from the configured type, and the display values
 // of the steam map's exhaust limit; with the copies of the LP demand and the
 // mode-0 flag that the valve sheets take.
+#include <initializer_list>
+#include <string>
+
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
@@ -15,7 +18,10 @@ namespace {
 
 constexpr const char* LIM = "RATIO_LIM.RATIO_LIM2.";
 
-std::string lim(const char* pin) { return std::string(LIM) + pin; }
+// The limiter's flags, each published under the limiter's own name for it.
+void limiter_flags(SheetDecl& s, PassSeq& q, std::initializer_list<const char*> flags) {
+  for (const char* flag : flags) s.add<BName>(flag, q, {std::string(LIM) + flag});
+}
 
 void declare_IFACE_OUT_RATIO(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_RATIO");
@@ -35,11 +41,9 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   PassSeq status{RateGroup::R10, 14, 900};
   s.add<AName>("INL_TERM", status, {"RATIO_LIM.INLET_SW.A_SW"});
   s.add<AName>("EXH_TERM", status, {"RATIO_LIM.EXH_SW.A_SW"});
-  s.add<BName>("ALT_MODE_ENABLED", status, {lim("ALT_MODE_ACT")});
+  s.add<BName>("ALT_MODE_ENABLED", status, {std::string(LIM) + "ALT_MODE_ACT"});
   PassSeq flags{RateGroup::R10, 14, 1100};
-  s.add<BName>("MAX_S_LMT", flags, {lim("MAX_S_LMT")});
-  s.add<BName>("MAP_LIMITD", flags, {lim("MAP_LIMITD")});
-  s.add<BName>("MODE_XFER_INH", flags, {lim("MODE_XFER_INH")});
+  limiter_flags(s, flags, {"MAX_S_LMT", "MAP_LIMITD", "MODE_XFER_INH"});
   PassSeq lp_ctrl{RateGroup::R10, 14, 1300};
   s.add<BName>("LP_LMTR_CTRL", lp_ctrl, {"RATIO_LIM.LP_LIM_CTRL.B_SW"});
   s.add<Not>("LP_LIM_NOT_CNTL", lp_ctrl, {"RATIO_LIM.LP_LIM_CTRL.B_SW"});
@@ -48,10 +52,7 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
   app.sheet("IFACE_IN_VLV").add<BName>("MODE_0_ENABLED", mode0, {"RATIO_LIM.MODE_0_ACTIVE.NOT"});
   PassSeq hp_ctrl{RateGroup::R10, 14, 1700};
   s.add<BName>("HP_LMTR_CTRL", hp_ctrl, {"RATIO_LIM.HP_LMTR_CTRL.AND"});
-  s.add<BName>("K_ILLEGAL", hp_ctrl, {lim("K_ILLEGAL")});
-  s.add<BName>("MAX_P_LMT", hp_ctrl, {lim("MAX_P_LMT")});
-  s.add<BName>("MIN_FLW_LMT", hp_ctrl, {lim("MIN_FLW_LMT")});
-  s.add<BName>("MIN_P_LMT", hp_ctrl, {lim("MIN_P_LMT")});
+  limiter_flags(s, hp_ctrl, {"K_ILLEGAL", "MAX_P_LMT", "MIN_FLW_LMT", "MIN_P_LMT"});
 
   // _R10_TASK_15: the LP demand after the auto-tuner.
   PassSeq lp{RateGroup::R10, 15, 100};
@@ -65,7 +66,7 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
 
   PassSeq shown{RateGroup::R10, 27, 110};
   s.add<IName>("MODE", shown, {"RATIO_LIM.MODE_I.I_SW"});
-  s.add<BName>("MAX_HP_LMT", shown, {lim("MAX_HP_LMT")});
+  limiter_flags(s, shown, {"MAX_HP_LMT"});
 
   // _R10_TASK_28, after the extraction controller's activation flags: the P
   // feedback that the extraction controller and demand follow.
@@ -78,9 +79,7 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
 
   // _R10_TASK_28: the LP and HP minimum and LP maximum limit flags.
   PassSeq limits{RateGroup::R10, 28, 190};
-  s.add<BName>("MAX_LP_LMT", limits, {lim("MAX_LP_LMT")});
-  s.add<BName>("MIN_LP_LMT", limits, {lim("MIN_LP_LMT")});
-  s.add<BName>("MIN_HP_LMT", limits, {lim("MIN_HP_LMT")});
+  limiter_flags(s, limits, {"MAX_LP_LMT", "MIN_LP_LMT", "MIN_HP_LMT"});
 
   // Turbine-type flags (type 0 single valve, 1 extraction, 2 admission,
   // 3 extraction and admission). _R160_TASK_20: the single-valve flag, from

@@ -15,9 +15,6 @@ const process_controller::Differences kInl{
     .x = "INL",
     .config = "CNFG_INLET",
     .pv_fault = "IFACE_IN_INL.INL_PV_FLT.B_NAME",
-    .ctrl_en = "IFACE_IN_INL.INL_CTRL_EN.B_NAME",
-    .invert = "IFACE_IN_INL.INVERT_INL.B_NAME",
-    .config_flag = "IFACE_IN_INL.USE_INL.B_NAME",
     .p_max = 100,
     .i_max = 50,
     // _R10_TASK_12; _R80_TASK_32 after the tuning supervision's fault latch;
@@ -41,9 +38,7 @@ void declare_INL_CTRL(AppDecl& app) {
   PassSeq fault{RateGroup::R80, 32, 290};
   process_controller::declare_fault_and_reset(s, fault);
 
-  process_controller::declare_r160(s, kInl);
-  process_controller::declare_r80(s, kInl);
-  process_controller::declare_r10(s, kInl);
+  process_controller::declare_parts(s, kInl);
 
   // _R20_TASK_14, after the healthy flag: dead band and failed-input switch.
   PassSeq pv = kInl.r20;

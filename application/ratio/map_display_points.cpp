@@ -10,6 +10,7 @@
 // goes on. Nothing in the control path reads these values.
 #include <array>
 #include <string>
+#include <utility>
 
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -225,18 +226,19 @@ void points(AppDecl& app, SheetDecl& ub) {
     publish(app, ub, q, std::string(e) + "_", std::string(e) + "_GATE.A_SW", e);
 
   // Minimum-load line: S0 and S100 of the limiter with the HP the user sets.
-  publish(app, ub, q, "S_MIN_LOAD_PT1_", "MAP.HP_0_NORM_MLT.MULTIPLY", "MIN_LOAD_0");
-  ub.add<AName>("MIN_FLOW_HP0", q, {"MAP.HP_0_NORM_MLT.MULTIPLY"});
-  auto& h1 = ub.add<AName>("H_MIN_LOAD_PT1_", q);
-  ub.tunable(h1.IN, 0, -1000, 1000);
-  ub.alias("H_MIN_LOAD_PT1", h1.A_NAME);
-  app.sheet("IFACE_OUT_RATIO").add<AName>("MIN_LOAD_AT_0", q, {"MAP.MAP_DISPLAY_POINTS.H_MIN_LOAD_PT1_.A_NAME"});
-  publish(app, ub, q, "S_MIN_LOAD_PT2_", "MAP.HP_100_NORM_MLT.MULTIPLY", "MIN_LOAD_100");
-  ub.add<AName>("MIN_FLOW_HP100", q, {"MAP.HP_100_NORM_MLT.MULTIPLY"});
-  auto& h2 = ub.add<AName>("H_MIN_LOAD_PT2_", q);
-  ub.tunable(h2.IN, 100, -1000, 1000);
-  ub.alias("H_MIN_LOAD_PT2", h2.A_NAME);
-  app.sheet("IFACE_OUT_RATIO").add<AName>("MIN_LOAD_AT_100", q, {"MAP.MAP_DISPLAY_POINTS.H_MIN_LOAD_PT2_.A_NAME"});
+  // Point 1 at an HP of 0 %, point 2 at 100 %: S published from the limiter
+  // with its copy, the HP a saved setting.
+  for (const auto& [pt, hp] : {std::pair{"1", 0}, std::pair{"2", 100}}) {
+    const std::string s_pt = std::string("S_MIN_LOAD_PT") + pt + "_", h_pt = std::string("H_MIN_LOAD_PT") + pt;
+    const std::string hp_norm = "MAP.HP_" + std::to_string(hp) + "_NORM_MLT.MULTIPLY";
+    publish(app, ub, q, s_pt, hp_norm, "MIN_LOAD_" + std::to_string(hp));
+    ub.add<AName>("MIN_FLOW_HP" + std::to_string(hp), q, {hp_norm});
+    auto& h = ub.add<AName>(h_pt + "_", q);
+    ub.tunable(h.IN, hp, -1000, 1000);
+    ub.alias(h_pt, h.A_NAME);
+    app.sheet("IFACE_OUT_RATIO")
+        .add<AName>("MIN_LOAD_AT_" + std::to_string(hp), q, {"MAP.MAP_DISPLAY_POINTS." + h_pt + "_.A_NAME"});
+  }
 }
 
 // A display setting copied from its saved input; `input` names the input

@@ -37,10 +37,7 @@ struct Differences {
   const char* x;         // "EXT", "INL" or "EXH": the name part of sheets and blocks
   const char* config;    // its configuration sheet
   const char* pv_fault;  // the process-value fault on its input sheet
-  const char* ctrl_en;   // the controller function (enable commands) is configured
-  const char* invert;    // inverted (reverse-acting) controller
-  const char* config_flag;  // the controller is configured
-  double p_max, i_max;                // the gain tunables' maxima
+  double p_max, i_max;   // the gain tunables' maxima
   // Placement: the 10 ms PID path, the 20 ms process value, the 80 ms and the
   // 160 ms parts.
   PassSeq r10, r20, r80, r160;
@@ -50,6 +47,20 @@ struct Differences {
 inline std::string iface_in(const Differences& d) { return std::string("IFACE_IN_") + d.x; }
 inline std::string iface_out(const Differences& d) { return std::string("IFACE_OUT_") + d.x; }
 inline std::string named(const Differences& d, const char* suffix) { return std::string(d.x) + suffix; }
+// The flags of its input sheet: the controller function (enable commands) is
+// configured, the controller is inverted (reverse-acting), it is configured.
+inline std::string ctrl_en(const Differences& d) { return iface_in(d) + "." + d.x + "_CTRL_EN.B_NAME"; }
+inline std::string invert(const Differences& d) { return iface_in(d) + ".INVERT_" + d.x + ".B_NAME"; }
+inline std::string config_flag(const Differences& d) { return iface_in(d) + ".USE_" + d.x + ".B_NAME"; }
+
+// The feedback given to the PID (RMP_FBCK): the input sheet's FEEDBACK, or
+// 100 minus it (INVRT_FDBK) while `inverted` holds.
+inline void inverted_feedback(SheetDecl& s, PassSeq& q, const Differences& d, Src inverted,
+                              SrcLoc loc = SrcLoc::current()) {
+  const std::string feedback = iface_in(d) + ".FEEDBACK.A_NAME";
+  s.add<Subtract>("INVRT_FDBK", q, {100, feedback}, loc);
+  s.add<ASw>("RMP_FBCK", q, {inverted, "INVRT_FDBK.SUBTRACT", feedback}, loc);
+}
 
 // The auto-tuner supervision OPTI_STATUS of the controller's PID, reading the
 // controller's pins by their common names; `droop` and `proc_mv_limit` name
@@ -90,7 +101,7 @@ inline void gain(SheetDecl& s, PassSeq& q, const Differences& d, const char* nam
 inline void declare_r160(SheetDecl& s, const Differences& d) {
   const bool ext = std::string(d.x) == "EXT";
   const std::string in = iface_in(d), x = d.x;
-  const std::string use = d.config_flag, inv = d.invert;
+  const std::string use = config_flag(d), inv = invert(d);
   PassSeq q = d.r160;
 
   auto& span = s.add<EnabledGroup>("USE_" + x + ":" + x + "_MAX", q, {use});
@@ -153,7 +164,7 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
   s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
   s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
 
-  s.add<ASw>("THRESH_SW", q, {d.ctrl_en, in + ".THRESH_CTRL.A_NAME", in + ".THRESH_LIM.A_NAME"});
+  s.add<ASw>("THRESH_SW", q, {ctrl_en(d), in + ".THRESH_CTRL.A_NAME", in + ".THRESH_LIM.A_NAME"});
   if (ext) {
     // The ratio tuner gets the response-time setting, not the fixed time.
     auto& rl = s.add<ASw>("RATLIM_SW", q);
@@ -169,7 +180,7 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
     if (x == "INL")
       s.add<And<2>>("DUALVLV_LMTR", q, {in + ".DUAL_VLV.B_NAME", "INL_ENBL.NO_INL_CTR.NOT"});
     else
-      s.add<AndInv<0b10, 2>>("DUALVLV_LMTR", q, {"IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME", d.ctrl_en});
+      s.add<AndInv<0b10, 2>>("DUALVLV_LMTR", q, {"IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME", ctrl_en(d)});
     s.add<Or<2>>("ENA_SPDLSS", q, {in + ".SINGLE_VLV.B_NAME", "DUALVLV_LMTR.AND"});
     auto& pct = s.add<EnabledGroup>("USE_" + x + ":PID_PCT", q, {use});
     s.add<Multiply<2>>("PID_PCT", pct.members, {x + "_MINLIM.A_MAX", 1});
@@ -194,7 +205,7 @@ inline void declare_r80(SheetDecl& s, const Differences& d) {
   const bool ext = std::string(d.x) == "EXT";
   const std::string in = iface_in(d), x = d.x;
   PassSeq q = d.r80;
-  auto& sp_on = s.add<EnabledGroup>("USE_" + x + ":SP_MULT", q, {std::string(d.config_flag)});
+  auto& sp_on = s.add<EnabledGroup>("USE_" + x + ":SP_MULT", q, {config_flag(d)});
   s.add<Multiply<2>>("SP_MULT", sp_on.members, {x + "_SETPT.SETPT.RAMP", "INV_MX_" + x + ".DIVIDE"});
   s.add<Or<2>>("SP_MV", q, {x + "_SETPT.SETPT.MOVING_UP", x + "_SETPT.SETPT.MOVING_DN"});
   if (ext) {
@@ -246,7 +257,7 @@ inline void declare_input_switch(SheetDecl& s, PassSeq& q, const Differences& d)
 inline void declare_r10(SheetDecl& s, const Differences& d) {
   const bool ext = std::string(d.x) == "EXT";
   const std::string in = iface_in(d), x = d.x;
-  const std::string use = d.config_flag, inv = d.invert;
+  const std::string use = config_flag(d), inv = invert(d);
   const std::string scale = "INV_MX_" + x + ".DIVIDE";
   PassSeq q = d.r10;
 
@@ -332,10 +343,7 @@ inline void declare_r10(SheetDecl& s, const Differences& d) {
   if (!ext) {
     // Inlet: its feedback inversion runs here; the exhaust controller's with
     // its feedback selection elsewhere in the pass.
-    if (x == "INL") {
-      s.add<Subtract>("INVRT_FDBK", q, {100, in + ".FEEDBACK.A_NAME"});
-      s.add<ASw>("RMP_FBCK", q, {inv, "INVRT_FDBK.SUBTRACT", in + ".FEEDBACK.A_NAME"});
-    }
+    if (x == "INL") inverted_feedback(s, q, d, inv);
   }
   // The droop at the tuner's start (the extraction controller's at the ratio
   // tuner's request).
@@ -389,6 +397,13 @@ inline void declare_r10(SheetDecl& s, const Differences& d) {
     app.sheet(iface_out(d)).add<AName>(x + "_PID_LSS", q, {lss_out});
     if (x == "EXH") app.sheet("IFACE_IN_VLV").add<AName>("EXH_USE", q, {lss_out});
   }
+}
+
+// The 160 ms, 80 ms and 10 ms parts, in that order.
+inline void declare_parts(SheetDecl& s, const Differences& d) {
+  declare_r160(s, d);
+  declare_r80(s, d);
+  declare_r10(s, d);
 }
 
 }  // namespace process_controller

@@ -61,6 +61,22 @@ inline std::string n(const Instance& i, const std::string& pattern) {
 constexpr float kStepRate = 32500;  // units per second: a jump
 constexpr int kStored = 2, kPulse = 5;
 
+// The latches of the lower and raise contacts (RST_LOW, RST_RAISE) among a
+// group's members: each set by its own contact's pulse (PLS_L, PLS_R) and
+// reset by the opposite Modbus command, the display's own command and the
+// other contact's pulse.
+inline void contact_latches(SheetDecl& s, BlockGroup& members, const std::string& lwr, const std::string& rse,
+                            const std::string& lwr_mod, const std::string& rse_mod, SrcLoc loc = SrcLoc::current()) {
+  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", members, {kStored, 0, "PLS_L.B_ACTION", rse_mod}, loc);
+  s.constant(rl.RST[1], 0);
+  s.wire(rl.RST[2], lwr, loc);
+  s.wire(rl.RST[3], "PLS_R.B_ACTION", loc);
+  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", members, {kStored, 0, "PLS_R.B_ACTION", lwr_mod}, loc);
+  s.constant(rr.RST[1], 0);
+  s.wire(rr.RST[2], rse, loc);
+  s.wire(rr.RST[3], "PLS_L.B_ACTION", loc);
+}
+
 // X_RATE (160 ms): the normal, fast, tracking, entered, not-matched and remote
 // rates.
 inline void declare_rate(AppDecl& app, const Instance& i) {
@@ -107,14 +123,7 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY"});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {n(i, "IFACE_IN_%.%_RAISE_CONT.B_NAME"), 0.01, 0.01});
   s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY"});
-  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", contacts.members, {kStored, 0, "PLS_L.B_ACTION", rse_mod});
-  s.constant(rl.RST[1], 0);
-  s.wire(rl.RST[2], lwr);
-  s.wire(rl.RST[3], "PLS_R.B_ACTION");
-  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", contacts.members, {kStored, 0, "PLS_R.B_ACTION", lwr_mod});
-  s.constant(rr.RST[1], 0);
-  s.wire(rr.RST[2], rse);
-  s.wire(rr.RST[3], "PLS_L.B_ACTION");
+  contact_latches(s, contacts.members, lwr, rse, lwr_mod, rse_mod);
   s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", sel_cont, "RST_LOW.B_ACTION"});
   s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", sel_cont, "RST_RAISE.B_ACTION"});
   auto& lower = s.add<Or<5>>("LOWER", q, {"RMT_LCL_L.AND", lwr});
