@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/entry_range.h"
 #include "blocks/compare.h"
 #include "blocks/inverted_gate.h"
 #include "blocks/latches.h"
@@ -20,13 +21,10 @@ void declare(AppDecl& app, const Instance& i) {
 
   // The display and tool value; an invalid one is set back on the rising
   // edge of its withdrawal delay of the previous pass.
-  auto& entr = s.add<SampledTune>(entered, q);
-  s.tunable(entr.TUNE, 0, -1e30, 1e30, {.item = "QT_GOTO_ENTR_SP", .write_level = 1});
-  s.tunable(entr.ENBL_ENTER, true);
-  s.wire(entr.LO_LIM, -1e38);
-  s.wire(entr.HI_LIM, 1e38);
-  s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entr.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
+  entry_range::entered(
+      s, q, entered, 0, -1e30, 1e30,
+      {.lo = -1e38, .hi = 1e38, .accepted = "ENTR_SP_Z.ZMINUS1", .enter_as = settings::Enter::tunable},
+      {.item = "QT_GOTO_ENTR_SP", .write_level = 1});
   s.add<ACompare>("SP_MIN", q, {value, i.min, 0});
   s.add<AndInv<1, 1>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE"});
   s.add<ACompare>("SP_MAX", q, {i.max, value, 0});

@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/logic.h"
@@ -100,13 +101,13 @@ inline void declare(AppDecl& app, Side d) {
 
   // 160 ms: the entered value, loaded with the present demand when manual is
   // enabled and held within 0 ... 100.
-  auto& entered = s.add<SampledTune>("ENTR_SETPT", d.entered);
-  s.tunable(entered.TUNE, 0, 0, 100);
-  s.tunable(entered.ENBL_ENTER, true);
-  s.wire(entered.LO_LIM, 0);
-  s.wire(entered.HI_LIM, 100);
-  s.wire(entered.LOAD, "MAN_ENBL.ENABLED.LATCH_R");
-  s.wire(entered.LOAD_VAL, "MAN_DMD_Z.ZMINUS1");
+  settings::sampled(s, d.entered, "ENTR_SETPT", 0, 0, 100, {},
+                    {.enter = 1,
+                     .lo = 0,
+                     .hi = 100,
+                     .load = "MAN_ENBL.ENABLED.LATCH_R",
+                     .value = "MAN_DMD_Z.ZMINUS1",
+                     .enter_as = settings::Enter::tunable});
 
   // 160 ms: the go-to value sampled by the go-to pulse, the soft-disable rate,
   // and an immediate step for a go-to with the step option.
