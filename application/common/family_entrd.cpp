@@ -3,6 +3,7 @@
 #include <string>
 
 #include "application/common/entry_range.h"
+#include "application/common/settings.h"
 #include "blocks/compare.h"
 #include "blocks/inverted_gate.h"
 #include "blocks/latches.h"
@@ -45,13 +46,9 @@ void declare(AppDecl& app, const Instance& i) {
   // pulse and when the link is healthy again.
   s.wire(s.block<ZMinus1>(i.modbus_z, RateGroup::R160).IN, i.modbus);
   s.add<ALimiter>("M1_SP_LMT", q, {std::string(i.modbus_z) + ".ZMINUS1", i.min, i.max});
-  auto& m1 = s.add<SampledTune>("M1_SMP_TUN", q);
-  s.tunable(m1.TUNE, 0, -20000, 20000);
-  s.wire(m1.ENBL_ENTER, 0);
-  s.wire(m1.LO_LIM, i.min);
-  s.wire(m1.HI_LIM, i.max);
-  s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
-  s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
+  settings::sampled(
+      s, q, "M1_SMP_TUN", 0, -20000, 20000, {},
+      {.enter = 0, .lo = i.min, .hi = i.max, .load = "SAMPLEMOD1.ZMINUS1_B", .value = "M1_SP_LMT.A_LIMITER"});
   s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
   s.add<Nor<3>>("M1_CHANGED", q, {i.scale_change, i.link_alarm, "M1_EQUAL.A_EQUAL"});
   s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", i.aw_dly, 0});
