@@ -11,6 +11,7 @@
 #include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
+#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/ramps.h"
@@ -38,6 +39,16 @@ struct Side {
 
 constexpr const char* DISABLED = "MAN_ENBL.DISABLED.NOT";
 constexpr int kStored = 2;  // action qualifier: set by its condition, cleared by its reset
+
+// The manual rate and the commands of one side on its command sheet `in`
+// ("IFACE_IN_HP_MAN"): MAN_RATE, and RSE_LWR, raise (IN_1) and lower (IN_2),
+// 60 s at most.
+// The blocks stand at `loc`, the calling sheet file.
+inline void declare_commands(SheetDecl& in, PassSeq& q, SrcLoc loc = SrcLoc::current()) {
+  in.tunable(in.add<AName>("MAN_RATE", q, {}, loc).IN, 0.25, 0.1, 1, {}, loc);
+  auto& cmd = in.add<HmiVal<2, 60>>("RSE_LWR", q, {}, loc);
+  for (auto& pin : cmd.IN) in.named(pin);
+}
 
 inline void declare(AppDecl& app, Side d) {
   SheetDecl& s = app.sheet(d.sheet);
