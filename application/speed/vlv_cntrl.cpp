@@ -16,7 +16,7 @@ namespace {
 // made: a limit (the steam map's, or its valve limiter's select flag
 // `limiter`), or the ratio limiter (its select flag `ratio`) while the map
 // limit `map_limit` does not hold.
-void holders(SheetDecl& s, PassSeq& q, const std::string& v, const char* limiter, const std::string& map_limit,
+void holders(SheetDecl& s, PassSeq& q, const std::string& v, const char* limiter, const char* map_limit,
              const char* ratio) {
   s.add<BName>(v + "_VLV_LMTR", q, {limiter});
   s.add<Or<2>>(v + "_MAP_LIM_OR", q, {v + "_MAP_LIMIT.AND", v + "_VLV_LMTR.B_NAME"});
