@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "application/common/entry_range.h"
+#include "application/common/settings.h"
 #include "blocks/compare.h"
 #include "blocks/inverted_gate.h"
 #include "blocks/latches.h"
@@ -20,13 +22,10 @@ void declare(AppDecl& app, const Instance& i) {
 
   // The display and tool value; an invalid one is set back on the rising
   // edge of its withdrawal delay of the previous pass.
-  auto& entr = s.add<SampledTune>(entered, q);
-  s.tunable(entr.TUNE, 0, -1e30, 1e30, {.item = "QT_GOTO_ENTR_SP", .write_level = 1});
-  s.tunable(entr.ENBL_ENTER, true);
-  s.wire(entr.LO_LIM, -1e38);
-  s.wire(entr.HI_LIM, 1e38);
-  s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entr.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
+  entry_range::entered(
+      s, q, entered, 0, -1e30, 1e30,
+      {.lo = -1e38, .hi = 1e38, .accepted = "ENTR_SP_Z.ZMINUS1", .enter_as = settings::Enter::tunable},
+      {.item = "QT_GOTO_ENTR_SP", .write_level = 1});
   s.add<ACompare>("SP_MIN", q, {value, i.min, 0});
   s.add<AndInv<1, 1>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE"});
   s.add<ACompare>("SP_MAX", q, {i.max, value, 0});
@@ -47,13 +46,9 @@ void declare(AppDecl& app, const Instance& i) {
   // pulse and when the link is healthy again.
   s.wire(s.block<ZMinus1>(i.modbus_z, RateGroup::R160).IN, i.modbus);
   s.add<ALimiter>("M1_SP_LMT", q, {std::string(i.modbus_z) + ".ZMINUS1", i.min, i.max});
-  auto& m1 = s.add<SampledTune>("M1_SMP_TUN", q);
-  s.tunable(m1.TUNE, 0, -20000, 20000);
-  s.wire(m1.ENBL_ENTER, 0);
-  s.wire(m1.LO_LIM, i.min);
-  s.wire(m1.HI_LIM, i.max);
-  s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
-  s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
+  settings::sampled(
+      s, q, "M1_SMP_TUN", 0, -20000, 20000, {},
+      {.enter = 0, .lo = i.min, .hi = i.max, .load = "SAMPLEMOD1.ZMINUS1_B", .value = "M1_SP_LMT.A_LIMITER"});
   s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
   s.add<Nor<3>>("M1_CHANGED", q, {i.scale_change, i.link_alarm, "M1_EQUAL.A_EQUAL"});
   s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", i.aw_dly, 0});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -40,13 +41,14 @@ void declare(AppDecl& app, const Instance& i) {
   s.wire(ena.RST_1, i.resets[0]);
   s.wire(ena.RST_2, i.resets[1]);
   s.wire(ena.RST_3, i.resets[2]);
-  auto& step = s.add<SampledTune>("SP_STEP", q);
-  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
-  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
-  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
-  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LOAD_VAL, 0);
+  // The step amount, entered while the step test is enabled and reset to 0
+  // when it is enabled again.
+  settings::sampled(s, q, "SP_STEP", 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2},
+                    {.enter = "IFENA_STEPTEST.B_ACTION",
+                     .lo = "INV_LMT.MULTIPLY",
+                     .hi = "STEP_LIMIT.MULTIPLY",
+                     .load = "IFENA_STEPTEST.B_ACTION",
+                     .value = 0});
   s.add<Add<2>>("ADD_STEP", q, {i.setpoint_z, "SP_STEP.SAMP_TUNE"});
   s.add<ALimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", i.min, i.max});
 }

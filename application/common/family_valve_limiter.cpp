@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/entry_range.h"
 #include "application/common/rates.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -55,13 +56,7 @@ void declare(AppDecl& app, const Instance& i) {
 
   // The entered position: an entry left out of range for the set time is
   // replaced by the last accepted position.
-  auto& entr = s.add<SampledTune>(entered, q);
-  s.tunable(entr.TUNE, 0, -1e30, 1e30);
-  s.constant(entr.ENBL_ENTER, 1);
-  s.wire(entr.LO_LIM, -1);
-  s.wire(entr.HI_LIM, 1e38);
-  s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entr.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
+  entry_range::entered(s, q, entered, 0, -1e30, 1e30, {.lo = -1, .hi = 1e38, .accepted = "ENTR_SP_Z.ZMINUS1"});
   s.add<ACompare>("SP_MIN", q, {i.entry_min, value, 0});
   s.add<AndInv<0b10, 2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "SP_MIN.A_EQUAL"});
   s.add<ACompare>("SP_MAX", q, {value, i.entry_max, 0});

@@ -109,4 +109,10 @@ void declare_table(SheetDecl& s, const Family& family, std::string_view sheet, P
   }
 }
 
+void entered_setpoint_copies(SheetDecl& s, PassSeq& q, const std::string& ctrl, SrcLoc loc) {
+  s.add<AName>("ENTRD_RATE", q, {ctrl + "_RATE.ENTR_RATE.SAMP_TUNE"}, loc);
+  s.add<BName>("EN_ENTR_SETPT", q, {ctrl + "_SETPT.ENTER_SP.OR"}, loc);
+  s.add<BName>("INVALID_SP", q, {ctrl + "_ENTRD.INVALID_SP.OR"}, loc);
+}
+
 }  // namespace iface

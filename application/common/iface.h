@@ -75,6 +75,12 @@ struct Place {
 void declare_table(SheetDecl& s, const Family& family, std::string_view sheet, Placer& placer,
                    const std::map<std::string, Place>& places = {}, SrcLoc loc = SrcLoc::current());
 
+// The copies of a process controller's entered setpoint that the display
+// reads under its output sheet, for controller `ctrl` ("EXH"): the entered
+// rate (ENTRD_RATE), the entering flag (EN_ENTR_SETPT) and the invalid-entry
+// flag (INVALID_SP).
+void entered_setpoint_copies(SheetDecl& s, PassSeq& q, const std::string& ctrl, SrcLoc loc = SrcLoc::current());
+
 // The display's momentary commands: each input served under its display name,
 // with no write level.
 template <std::size_t N>

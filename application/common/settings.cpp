@@ -9,6 +9,13 @@ AName& real(SheetDecl& s, PassSeq& q, std::string_view name, double init, double
   return b;
 }
 
+IName& integer(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max,
+               ServiceInfo info, SrcLoc loc) {
+  auto& b = s.add<IName>(name, q, {}, loc);
+  s.tunable(b.IN, init, min, max, std::move(info), loc);
+  return b;
+}
+
 BName& boolean(SheetDecl& s, PassSeq& q, std::string_view name, bool init, ServiceInfo info, SrcLoc loc) {
   auto& b = s.add<BName>(name, q, {}, loc);
   s.tunable(b.IN, init, std::move(info), loc);
@@ -27,7 +34,11 @@ SampledTune& sampled(SheetDecl& s, PassSeq& q, std::string_view name, double ini
                      ServiceInfo info, const Sampled& from, SrcLoc loc) {
   auto& t = s.add<SampledTune>(name, q, {}, loc);
   s.tunable(t.TUNE, init, min, max, std::move(info), loc);
-  s.wire(t.ENBL_ENTER, from.enter, loc);
+  switch (from.enter_as) {
+    case Enter::wired: s.wire(t.ENBL_ENTER, from.enter, loc); break;
+    case Enter::saved: s.constant(t.ENBL_ENTER, from.enter.value); break;
+    case Enter::tunable: s.tunable(t.ENBL_ENTER, from.enter.value != 0, {}, loc); break;
+  }
   s.wire(t.LO_LIM, from.lo, loc);
   s.wire(t.HI_LIM, from.hi, loc);
   s.wire(t.LOAD, from.load, loc);

@@ -18,6 +18,9 @@ namespace settings {
 // A saved real setting copied every pass.
 AName& real(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max, ServiceInfo info = {},
             SrcLoc loc = SrcLoc::current());
+// A saved integer setting copied every pass.
+IName& integer(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max,
+               ServiceInfo info = {}, SrcLoc loc = SrcLoc::current());
 // A saved boolean setting copied every pass.
 BName& boolean(SheetDecl& s, PassSeq& q, std::string_view name, bool init, ServiceInfo info = {},
                SrcLoc loc = SrcLoc::current());
@@ -44,6 +47,10 @@ inline ServiceInfo item(const char* name, std::int16_t level = 2) {
   return {.item = name, .write_level = *name ? level : std::int16_t{0}};
 }
 
+// How ENBL_ENTER takes `enter`: wired (a pin, or a fixed number), as a saved
+// constant the service tool may set, or as a saved boolean tunable.
+enum class Enter : std::uint8_t { wired, saved, tunable };
+
 // Where a sampled setting takes its limits and its loads from.
 struct Sampled {
   Src enter = 0;  // ENBL_ENTER: whether the keypad may enter it
@@ -51,6 +58,7 @@ struct Sampled {
   Src hi = 0;
   Src load = 0;   // a rising edge loads `value`
   Src value = 0;
+  Enter enter_as = Enter::wired;
 };
 // A sampled setting: its saved tunable (initial value, own limits, service
 // names) and its sources.

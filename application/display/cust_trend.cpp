@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/common/settings.h"
 #include "blocks/device_link.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -125,8 +126,7 @@ void declare_CUST_TREND(AppDecl& app) {
     auto& y_min = s.add<IName>(line + "_Y_MIN", q);
     s.tunable(y_min.IN, 0, -20000, 20000, {.item = "QT_" + line + "_Y_MIN", .write_level = 2});
   }
-  auto& window = s.add<IName>("TIME_WINDOW", q);
-  s.tunable(window.IN, 60, 10, 600, {.item = "QT_TIME_WINDOW", .write_level = 2});
+  settings::integer(s, q, "TIME_WINDOW", 60, 10, 600, {.item = "QT_TIME_WINDOW", .write_level = 2});
 }
 
 }  // namespace

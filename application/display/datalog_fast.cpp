@@ -65,14 +65,9 @@ void declare_DATALOG_FAST(AppDecl& app) {
   auto& strt = s.add<Or<5>>("EVENT_STRT", q40, {"DLOG_CMDS.OUT_1", "DATALOG_SLOW.STRT_ONE.ONE_SHOT", 0,
                                                 "SLOW_AUTOTRIG.AND", "AUTO.AND"});
   s.tunable(strt.IN[2], false);
-  auto& use = s.add<And<2>>("USE_FILE", q40, {"EVENT_STP.OR"});
-  s.tunable(use.IN[1], true);
-  s.add<OneShot>("WRITE_OS", q40, {"USE_FILE.AND", 5});
-  // _R40_TASK_11: file write 3 s after the one-shot rises, ending 1 s after it falls.
+  // The file write itself in _R40_TASK_11.
   PassSeq q = {RateGroup::R40, 11, 500};
-  s.add<Delay>("WRITE_DLY", q, {"WRITE_OS.ONE_SHOT", 3, 1});
-  auto& print = s.add<Or<3>>("PRINT", q, {"DLOG_CMDS.OUT_3", "WRITE_DLY.DELAY"});
-  s.tunable(print.IN[2], false);
+  datalog_print::file_write(s, q40, q);
 
   // 80 ms, last in its task function: start, stop, print, stop print; each
   // written 1 holds for 1 s.

@@ -79,13 +79,7 @@ void declare_DATALOG_SLOW(AppDecl& app) {
   s.tunable(stp.IN[2], false);
   auto& strt = s.add<Or<4>>("EVENT_STRT", q, {"DLOG_CMDS.OUT_1", "STRT_ONE.ONE_SHOT", 0, "AUTO.DELAY"});
   s.tunable(strt.IN[2], false);
-  auto& use = s.add<And<2>>("USE_FILE", q, {"EVENT_STP.OR"});
-  s.tunable(use.IN[1], true);
-  s.add<OneShot>("WRITE_OS", q, {"USE_FILE.AND", 5});
-  // File write 3 s after the one-shot rises, ending 1 s after it falls.
-  s.add<Delay>("WRITE_DLY", q, {"WRITE_OS.ONE_SHOT", 3, 1});
-  auto& print = s.add<Or<3>>("PRINT", q, {"DLOG_CMDS.OUT_3", "WRITE_DLY.DELAY"});
-  s.tunable(print.IN[2], false);
+  datalog_print::file_write(s, q, q);
 
   // 80 ms: start, stop, print, stop print, enter and leave commissioning mode.
   PassSeq q80{RateGroup::R80, 21, 100};

@@ -11,6 +11,7 @@
 // 600-699, after the load-sharing sheet's displayed setpoint).
 #include <array>
 
+#include "application/common/settings.h"
 #include "application/display/text_chain.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
@@ -38,8 +39,7 @@ void declare_GENERAL_MESS(AppDecl& app) {
   // setpoint. The setpoint is shown in load units only when neither load
   // sharing nor the setting SEL_CTRL.IN_2 selects the speed setpoint.
   PassSeq q{RateGroup::R80, 24, 100};
-  auto& dly = s.add<AName>("CHANG_DLY", q);
-  s.tunable(dly.IN, 0.5, 0, 5);
+  settings::real(s, q, "CHANG_DLY", 0.5, 0, 5);
   s.add<And<2>>("SEL_MW_DIS", q, {"DROOP.KW_OK.AND", "SEL_MW.B_NAME"});
   text_chain<2>(s, "LOAD_UNIT", q, {{{"SEL_MW_DIS.AND", "MW"}, {KW_DROOP_RDY, "KW"}}}, "%");
   auto& ctrl = s.add<Or<2>>("SEL_CTRL", q, {LS_CTRL});

@@ -15,6 +15,7 @@
 // mode), keys 100 ....
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/compare.h"
 #include "blocks/device_link.h"
 #include "blocks/hmi.h"
@@ -34,8 +35,7 @@ constexpr double kLoopback = 0x7F000001;  // 127.0.0.1, first octet in the high 
 
 void declare_heartbeat(SheetDecl& s) {
   PassSeq q{RateGroup::R160, 100, 100};
-  auto& a_pt = s.add<AName>("A_PT", q);
-  s.tunable(a_pt.IN, 10, 1, 20, {.item = "A_PT_IN", .read_level = 2, .write_level = 2});
+  auto& a_pt = settings::real(s, q, "A_PT", 10, 1, 20, {.item = "A_PT_IN", .read_level = 2, .write_level = 2});
   s.service(a_pt.A_NAME, {.item = "A_PT_OUT", .read_level = 2});
   auto& loop = s.block<ZMinus1B>("LOOP1", RateGroup::R160);
   s.wire(loop.IN, "HEART_CYCLE.A_COMPARE");
@@ -52,18 +52,15 @@ void declare_heartbeat(SheetDecl& s) {
   s.tunable(trouble.DLY_TIME, 30, 3, 60);
   s.add<And<3>>("BLINK_ALMLED", q, {"USER_STOP.ONE_SHOT", "F_KEY.BLINK_OFF.ONE_SHOT", "QT_TROUBLE.DELAY"});
   s.add<Not>("BOOT_CMPLT", q, {"USER_STOP.ONE_SHOT"});
-  auto& page = s.add<IName>("BOOT_PAGE", q);
-  s.tunable(page.IN, 9, 1, 10, {.item = "QT_BOOT_PAGE", .write_level = 1});
-  auto& b_pt = s.add<BName>("B_PT", q);
-  s.tunable(b_pt.IN, false, {.item = "B_PT_SERV", .read_level = 11, .write_level = 11});
+  settings::integer(s, q, "BOOT_PAGE", 9, 1, 10, {.item = "QT_BOOT_PAGE", .write_level = 1});
+  settings::boolean(s, q, "B_PT", false, {.item = "B_PT_SERV", .read_level = 11, .write_level = 11});
   s.add<BName>("CONFIGURE", q, {"MASTER.IO_LOCK.B_NAME"});
   s.add<Not>("NO_CNFG", q, {"CONFIGURE.B_NAME"});
   s.add<And<2>>("CAL_ONLY", q, {"CALMODE.CALMODE.B_NAME", "NO_CNFG.NOT"});
   s.add<BName>("CALIBRATION", q, {"CAL_ONLY.AND"});
   s.add<And<2>>("ENA_ALM", q, {"BOOT_CMPLT.NOT", "QT_TROUBLE.DELAY"});
   s.add<BName>("DISPLAY_FLT", q, {"ENA_ALM.AND"});
-  auto& enter = s.add<BName>("ENTER_SERVICE", q);
-  s.tunable(enter.IN, false, {.item = "ENTER_SERV", .write_level = 2});
+  settings::boolean(s, q, "ENTER_SERVICE", false, {.item = "ENTER_SERV", .write_level = 2});
   s.add<BName>("FALSE", q, {0});
   s.add<BName>("ZKP_HEARTBEAT", q, {"BEAT.T_FLIPFLOP"});
   // The cycle timer runs while the delayed compare is 0; the pass after the
@@ -75,9 +72,9 @@ void declare_heartbeat(SheetDecl& s) {
 
 void declare_modes(SheetDecl& s) {
   PassSeq q{RateGroup::R160, 101, 100};
-  auto& i_enum = s.add<IName>("I_ENUM", q);
-  s.tunable(i_enum.IN, 1, 1, 2,
-            {.item = "I_ENUM_SERV", .enumeration = "I_ENUM_SERV_Enum", .read_level = 11, .write_level = 11});
+  auto& i_enum = settings::integer(
+      s, q, "I_ENUM", 1, 1, 2,
+      {.item = "I_ENUM_SERV", .enumeration = "I_ENUM_SERV_Enum", .read_level = 11, .write_level = 11});
   s.enumeration(i_enum.IN, {"I_ENUM_SERV_Enum", {{1, "Authorized"}, {2, "dummy"}}, "No Service Mode"});
   const char* languages[10] = {"English", "Chinese", "Japanese", "Portuguese", "Spanish",
                                "Russian", "Spare",   "Spare",    "Spare",      "Spare"};

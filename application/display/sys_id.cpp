@@ -5,6 +5,7 @@
 // Placement: _R160_TASK_118 (hours to seconds, keys 601-609, between
 // MASTER.DISABL_SS and MASTER.DLY_IN_SEC); _R160_TASK_136 (texts and the
 // time-out in seconds, keys 100-199).
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
@@ -15,8 +16,7 @@ void declare_SYS_ID(AppDecl& app) {
   SheetDecl& s = app.sheet("SYS_ID");
 
   PassSeq q{RateGroup::R160, 118, 601};
-  auto& hours = s.add<AName>("SS_HOURS", q);
-  s.tunable(hours.IN, 4.0, 0.01, 48);
+  settings::real(s, q, "SS_HOURS", 4.0, 0.01, 48);
   s.add<Multiply<2>>("CONVRT", q, {"SS_HOURS.A_NAME", 3600});
 
   q = {RateGroup::R160, 136, 100};

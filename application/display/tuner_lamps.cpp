@@ -4,6 +4,7 @@
 // status code 1 ... 16 and the lamps that group several codes, and the copies
 // of rates and entered-setpoint flags the display reads under the
 // controller's output sheet. The tuner status comes from the 10 ms group.
+#include "application/common/iface.h"
 #include "application/common/iface_tuner.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
@@ -15,9 +16,7 @@ void declare_IFACE_OUT_EXH_DISPLAY(AppDecl& app) {
   PassSeq q{RateGroup::R160, 101, 500};
   iface::tuner_lamps(s, q, "EXH_CTRL.EXH_PID.OPTI_STATUS");
   // The limiter and not-used flags stand with the exhaust enable logic.
-  s.add<AName>("ENTRD_RATE", q, {"EXH_RATE.ENTR_RATE.SAMP_TUNE"});
-  s.add<BName>("EN_ENTR_SETPT", q, {"EXH_SETPT.ENTER_SP.OR"});
-  s.add<BName>("INVALID_SP", q, {"EXH_ENTRD.INVALID_SP.OR"});
+  iface::entered_setpoint_copies(s, q, "EXH");
   iface::tuner_flags(s, q);
   s.add<AName>("RMT_N_MATCH_RATE", q, {"EXH_RATE.N_MTCH_RMT.SAMP_TUNE"});
 }
@@ -28,9 +27,7 @@ void declare_IFACE_OUT_EXT_DISPLAY(AppDecl& app) {
   iface::tuner_lamps(s, q, "EXT_CTRL.EXT_PID.OPTI_STATUS");
   s.add<BName>("EXT_IS_LIMITER", q, {"EXT_ENBL.NO_EXT_CTR.NOT"});
   s.add<BName>("NOT_USED", q, {"EXT_ENBL.NO_EXT.NOT"});
-  s.add<AName>("ENTRD_RATE", q, {"EXT_RATE.ENTR_RATE.SAMP_TUNE"});
-  s.add<BName>("EN_ENTR_SETPT", q, {"EXT_SETPT.ENTER_SP.OR"});
-  s.add<BName>("INVALID_SP", q, {"EXT_ENTRD.INVALID_SP.OR"});
+  iface::entered_setpoint_copies(s, q, "EXT");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // is replaced by the last accepted go-to target.
 //
 // Placement: _R160_TASK_137, keys 100 ... (before the unit texts).
+#include "application/common/entry_range.h"
+#include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/compare.h"
 #include "blocks/hmi.h"
@@ -26,34 +28,21 @@ void declare_TUTORIAL(AppDecl& app) {
   SheetDecl& s = app.sheet("TUTORIAL");
   PassSeq q{RateGroup::R160, 137, 100};
 
-  auto& a = s.add<AName>("A_TUNABLE", q);
-  s.tunable(a.IN, 100, -20000, 20000);
-  for (const char* name : {"B_TUNABLE", "B_TUNABLE1", "B_TUNABLE2", "B_TUNABLE3"}) {
-    auto& b = s.add<BName>(name, q);
-    s.tunable(b.IN, false);
-  }
+  settings::real(s, q, "A_TUNABLE", 100, -20000, 20000);
+  for (const char* name : {"B_TUNABLE", "B_TUNABLE1", "B_TUNABLE2", "B_TUNABLE3"}) settings::boolean(s, q, name, false);
   auto& cmds = s.add<HmiVal<3, 20>>("SP_TUT_COMMANDS", q);
   for (auto& in : cmds.IN) s.tunable(in, false);
 
   // The entered setpoint; a rising edge of the delayed invalid flag loads it
   // back from the last go-to target.
-  auto& entr = s.add<SampledTune>("ENTR_TUT_SETPT", q);
-  s.tunable(entr.TUNE, 0, -kEntryLimit, kEntryLimit);
-  s.tunable(entr.ENBL_ENTER, true);
-  s.wire(entr.LO_LIM, -kEntryLimit);
-  s.wire(entr.HI_LIM, kEntryLimit);
-  s.wire(entr.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entr.LOAD_VAL, "ENTR_SETPT_HOLD_Z.ZMINUS1");
+  entry_range::entered(s, q, "ENTR_TUT_SETPT", 0, -kEntryLimit, kEntryLimit,
+                       {.lo = -kEntryLimit,
+                        .hi = kEntryLimit,
+                        .accepted = "ENTR_SETPT_HOLD_Z.ZMINUS1",
+                        .enter_as = settings::Enter::tunable});
 
   // Range checks against the constants 0 and 100 (the limits themselves are valid).
-  s.add<ACompare>("SP_MIN", q, {0, V});
-  s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
-  s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
-  s.add<ACompare>("SP_MAX", q, {V, 100});
-  s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
-  s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
-  s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"});
-  s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"});
+  entry_range::declare(s, q, 0, V, 100);
 
   s.add<And<2>>("GOTO_CMD", q, {"SP_TUT_COMMANDS.OUT_1", "NOT_LIMITED.NOT"});
   auto& samp = s.add<OneShot>("GOTO_VAL_SAMP", q, {"GOTO_CMD.AND"});
@@ -67,10 +56,8 @@ void declare_TUTORIAL(AppDecl& app) {
   s.wire(go.RST[2], "SP_TUT_COMMANDS.OUT_3");
 
   s.add<BName>("INVALID_SETPOINT", q, {"INVALID_SP.OR"});
-  auto& drop = s.add<IName>("I_DROPDOWN", q);
-  s.tunable(drop.IN, 1, 1, 5);
-  auto& i_tun = s.add<IName>("I_TUNABLE", q);
-  s.tunable(i_tun.IN, 100, -20000, 20000);
+  settings::integer(s, q, "I_DROPDOWN", 1, 1, 5);
+  settings::integer(s, q, "I_TUNABLE", 100, -20000, 20000);
   auto& limited = s.add<Delay>("LIMITED", q, {"INVALID_SP.OR"});
   s.tunable(limited.DLY_TIME, 3, 0.1, 10);
 

@@ -7,6 +7,7 @@
 // failure. Every 10 ms: the deadband reference, the speed-demand load, the
 // kW-fail curve that carries the droop on from the held kW load, the droop
 // load feedback and the droop term handed to the speed PID.
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/cross_switch.h"
@@ -28,14 +29,8 @@ constexpr const char* PWR_UP = "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT";
 // `load` with `value` limited to the same range; its entry flag stays false.
 SampledTune& held_value(SheetDecl& s, const char* name, PassSeq& q, double init, double lo, double hi,
                         Src load, Src value) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, lo, hi);
-  s.wire(t.ENBL_ENTER, 0);
-  s.wire(t.LO_LIM, lo);
-  s.wire(t.HI_LIM, hi);
-  s.wire(t.LOAD, load);
-  s.wire(t.LOAD_VAL, value);
-  return t;
+  return settings::sampled(s, q, name, init, lo, hi, {},
+                           {.enter = 0, .lo = lo, .hi = hi, .load = load, .value = value});
 }
 
 void declare_DROOP(AppDecl& app) {

@@ -7,6 +7,8 @@
 // selection latches and their pulses move only on a generator set, and stay
 // reset until the setpoint sources are enabled after power-up. An entered
 // droop left invalid reverts to the last accepted value after a delay.
+#include "application/common/entry_range.h"
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -79,33 +81,20 @@ void declare_DROOP_CMD(AppDecl& app) {
   // (DROOP_SEL.SEL_FR at 620.) The entered droop: reverted to the last accepted value when it has stayed
   // invalid, and held within 0 ... 16 once every group has run.
   q = {RateGroup::R160, 57, 630};
-  auto& entered = s.add<SampledTune>("ENTR_DROOP_SP", q);
-  s.tunable(entered.TUNE, 5, -1, 1e38);
-  s.constant(entered.ENBL_ENTER, 1);
-  s.wire(entered.LO_LIM, 0);
-  s.wire(entered.HI_LIM, 16);
-  s.wire(entered.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entered.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
+  entry_range::entered(s, q, "ENTR_DROOP_SP", 5, -1, 1e38, {.lo = 0, .hi = 16, .accepted = "ENTR_SP_Z.ZMINUS1"});
   s.add<ASw>("SET_CNFG_VAL", q, {PWR_UP, "ENTR_DROOP_SP.SAMP_TUNE", RAMP_PREV});
   // (The droop limits of DROOP_SEL at 640.) The Modbus droop, taken from the register when the Modbus selection rises
   // and held within the droop limits (the minimum wins over the maximum).
   q = {RateGroup::R160, 57, 650};
-  auto& modbus = s.add<SampledTune>("DROOP1", q);
-  s.tunable(modbus.TUNE, 1, 1, 15);
-  s.constant(modbus.ENBL_ENTER, 0);
-  s.wire(modbus.LO_LIM, MIN_DROOP);
-  s.wire(modbus.HI_LIM, MAX_DROOP);
-  s.wire(modbus.LOAD, "SEL_M1.LATCH_R");
-  s.wire(modbus.LOAD_VAL, "DIV_DROOP1.DIVIDE");
+  settings::sampled(s, q, "DROOP1", 1, 1, 15, {},
+                    {.enter = 0,
+                     .lo = MIN_DROOP,
+                     .hi = MAX_DROOP,
+                     .load = "SEL_M1.LATCH_R",
+                     .value = "DIV_DROOP1.DIVIDE",
+                     .enter_as = settings::Enter::saved});
   // The entered droop is valid from the minimum to the maximum, both included.
-  s.add<ACompare>("SP_MIN", q, {MIN_DROOP, "ENTR_DROOP_SP.SAMP_TUNE", 0});
-  s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
-  s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
-  s.add<ACompare>("SP_MAX", q, {"ENTR_DROOP_SP.SAMP_TUNE", MAX_DROOP, 0});
-  s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
-  s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
-  s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"});
-  s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"});
+  entry_range::declare(s, q, MIN_DROOP, "ENTR_DROOP_SP.SAMP_TUNE", MAX_DROOP);
   s.add<And<2>>("GOTO_CMD", q, {"IFACE_IN_SPEED.DROOP_CMD_TUNE_OK.B_NAME", "NOT_LIMITED.NOT"});
   s.add<Or<2>>("GOTO_CMD2", q, {PWR_UP, "GOTO_CMD.AND"});
   s.add<ASw>("ENTR_DROOP_SP_HOLD", q,

@@ -6,6 +6,7 @@
 // reaching the target while no go command is held. When kW droop switches on
 // or off, the entry is resampled from the load the present reference implies,
 // in the new units; an entry left invalid reverts to the last accepted value.
+#include "application/common/entry_range.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -45,22 +46,9 @@ void declare_ENTR_LOAD_SP(AppDecl& app) {
   s.add<ASw>("MAX_LOAD_SP", q, {KW_DROOP, MAX_LOAD, 100});
   s.add<Multiply<2>>("LOAD_SP", q, {"DROOP_PCT.DIVIDE", "MAX_LOAD_SP.A_SW"});
   s.add<ASw>("RESAMP_VAL", q, {"DROOP_CHANGE_OS.ONE_SHOT", "LOAD_SP.MULTIPLY", "ENTRD_LOAD_Z.ZMINUS1"});
-  auto& entered = s.add<SampledTune>("ENTR_LOAD_SP", q);
-  s.tunable(entered.TUNE, 0, -1, 1e38);
-  s.constant(entered.ENBL_ENTER, 1);
-  s.wire(entered.LO_LIM, -1);
-  s.wire(entered.HI_LIM, 1e38);
-  s.wire(entered.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entered.LOAD_VAL, "RESAMP_VAL.A_SW");
+  entry_range::entered(s, q, "ENTR_LOAD_SP", 0, -1, 1e38, {.lo = -1, .hi = 1e38, .accepted = "RESAMP_VAL.A_SW"});
   // The entry is valid from the lowest load to the full load, both included.
-  s.add<ACompare>("SP_MIN", q, {"MIN_LOAD_SP.A_SW", "ENTR_LOAD_SP.SAMP_TUNE", 0});
-  s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
-  s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
-  s.add<ACompare>("SP_MAX", q, {"ENTR_LOAD_SP.SAMP_TUNE", "MAX_LOAD_SP.A_SW", 0});
-  s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
-  s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
-  s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"});
-  s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"});
+  entry_range::declare(s, q, "MIN_LOAD_SP.A_SW", "ENTR_LOAD_SP.SAMP_TUNE", "MAX_LOAD_SP.A_SW");
   s.add<And<2>>("GOTO_LOAD_SP_AND", q, {"IFACE_IN_SPEED.GOTO_LOAD_SP.B_NAME", "NOT_LIMITED.NOT"});
   s.add<OneShot>("H_SER_OK", q, {"GOTO_LOAD_SP_AND.AND", 0.5, 0});
   s.add<ASw>("ENTR_KW_LSS_SW", q, {"H_SER_OK.ONE_SHOT", "ENTR_LOAD_SP.SAMP_TUNE", prev("ENTR_KW_LSS_SW.A_SW")});

@@ -6,6 +6,7 @@
 // the entered value.
 #include <string>
 
+#include "application/common/entry_range.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -33,22 +34,9 @@ void declare_ENTR_SETPT(AppDecl& app) {
              {"NO_IDLE_OR.OR", "SPDC.MIN_GOV_MIN_LOAD.A_SW", "IFACE_IN_SPEED.IDLE_1.A_NAME"});
   // The entered value; an entry left invalid is replaced by the last
   // accepted target on the rising edge of the invalid delay.
-  auto& entry = s.block<SampledTune>("ENTR_SETPT", q);
-  s.tunable(entry.TUNE, 0, -1, 1e38);
-  s.constant(entry.ENBL_ENTER, 1);
-  s.wire(entry.LO_LIM, 0);
-  s.wire(entry.HI_LIM, 1e38);
-  s.wire(entry.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entry.LOAD_VAL, "ENTR_SETPT_Z.ZMINUS1");
+  entry_range::entered(s, q, "ENTR_SETPT", 0, -1, 1e38, {.lo = 0, .hi = 1e38, .accepted = "ENTR_SETPT_Z.ZMINUS1"});
   // Valid from the minimum control speed to maximum governor, both included.
-  s.add<ACompare>("SP_MIN", q, {"MIN_CNTL_SPEED.A_SW", VALUE});
-  s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
-  s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
-  s.add<ACompare>("SP_MAX", q, {VALUE, "IFACE_IN_SPEED.MAX_GOV.A_NAME"});
-  s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
-  s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
-  s.add<Or<3>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND", "CRIT_BND_Z.ZMINUS1_B"});
-  s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"});
+  entry_range::declare(s, q, "MIN_CNTL_SPEED.A_SW", VALUE, "IFACE_IN_SPEED.MAX_GOV.A_NAME", "CRIT_BND_Z.ZMINUS1_B");
   // A go command counts only for a valid value.
   s.add<And<2>>("GOTO_CMD", q, {"IFACE_IN_SPEED.GOTO_ENTR_SP.B_NAME", "NOT_LIMITED.NOT"});
   s.add<OneShot>("H_SER_OK", q, {"GOTO_CMD.AND", 0.5, 0});

@@ -4,8 +4,7 @@
 // linearisation and the -25..100 % output clamp; while HP2 is not configured
 // the offset and gain steps and the output keep their last values. The gain,
 // its inverse and the action settings are made at 160 ms.
-#include <string>
-
+#include "application/speed/adjust_points.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/driver_blocks.h"
@@ -33,13 +32,7 @@ void declare_HP2_DRIVER(AppDecl& app) {
   s.add<Multiply<2>>("V1B_DMD", dmd.members, {"V1B_MIN.A_MAX", "GAIN.DIVIDE"});
   s.add<AMin<2>>("V1B_MAX", q, {"V1B_DMD.MULTIPLY", 100});
   s.add<PropEn>("FORWRD_REV", q, {"V1B_MAX.A_MIN", "REV_SP.A_SW", "REV_GAIN.A_SW", HP2_USED});
-  s.add<ASw>("STRK_SW", q, {"STRK_DRVR2.ENBL_STRK2.AND", "ACT_MUX.FRC_SEL.OUT_3", "FORWRD_REV.PROP"});
-  auto& lin = s.add<FmaCurve<11>>("LINEARIZE", q, {"STRK_SW.A_SW"});
-  for (int k = 0; k < 11; ++k) {
-    s.wire(lin.X[k], "ACT2ADJUST.S" + std::to_string(2 * k + 1) + ".A_NAME");
-    s.wire(lin.Y[k], "ACT2ADJUST.S" + std::to_string(2 * k + 2) + ".A_NAME");
-  }
-  s.add<AName>("HP2_ACT", q, {"LINEARIZE.CURVES_2"});
+  declare_linearized_output(s, q, "STRK_DRVR2.ENBL_STRK2.AND", "ACT_MUX.FRC_SEL.OUT_3", "ACT2ADJUST", "HP2_ACT");
   auto& used = s.add<EnabledGroup>("OR_USED:HP2", q, {"OR_USED.OR"});
   s.add<ALimiter>("HP2", used.members, {"HP2_ACT.A_NAME", -25, 100});
   out.add<AName>("HP2_DMD", q, {"HP2_DRIVER.HP2.A_LIMITER"});

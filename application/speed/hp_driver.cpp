@@ -9,6 +9,8 @@
 // 80 ms, the settings and the stroke latch at 160 ms.
 #include <string>
 
+#include "application/common/settings.h"
+#include "application/speed/adjust_points.h"
 #include "blocks/arith.h"
 #include "blocks/driver_blocks.h"
 #include "blocks/lags.h"
@@ -95,13 +97,7 @@ void declare_HP_DRIVER(AppDecl& app) {
   s.add<Multiply<2>>("ACT_1", q, {"HP_P_COMP.MULTIPLY", "HP2_DRIVER.GAIN.DIVIDE"});
   s.add<AMin<2>>("HP_MAX", q, {"ACT_1.MULTIPLY", 100});
   s.add<Prop>("FORWRD_REV", q, {"HP_MAX.A_MIN", "REV_SP.A_SW", "REV_GAIN.A_SW"});
-  s.add<ASw>("STRK_SW", q, {"STRK_LTCH.LATCH_R", "ACT_MUX.FRC_SEL.OUT_2", "FORWRD_REV.PROP"});
-  auto& lin = s.add<FmaCurve<11>>("LINEARIZE", q, {"STRK_SW.A_SW"});
-  for (int k = 0; k < 11; ++k) {
-    s.wire(lin.X[k], "ACT1ADJUST.S" + std::to_string(2 * k + 1) + ".A_NAME");
-    s.wire(lin.Y[k], "ACT1ADJUST.S" + std::to_string(2 * k + 2) + ".A_NAME");
-  }
-  s.add<AName>("HP_ACT", q, {"LINEARIZE.CURVES_2"});
+  declare_linearized_output(s, q, "STRK_LTCH.LATCH_R", "ACT_MUX.FRC_SEL.OUT_2", "ACT1ADJUST", "HP_ACT");
   // _R10_TASK_22 and _R10_TASK_24: the HP select's winner flags for the
   // valve-limiter and speed-in-control logic.
   q = {RateGroup::R10, 22, 50};
@@ -174,8 +170,7 @@ void declare_HP_DRIVER(AppDecl& app) {
     s.tunable(m.IN, 1, 0.5, 1.5);
   }
   s.add<Not>("P_COMP_NOT_CNFG", q, {"CNFG_OPERATE.USE_PRESS_COMP.B_NAME"});
-  auto& min_xy = s.add<AName>("MIN_XY", q);
-  s.tunable(min_xy.IN, -10, -110, 110);
+  settings::real(s, q, "MIN_XY", -10, -110, 110);
   s.add<ASw>("REV_GAIN", q, {"IFACE_IN_VLV.INVERT_HP_DMD.B_NAME", 1, -1});
   s.add<ASw>("REV_SP", q, {"IFACE_IN_VLV.INVERT_HP_DMD.B_NAME", 100, 0});
   // Stroking starts only while shut down and ends when the shutdown clears.

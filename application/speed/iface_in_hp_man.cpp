@@ -2,7 +2,7 @@
 // disable, configured, time without commands, the HP rate and raise/lower)
 // and the copies of the plant signals the enable logic uses. The manual-demand
 // flag and the select output of the HP side are published by HP_MAN_RAMP.
-#include "blocks/hmi.h"
+#include "application/speed/man_ramp.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -29,10 +29,7 @@ void declare_IFACE_IN_HP_MAN(AppDecl& app) {
   s.add<AName>("MIN_GOV", q, {"CNFG_SETPT.MIN_GOV.A_NAME"});
   s.tunable(s.add<AName>("NOMOV_DLY", q).IN, 300, 10, 1200);
   s.add<BName>("USE_GENSET", q, {"CNFG_CHECK.USE_GEN.B_NAME"});
-  s.tunable(s.add<AName>("MAN_RATE", q).IN, 0.25, 0.1, 1);
-  // Raise (IN_1) and lower (IN_2) of the HP manual demand, 60 s at most.
-  auto& cmd = s.add<HmiVal<2, 60>>("RSE_LWR", q);
-  for (auto& in : cmd.IN) s.named(in);
+  man_ramp::declare_commands(s, q);  // of the HP manual demand
 }
 
 }  // namespace

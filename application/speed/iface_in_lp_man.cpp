@@ -2,7 +2,7 @@
 // manual demand; the other manual settings are those of IFACE_IN_HP_MAN. The
 // manual-demand flag and the select output of the LP side are published by
 // LP_MAN_RAMP.
-#include "blocks/hmi.h"
+#include "application/speed/man_ramp.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -12,10 +12,7 @@ void declare_IFACE_IN_LP_MAN(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_IN_LP_MAN");
   // _R160_TASK_96.
   PassSeq q{RateGroup::R160, 96, 500};
-  s.tunable(s.add<AName>("MAN_RATE", q).IN, 0.25, 0.1, 1);
-  // Raise (IN_1) and lower (IN_2) of the LP manual demand, 60 s at most.
-  auto& cmd = s.add<HmiVal<2, 60>>("RSE_LWR", q);
-  for (auto& in : cmd.IN) s.named(in);
+  man_ramp::declare_commands(s, q);  // of the LP manual demand
 }
 
 }  // namespace

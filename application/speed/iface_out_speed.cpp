@@ -2,10 +2,9 @@
 // other subsystems, the display, the service tool and the communication maps,
 // with the speed tuner's alarm word and status lamps, the maxima of the gain
 // curve, the idle hold timers as time values and the dynamics in use.
-#include <array>
-#include <cstdint>
 #include <string>
 
+#include "application/common/word_bits.h"
 #include "application/speed/speed_iface.h"
 #include "blocks/arith.h"
 #include "blocks/bool_list.h"
@@ -16,23 +15,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-// An integer word split into 32 flags OUT_1_1 ... OUT_32_1, OUT_k_1 being bit
-// k-1 (bit 0 the least significant).
-struct WordBits32 {
-  static constexpr const char* type_name = "I_TO_B32";
-  std::array<PinB, 32> OUT;
-  PinI IN;
-  void pins(PinList& p) {
-    for (int k = 0; k < 32; ++k)
-      p.out(OUT[static_cast<std::size_t>(k)], numbered(("OUT_" + std::to_string(k + 1) + "_").c_str(), 1));
-    p.in(IN, "IN");
-  }
-  void pass() {
-    const auto word = static_cast<std::uint32_t>(*IN);
-    for (int k = 0; k < 32; ++k) *OUT[static_cast<std::size_t>(k)] = bit((word >> k) & 1u);
-  }
-};
 
 void declare_IFACE_OUT_SPEED(AppDecl& app) {
   SheetDecl& s = app.sheet("IFACE_OUT_SPEED");

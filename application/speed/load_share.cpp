@@ -6,6 +6,7 @@
 // 40 ms: the bias itself: the input mapped onto a symmetric range, scaled,
 // limited, held over a failed input, lagged and passed through a backlash
 // deadband; and its copies into the load interface sheet.
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
@@ -37,13 +38,8 @@ void declare_LOAD_SHARE(AppDecl& app) {
   s.add<Subtract>("LOW_LIMIT", limits.members, {"CNFG_SETPT.MIN_GOV.A_NAME", "DROOP.RATED.A_NAME"});
   s.add<Multiply<3>>("RATED_DIV", limits.members, {0.01, "DROOP.RATED.A_NAME", 0.01});
   s.add<BSw>("H_LDSHR_S", q, {"IFACE_IN_LOAD.HOLD_CHANGES.B_NAME", 0, "RESET.PWR_UP_RST.ONE_SHOT"});
-  auto& gain = s.add<SampledTune>("LS_GAIN", q);
-  s.tunable(gain.TUNE, 5, 0, 100);
-  s.wire(gain.ENBL_ENTER, 0);
-  s.wire(gain.LO_LIM, 0);
-  s.wire(gain.HI_LIM, 100);
-  s.wire(gain.LOAD, "H_LDSHR_S.B_SW");
-  s.wire(gain.LOAD_VAL, "DROOP_PCT.A_MAX");
+  settings::sampled(s, q, "LS_GAIN", 5, 0, 100, {},
+                    {.enter = 0, .lo = 0, .hi = 100, .load = "H_LDSHR_S.B_SW", .value = "DROOP_PCT.A_MAX"});
   s.add<Multiply<2>>("LS_RPM_RANGE", q, {"RATED_DIV.MULTIPLY", "LS_GAIN.SAMP_TUNE"});
   s.add<Not>("USE_LD_SHR_NOT", q, {"CNFG_CHECK.USE_LD_SHR.B_NAME"});
   // The limited bias as the 160 ms group last saw it, for the hold.

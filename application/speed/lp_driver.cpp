@@ -5,8 +5,7 @@
 // limits, the minimum-limit ramp, action, stroking, linearisation and the
 // -25..100 % output clamp; later in the pass the LP-limiter in-control flags.
 // The action settings and the maximum lift are made at 160 ms.
-#include <string>
-
+#include "application/speed/adjust_points.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/driver_blocks.h"
@@ -70,13 +69,7 @@ void declare_LP_DRIVER(AppDecl& app) {
   s.tunable(min_rate.ENBL, true);
   s.add<UpperFirstLimiter>("A_LIMITER", q, {"LP_SD.LSS_BUS", "LIM_MIN_RATE.RATE_LIMIT", "IFACE_IN_VLV.LP_LIM_MAX.A_NAME"});
   s.add<PropEn>("FORWRD_REV", q, {"A_LIMITER.A_LIMITER", "REV_SP.A_SW", "REV_GAIN.A_SW", "IFACE_IN_VLV.LP_USED.B_NAME"});
-  s.add<ASw>("STRK_SW", q, {"STRK_DRVR_LP.ENBL_STRK_LP.AND", "ACT_MUX.FRC_SEL.OUT_5", "FORWRD_REV.PROP"});
-  auto& lin = s.add<FmaCurve<11>>("LINEARIZE", q, {"STRK_SW.A_SW"});
-  for (int k = 0; k < 11; ++k) {
-    s.wire(lin.X[k], "ACTLPADJUST.S" + std::to_string(2 * k + 1) + ".A_NAME");
-    s.wire(lin.Y[k], "ACTLPADJUST.S" + std::to_string(2 * k + 2) + ".A_NAME");
-  }
-  s.add<AName>("LP_ACT", q, {"LINEARIZE.CURVES_2"});
+  declare_linearized_output(s, q, "STRK_DRVR_LP.ENBL_STRK_LP.AND", "ACT_MUX.FRC_SEL.OUT_5", "ACTLPADJUST", "LP_ACT");
   out.add<BName>("LP_LINEAR_ALM", q, {"LP_DRIVER.LINEARIZE.LIMIT_ALM"});
   auto& used = s.add<EnabledGroup>("OR_USED:LP", q, {"OR_USED.OR"});
   s.add<ALimiter>("LP", used.members, {"LP_ACT.A_NAME", -25, 100});

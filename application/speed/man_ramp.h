@@ -8,8 +8,10 @@
 #pragma once
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
+#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/ramps.h"
@@ -37,6 +39,16 @@ struct Side {
 
 constexpr const char* DISABLED = "MAN_ENBL.DISABLED.NOT";
 constexpr int kStored = 2;  // action qualifier: set by its condition, cleared by its reset
+
+// The manual rate and the commands of one side on its command sheet `in`
+// ("IFACE_IN_HP_MAN"): MAN_RATE, and RSE_LWR, raise (IN_1) and lower (IN_2),
+// 60 s at most.
+// The blocks stand at `loc`, the calling sheet file.
+inline void declare_commands(SheetDecl& in, PassSeq& q, SrcLoc loc = SrcLoc::current()) {
+  in.tunable(in.add<AName>("MAN_RATE", q, {}, loc).IN, 0.25, 0.1, 1, {}, loc);
+  auto& cmd = in.add<HmiVal<2, 60>>("RSE_LWR", q, {}, loc);
+  for (auto& pin : cmd.IN) in.named(pin);
+}
 
 inline void declare(AppDecl& app, Side d) {
   SheetDecl& s = app.sheet(d.sheet);
@@ -100,13 +112,13 @@ inline void declare(AppDecl& app, Side d) {
 
   // 160 ms: the entered value, loaded with the present demand when manual is
   // enabled and held within 0 ... 100.
-  auto& entered = s.add<SampledTune>("ENTR_SETPT", d.entered);
-  s.tunable(entered.TUNE, 0, 0, 100);
-  s.tunable(entered.ENBL_ENTER, true);
-  s.wire(entered.LO_LIM, 0);
-  s.wire(entered.HI_LIM, 100);
-  s.wire(entered.LOAD, "MAN_ENBL.ENABLED.LATCH_R");
-  s.wire(entered.LOAD_VAL, "MAN_DMD_Z.ZMINUS1");
+  settings::sampled(s, d.entered, "ENTR_SETPT", 0, 0, 100, {},
+                    {.enter = 1,
+                     .lo = 0,
+                     .hi = 100,
+                     .load = "MAN_ENBL.ENABLED.LATCH_R",
+                     .value = "MAN_DMD_Z.ZMINUS1",
+                     .enter_as = settings::Enter::tunable});
 
   // 160 ms: the go-to value sampled by the go-to pulse, the soft-disable rate,
   // and an immediate step for a go-to with the step option.

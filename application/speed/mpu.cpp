@@ -1,6 +1,7 @@
 // Sheet MPU: the turbine speed from the two speed probes and the simulator,
 // the start-up clamp, the speed levels against idle and minimum governor, the
 // failed-speed configuration diagnostics and the speed monitor.
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/int_to_an.h"
@@ -89,8 +90,7 @@ void declare_MPU(AppDecl& app) {
   q = {RateGroup::R160, 49, 2000};
   probe_diagnostics(s, q, 1);
   probe_diagnostics(s, q, 2);
-  auto& buffer = s.add<AName>("BUFFER", q);
-  s.tunable(buffer.IN, 1.02, 1, 1.5);
+  settings::real(s, q, "BUFFER", 1.02, 1, 1.5);
   level_check(s, q, 1);
   level_check(s, q, 2);
 

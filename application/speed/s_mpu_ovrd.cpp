@@ -1,5 +1,6 @@
 // Sheet S_MPU_OVRD: status copies of the two failed-speed override flags and
 // the self-powered actuator's threshold setting.
+#include "application/common/settings.h"
 #include "blocks/names.h"
 #include "executive/registry.h"
 
@@ -14,8 +15,7 @@ void declare_S_MPU_OVRD(AppDecl& app) {
 
   // _R160_TASK_2: after the failed-speed levels in use.
   q = {RateGroup::R160, 2, 145};
-  auto& pct = s.add<AName>("SELFPWRACT", q);
-  s.tunable(pct.IN, 20, 1, 100);
+  settings::real(s, q, "SELFPWRACT", 20, 1, 100);
 
   // _R160_TASK_137, first line (key 10): display copy of the override of
   // speed probe 2.

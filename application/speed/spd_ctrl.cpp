@@ -13,6 +13,7 @@
 // speed and the droop that fix the tuner's move limits and droop reference,
 // and the tuner settings (process type, fast/slow, output move limit,
 // response time) and status copies are prepared.
+#include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
@@ -306,20 +307,20 @@ void declare_SPD_CTRL(AppDecl& app) {
   s.add<Add<2>>("RATED_UP_WND", q, {"CNFG_SETPT.RATED.A_NAME", "RATED_WND.MULTIPLY"});
   // Each test start reloads the bias with 0 and the test speed with rated;
   // both are pulled back into their windows once every group has run.
-  auto& bias = s.add<SampledTune>("FREQ_BIAS", q);
-  s.tunable(bias.TUNE, 0, -100, 100);
-  s.constant(bias.ENBL_ENTER, 1);
-  s.wire(bias.LO_LIM, "RATED_NEG_WND.NEGATE");
-  s.wire(bias.HI_LIM, "RATED_WND.MULTIPLY");
-  s.wire(bias.LOAD, "ENA_FREQ_TEST.ONE_SHOT");
+  settings::sampled(s, q, "FREQ_BIAS", 0, -100, 100, {},
+                    {.enter = 1,
+                     .lo = "RATED_NEG_WND.NEGATE",
+                     .hi = "RATED_WND.MULTIPLY",
+                     .load = "ENA_FREQ_TEST.ONE_SHOT",
+                     .enter_as = settings::Enter::saved});
   s.add<Divide>("INV_MX_SPD", q, {100, "IFACE_IN_SPEED.OST_LIMIT.A_NAME"});
-  auto& tf = s.add<SampledTune>("TEST_FREQ", q);
-  s.tunable(tf.TUNE, 100, 1, 20000);
-  s.constant(tf.ENBL_ENTER, 1);
-  s.wire(tf.LO_LIM, "RATED_DW_WND.ADD");
-  s.wire(tf.HI_LIM, "RATED_UP_WND.ADD");
-  s.wire(tf.LOAD, "ENA_FREQ_TEST.ONE_SHOT");
-  s.wire(tf.LOAD_VAL, "CNFG_SETPT.RATED.A_NAME");
+  settings::sampled(s, q, "TEST_FREQ", 100, 1, 20000, {},
+                    {.enter = 1,
+                     .lo = "RATED_DW_WND.ADD",
+                     .hi = "RATED_UP_WND.ADD",
+                     .load = "ENA_FREQ_TEST.ONE_SHOT",
+                     .value = "CNFG_SETPT.RATED.A_NAME",
+                     .enter_as = settings::Enter::saved});
 
   declare_SPD_CTRL_tuning(s);
   declare_SPD_CTRL_autotune(app);

@@ -3,6 +3,7 @@
 // contact selects), the off-line and on-line single gain sets, which take the
 // tuner's proposal on an accept command, and the proportional-gain factor of
 // ratio control.
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/logic.h"
@@ -19,13 +20,8 @@ constexpr const char* SHIFT_KEY = "VANTAT92_IO.KEYPAD_T92.SHIFT";
 // held within its range; the shift key enables entry at the keypad.
 void gain(SheetDecl& s, PassSeq& q, const char* name, double init, double lo, double hi, const char* load,
           const char* value) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, lo, hi);
-  s.wire(t.ENBL_ENTER, SHIFT_KEY);
-  s.wire(t.LO_LIM, lo);
-  s.wire(t.HI_LIM, hi);
-  s.wire(t.LOAD, load);
-  s.wire(t.LOAD_VAL, value);
+  settings::sampled(s, q, name, init, lo, hi, {},
+                    {.enter = SHIFT_KEY, .lo = lo, .hi = hi, .load = load, .value = value});
 }
 
 void declare_SPD_DYN(AppDecl& app) {
@@ -60,13 +56,12 @@ void declare_SPD_DYN(AppDecl& app) {
   // The on-line level is reloaded with minimum governor by the power-up
   // pulse and held between minimum and maximum governor (minimum governor
   // when they cross).
-  auto& lvl = s.add<SampledTune>("CMPR_ONL_LVL", q);
-  s.tunable(lvl.TUNE, 0, -1e38, 1e38);
-  s.wire(lvl.ENBL_ENTER, 0);
-  s.wire(lvl.LO_LIM, "CNFG_SETPT.MIN_GOV.A_NAME");
-  s.wire(lvl.HI_LIM, "CNFG_SETPT.MAX_GOV.A_NAME");
-  s.wire(lvl.LOAD, "SPDC.H_SPD_SET.B_SW");
-  s.wire(lvl.LOAD_VAL, "CNFG_SETPT.MIN_GOV.A_NAME");
+  settings::sampled(s, q, "CMPR_ONL_LVL", 0, -1e38, 1e38, {},
+                    {.enter = 0,
+                     .lo = "CNFG_SETPT.MIN_GOV.A_NAME",
+                     .hi = "CNFG_SETPT.MAX_GOV.A_NAME",
+                     .load = "SPDC.H_SPD_SET.B_SW",
+                     .value = "CNFG_SETPT.MIN_GOV.A_NAME"});
 
   // K5 / (K1 K5 - K2 K4): the factor that keeps the loop gain of the speed
   // PID through the steam map; a fixed selector uses the tunable instead.

@@ -4,6 +4,7 @@
 // that end the run.
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -24,13 +25,13 @@ constexpr const char* SETPT = "SPD_CTRL.SPD_SETPT.A_NAME";
 // keypad is never enabled.
 void point(SheetDecl& s, PassSeq& q, const char* name, double init, double min, double run_lo, double hi,
            const char* load, const char* value) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, min, hi);
-  s.constant(t.ENBL_ENTER, 0);
-  s.wire(t.LO_LIM, run_lo);
-  s.wire(t.HI_LIM, hi);
-  s.wire(t.LOAD, load);
-  s.wire(t.LOAD_VAL, value);
+  settings::sampled(s, q, name, init, min, hi, {},
+                    {.enter = 0,
+                     .lo = run_lo,
+                     .hi = hi,
+                     .load = load,
+                     .value = value,
+                     .enter_as = settings::Enter::saved});
 }
 
 void declare_SPD_GAINS(AppDecl& app) {

@@ -5,6 +5,7 @@
 // snapshot is taken (40 ms). The setpoint taken at a generator-breaker
 // opening (10 ms). The below-synchronous setpoint with its power-up preset
 // and limits, and rated speed plus the minimum-load bias (160 ms).
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/lags.h"
@@ -78,13 +79,12 @@ void declare_SPD_SETPT(AppDecl& app) {
   s.add<BSw>("H_BL_SYNC", q, {"HOLD_CHG.B_NAME", 0, "RESET.PWR_UP_RST.ONE_SHOT"});
   // Preset at power-up to rated minus RTD_SUB.IN_2 unless changes are kept;
   // limited to rated, then to minimum governor, which wins when they cross.
-  auto& below = s.block<SampledTune>("BELOW_SYNC", q);
-  s.tunable(below.TUNE, 3000, 1, 20000);
-  s.wire(below.LO_LIM, "MIN_GOV_HOLD.A_SW");
-  s.wire(below.HI_LIM, "RATED_HOLD.A_SW");
-  s.wire(below.LOAD, "H_BL_SYNC.B_SW");
-  s.wire(below.LOAD_VAL, "RTD_SUB.SUBTRACT");
-  s.wire(below.ENBL_ENTER, 0);
+  settings::sampled(s, q, "BELOW_SYNC", 3000, 1, 20000, {},
+                    {.enter = 0,
+                     .lo = "MIN_GOV_HOLD.A_SW",
+                     .hi = "RATED_HOLD.A_SW",
+                     .load = "H_BL_SYNC.B_SW",
+                     .value = "RTD_SUB.SUBTRACT"});
   q = {RateGroup::R160, 91, 320};
   s.add<Add<2>>("RATED_MIN_LOAD", q, {"DROOP.RATED.A_NAME", "DROOP.F_MIN_LOAD.SAMP_TUNE"});
 }

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/common/settings.h"
 #include "application/common/chart.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -596,13 +597,7 @@ void declare_start_chart(SheetDecl& s) {
 // lo ... hi, lo winning when they cross; entry at the keypad stays disabled.
 void level(SheetDecl& s, PassSeq& q, const char* name, double init, double min, double max, Src lo, Src hi,
            const char* load, const char* value) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, min, max);
-  s.wire(t.ENBL_ENTER, 0);
-  s.wire(t.LO_LIM, lo);
-  s.wire(t.HI_LIM, hi);
-  s.wire(t.LOAD, load);
-  s.wire(t.LOAD_VAL, value);
+  settings::sampled(s, q, name, init, min, max, {}, {.enter = 0, .lo = lo, .hi = hi, .load = load, .value = value});
 }
 
 // The 160 ms reference logic: targets, lagged speed, rates, levels and
@@ -704,8 +699,7 @@ void declare_levels(SheetDecl& s) {
                     {"SYNC_WINDO.A_SW", "EMERG_MIN.OR", "ONLINE.AND", "ACTIV_RATE.NAND", "TRACK_REM.OR", "INSTANT.OR",
                      "IFACE_IN_SPEED.EM_MINLOAD.A_NAME", "ONLINE_FST.A_SW", "SW_RATE.A_SW", "ZRATETRACK.ZMINUS1",
                      32500});
-  auto& conforte = s.add<AName>("S3CONFORTE", q);
-  s.tunable(conforte.IN, 10, 0, 500);
+  settings::real(s, q, "S3CONFORTE", 10, 0, 500);
   s.add<AName>("SETBACK_SP", q, {"SPD_SETPT.BELOW_SYNC.SAMP_TUNE"});
   s.add<OneShot>("SH_OSPDOFF", q, {"DLY_NOMOV.DELAY", 1.0});
   // The lagged speed at each idle level, and below it: the idle hold timers

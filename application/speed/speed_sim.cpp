@@ -7,6 +7,7 @@
 // the external simulator reads.
 #include <utility>
 
+#include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -94,15 +95,12 @@ void scales_part(SheetDecl& s) {
   s.add<ASw>("AI_LOAD_MW", q, {SEL_MW, "CNFG_AI.AI_03.MAX.SAMP_TUNE", "AI_KW_TO_MW.DIVIDE"});
   s.add<Divide>("KW_TO_MW", q, {"CNFG_OPERATE.KW_MAX_LOAD.A_NAME", 1000.0});
   s.add<ASw>("MW_SEL", q, {SEL_MW, "CNFG_OPERATE.KW_MAX_LOAD.A_NAME", "KW_TO_MW.DIVIDE"});
-  auto& md = s.add<AName>("MD_PWR", q);
-  s.tunable(md.IN, 5, 0, 100);
+  settings::real(s, q, "MD_PWR", 5, 0, 100);
   // The generator flag of the SIM sheet is computed later in this task
   // function: the previous pass's value.
   s.add<ASw>("LOAD_MW", q, {prev("SIM.GEN_UNIT.B_NAME"), "MW_SEL.A_SW", "MD_PWR.A_NAME"});
-  auto& flow = s.add<IName>("FLOW_MULT_SEL", q);
-  s.tunable(flow.IN, 2, 1, 5);
-  auto& pwr = s.add<IName>("PWR_MULT_SEL", q);
-  s.tunable(pwr.IN, 2, 1, 5);
+  settings::integer(s, q, "FLOW_MULT_SEL", 2, 1, 5);
+  settings::integer(s, q, "PWR_MULT_SEL", 2, 1, 5);
   s.add<AMuxN1<5>>("MAX_FLOW_MULT", q, {"FLOW_MULT_SEL.I_NAME", 0.01, 0.1, 1.0, 10.0, 100.0});
   s.add<AMuxN1<5>>("MAX_POWER_MULT", q, {"PWR_MULT_SEL.I_NAME", 0.01, 0.1, 1.0, 10.0, 100.0});
   s.add<IToAnN<2>>("I_TO_AN", q, {"PWR_MULT_SEL.I_NAME", "FLOW_MULT_SEL.I_NAME"});
