@@ -23,10 +23,7 @@ namespace qkt_sheet {
 inline void link_supervision(SheetDecl& s, PassSeq& q) {
   auto& rst = s.add<Or<3>>("CAN1_RST", q, {"RESET.RESET.B_NAME", "CAN1_RST_OS.ONE_SHOT", 0});
   s.tunable(rst.IN[2], false);
-  auto& stat = s.add<PortStatus>("P_STAT", q, {"CAN1_RST.OR"});
-  stat.port = 0;
-  s.tunable(stat.E_TIMEOUT, 40, 10, 3000);
-  s.tunable(stat.A_TIMEOUT, 20, 10, 3000);
+  port_status(s, q, "P_STAT", 0, "CAN1_RST.OR", 40, 20);
   s.add<And<2>>("CAN1_FLT", q, {"CAN1_USE.B_NAME", "P_STAT.LNK_ERR"});
 }
 
