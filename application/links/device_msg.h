@@ -114,21 +114,32 @@ template <bool WithDefault> struct MuxFieldT {
 using MuxField = MuxFieldT<false>;
 using MuxFieldDefault = MuxFieldT<true>;
 
-// Integer sample-hold: SAMP_HOLD takes IN while SAMPLE is 1, else holds.
-struct ISampHold {
-  static constexpr const char* type_name = "SAMP_HOLD";
-  PinI SAMP_HOLD;
-  PinB SAMPLE;
+// An integer that takes its input in the passes its take flag is 1 and holds
+// otherwise. Names gives the type's name and its pins' (output, take flag,
+// input).
+template <class Names> struct IntHold {
+  static constexpr const char* type_name = Names::type;
+  PinI OUT;
+  PinB TAKE;
   PinI IN;
   void pins(PinList& p) {
-    p.out(SAMP_HOLD, "SAMP_HOLD");
-    p.in(SAMPLE, "SAMPLE");
-    p.in(IN, "IN");
+    p.out(OUT, Names::out);
+    p.in(TAKE, Names::take);
+    p.in(IN, Names::in);
   }
   void pass() {
-    if (on(*SAMPLE)) *SAMP_HOLD = *IN;
+    if (on(*TAKE)) *OUT = *IN;
   }
 };
+
+// Integer sample-hold: SAMP_HOLD takes IN while SAMPLE is 1, else holds.
+struct SampHoldNames {
+  static constexpr const char* type = "SAMP_HOLD";
+  static constexpr const char* out = "SAMP_HOLD";
+  static constexpr const char* take = "SAMPLE";
+  static constexpr const char* in = "IN";
+};
+using ISampHold = IntHold<SampHoldNames>;
 
 // A 32-bit word unpacked into the flags OUT_1_1 (bit 0) ... OUT_32_1 (bit 31).
 struct IntBits {
@@ -236,17 +247,10 @@ struct SdoRead {
 };
 
 // The value an SDO read accepted: IOUT takes VALUE in the pass TAKEN is 1.
-struct SdoValue {
-  static constexpr const char* type_name = "IOUT";
-  PinI IOUT;
-  PinB TAKEN;
-  PinI VALUE;
-  void pins(PinList& p) {
-    p.out(IOUT, "IOUT");
-    p.in(TAKEN, "TAKEN");
-    p.in(VALUE, "VALUE");
-  }
-  void pass() {
-    if (on(*TAKEN)) *IOUT = *VALUE;
-  }
+struct SdoValueNames {
+  static constexpr const char* type = "IOUT";
+  static constexpr const char* out = "IOUT";
+  static constexpr const char* take = "TAKEN";
+  static constexpr const char* in = "VALUE";
 };
+using SdoValue = IntHold<SdoValueNames>;
