@@ -65,11 +65,11 @@ void link(SheetDecl& ub) {
   scaled("SYS_A_CURRENT_A", out + "I_OUT_8", "MULT_CURRENT", 0.001, "CURRENT");
 
   // Index 27: the status words.
-  auto& st = ub.add<IntBits>("MUX27_BYTE12", q, {out + "I_OUT_15"});
+  auto& st = ub.add<WordFlags32>("MUX27_BYTE12", q, {out + "I_OUT_15"});
   ub.alias("IN_AUTO", st.OUT[0]);
   ub.alias("IN_MANUAL", st.OUT[1]);
   ub.alias("BKR_CLOSED", st.OUT[3]);
-  auto& bus = ub.add<IntBits>("MUX27_BYTE3456", q, {out + "I_OUT_16"});
+  auto& bus = ub.add<WordFlags32>("MUX27_BYTE3456", q, {out + "I_OUT_16"});
   ub.alias("DEAD_BUS_B", bus.OUT[14]);
   ub.alias("DEAD_BUS_A", bus.OUT[15]);
   auto& open = ub.add<Not>("NOT", q, {"MUX27_BYTE12.OUT_4_1"});

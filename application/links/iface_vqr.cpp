@@ -219,7 +219,7 @@ void scaled_values(SheetDecl& vqr) {
       {"PDO3_MUX12_BYTE12", "I_OUT_21", {{"DFDT_ROCOF", 7}, {"TM_DEPEND_UNDRVOLT_A", 5}, {"TM_DEPEND_UNDRVOLT_B", 4}}},
   };
   for (const Word& w : words) {
-    auto& b = vqr.add<IntBits>(w.block, q, {out + w.source});
+    auto& b = vqr.add<WordFlags32>(w.block, q, {out + w.source});
     for (const Bit& f : w.bits) vqr.alias(f.name, b.OUT[static_cast<std::size_t>(f.bit)]);
   }
 }
