@@ -1,5 +1,7 @@
 #include "canopen/can_networks.h"
 
+#include <array>
+
 #include "canopen/kplus_nodes_b.h"
 #include "executive/app_memory.h"
 #include "executive/runtime_pin_array.h"
@@ -359,6 +361,30 @@ std::int32_t* QktIdentityPin(int k, int i) {
   return qkt_identity[static_cast<std::size_t>(k * kQktIdentityPins + i)].get();
 }
 
+namespace {
+
+// The PDOs of KO nodes 1 ... 5 on network B: the node's transmit PDO (0: none)
+// with its COB-ID base and mapped count, the receive PDO left at transmission
+// type 254 (0: none), and the receive PDOs from `first_rx` on with their COB-ID
+// bases (0 ends the list).
+struct KoNodePdos {
+  std::uint16_t tx;
+  std::uint32_t tx_base;
+  std::uint8_t tx_mapped;
+  std::uint16_t sync_rx;
+  std::uint16_t first_rx;
+  std::array<std::uint32_t, 3> rx_bases;
+};
+constexpr KoNodePdos kKoNodePdos[5] = {
+    {1, 0x500, 5, 1, 2, {0x280, 0x380, 0x480}},
+    {2, 0x500, 5, 5, 6, {0x280, 0x380, 0x480}},
+    {0, 0, 0, 9, 10, {0x280, 0x380}},
+    {0, 0, 0, 0, 12, {0x180}},
+    {3, 0x200, 3, 0, 13, {0x180}},
+};
+
+}  // namespace
+
 void CNFG_CAN2_CAN2_NTW1_4827_InitForCopenReset() {
   constexpr int port = 1;
   const std::int32_t own = reset_begin(port, Sdo1B, 20000);
@@ -376,34 +402,11 @@ void CNFG_CAN2_CAN2_NTW1_4827_InitForCopenReset() {
     client_take(cSdoB[k], node);
     NmtErrCntrlStB[k].CobId = 0x700u + static_cast<std::uint32_t>(node);
     *CO_K_PLUS_NodeRecordB(static_cast<int>(k)).Node_Status |= KPLUS_NEW_NODE_ID;
-    switch (k) {
-      case 0:
-        tx_pdo(1, node, 0x500, 5);
-        rx[0].TransmissionType = 254;
-        rx_pdo(2, node, 0x280);
-        rx_pdo(3, node, 0x380);
-        rx_pdo(4, node, 0x480);
-        break;
-      case 1:
-        tx_pdo(2, node, 0x500, 5);
-        rx[4].TransmissionType = 254;
-        rx_pdo(6, node, 0x280);
-        rx_pdo(7, node, 0x380);
-        rx_pdo(8, node, 0x480);
-        break;
-      case 2:
-        rx[8].TransmissionType = 254;
-        rx_pdo(10, node, 0x280);
-        rx_pdo(11, node, 0x380);
-        break;
-      case 3:
-        rx_pdo(12, node, 0x180);
-        break;
-      default:
-        tx_pdo(3, node, 0x200, 3);
-        rx_pdo(13, node, 0x180);
-        break;
-    }
+    const KoNodePdos& pdos = kKoNodePdos[k];
+    if (pdos.tx != 0) tx_pdo(pdos.tx, node, pdos.tx_base, pdos.tx_mapped);
+    if (pdos.sync_rx != 0) rx[pdos.sync_rx - 1u].TransmissionType = 254;
+    for (std::size_t i = 0; i < pdos.rx_bases.size() && pdos.rx_bases[i] != 0; ++i)
+      rx_pdo(static_cast<std::uint16_t>(pdos.first_rx + i), node, pdos.rx_bases[i]);
   }
   reset_end(port, IdTableB, SyncCobIdB, Sdo1B, cSdoB, rx, 13, tx, 4);
 }

@@ -1,6 +1,7 @@
 #include "canopen/canopen_mscan.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/kernel.h"
@@ -177,21 +178,24 @@ void CanOpenImageDump(int port) {
     CanOpenImage& im = CanOpenImages[i];
     if (im.ControllerId != port) continue;
     platform::console_printf("ImageIdx - %d\n", i);
-    platform::console_printf("CanOpenImage->RemotePort - %d\n", im.RemotePort);
-    platform::console_printf("CanOpenImage->Open - %d\n", im.Open);
-    platform::console_printf("CanOpenImage->ControllerId - %d\n", im.ControllerId);
-    platform::console_printf("CanOpenImage->BaudRate - %d\n", im.BaudRate);
-    platform::console_printf("CanOpenImage->NmtState - %d\n", im.NmtState);
-    platform::console_printf("CanOpenImage->Errors - %d\n", im.Errors);
-    platform::console_printf("CanOpenImage->BusOff - %d\n", im.BusOff);
-    platform::console_printf("CanOpenImage->NumIrq - %d\n", im.NumIrq);
-    platform::console_printf("CanOpenImage->NumBytes - %d\n", im.NumBytes);
-    platform::console_printf("CanOpenImage->RxOverFlowCounter - %d\n", im.RxOverFlowCounter);
-    platform::console_printf("CanOpenImage->TxOverFlowCounter - %d\n", im.TxOverFlowCounter);
-    platform::console_printf("CanOpenImage->RxStatusFlags - %d\n", im.RxStatusFlags);
-    platform::console_printf("CanOpenImage->TxStatusFlags - %d\n", im.TxStatusFlags);
-    platform::console_printf("CanOpenImage->FifoParamsRx Count - %d\n", FifoGetCount(&im.FifoParamsRx));
-    platform::console_printf("CanOpenImage->FifoParamsTx Count - %d\n", FifoGetCount(&im.FifoParamsTx));
+    const std::pair<const char*, int> fields[] = {
+        {"RemotePort", im.RemotePort},
+        {"Open", im.Open},
+        {"ControllerId", im.ControllerId},
+        {"BaudRate", im.BaudRate},
+        {"NmtState", im.NmtState},
+        {"Errors", im.Errors},
+        {"BusOff", im.BusOff},
+        {"NumIrq", im.NumIrq},
+        {"NumBytes", im.NumBytes},
+        {"RxOverFlowCounter", im.RxOverFlowCounter},
+        {"TxOverFlowCounter", im.TxOverFlowCounter},
+        {"RxStatusFlags", im.RxStatusFlags},
+        {"TxStatusFlags", im.TxStatusFlags},
+        {"FifoParamsRx Count", static_cast<int>(FifoGetCount(&im.FifoParamsRx))},
+        {"FifoParamsTx Count", static_cast<int>(FifoGetCount(&im.FifoParamsTx))},
+    };
+    for (const auto& [name, value] : fields) platform::console_printf("CanOpenImage->%s - %d\n", name, value);
     return;
   }
 }

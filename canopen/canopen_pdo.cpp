@@ -132,6 +132,18 @@ void RaiseNewData(std::array<RxPdoSlot, N>& slots, const PdoNotice* notice) {
   if (notice->PdoNumber >= 1 && notice->PdoNumber <= N) slots[notice->PdoNumber - 1].NewData = 1;
 }
 
+// Calls f(k, t) for each receive PDO k of 1 ... count that has a
+// communication record with a synchronous transmission type t.
+template <class F>
+void ForEachSyncRxPdo(CanOpenImage* image, std::uint16_t count, F f) {
+  for (std::uint16_t k = 1; k <= count; ++k) {
+    const PdoCommunicationRecord* comm = CanOpenRxPdoComm(image, k);
+    if (!comm) continue;
+    const std::uint8_t t = comm->TransmissionType;
+    if (IsSynchronous(t)) f(k, t);
+  }
+}
+
 }  // namespace
 
 PdoCommunicationRecord* CanOpenRxPdoComm(const CanOpenImage* image, std::uint16_t pdo) {
@@ -187,30 +199,22 @@ void ProcessReceivedPdo(CanOpenImage* image, RxPdoBufferArray* slots, std::uint1
 void UpdateReceivedSyncPdoData(CanOpenImage* image) {
   RxPdoBufferArray* slots = image->RxPdoBuffers;
   if (!slots || !slots->Slots) return;
-  for (std::uint16_t k = 1; k <= slots->NumSlots; ++k) {
-    const PdoCommunicationRecord* comm = CanOpenRxPdoComm(image, k);
-    if (!comm) continue;
-    const std::uint8_t t = comm->TransmissionType;
-    if (!IsSynchronous(t)) continue;
+  ForEachSyncRxPdo(image, slots->NumSlots, [&](std::uint16_t k, std::uint8_t) {
     RxPdoSlot& slot = slots->Slots[k - 1];
-    if (slot.NewData != 1) continue;
+    if (slot.NewData != 1) return;
     StoreMappedVariables(image, RxPdoMap(image, k), slot.Data);
     slot.NewData = 0;
-  }
+  });
 }
 
 void DecrementSyncReceivePdoTimers(CanOpenImage* image) {
   RxPdoTimerArray* timers = RxTimers(image);
   if (!timers || !timers->Timers) return;
-  for (std::uint16_t k = 1; k <= timers->Count; ++k) {
-    const PdoCommunicationRecord* comm = CanOpenRxPdoComm(image, k);
-    if (!comm) continue;
-    const std::uint8_t t = comm->TransmissionType;
-    if (!IsSynchronous(t)) continue;
+  ForEachSyncRxPdo(image, timers->Count, [&](std::uint16_t k, std::uint8_t t) {
     std::uint8_t& counter = timers->Timers[k - 1].Counter;
     counter = static_cast<std::uint8_t>(counter - 1);
     if (counter == 255) counter = static_cast<std::uint8_t>(t + 1);
-  }
+  });
 }
 
 void ProcessSyncTransmitPdos(CanOpenImage* image) {

@@ -1,5 +1,7 @@
 #include "canopen/canopen_sdo.h"
 
+#include <initializer_list>
+
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_pdo.h"
 #include "platform/byte_order.h"
@@ -77,6 +79,30 @@ bool SmallVariableUploadAllowed(const OdEntry* e, const std::uint8_t* request, s
     return true;
   }
   return false;
+}
+
+// One readable sub-entry of a record: its sub-index, its width in bytes (1, 2
+// or 4) and its value.
+struct RecordSub {
+  std::uint8_t sub;
+  std::uint8_t width;
+  std::uint32_t value;
+};
+
+// The upload of a record's sub-entry: the entries listed, and sub-index 0xFF,
+// the record's descriptor.
+void UploadRecordSub(const OdEntry* e, const std::uint8_t* request, std::uint8_t* reply,
+                     std::initializer_list<RecordSub> subs, const std::uint8_t* descriptor) {
+  if (e->Access == OD_WRITE_ONLY) return Abort(reply, SDO_ABORT_WRITE_ONLY);
+  const std::uint8_t sub = SubIndex(request);
+  if (sub == 0xFF) return UploadDescriptor(reply, descriptor);
+  for (const RecordSub& s : subs) {
+    if (s.sub != sub) continue;
+    if (s.width == 1) return Upload1(reply, static_cast<std::uint8_t>(s.value));
+    if (s.width == 2) return Upload2(reply, static_cast<std::uint16_t>(s.value));
+    return Upload4(reply, s.value);
+  }
+  Abort(reply, SDO_ABORT_NO_SUB_INDEX);
 }
 
 }  // namespace
@@ -187,24 +213,14 @@ void PrepareExpeditedUploadResponseUnsigned32(CanOpenImage* image, const std::ui
 void PrepareExpeditedUploadResponsePdoComParameter(CanOpenImage* image, const std::uint8_t* request,
                                                    std::uint8_t* reply) {
   const OdEntry* e = RequestEntry(image, request);
-  if (e->Access == OD_WRITE_ONLY) return Abort(reply, SDO_ABORT_WRITE_ONLY);
   const auto* rec = static_cast<const PdoCommunicationRecord*>(e->Object);
-  switch (SubIndex(request)) {
-    case 0:
-      return Upload1(reply, rec->NumEntries);
-    case 1:
-      return Upload4(reply, rec->CobId);
-    case 2:
-      return Upload1(reply, rec->TransmissionType);
-    case 3:
-      return Upload2(reply, rec->InhibitTime);
-    case 5:
-      return Upload2(reply, rec->EventTimer);
-    case 0xFF:
-      return UploadDescriptor(reply, rec->Descriptor);
-    default:
-      return Abort(reply, SDO_ABORT_NO_SUB_INDEX);
-  }
+  UploadRecordSub(e, request, reply,
+                  {{0, 1, rec->NumEntries},
+                   {1, 4, rec->CobId},
+                   {2, 1, rec->TransmissionType},
+                   {3, 2, rec->InhibitTime},
+                   {5, 2, rec->EventTimer}},
+                  rec->Descriptor);
 }
 
 // Mapping entry n answers its data-type byte, its sub-index and its index.
@@ -227,44 +243,25 @@ void PrepareExpeditedUploadResponsePdoMapParameter(CanOpenImage* image, const st
 void PrepareExpeditedUploadResponseSdoComParameter(CanOpenImage* image, const std::uint8_t* request,
                                                    std::uint8_t* reply) {
   const OdEntry* e = RequestEntry(image, request);
-  if (e->Access == OD_WRITE_ONLY) return Abort(reply, SDO_ABORT_WRITE_ONLY);
   const auto* rec = static_cast<const SdoParameterRecord*>(e->Object);
-  switch (SubIndex(request)) {
-    case 0:
-      return Upload1(reply, rec->NumEntries);
-    case 1:
-      return Upload4(reply, rec->CobIdClientToServer);
-    case 2:
-      return Upload4(reply, rec->CobIdServerToClient);
-    case 3:
-      return Upload1(reply, rec->NodeId);
-    case 0xFF:
-      return UploadDescriptor(reply, rec->Descriptor);
-    default:
-      return Abort(reply, SDO_ABORT_NO_SUB_INDEX);
-  }
+  UploadRecordSub(e, request, reply,
+                  {{0, 1, rec->NumEntries},
+                   {1, 4, rec->CobIdClientToServer},
+                   {2, 4, rec->CobIdServerToClient},
+                   {3, 1, rec->NodeId}},
+                  rec->Descriptor);
 }
 
 void PrepareExpeditedUploadResponseIdentity(CanOpenImage* image, const std::uint8_t* request, std::uint8_t* reply) {
   const OdEntry* e = RequestEntry(image, request);
-  if (e->Access == OD_WRITE_ONLY) return Abort(reply, SDO_ABORT_WRITE_ONLY);
   const auto* rec = static_cast<const IdentityRecord*>(e->Object);
-  switch (SubIndex(request)) {
-    case 0:
-      return Upload1(reply, rec->NumEntries);
-    case 1:
-      return Upload4(reply, rec->VendorId);
-    case 2:
-      return Upload4(reply, rec->ProductCode);
-    case 3:
-      return Upload4(reply, rec->RevisionNumber);
-    case 4:
-      return Upload4(reply, rec->SerialNumber);
-    case 0xFF:
-      return UploadDescriptor(reply, rec->Descriptor);
-    default:
-      return Abort(reply, SDO_ABORT_NO_SUB_INDEX);
-  }
+  UploadRecordSub(e, request, reply,
+                  {{0, 1, rec->NumEntries},
+                   {1, 4, rec->VendorId},
+                   {2, 4, rec->ProductCode},
+                   {3, 4, rec->RevisionNumber},
+                   {4, 4, rec->SerialNumber}},
+                  rec->Descriptor);
 }
 
 void ProcessUploadRequest(CanOpenImage* image, const std::uint8_t* request, std::uint8_t* reply) {

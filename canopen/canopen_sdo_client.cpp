@@ -61,33 +61,16 @@ int Waiting(KPlusNodeRecord* node) {
   return Finish(node, SDO_CLIENT_TIMED_OUT);
 }
 
-std::uint8_t UploadCommandForSize(std::uint8_t size) {
-  switch (size) {
-    case 0:
-    case 1:
-      return 0x4F;
-    case 2:
-      return 0x4B;
-    case 3:
-      return 0x47;
-    default:
-      return 0x43;
-  }
+// The expedited command byte for `size` data bytes (0 counts as 1): the base
+// command (0x43 upload, 0x23 download) with the number of unused bytes of the
+// four in bits 2-3.
+std::uint8_t ExpeditedCommand(std::uint8_t base, std::uint8_t size) {
+  const int used = size == 0 ? 1 : (size > 4 ? 4 : size);
+  return static_cast<std::uint8_t>(base | ((4 - used) << 2));
 }
 
-std::uint8_t DownloadCommandForSize(std::uint8_t size) {
-  switch (size) {
-    case 0:
-    case 1:
-      return 0x2F;
-    case 2:
-      return 0x2B;
-    case 3:
-      return 0x27;
-    default:
-      return 0x23;
-  }
-}
+std::uint8_t UploadCommandForSize(std::uint8_t size) { return ExpeditedCommand(0x43, size); }
+std::uint8_t DownloadCommandForSize(std::uint8_t size) { return ExpeditedCommand(0x23, size); }
 
 void SendUploadInitiate(KPlusNodeRecord* node, std::uint8_t index_lo, std::uint8_t index_hi, std::uint8_t sub_index,
                         CanFrame* frame) {

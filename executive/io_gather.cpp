@@ -16,26 +16,26 @@ constexpr std::uint32_t kSyncCobId = 0x80;
 
 std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
+// The name of channel i's pin (channels numbered from 1, in two digits):
+// `head`, the number, `tail`.
+auto channel_pin(const char* head, const char* tail) {
+  return [=](int i) { return head + two_digits(i + 1) + tail; };
+}
+
 constexpr const char* kWho = "I/O gather";
 
 using BoolOut = AppWriter<VarType::Bool>;
 
-const RuntimePins<BoolOut, kDiscreteInputs> bi_state{
-    [](int i) { return "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.RAW_IN"; }, kWho};
-const RuntimePins<AppWriter<VarType::Int>, kDiscreteInputs> bi_lo{
-    [](int i) { return "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.LO_EVT"; }, kWho};
-const RuntimePins<AppWriter<VarType::Int>, kDiscreteInputs> bi_hi{
-    [](int i) { return "CNFG_BI.BI_" + two_digits(i + 1) + "_VANTA.HI_EVT"; }, kWho};
-const RuntimePins<AppReader<VarType::Real>, kAnalogOutputs> ao_counts{
-    [](int i) { return "CNFG_AO.AO_" + two_digits(i + 1) + "_VANTA.COUNTS"; }, kWho};
-const RuntimePins<BoolOut, kRelays> relay_readback{
-    [](int i) { return "VANTAT92_IO.RELAY_" + two_digits(i + 1) + ".READBACK"; }, kWho};
-const RuntimePins<AppReader<VarType::Bool>, kRelays> relay_display{
-    [](int i) { return "VANTAT92_IO.RELAY_" + two_digits(i + 1) + ".DISPLAY"; }, kWho};
-const RuntimePins<AppWriter<VarType::Real>, kAnalogInputs> ai_current{
-    [](int i) { return "CNFG_AI.AI_" + two_digits(i + 1) + "_VANTA.RAW_MA"; }, kWho};
-const RuntimePins<BoolOut, kAnalogInputs> ai_fault{
-    [](int i) { return "CNFG_AI.AI_" + two_digits(i + 1) + "_VANTA.FAULT"; }, kWho};
+const RuntimePins<BoolOut, kDiscreteInputs> bi_state{channel_pin("CNFG_BI.BI_", "_VANTA.RAW_IN"), kWho};
+const RuntimePins<AppWriter<VarType::Int>, kDiscreteInputs> bi_lo{channel_pin("CNFG_BI.BI_", "_VANTA.LO_EVT"), kWho};
+const RuntimePins<AppWriter<VarType::Int>, kDiscreteInputs> bi_hi{channel_pin("CNFG_BI.BI_", "_VANTA.HI_EVT"), kWho};
+const RuntimePins<AppReader<VarType::Real>, kAnalogOutputs> ao_counts{channel_pin("CNFG_AO.AO_", "_VANTA.COUNTS"),
+                                                                      kWho};
+const RuntimePins<BoolOut, kRelays> relay_readback{channel_pin("VANTAT92_IO.RELAY_", ".READBACK"), kWho};
+const RuntimePins<AppReader<VarType::Bool>, kRelays> relay_display{channel_pin("VANTAT92_IO.RELAY_", ".DISPLAY"), kWho};
+const RuntimePins<AppWriter<VarType::Real>, kAnalogInputs> ai_current{channel_pin("CNFG_AI.AI_", "_VANTA.RAW_MA"),
+                                                                       kWho};
+const RuntimePins<BoolOut, kAnalogInputs> ai_fault{channel_pin("CNFG_AI.AI_", "_VANTA.FAULT"), kWho};
 const BoolOut fpga_adc_flt{"VANTAT92_IO.CHASS_STATUS.FPGA_ADC_FLT", kWho};
 const BoolOut estop{"VANTAT92_IO.KEYPAD_T92.ESTOP", kWho};
 

@@ -33,7 +33,6 @@ constexpr std::uint32_t kStartDelayMs = 2000;
 constexpr std::uint32_t kIdleMs = 100;
 constexpr std::uint32_t kLinkLostMs = 200;
 constexpr std::uint32_t kNothingMs = 1000;
-constexpr std::uint32_t kStartPauseMs = 20;
 constexpr std::int32_t kCodeFraming = 15;
 constexpr std::int32_t kCodeUnitAddress = 26;
 constexpr std::intptr_t kLineMode = 1;
@@ -109,13 +108,7 @@ void modbus(std::int32_t* device, std::int32_t* slave_address, std::int32_t* pro
             std::int32_t* error_counter, std::int32_t* message_counter, std::int32_t* last_error,
             std::int32_t instance, std::int32_t reserved, float* time_out, std::uint32_t* coil_write_enable,
             std::uint32_t* register_write_enable) {
-  // A negative instance has no slot either.
-  if (instance < 0 || instance >= kModPortInstances) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Modbus Slave exceeded %d port instances", kModPortInstances);
-    ZTIO_SendAppSysError(text);
-    return;
-  }
+  if (!ModPortInstanceInRange("Slave", instance)) return;
   auto* block = static_cast<ModbusSlavePort*>(ZTOS_GetMem(sizeof(ModbusSlavePort)));
   if (!block) return;
   *block = ModbusSlavePort{device,
@@ -135,15 +128,8 @@ void modbus(std::int32_t* device, std::int32_t* slave_address, std::int32_t* pro
                            time_out,
                            coil_write_enable,
                            register_write_enable};
-  const std::int32_t pid = ZTOS_CreateProcess(do_modbus, kModSlaveStack, kModSlavePriority,
-                                              kModSlaveProcessName, reinterpret_cast<std::intptr_t>(block));
-  if (pid == 0) {
-    ZTOS_FreeMem(block, sizeof *block);
-    return;
-  }
-  _modSPid[instance] = pid;
-  ZTOS_ResumeProcess(pid);
-  ZTOS_SleepMillisec(kStartPauseMs);
+  ModRunPortProcess(block, sizeof *block, do_modbus, kModSlaveStack, kModSlavePriority, kModSlaveProcessName,
+                    _modSPid[instance]);
 }
 
 void do_modbus(std::intptr_t arg) {

@@ -23,22 +23,27 @@ void exception(ModSlaveState* s, ModbusMessage* msg, std::int32_t code) {
 
 bool index_in(std::int32_t index, std::int32_t count) { return index >= 0 && index < count; }
 
-void read_bits(ModSlaveState* s, ModbusMessage* msg, const ModbusBitTable& t, std::int32_t index,
-               std::int32_t quantity) {
+// A read of coils or discrete inputs (`fetch` fetchdig) or of registers
+// (fetchreg): the start must lie in the table and the quantity within the
+// link's limit for its kind; the answer carries its byte count in byte 2.
+template <class Table, class Fetch>
+void read_table(ModSlaveState* s, ModbusMessage* msg, const Table& t, std::int32_t index, std::int32_t quantity,
+                std::int32_t limit, Fetch fetch) {
   if (!index_in(index, t.count)) return exception(s, msg, kModIllegalAddress);
-  if (quantity > s->link.bit_limit) return exception(s, msg, kModIllegalValue);
-  const std::int32_t n = fetchdig(t.table + index, quantity, msg->frame + 3, t.count - index);
+  if (quantity > limit) return exception(s, msg, kModIllegalValue);
+  const std::int32_t n = fetch(t.table + index, quantity, msg->frame + 3, t.count - index);
   msg->frame[2] = static_cast<std::uint8_t>(n);
   msg->length = static_cast<std::uint32_t>(n + 3);
 }
 
+void read_bits(ModSlaveState* s, ModbusMessage* msg, const ModbusBitTable& t, std::int32_t index,
+               std::int32_t quantity) {
+  read_table(s, msg, t, index, quantity, s->link.bit_limit, fetchdig);
+}
+
 void read_registers(ModSlaveState* s, ModbusMessage* msg, const ModbusRegTable& t, std::int32_t index,
                     std::int32_t quantity) {
-  if (!index_in(index, t.count)) return exception(s, msg, kModIllegalAddress);
-  if (quantity > s->link.reg_limit) return exception(s, msg, kModIllegalValue);
-  const std::int32_t n = fetchreg(t.table + index, quantity, msg->frame + 3, t.count - index);
-  msg->frame[2] = static_cast<std::uint8_t>(n);
-  msg->length = static_cast<std::uint32_t>(n + 3);
+  read_table(s, msg, t, index, quantity, s->link.reg_limit, fetchreg);
 }
 
 void write_coil(ModSlaveState* s, ModbusMessage* msg, std::int32_t index, std::uint16_t value) {

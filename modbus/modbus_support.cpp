@@ -1,9 +1,18 @@
 // Hooks shared by the Modbus ports.
 #include "modbus/modbus_support.h"
 
+#include <cstdio>
+
+#include "modbus/modbus_port.h"
+#include "modbus/modbus_ports.h"
+#include "platform/ztosleep.h"
+#include "platform/ztosmem.h"
+
 namespace {
 
 std::int32_t accept_all(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) { return 1; }
+
+constexpr std::uint32_t kStartPauseMs = 20;
 
 }  // namespace
 
@@ -36,3 +45,24 @@ void CheckRedundantCpusModbusSlave(std::int32_t* last_status, std::int32_t* forc
 }
 
 void ModTaskEnable() {}
+
+bool ModPortInstanceInRange(const char* role, std::int32_t instance) {
+  // A negative instance has no slot either.
+  if (instance >= 0 && instance < kModPortInstances) return true;
+  char text[80];
+  std::snprintf(text, sizeof text, "Modbus %s exceeded %d port instances", role, kModPortInstances);
+  ZTIO_SendAppSysError(text);
+  return false;
+}
+
+void ModRunPortProcess(void* block, std::size_t size, ZTOS_ProcessEntry entry, std::int32_t stack,
+                       std::int32_t priority, const char* name, std::int32_t& pid) {
+  const std::int32_t id = ZTOS_CreateProcess(entry, stack, priority, name, reinterpret_cast<std::intptr_t>(block));
+  if (id == 0) {
+    ZTOS_FreeMem(block, size);
+    return;
+  }
+  pid = id;
+  ZTOS_ResumeProcess(id);
+  ZTOS_SleepMillisec(kStartPauseMs);
+}

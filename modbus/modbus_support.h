@@ -3,7 +3,10 @@
 // word index of an integer
 // variable in the application's integer memory, and the redundant-CPU hook.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/ztosproc.h"
 
 // Message kinds offered before a port changes a shared value.
 inline constexpr std::uint32_t kModMsgRequest = 0x2201;   // slave: a request addressed to it
@@ -46,3 +49,13 @@ void CheckRedundantCpusModbusSlave(std::int32_t* last_status, std::int32_t* forc
 
 // Called once at the start of each port; nothing to do in this system.
 void ModTaskEnable();
+
+// The start of a slave or master port process. An instance number outside
+// 0 ... kModPortInstances - 1 is reported ("Modbus <role> exceeded 200 port
+// instances"); false then, and nothing is started.
+bool ModPortInstanceInRange(const char* role, std::int32_t instance);
+// Starts `entry` with `block` (`size` bytes of the memory pool, which the
+// process owns; freed here when the process cannot be made), keeps its id in
+// `pid`, resumes it and pauses 20 ms.
+void ModRunPortProcess(void* block, std::size_t size, ZTOS_ProcessEntry entry, std::int32_t stack,
+                       std::int32_t priority, const char* name, std::int32_t& pid);

@@ -28,7 +28,6 @@ namespace {
 constexpr std::uint32_t kStartDelayMs = 2000;
 constexpr std::uint32_t kIdleMs = 100;
 constexpr std::uint32_t kNoDeviceMs = 1000;
-constexpr std::uint32_t kStartPauseMs = 20;
 constexpr std::int32_t kLooperWrap = 65535;
 constexpr std::uint32_t kLastAnswerCode = 8;  // statuses up to 8: the device answered
 constexpr std::uint32_t kLastExceptionCode = 15;
@@ -383,26 +382,14 @@ void modmstr(std::int32_t* device, std::int32_t* protocol, const void* modbus_re
              std::uint32_t* status_table, std::int32_t* cycle_clock_ms, std::int32_t* min_cycle_ms,
              std::int32_t status_slot, std::int32_t instance, std::int32_t reserved) {
   if (!transactions || ModTabIsEnd(transactions[0])) return;
-  if (instance < 0 || instance >= kModPortInstances) {
-    char text[80];
-    std::snprintf(text, sizeof text, "Modbus Master exceeded %d port instances", kModPortInstances);
-    ZTIO_SendAppSysError(text);
-    return;
-  }
+  if (!ModPortInstanceInRange("Master", instance)) return;
   auto* block = static_cast<ModbusMasterPort*>(ZTOS_GetMem(sizeof(ModbusMasterPort)));
   if (!block) return;
   *block = ModbusMasterPort{device,       protocol,       modbus_read,  bw,          br,
                             ar,           aw,             transactions, status_table, cycle_clock_ms,
                             min_cycle_ms, status_slot,    instance,     reserved};
-  const std::int32_t pid = ZTOS_CreateProcess(do_modmstr, kModMasterStack, kModMasterPriority,
-                                              kModMasterProcessName, reinterpret_cast<std::intptr_t>(block));
-  if (pid == 0) {
-    ZTOS_FreeMem(block, sizeof *block);
-    return;
-  }
-  _modMPid[instance] = pid;
-  ZTOS_ResumeProcess(pid);
-  ZTOS_SleepMillisec(kStartPauseMs);
+  ModRunPortProcess(block, sizeof *block, do_modmstr, kModMasterStack, kModMasterPriority, kModMasterProcessName,
+                    _modMPid[instance]);
 }
 
 void do_modmstr(std::intptr_t arg) {

@@ -301,6 +301,27 @@ std::uint32_t xttyinit_VxCpu(const DeviceEntry* dev) {
   return static_cast<std::uint32_t>(rc);
 }
 
+namespace {
+
+// The null device ('0'): every transfer fails, after 100 ms.
+bool null_device(const DeviceEntry* dev) {
+  if (dev_kind(dev) != '0') return false;
+  ZTOS_SleepMillisec(100);
+  return true;
+}
+
+// The port's parameters with its write lock taken; null, with nothing taken,
+// for the null device and for a port that cannot be written.
+SerialParams* lock_writer(const DeviceEntry* dev) {
+  if (null_device(dev)) return nullptr;
+  SerialParams* p = usable(dev);
+  if (!p || !p->wr_mutex) return nullptr;
+  ZTOS_WaitSemaphore(p->wr_mutex, -1);
+  return p;
+}
+
+}  // namespace
+
 std::uint32_t xttyopen_VxCpu(const DeviceEntry* dev) {
   SerialParams* p = usable(dev);
   if (!p || !p->ctl_mutex) return ZTIO_ERROR;
@@ -316,10 +337,7 @@ std::uint32_t xttyclose_VxCpu(const DeviceEntry* dev) {
 }
 
 std::uint32_t xttyread_VxCpu(const DeviceEntry* dev, void* buf, std::int32_t len) {
-  if (dev_kind(dev) == '0') {
-    ZTOS_SleepMillisec(100);
-    return ZTIO_ERROR;
-  }
+  if (null_device(dev)) return ZTIO_ERROR;
   SerialParams* p = params_of(dev);
   if (!p) return ZTIO_ERROR;
   if (!own_slot(dev)) ZTOS_SleepSeconds(1);
@@ -328,13 +346,8 @@ std::uint32_t xttyread_VxCpu(const DeviceEntry* dev, void* buf, std::int32_t len
 }
 
 std::uint32_t xttywrite_VxCpu(const DeviceEntry* dev, const void* buf, std::int32_t len) {
-  if (dev_kind(dev) == '0') {
-    ZTOS_SleepMillisec(100);
-    return ZTIO_ERROR;
-  }
-  SerialParams* p = usable(dev);
-  if (!p || !p->wr_mutex) return ZTIO_ERROR;
-  ZTOS_WaitSemaphore(p->wr_mutex, -1);
+  SerialParams* p = lock_writer(dev);
+  if (!p) return ZTIO_ERROR;
   if (len > 0) {
     const auto* src = static_cast<const char*>(buf);
     // The line end is built in the driver's own copy: the caller's bytes stay
@@ -360,10 +373,7 @@ std::uint32_t xttywrite_VxCpu(const DeviceEntry* dev, const void* buf, std::int3
 }
 
 std::uint32_t xttygetc_VxCpu(const DeviceEntry* dev) {
-  if (dev_kind(dev) == '0') {
-    ZTOS_SleepMillisec(100);
-    return ZTIO_ERROR;
-  }
+  if (null_device(dev)) return ZTIO_ERROR;
   if (dev_kind(dev) == ' ') return 0;
   if (!own_slot(dev))
     for (;;) ZTOS_SleepSeconds(1);  // another board's port is never read here
@@ -381,13 +391,8 @@ std::uint32_t xttygetc_VxCpu(const DeviceEntry* dev) {
 }
 
 std::uint32_t xttyputc_VxCpu(const DeviceEntry* dev, std::int32_t ch) {
-  if (dev_kind(dev) == '0') {
-    ZTOS_SleepMillisec(100);
-    return ZTIO_ERROR;
-  }
-  SerialParams* p = usable(dev);
-  if (!p || !p->wr_mutex) return ZTIO_ERROR;
-  ZTOS_WaitSemaphore(p->wr_mutex, -1);
+  SerialParams* p = lock_writer(dev);
+  if (!p) return ZTIO_ERROR;
   if (dev_kind(dev) != ' ') {
     const auto byte = static_cast<std::uint8_t>(ch);
     host::serial_write(p->write_fd, &byte, 1);

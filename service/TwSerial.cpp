@@ -24,6 +24,13 @@ TwSerialRecord* records() { return static_cast<TwSerialRecord*>(TWSerialPortBloc
 
 TwSerialRecord& cur() { return *pCurSerialRecord; }
 
+// A transfer on a transport that is not open is refused with error 2201.
+bool transport_open(const TwSerialTransport& t) {
+  if (t.open) return true;
+  ExceptionResError(2201, 2);
+  return false;
+}
+
 // The slot of a record's deferred replies (login checks and saves).
 int reply_slot(const TwSerialRecord& r) { return TwSerialReplySlot(static_cast<int>(&r - records())); }
 
@@ -255,10 +262,7 @@ std::int32_t TwTransportOpen(void (*connect)()) {
 
 std::int32_t TwTransportClose() {
   TwSerialTransport& t = cur().transport;
-  if (!t.open) {
-    ExceptionResError(2201, 2);
-    return -1;
-  }
+  if (!transport_open(t)) return -1;
   t.open = 0;
   return 0;
 }
@@ -266,10 +270,7 @@ std::int32_t TwTransportClose() {
 std::int32_t TwReceive() {
   TwSerialRecord& r = cur();
   TwSerialTransport& t = r.transport;
-  if (!t.open) {
-    ExceptionResError(2201, 2);
-    return 0;
-  }
+  if (!transport_open(t)) return 0;
   for (;;) {
     switch (t.state) {
       case 0:
@@ -312,10 +313,7 @@ std::int32_t TwReceive() {
 std::int32_t TwSend() {
   TwSerialRecord& r = cur();
   TwSerialTransport& t = r.transport;
-  if (!t.open) {
-    ExceptionResError(2201, 2);
-    return 0;
-  }
+  if (!transport_open(t)) return 0;
   if (PduSend(r.out) != 1) return 0;
   t.sequence = static_cast<std::uint8_t>(1 - t.sequence);
   return 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "blocks/block_support.h"
+#include "executive/declare.h"
 
 // What the network block reads of a port's image.
 struct CanPortView {
@@ -236,3 +237,14 @@ struct PortStatus {
     *PREV_COUNT = count;
   }
 };
+
+// A port's supervision block `name`, reset by `reset`, with its error and alarm
+// time-outs in ms (tunable from 10 to 3000).
+inline PortStatus& port_status(SheetDecl& s, PassSeq& q, const char* name, int port, const char* reset,
+                               double e_timeout, double a_timeout) {
+  auto& stat = s.add<PortStatus>(name, q, {reset});
+  stat.port = port;
+  s.tunable(stat.E_TIMEOUT, e_timeout, 10, 3000);
+  s.tunable(stat.A_TIMEOUT, a_timeout, 10, 3000);
+  return stat;
+}

@@ -70,10 +70,7 @@ void declare_CNFG_CAN2(AppDecl& app) {
   s.tunable(rst_os.RST, false);
   auto& rst = s.add<Or<4>>("CAN2_RST", q, {"RESET.RESET.B_NAME", "CAN2_RST_OS.ONE_SHOT", "GO_OPER_RST.ONE_SHOT", 0});
   s.tunable(rst.IN[3], false);
-  auto& stat = s.add<PortStatus>("CAN2_P_STAT", q, {"CAN2_RST.OR"});
-  stat.port = 1;
-  s.tunable(stat.E_TIMEOUT, 400, 10, 3000);
-  s.tunable(stat.A_TIMEOUT, 300, 10, 3000);
+  port_status(s, q, "CAN2_P_STAT", 1, "CAN2_RST.OR", 400, 300);
   s.add<And<2>>("CAN2_FLT", q, {"CAN2_P_STAT.LNK_ERR", "ENA_KO.OR"});
 
   auto& n = s.block<CanNetwork>("CAN2_NTW1", q);

@@ -116,10 +116,7 @@ void declare_CNFG_CAN3(AppDecl& app) {
   auto& chk = s.add<Or<4>>("DVICE_CHK", q, {"USE_TOLM.B_NAME", "USE_VQR.B_NAME", "USE_KB7.B_NAME", 0});
   s.tunable(chk.IN[3], false);
   s.add<BName>("CAN3_USED", q, {"DVICE_CHK.OR"});
-  auto& stat = s.add<PortStatus>("P_STAT", q, {"CAN3_RST.OR"});
-  stat.port = 2;
-  s.tunable(stat.E_TIMEOUT, 80, 10, 3000);
-  s.tunable(stat.A_TIMEOUT, 20, 10, 3000);
+  port_status(s, q, "P_STAT", 2, "CAN3_RST.OR", 80, 20);
   s.add<And<2>>("CAN3_FLT", q, {"CAN3_USED.B_NAME", "P_STAT.LNK_ERR"});
   s.add<Not>("NTW_HLTHY", q, {"P_STAT.LNK_ERR"});
 

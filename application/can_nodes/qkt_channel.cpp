@@ -1,6 +1,8 @@
 #include "application/can_nodes/qkt_channel.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 #include "application/can_nodes/qkt_node.h"
 #include "blocks/action_n.h"
@@ -36,6 +38,19 @@ void action(SheetDecl& dev, PassSeq& q, const char* name, const char* activation
   for (std::size_t k = 0; k < resets.size(); ++k) dev.wire(a.RST[k], resets[k]);
 }
 
+// The value of the valve the channel's function picks (ACT_FUNCTION: 2 HP,
+// 3 HP2, 4 LP; 1, not used, picks `unused`): a name block for each valve's
+// source, then the multiplexer `mux`.
+template <class Name, class Mux>
+void by_function(SheetDecl& dev, PassSeq& q, const char* mux, int unused, const char* name_out,
+                 const std::array<std::pair<const char*, const char*>, 3>& valves) {
+  for (const auto& [name, source] : valves) dev.add<Name>(name, q, {source});
+  auto& m = dev.add<Mux>(mux, q);
+  dev.wire(m.IN[0], unused);
+  for (std::size_t k = 0; k < valves.size(); ++k) dev.wire(m.IN[k + 1], std::string(valves[k].first) + name_out);
+  dev.wire(m.SEL, "ACT_FUNCTION.SAMP_ITUNE");
+}
+
 }  // namespace
 
 void qkt_channel_demand(SheetDecl& dev, PassSeq& q, const std::string& funct) {
@@ -61,15 +76,10 @@ void qkt_channel_demand(SheetDecl& dev, PassSeq& q, const std::string& funct) {
   dev.wire(f.ENABLE, "CNFG_ENBL.B_NAME");
 
   // Demand selected by the function (1: none).
-  dev.add<AName>("HP_DMD", q, {"IFACE_OUT_VLV.HP_DMD.A_NAME"});
-  dev.add<AName>("HP2_DMD", q, {"IFACE_OUT_VLV.HP2_DMD.A_NAME"});
-  dev.add<AName>("LP_DMD", q, {"IFACE_OUT_VLV.LP_DMD.A_NAME"});
-  auto& mux = dev.add<AMuxN1<4>>("ACT1_MUX", q);
-  dev.wire(mux.IN[0], 0);
-  dev.wire(mux.IN[1], "HP_DMD.A_NAME");
-  dev.wire(mux.IN[2], "HP2_DMD.A_NAME");
-  dev.wire(mux.IN[3], "LP_DMD.A_NAME");
-  dev.wire(mux.SEL, "ACT_FUNCTION.SAMP_ITUNE");
+  by_function<AName, AMuxN1<4>>(dev, q, "ACT1_MUX", 0, ".A_NAME",
+                                {{{"HP_DMD", "IFACE_OUT_VLV.HP_DMD.A_NAME"},
+                                  {"HP2_DMD", "IFACE_OUT_VLV.HP2_DMD.A_NAME"},
+                                  {"LP_DMD", "IFACE_OUT_VLV.LP_DMD.A_NAME"}}});
 
   // Forcing: enabled by the valve drivers' stroke latch, inhibited outside
   // calibration mode.
@@ -125,15 +135,10 @@ void qkt_channel_demand(SheetDecl& dev, PassSeq& q, const std::string& funct) {
 
 void qkt_channel_shutdown(SheetDecl& dev, PassSeq& q) {
   // A positioner that is not used is always told to shut down.
-  dev.add<BName>("HP_SD", q, {"DRVR_SCALE.SDDRV_HP.B_NAME"});
-  dev.add<BName>("HP2_SD", q, {"DRVR_REDUN.N_SD_DRVB.AND"});
-  dev.add<BName>("LP_SD", q, {"DRVR_LP.SDDRV.B_NAME"});
-  auto& sw = dev.add<BMuxN1<4>>("SD_SW", q);
-  dev.wire(sw.IN[0], 1);
-  dev.wire(sw.IN[1], "HP_SD.B_NAME");
-  dev.wire(sw.IN[2], "HP2_SD.B_NAME");
-  dev.wire(sw.IN[3], "LP_SD.B_NAME");
-  dev.wire(sw.SEL, "ACT_FUNCTION.SAMP_ITUNE");
+  by_function<BName, BMuxN1<4>>(dev, q, "SD_SW", 1, ".B_NAME",
+                                {{{"HP_SD", "DRVR_SCALE.SDDRV_HP.B_NAME"},
+                                  {"HP2_SD", "DRVR_REDUN.N_SD_DRVB.AND"},
+                                  {"LP_SD", "DRVR_LP.SDDRV.B_NAME"}}});
   auto& sd = dev.add<BName>("SD", q, {"SD_SW.B_MUX_N_1"});
   dev.alias("SD_OUT", sd.B_NAME);
 }

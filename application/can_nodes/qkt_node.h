@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "application/common/word_bits.h"
 #include "blocks/ao_channel.h"
 #include "blocks/block_support.h"
 
@@ -283,33 +284,5 @@ struct QktForce {
   void init() { T = block_period(this); }
   void pass() {
     *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *SETPT, *IN, std::fabs(T * *RATE), FRC, DIR, FORCED);
-  }
-};
-
-// The bits of a status word as flags OUT_1_1 (bit 0) ... OUT_32_1 (bit 31).
-struct WordFlags32 {
-  static constexpr const char* type_name = "I_TO_B32";
-  std::array<PinB, 32> OUT;
-  PinI IN;
-  void pins(PinList& p) {
-    static constexpr auto names = [] {
-      std::array<std::array<char, 9>, 32> n{};
-      for (int k = 0; k < 32; ++k) {
-        const int v = k + 1;
-        int i = 0;
-        for (char c : {'O', 'U', 'T', '_'}) n[k][i++] = c;
-        if (v >= 10) n[k][i++] = static_cast<char>('0' + v / 10);
-        n[k][i++] = static_cast<char>('0' + v % 10);
-        n[k][i++] = '_';
-        n[k][i++] = '1';
-      }
-      return n;
-    }();
-    for (int k = 0; k < 32; ++k) p.out(OUT[k], names[k].data());
-    p.in(IN, "IN");
-  }
-  void pass() {
-    const auto w = static_cast<std::uint32_t>(*IN);
-    for (int k = 0; k < 32; ++k) *OUT[k] = bit(((w >> k) & 1u) != 0);
   }
 };

@@ -23,10 +23,7 @@ namespace qkt_sheet {
 inline void link_supervision(SheetDecl& s, PassSeq& q) {
   auto& rst = s.add<Or<3>>("CAN1_RST", q, {"RESET.RESET.B_NAME", "CAN1_RST_OS.ONE_SHOT", 0});
   s.tunable(rst.IN[2], false);
-  auto& stat = s.add<PortStatus>("P_STAT", q, {"CAN1_RST.OR"});
-  stat.port = 0;
-  s.tunable(stat.E_TIMEOUT, 40, 10, 3000);
-  s.tunable(stat.A_TIMEOUT, 20, 10, 3000);
+  port_status(s, q, "P_STAT", 0, "CAN1_RST.OR", 40, 20);
   s.add<And<2>>("CAN1_FLT", q, {"CAN1_USE.B_NAME", "P_STAT.LNK_ERR"});
 }
 
@@ -106,7 +103,7 @@ inline void alarm_list(SheetDecl& s, PassSeq& q, int k) {
   const std::string p = "QKT" + std::to_string(k);
   auto& sw = s.add<BSw>(p + "_FLT_ALM", q, {p + "_AI_BKUP.OR", p + "_FLT_LAT.LATCH1", 0});
   s.tunable(sw.NC, false);
-  auto& flags = s.add<WordFlags32>(p + "_STATUS_FLAG2", q);
+  auto& flags = s.add<WordBits32>(p + "_STATUS_FLAG2", q);
   s.wire(flags.IN, p + ".STERR2");
   s.add<Or<2>>(p + "_AI_FLT", q, {p + "_STATUS_FLAG2.OUT_3_1", p + "_STATUS_FLAG2.OUT_4_1"});
   s.add<And<2>>(p + "_AIFLT_ENA", q, {p + "_AI_FLT.OR", p + "_AI_BKUP.OR"});

@@ -1,7 +1,7 @@
 // Blocks of the network C device links (multifunction relay and breaker-control
 // device): the reader of one received PDO, the fields of a multiplexed
-// message, the sample-hold of the relay's fast power word, the unpacking of a
-// status word into 32 flags, and the relay's SDO read of a transformer ratio.
+// message, the sample-hold of the relay's fast power word and the relay's SDO
+// read of a transformer ratio (the status words are unpacked by WordBits32).
 #pragma once
 #include <array>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "application/can_nodes/can_network.h"
+#include "application/common/word_bits.h"
 #include "application/links/device_sdo.h"
 #include "blocks/block_support.h"
 
@@ -114,37 +115,35 @@ template <bool WithDefault> struct MuxFieldT {
 using MuxField = MuxFieldT<false>;
 using MuxFieldDefault = MuxFieldT<true>;
 
-// Integer sample-hold: SAMP_HOLD takes IN while SAMPLE is 1, else holds.
-struct ISampHold {
-  static constexpr const char* type_name = "SAMP_HOLD";
-  PinI SAMP_HOLD;
-  PinB SAMPLE;
+// The names of an integer hold: its type's and its pins' (output, take flag,
+// input).
+struct IntHoldNames {
+  const char* type;
+  const char* out;
+  const char* take;
+  const char* in;
+};
+
+// An integer that takes its input in the passes its take flag is 1 and holds
+// otherwise.
+template <const IntHoldNames& Names> struct IntHold {
+  static constexpr const char* type_name = Names.type;
+  PinI OUT;
+  PinB TAKE;
   PinI IN;
   void pins(PinList& p) {
-    p.out(SAMP_HOLD, "SAMP_HOLD");
-    p.in(SAMPLE, "SAMPLE");
-    p.in(IN, "IN");
+    p.out(OUT, Names.out);
+    p.in(TAKE, Names.take);
+    p.in(IN, Names.in);
   }
   void pass() {
-    if (on(*SAMPLE)) *SAMP_HOLD = *IN;
+    if (on(*TAKE)) *OUT = *IN;
   }
 };
 
-// A 32-bit word unpacked into the flags OUT_1_1 (bit 0) ... OUT_32_1 (bit 31).
-struct IntBits {
-  static constexpr const char* type_name = "I_TO_B32";
-  std::array<PinB, 32> OUT;
-  PinI IN;
-  void pins(PinList& p) {
-    for (int k = 0; k < 32; ++k)
-      p.out(OUT[static_cast<std::size_t>(k)], numbered(("OUT_" + std::to_string(k + 1) + "_").c_str(), 1));
-    p.in(IN, "IN");
-  }
-  void pass() {
-    const auto w = static_cast<std::uint32_t>(*IN);
-    for (std::size_t k = 0; k < 32; ++k) *OUT[k] = bit(((w >> k) & 1u) != 0);
-  }
-};
+// Integer sample-hold: SAMP_HOLD takes IN while SAMPLE is 1, else holds.
+inline constexpr IntHoldNames kSampHoldNames{"SAMP_HOLD", "SAMP_HOLD", "SAMPLE", "IN"};
+using ISampHold = IntHold<kSampHoldNames>;
 
 // Expedited SDO upload of one object of a network C device, run while the
 // network is in use and ENABLE is 1. The rising edge of TRIG sends the request
@@ -236,17 +235,5 @@ struct SdoRead {
 };
 
 // The value an SDO read accepted: IOUT takes VALUE in the pass TAKEN is 1.
-struct SdoValue {
-  static constexpr const char* type_name = "IOUT";
-  PinI IOUT;
-  PinB TAKEN;
-  PinI VALUE;
-  void pins(PinList& p) {
-    p.out(IOUT, "IOUT");
-    p.in(TAKEN, "TAKEN");
-    p.in(VALUE, "VALUE");
-  }
-  void pass() {
-    if (on(*TAKEN)) *IOUT = *VALUE;
-  }
-};
+inline constexpr IntHoldNames kSdoValueNames{"IOUT", "IOUT", "TAKEN", "VALUE"};
+using SdoValue = IntHold<kSdoValueNames>;

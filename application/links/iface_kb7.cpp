@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "application/links/device_msg.h"
+#include "application/links/device_data_block.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/custom_fn.h"
@@ -47,24 +48,11 @@ void link(SheetDecl& ub) {
     ub.tunable(b.DEF_IOUT, 0, 0, 100);
   }
 
-  SheetDecl& data = ub.instance("KB7_DATA");
-  const std::string out = data.path() + "._C_FUNC.";
-  auto& demux = declare_custom_fn<0, 3, 1, 1, 16, 1>(data);
-  const char* in[] = {"MUX_ID.IOUT", "DATA_BYTE12.IOUT", "DATA_BYTE3456.IOUT"};
-  for (std::size_t k = 0; k < 3; ++k) data.wire(demux.I_IN[k], ub.path() + "." + in[k]);
-  data.wire(demux.B_IN[0], ub.path() + ".RD_00.MSG_TO");
-  data.run(demux, 17, q.next());
+  const std::string out = data_demux<16>(ub, "KB7_DATA", {"MUX_ID.IOUT", "DATA_BYTE12.IOUT", "DATA_BYTE3456.IOUT"},
+                                         "RD_00.MSG_TO", 17, q.next());
 
   // Power factor of index 1.
-  ub.add<IToAnN<1>>("SYS_A_PF_A", q, {out + "I_OUT_3"});
-  ub.add<ACompare>("PF_NEG", q, {"SYS_A_PF_A.OUT_1", 32768});
-  auto& lead = ub.add<Or<2>>("GT_EQ_PF", q, {"PF_NEG.A_COMPARE", "PF_NEG.A_EQUAL"});
-  ub.alias("PF_LEADING", lead.OUT);
-  ub.add<Subtract>("NEG_PF", q, {"SYS_A_PF_A.OUT_1", 65536});
-  ub.add<ASw>("PWR_FACTOR", q, {"GT_EQ_PF.OR", "NEG_PF.SUBTRACT", "SYS_A_PF_A.OUT_1"});
-  ub.add<Multiply<2>>("MPLY_PF", q, {0.001, "PWR_FACTOR.A_SW"});
-  auto& pf = ub.add<Absolute>("ABS_PF", q, {"MPLY_PF.MULTIPLY"});
-  ub.alias("PF_A2B", pf.OUT);
+  power_factor(ub, q, out + "I_OUT_3", "PF_LEADING", "PF_A2B");
 
   // A word as a real, scaled.
   auto scaled = [&](const char* conv, const std::string& word, const char* mult, double factor, const char* value) {
@@ -77,11 +65,11 @@ void link(SheetDecl& ub) {
   scaled("SYS_A_CURRENT_A", out + "I_OUT_8", "MULT_CURRENT", 0.001, "CURRENT");
 
   // Index 27: the status words.
-  auto& st = ub.add<IntBits>("MUX27_BYTE12", q, {out + "I_OUT_15"});
+  auto& st = ub.add<WordBits32>("MUX27_BYTE12", q, {out + "I_OUT_15"});
   ub.alias("IN_AUTO", st.OUT[0]);
   ub.alias("IN_MANUAL", st.OUT[1]);
   ub.alias("BKR_CLOSED", st.OUT[3]);
-  auto& bus = ub.add<IntBits>("MUX27_BYTE3456", q, {out + "I_OUT_16"});
+  auto& bus = ub.add<WordBits32>("MUX27_BYTE3456", q, {out + "I_OUT_16"});
   ub.alias("DEAD_BUS_B", bus.OUT[14]);
   ub.alias("DEAD_BUS_A", bus.OUT[15]);
   auto& open = ub.add<Not>("NOT", q, {"MUX27_BYTE12.OUT_4_1"});

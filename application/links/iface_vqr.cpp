@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "application/links/device_msg.h"
+#include "application/links/device_data_block.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/custom_fn.h"
@@ -218,7 +219,7 @@ void scaled_values(SheetDecl& vqr) {
       {"PDO3_MUX12_BYTE12", "I_OUT_21", {{"DFDT_ROCOF", 7}, {"TM_DEPEND_UNDRVOLT_A", 5}, {"TM_DEPEND_UNDRVOLT_B", 4}}},
   };
   for (const Word& w : words) {
-    auto& b = vqr.add<IntBits>(w.block, q, {out + w.source});
+    auto& b = vqr.add<WordBits32>(w.block, q, {out + w.source});
     for (const Bit& f : w.bits) vqr.alias(f.name, b.OUT[static_cast<std::size_t>(f.bit)]);
   }
 }
@@ -261,24 +262,12 @@ void declare_IFACE_VQR(AppDecl& app) {
   kw_fault(s);
   ratio_reads(vqr, s);
 
-  SheetDecl& data = vqr.instance("VQR300_TPDO3_DATA");
-  const std::string out = data.path() + "._C_FUNC.";
-  auto& demux = declare_custom_fn<0, 3, 1, 1, 21, 1>(data);
-  const char* in[] = {"TPDO3_MUX_ID.IOUT", "TPDO3_DATA_BYTE12.IOUT", "TPDO3_DATA_BYTE3456.IOUT"};
-  for (std::size_t k = 0; k < 3; ++k) data.wire(demux.I_IN[k], vqr.path() + "." + in[k]);
-  data.wire(demux.B_IN[0], vqr.path() + ".RD_03.MSG_TO");
-  data.run(demux, 54, 200);
+  const std::string out = data_demux<21>(vqr, "VQR300_TPDO3_DATA",
+                                          {"TPDO3_MUX_ID.IOUT", "TPDO3_DATA_BYTE12.IOUT", "TPDO3_DATA_BYTE3456.IOUT"},
+                                          "RD_03.MSG_TO", 54, 200);
 
   PassSeq q{RateGroup::R80, 54, 201};
-  vqr.add<IToAnN<1>>("SYS_A_PF_A", q, {out + "I_OUT_4"});
-  vqr.add<ACompare>("PF_NEG", q, {"SYS_A_PF_A.OUT_1", 32768});
-  auto& lead = vqr.add<Or<2>>("GT_EQ_PF", q, {"PF_NEG.A_COMPARE", "PF_NEG.A_EQUAL"});
-  vqr.alias("PF_LEADING", lead.OUT);
-  vqr.add<Subtract>("NEG_PF", q, {"SYS_A_PF_A.OUT_1", 65536});
-  vqr.add<ASw>("PWR_FACTOR", q, {"GT_EQ_PF.OR", "NEG_PF.SUBTRACT", "SYS_A_PF_A.OUT_1"});
-  vqr.add<Multiply<2>>("MPLY_PF", q, {0.001, "PWR_FACTOR.A_SW"});
-  auto& pf = vqr.add<Absolute>("ABS_PF", q, {"MPLY_PF.MULTIPLY"});
-  vqr.alias("POWER_FACTOR", pf.OUT);
+  power_factor(vqr, q, out + "I_OUT_4", "PF_LEADING", "POWER_FACTOR");
   for (auto [name, pin] : {std::pair{"CURRENT_L1_A", "I_OUT_14"}, std::pair{"CURRENT_L2_A", "I_OUT_15"},
                            std::pair{"CURRENT_L3_A", "I_OUT_16"}})
     vqr.add<IToAnN<1>>(name, q, {out + pin});

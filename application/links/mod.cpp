@@ -30,6 +30,9 @@ constexpr const char* kSlaveAddress[3] = {"C_COMM.C4.I_NAME", "CNFG_COMMS.PORT2_
 
 std::string port(int n, const char* rest) { return "PORT" + std::to_string(n) + rest; }
 
+// A read-table entry's source: its pin, or its constant where it has none.
+Src source(const ModMapSource& src) { return src.pin ? Src(src.pin) : Src(src.constant); }
+
 void declare_MOD(AppDecl& app) {
   SheetDecl& s = app.sheet("MOD");
 
@@ -113,19 +116,10 @@ void declare_MOD(AppDecl& app) {
   for (auto& br : m.BR_V) s.tunable(br, false);
   s.wire(m.HOLD, "OR_INI.OR");
   s.wire(m.RESET, "RESET.RST.ONE_SHOT");
-  for (int k = 0; k < kModDiscreteInputs; ++k) {
-    const ModMapSource& src = kModDiscreteInputSources[k];
-    if (src.pin)
-      s.wire(m.BR[k], src.pin);
-    else
-      s.wire(m.BR[k], src.constant);
-  }
+  for (int k = 0; k < kModDiscreteInputs; ++k) s.wire(m.BR[k], source(kModDiscreteInputSources[k]));
   for (int k = 0; k < kModInputRegisters; ++k) {
     const ModMapSource& src = kModInputRegisterSources[k];
-    if (src.pin)
-      s.wire(m.AR[k], src.pin);
-    else
-      s.wire(m.AR[k], src.constant);
+    s.wire(m.AR[k], source(src));
     if (src.multiplier)
       s.wire(m.AR_M[k], src.multiplier);
     else
