@@ -31,6 +31,9 @@ struct Ctx {
   std::condition_variable cv;  // signalled when the token is handed to this context
   // Interrupt-lock depth of this context. A task's depth is touched by the task
   // alone, while it holds the token, so it reads and writes it without the mutex.
+  // A non-task thread's depths (this and its call depth) are its own too, read
+  // and written by that thread only: a nested lock or unlock that keeps the
+  // token (a handler's lock, the clock's own) needs no mutex either.
   int int_depth = 0;
   bool is_task = false;
 };
