@@ -240,11 +240,8 @@ void add_timed(Task* t, std::uint64_t wake_tick) {
   }
 }
 
-bool clock_due() {
-  Kernel& k = kernel();
-  const std::uint64_t bound = k.due_tsc.load(std::memory_order_relaxed);
-  if (bound == UINT64_MAX || read_tsc() < bound) return false;
-  const std::int64_t due = k.due_ns.load(std::memory_order_relaxed);
+bool clock_due_read() {
+  const std::int64_t due = kernel().due_ns.load(std::memory_order_relaxed);
   return due != INT64_MAX && steady_ns(Clock::now()) >= due;
 }
 

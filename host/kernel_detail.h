@@ -31,6 +31,9 @@ struct Ctx {
   std::condition_variable cv;  // signalled when the token is handed to this context
   // Interrupt-lock depth of this context. A task's depth is touched by the task
   // alone, while it holds the token, so it reads and writes it without the mutex.
+  // A non-task thread's depths (this and its call depth) are its own too, read
+  // and written by that thread only: a nested lock or unlock that keeps the
+  // token (a handler's lock, the clock's own) needs no mutex either.
   int int_depth = 0;
   bool is_task = false;
 };
@@ -316,8 +319,20 @@ std::uint64_t current_tick();
 // Puts t in the timed list, due at `wake_tick`; brings the clock's due time
 // forward when that is earlier.
 void add_timed(Task* t, std::uint64_t wake_tick);
-// Real mode, no lock: the clock's due time has passed.
-bool clock_due();
+// No lock: the clock's due time has passed (real mode; on the manual clock
+// nothing is ever due here). Every hand-over point and outermost interrupt
+// unlock asks, hundreds of times a tick: the first look, nothing due or the
+// time-stamp counter short of its early bound, is inline and reads no clock;
+// only a bound passed (or none, 0) reads the steady clock, out of line.
+bool clock_due_read();
+inline bool clock_due() {
+  const std::uint64_t bound = kernel().due_tsc.load(std::memory_order_relaxed);
+  if (bound == UINT64_MAX) return false;
+#if defined(__x86_64__)
+  if (bound != 0 && __builtin_ia32_rdtsc() < bound) return false;
+#endif
+  return clock_due_read();
+}
 // Real mode, a task holding the token at a hand-over point (lock held): when
 // the clock's work is due, the CPU thread's context queues for the token as an
 // interrupt, waiting since the due time.

@@ -510,12 +510,13 @@ void preempt_watch_reset() {
 int int_lock() {
   // A task keeps its own depth: no mutex.
   if (Task* t = self_task()) return t->int_depth++;
-  Lock lk(kernel().m);
+  // A non-task thread that already holds the token (inside a kernel call, an
+  // interrupt handler or an outer lock) only counts: its depths are its own.
   ExtCtx* c = self_ext();
-  if (c->call_depth == 0 && c->int_depth == 0) {
-    ext_enter(lk, c);  // take the token and keep it while locked
-    --c->call_depth;
-  }
+  if (c->call_depth > 0 || c->int_depth > 0) return c->int_depth++;
+  Lock lk(kernel().m);
+  ext_enter(lk, c);  // take the token and keep it while locked
+  --c->call_depth;
   return c->int_depth++;
 }
 
@@ -539,11 +540,17 @@ void int_unlock(int key) {
     handover(lk, t, false);
     return;
   }
-  Lock lk(k.m);
+  // A non-task thread hands the token on only when its outermost lock ends
+  // outside any kernel call or handler; before that the depth is its own.
   ExtCtx* c = self_ext();
   if (key >= c->int_depth) return;
+  if (key > 0 || c->call_depth > 0) {
+    c->int_depth = key;
+    return;
+  }
+  Lock lk(k.m);
   c->int_depth = key;
-  if (key == 0 && c->call_depth == 0) dispatch_next();
+  dispatch_next();
 }
 
 bool int_locked() {
