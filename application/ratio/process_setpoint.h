@@ -10,12 +10,12 @@
 #pragma once
 #include <string>
 
+#include "application/common/family_r_l.h"
 #include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
-#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/ramps.h"
@@ -150,12 +150,7 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   // until disabled, raised, lowered, the power-up pulse, the PID leaving
   // control or the remote setpoint enabled; each enabling clears the step.
   q = {RateGroup::R80, i.task80, 400};
-  auto& go = s.add<HmiVal<3, 1>>("GO_STEP_SP", q);
-  const char* items[] = {"QT_STEP", "QT_ENABLE_STEP", "QT_DISABLE_STEP"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    s.named(go.IN[k]);
-    s.service(go.IN[k], {.item = items[k]});
-  }
+  family_r_l::step_commands(s, q);
   s.add<Or<3>>(n(i, "%_BOTH"), q, {"AND_LOWER.AND", pwr_up, "AND_RAISE.AND"});
   s.add<Not>(n(i, "NOT_%_CTRL"), q, {n(i, "IFACE_IN_%.%_INCTRL.B_NAME")});
   auto& ena = s.add<BActionN<1, 4>>("IFENA_STEPTEST", q);
@@ -169,13 +164,7 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
 
   // 80 ms, after the step pulse: the step, limited to the setpoint range.
   q = {RateGroup::R80, i.task80, 600};
-  auto& step = s.add<SampledTune>("SP_STEP", q);
-  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
-  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
-  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
-  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LOAD_VAL, 0);
+  family_r_l::step_amount(s, q);
   s.add<Add<2>>("ADD_STEP", q, {n(i, "%_SETPT.SETPT_Z.ZMINUS1"), "SP_STEP.SAMP_TUNE"});
   s.add<UpperFirstLimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", min_sp, max_sp});
 
