@@ -6,6 +6,7 @@
 // controller cannot become active, re-evaluated every pass while its reset
 // stands.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace aux_pins;
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 
 void declare_AUX_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_ENBL");

@@ -3,6 +3,7 @@
 // fast rate after a hold time, and the setpoint step test with its amount
 // limited to a share of the setpoint range.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_r_l.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -19,7 +20,8 @@ namespace {
 
 using namespace aux_pins;
 
-constexpr int kPulse = 5, kStored = 2;  // action qualifiers
+using action_q::kPulse;
+using action_q::kStored;
 
 // The raise and lower commands.
 void commands(SheetDecl& s, PassSeq& q) {

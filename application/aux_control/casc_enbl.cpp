@@ -6,6 +6,7 @@
 // enabled raises an alarm. The inhibit list tells why the cascade cannot
 // take control, re-evaluated every pass while its reset stands.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -25,7 +26,8 @@ using namespace casc_pins;
 constexpr const char* GEN_OPEN = "BRKR_LOGIC.GEN_OPEN.NOT";
 constexpr const char* TIE_OPEN = "BRKR_LOGIC.TIE_OPEN.NOT";
 constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
-constexpr int kPlain = 1, kPulse = 5;  // action qualifiers: non-stored, one pass on a rising edge
+using action_q::kPlain;
+using action_q::kPulse;
 
 void declare_CASC_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_ENBL");

@@ -5,6 +5,7 @@
 // range. Contacts that do not act on the cascade are handed on to the speed
 // setpoint; with the remote cascade setpoint in control nothing acts.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_r_l.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -25,7 +26,8 @@ using namespace casc_pins;
 
 constexpr const char* TOOL_RAISE = "IFACE_IN_CASC.RSE_LWR.OUT_1";
 constexpr const char* TOOL_LOWER = "IFACE_IN_CASC.RSE_LWR.OUT_2";
-constexpr int kPulse = 5, kStored = 2;  // action qualifiers
+using action_q::kPulse;
+using action_q::kStored;
 
 // The raise and lower commands.
 void commands(SheetDecl& s, PassSeq& q) {

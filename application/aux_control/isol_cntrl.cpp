@@ -6,6 +6,7 @@
 // and the manual raise and lower otherwise. The failure value is the lagged
 // demand of two passes before, or a configured end position.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -30,7 +31,7 @@ constexpr const char* REV = "IFACE_IN_ISOL.PID_REV.B_NAME";
 constexpr const char* SP_MIN = "IFACE_IN_ISOL.SP_MIN.A_NAME";
 constexpr const char* INIT = "ISOL_SP.PID_INIT_P.B_ACTION";
 constexpr const char* AUTO = "ISOL_SP.AUTO_DMD_EN.NOT";
-constexpr int kPulse = 5;          // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 constexpr float kAtOnce = 9e20f;   // ramp rate of an immediate move
 
 void declare_ISOL_CNTRL(AppDecl& app) {

@@ -5,6 +5,7 @@
 // first target whose condition holds (initial value, tracked process value,
 // minimum while lowered, maximum while raised, the remote setpoint).
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
@@ -19,7 +20,8 @@ namespace {
 using namespace isol_pins;
 
 constexpr const char* CMD = "IFACE_IN_ISOL.DISPL_TOGCMD.";
-constexpr int kPulse = 5, kStored = 2;  // action qualifiers
+using action_q::kPulse;
+using action_q::kStored;
 constexpr float kAtOnce = 9e20f;        // ramp rate of an immediate move
 
 std::string cmd(int k) { return std::string(CMD) + "OUT_" + std::to_string(k); }

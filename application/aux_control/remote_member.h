@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/arith.h"
@@ -107,7 +108,7 @@ struct Member {
 // REMOTE, RMT_SETPT).
 namespace detail {
 
-inline constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 inline constexpr const char* IO_LOCK = "MASTER.IO_LOCK.B_NAME";
 inline constexpr double kRangeLimit = 20000;  // a re-derived range end is clamped to this magnitude
 

@@ -7,6 +7,7 @@
 // enable; its one-pass pulse disables the competing modes. Beside it the
 // inhibit list that the control-mode chart reads and the breaker-open alarms.
 #include "application/aux_control/remote_speed_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -23,7 +24,7 @@ namespace {
 
 using namespace remote_speed_pins;
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 constexpr const char* CONTACTS_OFF = "REMOTE.REMOTE.B_NAME";
 constexpr const char* SD_SHOOT = "SHUTDOWNS.SD_SHOOT.ONE_SHOT";
 constexpr const char* NSD_STEP = "SPDC.Z01_STEP.SFC_STEP";

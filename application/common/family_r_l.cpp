@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -14,7 +15,7 @@ namespace family_r_l {
 
 void declare(AppDecl& app, const Instance& i) {
   SheetDecl& s = app.sheet(i.sheet);
-  constexpr int kStored = 2;  // action qualifier
+  using action_q::kStored;
 
   PassSeq q = i.q160;
   s.add<Subtract>("RANGE", q, {i.max, i.min});

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/common/entry_range.h"
 #include "application/common/rates.h"
 #include "blocks/charts.h"
@@ -19,7 +20,8 @@ namespace family_valve_limiter {
 
 namespace {
 
-constexpr int kStored = 2, kPulse = 5;
+using action_q::kStored;
+using action_q::kPulse;
 
 void piece(Piece p, SheetDecl& s, PassSeq& q) {
   if (p) p(s, q);

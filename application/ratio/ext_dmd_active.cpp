@@ -8,6 +8,7 @@
 // come under ratio control, when it is no longer configured, or when the
 // request is withdrawn while the PID is not in control. Once on, the PID may
 // come into and out of control without ending it.
+#include "application/common/action_q.h"
 #include "blocks/action_n.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr const char* CTRL_EN = "CNFG_EXT_DMD.DMD_CTRL_EN.B_NAME";
-constexpr int kStored = 2;  // action qualifier: reset forces false, else set, else hold
+using action_q::kStored;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 

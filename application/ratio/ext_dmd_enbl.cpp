@@ -10,6 +10,7 @@
 // the demand is enabled whenever it is used. The inhibit list names the first
 // reason that keeps the demand out of use, re-evaluated every pass, without
 // clearing the latch.
+#include "application/common/action_q.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr const char* CTRL_EN = "CNFG_EXT_DMD.DMD_CTRL_EN.B_NAME";
 constexpr const char* USED = "CNFG_EXT_DMD.USE_EXT_DMD.B_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 

@@ -4,6 +4,7 @@
 // a clearing command; lower and raise act only while the remote demand does
 // not stand at its value. Held for the fast-rate delay, a command continues
 // at the fast rate.
+#include "application/common/action_q.h"
 #include "application/ratio/process_setpoint.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kPulse = 5;
+using action_q::kPulse;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 

@@ -7,6 +7,7 @@
 // function) it is enabled whenever it is configured. The inhibit list names
 // the first reason that keeps it out of use, re-evaluated every pass. With a
 // failed process value a ratio-mode entry enables the manual demand instead.
+#include "application/common/action_q.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr const char* CTRL_EN = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT.") + pin; }
 

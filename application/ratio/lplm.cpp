@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "application/common/action_q.h"
 #include "application/common/chart.h"
 #include "application/ratio/valve_limiter_chart.h"
 #include "blocks/action_n.h"
@@ -30,7 +31,10 @@ constexpr const char* ANY_ADM_MAP_USED = "IFACE_OUT_VLV.ANY_ADM_MAP_USED.AND";
 constexpr const char* RATIO_LIM_ACTIVE = "IFACE_IN_VLV.RATIO_LIM_ACTIVE.B_NAME";
 constexpr const char* PV_FLT = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME";
 constexpr const char* PV_FLD_MAN_P = "IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME";
-constexpr int kPlain = 1, kLimited = 3, kStoredLimited = 8, kPulse = 5;
+using action_q::kPlain;
+using action_q::kLimited;
+using action_q::kStoredLimited;
+using action_q::kPulse;
 
 void declare_LPLM(AppDecl& app) {
   SheetDecl& s = app.sheet("LPLM");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "application/common/action_q.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -41,7 +42,7 @@ struct Differences {
 
 inline std::string in(const Differences& d, const std::string& pin) { return "IFACE_IN_" + std::string(d.x) + "." + pin; }
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 
 inline void declare_enable(AppDecl& app, const Differences& d) {
   const std::string x = d.x, sheet = x + "_ENBL", ctrl_en = in(d, x + "_CTRL_EN.B_NAME");

@@ -10,6 +10,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/common/family_r_l.h"
 #include "application/common/rates.h"
 #include "blocks/action_n.h"
@@ -59,7 +60,8 @@ inline std::string n(const Instance& i, const std::string& pattern) {
 }
 
 constexpr float kStepRate = 32500;  // units per second: a jump
-constexpr int kStored = 2, kPulse = 5;
+using action_q::kStored;
+using action_q::kPulse;
 
 // The latches of the lower and raise contacts (RST_LOW, RST_RAISE) among a
 // group's members: each set by its own contact's pulse (PLS_L, PLS_R) and

@@ -6,6 +6,7 @@
 // with neither P source active, and speed control lost while on the map.
 // Every 10 ms the speed PID's output is compared with the S feedback it should
 // produce; a difference while speed has priority means speed control is lost.
+#include "application/common/action_q.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
+using action_q::kPulse;
 constexpr const char* CSD = "IFACE_OUT_START.CSD_ENABLED.B_NAME";
 
 void declare_RATIO_ENBL(AppDecl& app) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "application/common/action_q.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
 #include "blocks/latches.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
+using action_q::kPulse;
 constexpr const char* MODE_INDEX = "RATIO_LIM.MODE_MUX_OFFSET.I_ADD";  // the previous pass's mode + 1
 constexpr const char* PRIO = "MODE_PRIO_SEL.B_MUX_N_1";
 constexpr const char* NOT_PRIO = "PRIO_FALSE.NOT";

@@ -5,6 +5,7 @@
 // is available. In the 10 ms group: the controllers a requested transfer
 // brings into control (each one's reset pulse), the forced return to mode 0
 // and the transfer inhibit.
+#include "application/common/action_q.h"
 #include "application/ratio/ratio_modes.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 
 void declare_RATIO_MODE_REQ(AppDecl& app) {
   SheetDecl& s = app.sheet("RATIO_MODE_REQ");

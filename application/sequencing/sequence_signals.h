@@ -2,10 +2,11 @@
 // any shutdown latched, the operators' reset pulse and the shutdown timer's
 // enable; and the action qualifier of their edge pulses.
 #pragma once
+#include "application/common/action_q.h"
 
 namespace seq_signals {
 
-inline constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 inline constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
 inline constexpr const char* ANY_SD = "IFACE_IN_START.ANY_SD.B_NAME";
 inline constexpr const char* RESET_PULSE = "RESET.RESET.B_NAME";

@@ -6,6 +6,7 @@
 // generator set unless both breakers are closed, and after a time without
 // any manual command. The display status stays on a few seconds after
 // disable.
+#include "application/common/action_q.h"
 #include "blocks/action_n.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
+using action_q::kPulse;
 
 void declare_MAN_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("MAN_ENBL");

@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -38,7 +39,7 @@ struct Side {
 };
 
 constexpr const char* DISABLED = "MAN_ENBL.DISABLED.NOT";
-constexpr int kStored = 2;  // action qualifier: set by its condition, cleared by its reset
+using action_q::kStored;
 
 // The manual rate and the commands of one side on its command sheet `in`
 // ("IFACE_IN_HP_MAN"): MAN_RATE, and RSE_LWR, raise (IN_1) and lower (IN_2),

@@ -2,6 +2,7 @@
 // the held maximum speed (40 ms), the overspeed-test demands and their
 // disable conditions (80 ms), and the test enables, the contact latch, the
 // active trip level and the test permissive (160 ms).
+#include "application/common/action_q.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/action_n.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int kStored = 2, kPulse = 5;  // action qualifiers: stored; one pass on a rising edge
+using action_q::kStored;
+using action_q::kPulse;
 
 // Boolean switch whose NC input takes part inverted: B_SW = NO while CTRL is
 // 1, else NOT NC (the diagram's switch with a negated lower input).
