@@ -11,6 +11,7 @@
 // reason that keeps the demand out of use, re-evaluated every pass, without
 // clearing the latch.
 #include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -121,10 +122,12 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
   // _R160_TASK_90, first: the enable contact's edges (only with enable
   // commands; lost while remote), and the display flags.
   q = {RateGroup::R160, 90, 100};
-  s.add<Not>("CI_NOT", q, {in("ENBL_DI.B_NAME")});
-  auto& edges = s.add<EnabledGroup>("DMD_CTRL_EN:BI", q, {CTRL_EN});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", in("REMOTE.B_NAME"), 0, 0});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, in("ENBL_DI.B_NAME"), in("REMOTE.B_NAME"), 0, 0});
+  family_enbl::contact_edges(s, q,
+                             {.group = "DMD_CTRL_EN:BI",
+                              .enable = CTRL_EN,
+                              .contact = in("ENBL_DI.B_NAME"),
+                              .remote = in("REMOTE.B_NAME"),
+                              .off_first = true});
   s.add<Or<3>>("SEL_INHIB", q, {in("ISOCH_CTRL.B_NAME"), in("STEP_NSD.B_NAME"), "INHIBITED.LATCH1"});
   s.add<BSw>("INHIBIT", q, {CTRL_EN, "SEL_INHIB.OR", "INHIBITED.LATCH1"});
   s.add<Not>("NO_EXT", q, {USED});

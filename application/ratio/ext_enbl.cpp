@@ -8,6 +8,7 @@
 // the first reason that keeps it out of use, re-evaluated every pass. With a
 // failed process value a ratio-mode entry enables the manual demand instead.
 #include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -33,10 +34,8 @@ void declare_EXT_ENBL(AppDecl& app) {
 
   // _R160_TASK_81, after the activation's terms: command edges and sources.
   PassSeq q{RateGroup::R160, 81, 300};
-  s.add<Not>("CI_NOT", q, {in("EXT_ENBL_DI.B_NAME")});
-  auto& edges = s.add<EnabledGroup>("EXT_CTRL_EN:BI", q, {CTRL_EN});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, in("EXT_ENBL_DI.B_NAME"), in("REMOTE.B_NAME"), 0, 0});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", in("REMOTE.B_NAME"), 0, 0});
+  family_enbl::contact_edges(
+      s, q, {.group = "EXT_CTRL_EN:BI", .enable = CTRL_EN, .contact = in("EXT_ENBL_DI.B_NAME"), .remote = in("REMOTE.B_NAME")});
   s.add<Not>("NO_CF", q, {in("ENBL_CONT_USED.B_NAME")});
   auto& en = s.add<Or<5>>("OR_ENABLE", q,
                           {"BI_ON.B_ACTION", "RMT_EXT_EN.EXT_EN.AND", in("MOD_EXT_ENBL.B_NAME"), 0,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -53,10 +54,7 @@ inline void declare_enable(AppDecl& app, const Differences& d) {
   // controls enables it directly.
   PassSeq q = d.r160;
   const std::string contact = in(d, x + "_ENBL_DI.B_NAME"), remote = in(d, "REMOTE.B_NAME");
-  s.add<Not>("CI_NOT", q, {contact});
-  auto& edges = s.add<EnabledGroup>(x + "_CTRL_EN:BI", q, {ctrl_en});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, contact, remote, 0, 0});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", remote, 0, 0});
+  family_enbl::contact_edges(s, q, {.group = x + "_CTRL_EN:BI", .enable = ctrl_en, .contact = contact, .remote = remote});
   s.add<Not>("NO_CF", q, {in(d, "ENBL_CONT_USED.B_NAME")});
   auto& en = s.add<Or<6>>("OR_ENABLE", q,
                           {"BI_ON.B_ACTION", d.remote_enable, in(d, "MOD_" + x + "_ENBL.B_NAME"),

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
 #include "blocks/latches.h"
@@ -116,11 +117,12 @@ void declare_RATIO_LIM_PRIORITY(AppDecl& app) {
   // _R160_TASK_93: the mode-0 priority. Contact edges count while extraction
   // control is enabled and not remote; at power-up the configured priority.
   q = {RateGroup::R160, 93, 300};
-  s.add<Not>("CI_NOT", q, {"BI_MUX.PRIORITY_SEL.B_NAME"});
-  auto& edges = s.add<EnabledGroup>("EXT_CTRL_EN:BI", q, {"IFACE_IN_EXT.EXT_CTRL_EN.B_NAME"});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", "IFACE_IN_EXT.REMOTE.B_NAME", 0, 0});
-  s.add<BAction>("BI_ON", edges.members,
-                 {kPulse, 0, "BI_MUX.PRIORITY_SEL.B_NAME", "IFACE_IN_EXT.REMOTE.B_NAME", 0, 0});
+  family_enbl::contact_edges(s, q,
+                             {.group = "EXT_CTRL_EN:BI",
+                              .enable = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME",
+                              .contact = "BI_MUX.PRIORITY_SEL.B_NAME",
+                              .remote = "IFACE_IN_EXT.REMOTE.B_NAME",
+                              .off_first = true});
   s.add<Or<3>>("EXT_PRIO_REQ", q, {"IFACE_IN_RATIO.MODE_0_PRIO_CMD.OUT_2", "BI_OFF.B_ACTION", "MOD_BW.BW_CMD.SEL_69"});
   s.add<Or<3>>("SPEED_PRIO_REQ", q,
                {"IFACE_IN_RATIO.MODE_0_PRIO_CMD.OUT_1", "BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_68"});
