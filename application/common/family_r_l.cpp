@@ -15,7 +15,6 @@ namespace family_r_l {
 
 void declare(AppDecl& app, const Instance& i) {
   SheetDecl& s = app.sheet(i.sheet);
-  using action_q::kStored;
 
   PassSeq q = i.q160;
   s.add<Subtract>("RANGE", q, {i.max, i.min});
@@ -31,7 +30,7 @@ void declare(AppDecl& app, const Instance& i) {
   step_commands(s, q);
   if (i.step_reset) i.step_reset(s, q);
   auto& ena = s.add<BAction>("IFENA_STEPTEST", q);
-  s.tunable(ena.ACT_Q, kStored, 1, 8);
+  s.tunable(ena.ACT_Q, action_q::kStored, 1, 8);
   s.wire(ena.D_TIME, 0.5);
   s.wire(ena.IN_1, "GO_STEP_SP.OUT_2");
   s.wire(ena.RST_1, i.resets[0]);

@@ -40,8 +40,6 @@
 
 namespace {
 
-using action_q::kStored;
-
 std::string tss(int p, const char* pin) { return "VANTAT92_IO.TSS_0" + std::to_string(p) + "." + pin; }
 
 // Settings of probe p handed to the speed channel and the board process.
@@ -106,7 +104,7 @@ void open_wire_test(SheetDecl& s, PassSeq& q, int p) {
   // held request; cleared by the end of the test, a proximity probe or a
   // turning probe.
   auto& chk = s.add<BActionN<3, 3>>("OPEN_CHK" + d, q);
-  s.tunable(chk.ACT_Q, kStored, 1, 8);
+  s.tunable(chk.ACT_Q, action_q::kStored, 1, 8);
   s.wire(chk.D_TIME, 1.0);
   s.wire(chk.IN[0], "OPENWIRE" + d + ".OUT_1");
   s.wire(chk.IN[1], "REPEAT" + d + ".ONE_SHOT");

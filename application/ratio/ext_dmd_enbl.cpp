@@ -28,7 +28,6 @@ namespace {
 
 constexpr const char* CTRL_EN = "CNFG_EXT_DMD.DMD_CTRL_EN.B_NAME";
 constexpr const char* USED = "CNFG_EXT_DMD.USE_EXT_DMD.B_NAME";
-using action_q::kPulse;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
@@ -60,7 +59,7 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
   s.add<OneShot>("ENA_EXT_OS", q, {"GO_BACKAUTO.OR", 1.0, 0});
   auto& pulse = s.add<EnabledGroup>("DMD_CTRL_EN:PLS_ENABL", q, {CTRL_EN});
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "ENABLED.LATCH_R");
-  s.add<BAction>("PLS_ENABL", pulse.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", pulse.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   out.add<BName>("PLS_ENABL", q, {"EXT_DMD_ENBL.PLS_ENABL.B_ACTION"});
   app.sheet("IFACE_IN_EXT").add<BName>("MAN_ENABLED", q, {"EXT_DMD_ENBL.PLS_ENABL.B_ACTION"});
 
@@ -86,7 +85,7 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
                            "EXT_ENBL.EXT_DMD_ENBL.AND"});
   s.constant(en.IN[3], 0);
   auto& on_pulse = s.add<EnabledGroup>("DMD_CTRL_EN:PLS_ON", q, {CTRL_EN});
-  s.add<BAction>("PLS_ON", on_pulse.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", on_pulse.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
 
   auto& dis = s.add<Or<17>>("OR_DISABLE", q,
                             {"BI_OFF.B_ACTION",

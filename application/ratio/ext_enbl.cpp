@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char* CTRL_EN = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME";
-using action_q::kPulse;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT.") + pin; }
 
@@ -120,9 +119,9 @@ void declare_EXT_ENBL(AppDecl& app) {
   // With enable commands: the latch (reset wins) and its pulse one pass after
   // it sets; without, the controller is enabled while configured.
   auto& latch = s.add<EnabledGroup>("EXT_CTRL_EN:LATCH", q, {CTRL_EN});
-  s.add<BAction>("PLS_ON", latch.members, {kPulse, 0, "ENBL_OR.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", latch.members, {action_q::kPulse, 0, "ENBL_OR.OR", 0, 0, 0});
   s.add<LatchR>("ENABLED", latch.members, {"PLS_ON.B_ACTION", "OR_DISABLE.OR"});
-  s.add<BAction>("PLS_ENABL", latch.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", latch.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   s.add<BSw>("EXT_EN", q, {CTRL_EN, "ENABLED.LATCH_R", in("USE_EXT.B_NAME")});
   out.add<BName>("EXT_ENABLED", q, {"EXT_ENBL.EXT_EN.B_SW"});
   out.add<BName>("PLS_ENABL", q, {"EXT_ENBL.PLS_ENABL.B_ACTION"});

@@ -43,8 +43,6 @@ struct Differences {
 
 inline std::string in(const Differences& d, const std::string& pin) { return "IFACE_IN_" + std::string(d.x) + "." + pin; }
 
-using action_q::kPulse;
-
 inline void declare_enable(AppDecl& app, const Differences& d) {
   const std::string x = d.x, sheet = x + "_ENBL", ctrl_en = in(d, x + "_CTRL_EN.B_NAME");
   SheetDecl& s = app.sheet(sheet);
@@ -61,7 +59,7 @@ inline void declare_enable(AppDecl& app, const Differences& d) {
                            in(d, x + "_ENB.B_NAME"), 0, "IFACE_OUT_RATIO." + x + "_CTRL_EN.B_NAME"});
   s.constant(en.IN[4], 0);
   auto& pls = s.add<EnabledGroup>(x + "_CTRL_EN:PLS_ON", q, {ctrl_en});
-  s.add<BAction>("PLS_ON", pls.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", pls.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   s.add<Not>("NO_" + x, q, {in(d, "USE_" + x + ".B_NAME")});
   out.add<BName>("NOT_USED", q, {sheet + ".NO_" + x + ".NOT"});
   s.add<Not>("NO_" + x + "_CTR", q, {ctrl_en});
@@ -76,7 +74,7 @@ inline void declare_enable(AppDecl& app, const Differences& d) {
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "ENABLED.LATCH_R");
   auto& latch = s.add<EnabledGroup>(x + "_CTRL_EN:LATCH", q, {ctrl_en});
   s.add<LatchR>("ENABLED", latch.members, {"PLS_ON.B_ACTION", "OR_DISABLE.OR"});
-  s.add<BAction>("PLS_ENABL", latch.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", latch.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   s.add<BSw>(x + "_EN", q, {ctrl_en, "ENABLED.LATCH_R", in(d, "USE_" + x + ".B_NAME")});
   out.add<BName>(x + "_ENABLED", q, {sheet + "." + x + "_EN.B_SW"});
   out.add<BName>("PLS_ENABL", q, {sheet + ".PLS_ENABL.B_ACTION"});

@@ -60,8 +60,6 @@ inline std::string n(const Instance& i, const std::string& pattern) {
 }
 
 constexpr float kStepRate = 32500;  // units per second: a jump
-using action_q::kStored;
-using action_q::kPulse;
 
 // The latches of the lower and raise contacts (RST_LOW, RST_RAISE) among a
 // group's members: each set by its own contact's pulse (PLS_L, PLS_R) and
@@ -69,11 +67,11 @@ using action_q::kPulse;
 // other contact's pulse.
 inline void contact_latches(SheetDecl& s, BlockGroup& members, const std::string& lwr, const std::string& rse,
                             const std::string& lwr_mod, const std::string& rse_mod, SrcLoc loc = SrcLoc::current()) {
-  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", members, {kStored, 0, "PLS_L.B_ACTION", rse_mod}, loc);
+  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", members, {action_q::kStored, 0, "PLS_L.B_ACTION", rse_mod}, loc);
   s.constant(rl.RST[1], 0);
   s.wire(rl.RST[2], lwr, loc);
   s.wire(rl.RST[3], "PLS_R.B_ACTION", loc);
-  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", members, {kStored, 0, "PLS_R.B_ACTION", lwr_mod}, loc);
+  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", members, {action_q::kStored, 0, "PLS_R.B_ACTION", lwr_mod}, loc);
   s.constant(rr.RST[1], 0);
   s.wire(rr.RST[2], rse, loc);
   s.wire(rr.RST[3], "PLS_L.B_ACTION", loc);
@@ -122,9 +120,9 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   q = {RateGroup::R80, i.task80, 200};
   auto& contacts = s.add<EnabledGroup>(n(i, "USE_%:CONTACTS"), q, {n(i, "IFACE_IN_%.USE_%.B_NAME")});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {n(i, "IFACE_IN_%.%_LWR_CONT.B_NAME"), 0.01, 0.01});
-  s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY"});
+  s.add<BAction>("PLS_L", contacts.members, {action_q::kPulse, 0, "DI_LWR_DLY.DELAY"});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {n(i, "IFACE_IN_%.%_RAISE_CONT.B_NAME"), 0.01, 0.01});
-  s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY"});
+  s.add<BAction>("PLS_R", contacts.members, {action_q::kPulse, 0, "DI_RSE_DLY.DELAY"});
   contact_latches(s, contacts.members, lwr, rse, lwr_mod, rse_mod);
   s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", sel_cont, "RST_LOW.B_ACTION"});
   s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", sel_cont, "RST_RAISE.B_ACTION"});
@@ -156,7 +154,7 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   s.add<Or<3>>(n(i, "%_BOTH"), q, {"AND_LOWER.AND", pwr_up, "AND_RAISE.AND"});
   s.add<Not>(n(i, "NOT_%_CTRL"), q, {n(i, "IFACE_IN_%.%_INCTRL.B_NAME")});
   auto& ena = s.add<BActionN<1, 4>>("IFENA_STEPTEST", q);
-  s.tunable(ena.ACT_Q, kStored, 1, 8);
+  s.tunable(ena.ACT_Q, action_q::kStored, 1, 8);
   s.wire(ena.D_TIME, 0.5);
   s.wire(ena.IN[0], "GO_STEP_SP.OUT_2");
   s.wire(ena.RST[0], "GO_STEP_SP.OUT_3");

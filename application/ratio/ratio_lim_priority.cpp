@@ -24,7 +24,6 @@
 
 namespace {
 
-using action_q::kPulse;
 constexpr const char* MODE_INDEX = "RATIO_LIM.MODE_MUX_OFFSET.I_ADD";  // the previous pass's mode + 1
 constexpr const char* PRIO = "MODE_PRIO_SEL.B_MUX_N_1";
 constexpr const char* NOT_PRIO = "PRIO_FALSE.NOT";
@@ -126,8 +125,8 @@ void declare_RATIO_LIM_PRIORITY(AppDecl& app) {
   s.add<Or<3>>("EXT_PRIO_REQ", q, {"IFACE_IN_RATIO.MODE_0_PRIO_CMD.OUT_2", "BI_OFF.B_ACTION", "MOD_BW.BW_CMD.SEL_69"});
   s.add<Or<3>>("SPEED_PRIO_REQ", q,
                {"IFACE_IN_RATIO.MODE_0_PRIO_CMD.OUT_1", "BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_68"});
-  s.add<BAction>("PLS_EXT", q, {kPulse, 0, "EXT_PRIO_REQ.OR", 0, 0, 0});
-  s.add<BAction>("PLS_SPEED", q, {kPulse, 0, "SPEED_PRIO_REQ.OR", 0, 0, 0});
+  s.add<BAction>("PLS_EXT", q, {action_q::kPulse, 0, "EXT_PRIO_REQ.OR", 0, 0, 0});
+  s.add<BAction>("PLS_SPEED", q, {action_q::kPulse, 0, "SPEED_PRIO_REQ.OR", 0, 0, 0});
   s.add<Not>("EXT_PRIO_CNFG", q, {"IFACE_IN_RATIO.PRIO_MODE_0.B_NAME"});
   s.add<BSw>("PWR_UP_SPD", q, {"RESET.PWR_UP_RST.ONE_SHOT", "IFACE_IN_RATIO.PRIO_MODE_0.B_NAME", "PLS_SPEED.B_ACTION"});
   s.add<BSw>("PWR_UP_EXT", q, {"RESET.PWR_UP_RST.ONE_SHOT", "EXT_PRIO_CNFG.NOT", "PLS_EXT.B_ACTION"});

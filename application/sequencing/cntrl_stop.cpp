@@ -6,6 +6,7 @@
 // at minimum load (or below the minimum governor speed less 5 rpm) and, where
 // configured, the stop completes into a trip. One second after both limiters
 // have closed the latch resets itself.
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr const char* USE = "USE_STOP.B_NAME";
-using seq_signals::kPulse;
 using seq_signals::REMOTE;
 constexpr const char* STEAM_MAP = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
 constexpr const char* Z01 = "SPDC.Z01_STEP.SFC_STEP";
@@ -59,7 +59,7 @@ void declare_CNTRL_STOP(AppDecl& app) {
   auto& en = s.add<Or<4>>("OR_ENABLE", q, {"IFACE_IN_START.CNTRL_ST.B_NAME", "BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_3"});
   s.tunable(en.IN[3], false);
   auto& on = s.add<EnabledGroup>("USE_STOP:PLS_ON", q, {USE});
-  s.add<BAction>("PLS_ON", on.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", on.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   auto& dis = s.add<Or<10>>("OR_DISABLE", q,
                             {"BI_OFF.B_ACTION", "IFACE_IN_START.ANY_SD.B_NAME", "MOD_BW.BW_CMD.SEL_4", 0,
                              "NOT_USED.NOT", "SPDC.MV_REF.OR", "IFACE_IN_START.CSD_ABORT.B_NAME", "RST_LTCH.DELAY",

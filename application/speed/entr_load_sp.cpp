@@ -25,7 +25,6 @@ constexpr const char* KW_DROOP = "DROOP.KW_DROOP.AND";
 constexpr const char* RATED_USED = "DROOP.RATED_USED.MULTIPLY";
 constexpr const char* RPM_RANGE = "RMT_SETPT.RPM_RANGE.MULTIPLY";
 constexpr const char* MAX_LOAD = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
-using action_q::kPulse;
 
 void declare_ENTR_LOAD_SP(AppDecl& app) {
   SheetDecl& s = app.sheet("ENTR_LOAD_SP");
@@ -74,7 +73,7 @@ void declare_ENTR_LOAD_SP(AppDecl& app) {
   auto& limited = s.add<Delay>("LIMITED", q, {"INVALID_SP.OR"});
   s.tunable(limited.DLY_TIME, 3, 0.1, 10);
   s.wire(limited.NEG_DTIME, 0);
-  s.add<BAction>("LOAD_ENTRD_PULSE", q, {kPulse, 0, "GOTO_LOAD_SP.LATCH_R", 0, 0, 0});
+  s.add<BAction>("LOAD_ENTRD_PULSE", q, {action_q::kPulse, 0, "GOTO_LOAD_SP.LATCH_R", 0, 0, 0});
   s.add<Or<2>>("SAMPLE", q, {"DROOP_PARAM_CHANGE.T_FLIPFLOP", "LIMITED.DELAY"});
 
   // End of the 160 ms pass.
