@@ -6,6 +6,7 @@
 // controller cannot become active, re-evaluated every pass while its reset
 // stands.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace aux_pins;
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
-
 void declare_AUX_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("AUX_ENBL");
   SheetDecl& out = app.sheet("IFACE_OUT_AUX");
@@ -35,14 +34,15 @@ void declare_AUX_ENBL(AppDecl& app) {
   s.add<Not>("NO_AUX_CTR", q, {CTRL_EN});
   s.add<Not>("NO_CF", q, {"IFACE_IN_AUX.ENBL_CONT_USED.B_NAME"});
   s.add<Not>("CI_NOT", q, {"IFACE_IN_AUX.AUX_ENBL_DI.B_NAME"});
-  s.add<BAction>("BI_ON", q,
-                 {kPulse, 0, "IFACE_IN_AUX.AUX_ENBL_DI.B_NAME", "IFACE_IN_AUX.REMOTE.B_NAME", "NO_AUX_CTR.NOT", 0});
-  s.add<BAction>("BI_OFF", q, {kPulse, 0, "CI_NOT.NOT", "IFACE_IN_AUX.REMOTE.B_NAME", "NO_AUX_CTR.NOT", 0});
+  s.add<BAction>(
+      "BI_ON", q,
+      {action_q::kPulse, 0, "IFACE_IN_AUX.AUX_ENBL_DI.B_NAME", "IFACE_IN_AUX.REMOTE.B_NAME", "NO_AUX_CTR.NOT", 0});
+  s.add<BAction>("BI_OFF", q, {action_q::kPulse, 0, "CI_NOT.NOT", "IFACE_IN_AUX.REMOTE.B_NAME", "NO_AUX_CTR.NOT", 0});
   auto& en = s.add<Or<5>>("OR_ENABLE", q,
                           {"BI_ON.B_ACTION", "RMT_AUX_EN.AUX_EN.AND", "IFACE_IN_AUX.MOD_AUX_ENBL.B_NAME",
                            "IFACE_IN_AUX.AUX_ENB.B_NAME"});
   s.tunable(en.IN[4], false);
-  s.add<BAction>("PLS_ON", q, {kPulse, 0, "OR_ENABLE.OR", "NO_AUX_CTR.NOT", 0, 0});
+  s.add<BAction>("PLS_ON", q, {action_q::kPulse, 0, "OR_ENABLE.OR", "NO_AUX_CTR.NOT", 0, 0});
 
   // _R160_TASK_58, after the inhibit list's result arrives: the inhibit shown
   // (controller mode adds isochronous control and a normal shutdown).
@@ -79,7 +79,7 @@ void declare_AUX_ENBL(AppDecl& app) {
   s.add<BSw>("AUX_EN", q, {CTRL_EN, "ENABLED.LATCH_R", USE});
   out.add<BName>("AUX_ENABLED", q, {"AUX_ENBL.AUX_EN.B_SW"});
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "ENABLED.LATCH_R");
-  s.add<BAction>("PLS_ENABL", q, {kPulse, 0, "ZENABLED.ZMINUS1_B", "NO_AUX_CTR.NOT", 0, 0});
+  s.add<BAction>("PLS_ENABL", q, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", "NO_AUX_CTR.NOT", 0, 0});
   out.add<BName>("PLS_ENABL", q, {"AUX_ENBL.PLS_ENABL.B_ACTION"});
 
   s.add<And<2>>("FREQ_CTRL", q, {"IFACE_IN_AUX.ISOCH.B_NAME", CTRL_EN});

@@ -3,6 +3,7 @@
 // fast rate after a hold time, and the setpoint step test with its amount
 // limited to a share of the setpoint range.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_r_l.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -19,8 +20,6 @@ namespace {
 
 using namespace aux_pins;
 
-constexpr int kPulse = 5, kStored = 2;  // action qualifiers
-
 // The raise and lower commands.
 void commands(SheetDecl& s, PassSeq& q) {
   // _R80_TASK_46, first: contacts (debounced one pass while configured),
@@ -29,17 +28,17 @@ void commands(SheetDecl& s, PassSeq& q) {
   auto& contacts = s.add<EnabledGroup>("USE_AUX:DI_DLY", q, {USE});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {"IFACE_IN_AUX.AUX_RAISE_CONT.B_NAME", 0.01, 0.01});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {"IFACE_IN_AUX.AUX_LWR_CONT.B_NAME", 0.01, 0.01});
-  s.add<BAction>("PLS_R", q, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
-  s.add<BAction>("PLS_L", q, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_R", q, {action_q::kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_L", q, {action_q::kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
   // A contact acts until the display command of its own direction, the
   // Modbus command of the other or the other contact takes over.
   s.add<Or<2>>("RST_R_OR", q, {"IFACE_IN_AUX.AUX_RSE.B_NAME", "PLS_L.B_ACTION"});
   s.add<Or<2>>("RST_L_OR", q, {"IFACE_IN_AUX.AUX_LWR.B_NAME", "PLS_R.B_ACTION"});
-  auto& rr = s.add<BAction>("RST_RAISE", q,
-                            {kStored, 0, "PLS_R.B_ACTION", "IFACE_IN_AUX.AUX_LWR_MOD.B_NAME", 0, "RST_R_OR.OR"});
+  auto& rr = s.add<BAction>(
+      "RST_RAISE", q, {action_q::kStored, 0, "PLS_R.B_ACTION", "IFACE_IN_AUX.AUX_LWR_MOD.B_NAME", 0, "RST_R_OR.OR"});
   s.tunable(rr.RST_2, false);
-  auto& rl = s.add<BAction>("RST_LOW", q,
-                            {kStored, 0, "PLS_L.B_ACTION", "IFACE_IN_AUX.AUX_RSE_MOD.B_NAME", 0, "RST_L_OR.OR"});
+  auto& rl = s.add<BAction>(
+      "RST_LOW", q, {action_q::kStored, 0, "PLS_L.B_ACTION", "IFACE_IN_AUX.AUX_RSE_MOD.B_NAME", 0, "RST_L_OR.OR"});
   s.tunable(rl.RST_2, false);
   s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", "IFACE_IN_AUX.SEL_CONT.B_NAME", "RST_RAISE.B_ACTION"});
   s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", "IFACE_IN_AUX.SEL_CONT.B_NAME", "RST_LOW.B_ACTION"});

@@ -6,6 +6,7 @@
 // enabled raises an alarm. The inhibit list tells why the cascade cannot
 // take control, re-evaluated every pass while its reset stands.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -25,7 +26,6 @@ using namespace casc_pins;
 constexpr const char* GEN_OPEN = "BRKR_LOGIC.GEN_OPEN.NOT";
 constexpr const char* TIE_OPEN = "BRKR_LOGIC.TIE_OPEN.NOT";
 constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
-constexpr int kPlain = 1, kPulse = 5;  // action qualifiers: non-stored, one pass on a rising edge
 
 void declare_CASC_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("CASC_ENBL");
@@ -44,21 +44,21 @@ void declare_CASC_ENBL(AppDecl& app) {
   s.add<And<2>>("GEN_APP", q, {"ENSW.B_NAME", "CNFG_CHECK.GEN_SET.B_NAME"});
   s.add<Not>("CI_NOT", q, {"CONTACT.B_NAME"});
   auto& pulses = s.add<EnabledGroup>("USE_CASC:BI_ON", q, {USE});
-  s.add<BAction>("IH_BRK", pulses.members, {kPlain, 0, "CONTACT.B_NAME", "OR_BREAKER.OR", 0, 0});
+  s.add<BAction>("IH_BRK", pulses.members, {action_q::kPlain, 0, "CONTACT.B_NAME", "OR_BREAKER.OR", 0, 0});
   s.add<BSw>("SW_CONT", pulses.members, {"GEN_APP.AND", "IH_BRK.B_ACTION", "CONTACT.B_NAME"});
-  s.add<BAction>("BI_ON", pulses.members, {kPulse, 0, "SW_CONT.B_SW", REMOTE, 0, 0});
-  s.add<BAction>("BI_OFF", pulses.members, {kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
-  s.add<BAction>("DIS_GEN", pulses.members, {kPulse, 0, GEN_OPEN, 0, 0, 0});
-  s.add<BAction>("DIS_TIE", pulses.members, {kPulse, 0, TIE_OPEN, 0, 0, 0});
+  s.add<BAction>("BI_ON", pulses.members, {action_q::kPulse, 0, "SW_CONT.B_SW", REMOTE, 0, 0});
+  s.add<BAction>("BI_OFF", pulses.members, {action_q::kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
+  s.add<BAction>("DIS_GEN", pulses.members, {action_q::kPulse, 0, GEN_OPEN, 0, 0, 0});
+  s.add<BAction>("DIS_TIE", pulses.members, {action_q::kPulse, 0, TIE_OPEN, 0, 0, 0});
   auto& en = s.add<Or<5>>("OR_ENABLE", q,
                           {"BI_ON.B_ACTION", "IFACE_IN_CASC.CASC_ENBL.B_NAME", "RMT_CAS_EN.CAS_EN.AND",
                            "MOD_BW.BW_CMD.SEL_23"});
   s.tunable(en.IN[4], false);
   auto& on = s.add<EnabledGroup>("USE_CASC:PLS_ON", q, {USE});
-  s.add<BAction>("PLS_ON", on.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", on.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   s.add<And<4>>("AND_ENBLED", q, {"ENSW.B_NAME", "CONTACT.B_NAME", "OR_BREAKER.OR", "CNFG_CHECK.GEN_SET.B_NAME"});
   s.add<Or<2>>("ENBL_OR", q, {"ENABLED.LATCH_R", "AND_ENBLED.AND"});
-  s.add<BAction>("ENABLEDMES", q, {kPlain, 0, "ENBL_OR.OR", 0, 0, 0});
+  s.add<BAction>("ENABLEDMES", q, {action_q::kPlain, 0, "ENBL_OR.OR", 0, 0, 0});
   s.wire(s.block<ZMinus1B>("ZLOOP", RateGroup::R160).IN, "ENABLED.LATCH_R");
 
   // _R80_TASK_2: the disable conditions in their order, the enabled latch
@@ -87,7 +87,7 @@ void declare_CASC_ENBL(AppDecl& app) {
   auto& latch = s.add<EnabledGroup>("USE_CASC:ENABLED", q, {USE});
   s.add<LatchR>("ENABLED", latch.members, {"PLS_ON.B_ACTION", "OR_DISABLE.OR"});
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "ENABLED.LATCH_R");
-  s.add<BAction>("PLS_ENABL", latch.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", latch.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   s.add<Not>("DISABLED", q, {"ENABLED.LATCH_R"});
   app.sheet("IFACE_OUT_CASC").add<BName>("ENABLED", q, {"CASC_ENBL.ENABLED.LATCH_R"});
   s.add<And<2>>("GEN_OPN_AL", q, {"IFACE_OUT_LOAD.GEN_OP_PLS.B_NAME", "ZLOOP.ZMINUS1_B"});

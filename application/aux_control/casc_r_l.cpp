@@ -5,6 +5,7 @@
 // range. Contacts that do not act on the cascade are handed on to the speed
 // setpoint; with the remote cascade setpoint in control nothing acts.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_r_l.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -25,7 +26,6 @@ using namespace casc_pins;
 
 constexpr const char* TOOL_RAISE = "IFACE_IN_CASC.RSE_LWR.OUT_1";
 constexpr const char* TOOL_LOWER = "IFACE_IN_CASC.RSE_LWR.OUT_2";
-constexpr int kPulse = 5, kStored = 2;  // action qualifiers
 
 // The raise and lower commands.
 void commands(SheetDecl& s, PassSeq& q) {
@@ -34,20 +34,20 @@ void commands(SheetDecl& s, PassSeq& q) {
   auto& contacts = s.add<EnabledGroup>("USE_CASC:DI_DLY", q, {USE});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {"BI_MUX.CASC_LWR_CONT.B_NAME", 0.01, 0.01});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {"BI_MUX.CASC_RAISE_CONT.B_NAME", 0.01, 0.01});
-  s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
-  s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_L", contacts.members, {action_q::kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_R", contacts.members, {action_q::kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
   s.add<Not>("NOT_LWR", q, {"DI_LWR_DLY.DELAY"});
   s.add<And<2>>("RAZ_CMD", q, {"PLS_R.B_ACTION", "NOT_LWR.NOT"});
   // A raise pulse cancels a stored lower only while the lower contact is
   // open; a lower pulse always cancels a stored raise.
   auto& memories = s.add<EnabledGroup>("USE_CASC:ENAB_LOWER", q, {USE});
   auto& lower_mem = s.add<BActionN<1, 4>>("ENAB_LOWER", memories.members,
-                                          {kStored, 0, "PLS_L.B_ACTION", "MOD_BW.BW_CMD.SEL_25"});
+                                          {action_q::kStored, 0, "PLS_L.B_ACTION", "MOD_BW.BW_CMD.SEL_25"});
   s.tunable(lower_mem.RST[1], false);
   s.wire(lower_mem.RST[2], TOOL_LOWER);
   s.wire(lower_mem.RST[3], "RAZ_CMD.AND");
   auto& raise_mem = s.add<BActionN<1, 4>>("ENAB_RAISE", memories.members,
-                                          {kStored, 0, "PLS_R.B_ACTION", "MOD_BW.BW_CMD.SEL_26"});
+                                          {action_q::kStored, 0, "PLS_R.B_ACTION", "MOD_BW.BW_CMD.SEL_26"});
   s.tunable(raise_mem.RST[1], false);
   s.wire(raise_mem.RST[2], TOOL_RAISE);
   s.wire(raise_mem.RST[3], "PLS_L.B_ACTION");

@@ -6,6 +6,7 @@
 // and the manual raise and lower otherwise. The failure value is the lagged
 // demand of two passes before, or a configured end position.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/rates.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -30,7 +31,6 @@ constexpr const char* REV = "IFACE_IN_ISOL.PID_REV.B_NAME";
 constexpr const char* SP_MIN = "IFACE_IN_ISOL.SP_MIN.A_NAME";
 constexpr const char* INIT = "ISOL_SP.PID_INIT_P.B_ACTION";
 constexpr const char* AUTO = "ISOL_SP.AUTO_DMD_EN.NOT";
-constexpr int kPulse = 5;          // action qualifier: one pass on a rising edge
 constexpr float kAtOnce = 9e20f;   // ramp rate of an immediate move
 
 void declare_ISOL_CNTRL(AppDecl& app) {
@@ -41,7 +41,7 @@ void declare_ISOL_CNTRL(AppDecl& app) {
   PassSeq q{RateGroup::R20, 10, 3200};
   auto& auto_dly = s.add<Delay>("AUTO_DMD_EN_DELAY", q, {AUTO, 0});
   s.tunable(auto_dly.NEG_DTIME, 0.5, 0, 10);
-  s.add<BAction>("PLS_FLT", q, {kPulse, 0, "ISOL_SP.PV_FLT.AND", 0, 0, 0});
+  s.add<BAction>("PLS_FLT", q, {action_q::kPulse, 0, "ISOL_SP.PV_FLT.AND", 0, 0, 0});
   s.add<And<2>>("PLS_FLT_AUTO", q, {"PLS_FLT.B_ACTION", "AUTO_DMD_EN_DELAY.DELAY"});
   s.add<Or<2>>("NO_FLT_MAN_RL", q, {"ISOL_SP.NO_FLT.NOT", "ISOL_RSE_LWR.OR_RLDM.OR"});
   s.add<Latch>("FLT_TO_MAN", q, {"PLS_FLT_AUTO.AND", "NO_FLT_MAN_RL.OR"});

@@ -5,6 +5,7 @@
 // first target whose condition holds (initial value, tracked process value,
 // minimum while lowered, maximum while raised, the remote setpoint).
 #include "application/aux_control/controller_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
@@ -19,7 +20,6 @@ namespace {
 using namespace isol_pins;
 
 constexpr const char* CMD = "IFACE_IN_ISOL.DISPL_TOGCMD.";
-constexpr int kPulse = 5, kStored = 2;  // action qualifiers
 constexpr float kAtOnce = 9e20f;        // ramp rate of an immediate move
 
 std::string cmd(int k) { return std::string(CMD) + "OUT_" + std::to_string(k); }
@@ -36,7 +36,7 @@ void declare_ISOL_SP(AppDecl& app) {
   s.add<And<2>>("NO_FLT_AND", q, {"IFACE_IN_ISOL.NO_MANUAL.NOT", "NO_FLT.NOT"});
   auto& man = s.add<EnabledGroup>("ISO_USED:GO_MAN", q, {USE});
   auto& go = s.add<BActionN<3, 3>>("GO_MAN", man.members);
-  s.tunable(go.ACT_Q, kStored, 1, 5);
+  s.tunable(go.ACT_Q, action_q::kStored, 1, 5);
   s.wire(go.D_TIME, 0);
   s.wire(go.IN[0], cmd(3));
   s.wire(go.IN[1], "PV_FLT.AND");
@@ -55,12 +55,12 @@ void declare_ISOL_SP(AppDecl& app) {
   q = {RateGroup::R80, 17, 3500};
   s.add<And<3>>("MAN_DMD_CMD", q, {"IFACE_IN_ISOL.USE_MANUL.B_NAME", "GO_MAN.B_ACTION", "NO_FLT.NOT"});
   s.add<BName>("ENA_RMTSP", q, {"BI_MUX.ISO_PID_RMT_ENBL.B_NAME"});
-  s.add<BAction>("REMSP_ON", q, {kPulse, 0, "ENA_RMTSP.B_NAME", 0, 0, 0});
+  s.add<BAction>("REMSP_ON", q, {action_q::kPulse, 0, "ENA_RMTSP.B_NAME", 0, 0, 0});
   s.add<Not>("NOT", q, {"ENA_RMTSP.B_NAME"});
-  s.add<BAction>("REMSP_OFF", q, {kPulse, 0, "NOT.NOT", 0, 0, 0});
+  s.add<BAction>("REMSP_OFF", q, {action_q::kPulse, 0, "NOT.NOT", 0, 0, 0});
   s.add<And<2>>("REMSP_FLT", q, {USE, "AI_MUX.ISO_PID_SP_FLT.B_NAME"});
   auto& rmt = s.add<BActionN<2, 3>>("REMOT_SP", q);
-  s.tunable(rmt.ACT_Q, kStored, 1, 8);
+  s.tunable(rmt.ACT_Q, action_q::kStored, 1, 8);
   s.wire(rmt.D_TIME, 0);
   s.wire(rmt.IN[0], "REMSP_ON.B_ACTION");
   s.wire(rmt.IN[1], cmd(5));
@@ -70,17 +70,18 @@ void declare_ISOL_SP(AppDecl& app) {
 
   auto& init = s.add<Or<2>>("GO_INIT", q, {USE});
   s.tunable(init.IN[1], false);
-  auto& pulse = s.add<BAction>("PID_INIT_P", q, {kPulse, 0, "GO_INIT.OR"});
+  auto& pulse = s.add<BAction>("PID_INIT_P", q, {action_q::kPulse, 0, "GO_INIT.OR"});
   s.tunable(pulse.RST_1, false);
   s.wire(pulse.RST_2, 0);
   s.wire(pulse.RST_3, 0);
   auto& trk = s.add<BName>("INIT_TRK", q);
   s.tunable(trk.IN, false);
-  s.add<BAction>("PID_TK_I", q, {kPulse, 0, "INIT_TRK.B_NAME", 0, 0, 0});
+  s.add<BAction>("PID_TK_I", q, {action_q::kPulse, 0, "INIT_TRK.B_NAME", 0, 0, 0});
   auto& used = s.add<EnabledGroup>("ISO_USED:PID_SPTK", q, {USE});
-  s.add<BAction>("RAZLOW_CMD", used.members, {kPulse, 0, "ISOL_RSE_LWR.OR_RLSP.OR", 0, 0, 0});
-  s.add<BActionN<3, 2>>("PID_SPTK", used.members,
-                        {kStored, 0, cmd(1), "MAN_DMD_CMD.AND", "PID_TK_I.B_ACTION", cmd(2), "RAZLOW_CMD.B_ACTION"});
+  s.add<BAction>("RAZLOW_CMD", used.members, {action_q::kPulse, 0, "ISOL_RSE_LWR.OR_RLSP.OR", 0, 0, 0});
+  s.add<BActionN<3, 2>>(
+      "PID_SPTK", used.members,
+      {action_q::kStored, 0, cmd(1), "MAN_DMD_CMD.AND", "PID_TK_I.B_ACTION", cmd(2), "RAZLOW_CMD.B_ACTION"});
   s.add<BName>("SP_TRACK", q, {"PID_SPTK.B_ACTION"});
   s.add<Not>("USE_MAN_SP", q, {"REMOT_SP.B_ACTION"});
   s.add<And<2>>("PID_SP_TRK", q, {"SP_TRACK.B_NAME", "USE_MAN_SP.NOT"});

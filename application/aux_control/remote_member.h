@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/arith.h"
@@ -107,7 +108,6 @@ struct Member {
 // REMOTE, RMT_SETPT).
 namespace detail {
 
-inline constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 inline constexpr const char* IO_LOCK = "MASTER.IO_LOCK.B_NAME";
 inline constexpr double kRangeLimit = 20000;  // a re-derived range end is clamped to this magnitude
 
@@ -216,13 +216,13 @@ inline void declare_enable_sheet(AppDecl& app, const Member& m) {
   s.add<Not>("CI_NOT", q, {contact});
   s.add<Not>(m.not_cfg, q, {m.configured});
   auto& pulses = s.add<EnabledGroup>(cfg + ":BI_ON", q, {m.configured});
-  s.add<BAction>("BI_ON", pulses.members, {detail::kPulse, 0, contact, m.contacts_off, 0, 0});
-  s.add<BAction>("BI_OFF", pulses.members, {detail::kPulse, 0, "CI_NOT.NOT", m.contacts_off, 0, 0});
+  s.add<BAction>("BI_ON", pulses.members, {action_q::kPulse, 0, contact, m.contacts_off, 0, 0});
+  s.add<BAction>("BI_OFF", pulses.members, {action_q::kPulse, 0, "CI_NOT.NOT", m.contacts_off, 0, 0});
   auto& en = s.add<Or<4>>("OR_ENABLE", q, {"BI_ON.B_ACTION", m.mod_en, m.svc_en});
   s.tunable(en.IN[3], false);
   if (!m.cascade) {
     auto& on = s.add<EnabledGroup>(cfg + ":PLS_ON", q, {m.configured});
-    s.add<BAction>("PLS_ON", on.members, {detail::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+    s.add<BAction>("PLS_ON", on.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   }
   if (m.no_cf) {
     s.add<And<2>>(m.en_pin, q, {"BI_ON.B_ACTION", m.no_cf});
@@ -246,7 +246,7 @@ inline void declare_enable_sheet(AppDecl& app, const Member& m) {
   if (m.opd[0]) s.add<Nand<2>>("NAND_OPD", q, {m.opd[0], m.opd[1]});
   if (m.cascade) {
     auto& on = s.add<EnabledGroup>(cfg + ":PLS_ON", q, {m.configured});
-    s.add<BAction>("PLS_ON", on.members, {detail::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+    s.add<BAction>("PLS_ON", on.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   }
   if (m.dis_cas_rs[0]) {
     s.add<Or<2>>("DIS_CAS_RS", q, {m.dis_cas_rs[0], m.dis_cas_rs[1]});

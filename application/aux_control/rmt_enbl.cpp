@@ -7,6 +7,7 @@
 // enable; its one-pass pulse disables the competing modes. Beside it the
 // inhibit list that the control-mode chart reads and the breaker-open alarms.
 #include "application/aux_control/remote_speed_pins.h"
+#include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace remote_speed_pins;
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 constexpr const char* CONTACTS_OFF = "REMOTE.REMOTE.B_NAME";
 constexpr const char* SD_SHOOT = "SHUTDOWNS.SD_SHOOT.ONE_SHOT";
 constexpr const char* NSD_STEP = "SPDC.Z01_STEP.SFC_STEP";
@@ -76,13 +76,13 @@ void declare_RMT_ENBL(AppDecl& app) {
     const std::string& k = c.k;
     s.add<Not>("CI_NOT" + k, q, {c.contact});
     auto& pulses = s.add<EnabledGroup>(c.cf + ":BI_ON" + k, q, {c.cf + ".B_NAME"});
-    s.add<BAction>("BI_ON" + k, pulses.members, {kPulse, 0, c.contact, CONTACTS_OFF, 0, 0});
-    s.add<BAction>("BI_OFF" + k, pulses.members, {kPulse, 0, "CI_NOT" + k + ".NOT", CONTACTS_OFF, 0, 0});
+    s.add<BAction>("BI_ON" + k, pulses.members, {action_q::kPulse, 0, c.contact, CONTACTS_OFF, 0, 0});
+    s.add<BAction>("BI_OFF" + k, pulses.members, {action_q::kPulse, 0, "CI_NOT" + k + ".NOT", CONTACTS_OFF, 0, 0});
     auto& en = s.add<Or<5>>("OR_ENABLE" + k, q, {"R_SH_TRAC" + k + ".AND", c.svc_en, c.mod_en});
     s.tunable(en.IN[3], false);
     s.wire(en.IN[4], "BI_ON" + k + ".B_ACTION");
     auto& on = s.add<EnabledGroup>(c.cf + ":PLS_ON" + k, q, {c.cf + ".B_NAME"});
-    s.add<BAction>("PLS_ON" + k, on.members, {kPulse, 0, "OR_ENABLE" + k + ".OR", 0, 0, 0});
+    s.add<BAction>("PLS_ON" + k, on.members, {action_q::kPulse, 0, "OR_ENABLE" + k + ".OR", 0, 0, 0});
   }
 
   s.add<Or<4>>("INHIBITED", q,
@@ -116,7 +116,7 @@ void declare_RMT_ENBL(AppDecl& app) {
   s.add<BSw>("RMT_SPD_KW_SW", q, {USE_KW, "ENABLED_KW.LATCH_R", "ENABLED.LATCH_R"});
   s.add<Not>("DISABLED", q, {"RMT_SPD_KW_SW.B_SW"});
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "RMT_SPD_KW_SW.B_SW");
-  s.add<BAction>("PLS_ENABL", q, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", q, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   s.add<And<2>>("GEN_OPN_AL", q, {"IFACE_OUT_LOAD.GEN_OP_PLS.B_NAME", "RMT_SPD_KW_SW.B_SW"});
   s.add<And<2>>("TIE_OPN_AL", q, {"RMT_SPD_KW_SW.B_SW", "IFACE_OUT_LOAD.TIE_OP_PLS.B_NAME"});
   s.add<And<2>>("ENBL_AUTO", q, {"AUTO_SEQ.CONTINUE.LATCH_R", "START.RUN_CMD.LATCH_R"});

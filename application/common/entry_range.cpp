@@ -4,6 +4,7 @@
 
 #include "blocks/compare.h"
 #include "blocks/logic.h"
+#include "blocks/timers.h"
 
 namespace entry_range {
 
@@ -31,6 +32,27 @@ void declare(SheetDecl& s, PassSeq& q, Src min, Src value, Src max, const char* 
   else
     s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"}, loc);
   s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"}, loc);
+}
+
+void modbus_go(SheetDecl& s, PassSeq& q, const ModbusGo& m, SrcLoc loc) {
+  constexpr double kModLimit = 20000;  // limits of the sampled value, before the range
+  settings::sampled(s, q, "M1_SMP_TUN", 0, -kModLimit, kModLimit, {},
+                    {.enter = 0, .lo = m.min, .hi = m.max, .load = "SAMPLEMOD1.ZMINUS1_B", .value = "M1_SP_LMT.A_LIMITER"},
+                    loc);
+  s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0}, loc);
+  const bool scale = *m.scale_change != '\0';
+  if (scale)
+    s.add<Nor<3>>("M1_CHANGED", q, {m.scale_change, m.link_alarm, "M1_EQUAL.A_EQUAL"}, loc);
+  else
+    s.add<Nor<2>>("M1_CHANGED", q, {m.link_alarm, "M1_EQUAL.A_EQUAL"}, loc);
+  s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", m.aw_dly, 0}, loc);
+  if (m.go_coil_first)
+    s.add<Or<2>>("MOD1_GO_TO", q, {m.mod_go, "M1_DELAY.DELAY"}, loc);
+  else
+    s.add<Or<2>>("MOD1_GO_TO", q, {"M1_DELAY.DELAY", m.mod_go}, loc);
+  s.add<And<2>>("USE_MOD1", q, {m.use_mod1, "MOD1_GO_TO.OR"}, loc);
+  auto& pls = s.add<OneShot>("M1_PLS", q, {"USE_MOD1.AND", 1}, loc);
+  s.wire(pls.RST, scale ? Src(m.scale_change) : Src(0), loc);
 }
 
 }  // namespace entry_range

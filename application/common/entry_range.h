@@ -33,4 +33,24 @@ SampledTune& entered(SheetDecl& s, PassSeq& q, std::string_view name, double ini
 void declare(SheetDecl& s, PassSeq& q, Src min, Src value, Src max, const char* also = "",
              SrcLoc loc = SrcLoc::current());
 
+// Where the value written over Modbus link 1 comes from and what makes it a go.
+struct ModbusGo {
+  Src min = 0;  // the setpoint range
+  Src max = 0;
+  const char* scale_change;  // pulse on a change of the Modbus scale ("" for none)
+  const char* link_alarm;    // link 1 alarm
+  const char* aw_dly;        // delay of the automatic go
+  const char* mod_go;        // the Modbus go-to coil
+  bool go_coil_first;        // the go-to coil is the go's first input (else the delay)
+  const char* use_mod1;      // a Modbus link enabled for commands
+};
+
+// The Modbus entry's go. Declares, in this order, M1_SMP_TUN (the value
+// sampled from M1_SP_LMT.A_LIMITER on the rising edge of SAMPLEMOD1.ZMINUS1_B,
+// held within the range), M1_EQUAL, M1_CHANGED (the limited value differs
+// while the link is healthy and the scale steady), M1_DELAY (the change held
+// for the delay), MOD1_GO_TO (that or the go-to coil), USE_MOD1 and M1_PLS
+// (the go pulse, ended and spent by a change of the scale).
+void modbus_go(SheetDecl& s, PassSeq& q, const ModbusGo& m, SrcLoc loc = SrcLoc::current());
+
 }  // namespace entry_range

@@ -1,14 +1,19 @@
 // The inhibit list of the controllers' enable sheets (AUX_ENBL, CASC_ENBL,
 // RMT_ENBL, the remote setpoints): a first-out list re-evaluated every pass
 // while its saved reset stands (true), and the text that tells the operator
-// why the controller cannot become active. The declarations record the place
-// of the call.
+// why the controller cannot become active; and the edges of an enable
+// contact, which enable sheets of several areas share. The declarations
+// record the place of the call.
 #pragma once
 #include <array>
 #include <initializer_list>
 #include <string_view>
 
+#include "application/common/action_q.h"
 #include "blocks/alarms.h"
+#include "blocks/charts.h"
+#include "blocks/enabled_group.h"
+#include "blocks/logic.h"
 #include "blocks/texts.h"
 #include "executive/declare.h"
 
@@ -31,6 +36,32 @@ void why_inhibited(SheetDecl& s, PassSeq& q, const std::array<const char*, N>& t
   auto& why = s.add<IToStr<N>>("WHY_INHIBIT", q, {"INHIBITED.FIRST_ALM"}, loc);
   why.text = texts;
   why.dflt = "Not Inhibited";
+}
+
+// An enable contact and where its edges count.
+struct ContactEdges {
+  std::string_view group;  // the group that runs the edges ("EXT_CTRL_EN:BI")
+  Src enable;              // the group's enable
+  Src contact;
+  Src remote;              // no edge while this holds
+  bool off_first = false;  // BI_OFF passes before BI_ON
+};
+
+// CI_NOT (the contact negated) and, in group `e.group` while `e.enable`
+// holds, the one-pass pulses BI_ON on the contact's closing and BI_OFF on its
+// opening, neither while `e.remote` holds.
+inline void contact_edges(SheetDecl& s, PassSeq& q, const ContactEdges& e, SrcLoc loc = SrcLoc::current()) {
+  s.add<Not>("CI_NOT", q, {e.contact}, loc);
+  auto& edges = s.add<EnabledGroup>(e.group, q, {e.enable}, loc);
+  const auto on = [&] { s.add<BAction>("BI_ON", edges.members, {action_q::kPulse, 0, e.contact, e.remote, 0, 0}, loc); };
+  const auto off = [&] { s.add<BAction>("BI_OFF", edges.members, {action_q::kPulse, 0, "CI_NOT.NOT", e.remote, 0, 0}, loc); };
+  if (e.off_first) {
+    off();
+    on();
+  } else {
+    on();
+    off();
+  }
 }
 
 }  // namespace family_enbl

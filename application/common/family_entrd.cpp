@@ -46,18 +46,15 @@ void declare(AppDecl& app, const Instance& i) {
   // pulse and when the link is healthy again.
   s.wire(s.block<ZMinus1>(i.modbus_z, RateGroup::R160).IN, i.modbus);
   s.add<ALimiter>("M1_SP_LMT", q, {std::string(i.modbus_z) + ".ZMINUS1", i.min, i.max});
-  settings::sampled(
-      s, q, "M1_SMP_TUN", 0, -20000, 20000, {},
-      {.enter = 0, .lo = i.min, .hi = i.max, .load = "SAMPLEMOD1.ZMINUS1_B", .value = "M1_SP_LMT.A_LIMITER"});
-  s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
-  s.add<Nor<3>>("M1_CHANGED", q, {i.scale_change, i.link_alarm, "M1_EQUAL.A_EQUAL"});
-  s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", i.aw_dly, 0});
-  if (i.go_coil_first)
-    s.add<Or<2>>("MOD1_GO_TO", q, {i.mod_go, "M1_DELAY.DELAY"});
-  else
-    s.add<Or<2>>("MOD1_GO_TO", q, {"M1_DELAY.DELAY", i.mod_go});
-  s.add<And<2>>("USE_MOD1", q, {i.use_mod1, "MOD1_GO_TO.OR"});
-  s.add<OneShot>("M1_PLS", q, {"USE_MOD1.AND", 1, i.scale_change});
+  entry_range::modbus_go(s, q,
+                         {.min = i.min,
+                          .max = i.max,
+                          .scale_change = i.scale_change,
+                          .link_alarm = i.link_alarm,
+                          .aw_dly = i.aw_dly,
+                          .mod_go = i.mod_go,
+                          .go_coil_first = i.go_coil_first,
+                          .use_mod1 = i.use_mod1});
   if (*i.scale_sample)
     s.add<Or<4>>("SMPL_M1", q, {i.scale_sample, "M1_PLS.ONE_SHOT", i.msg_pwr_up, i.lk1_nt_pls});
   else

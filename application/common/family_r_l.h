@@ -28,4 +28,14 @@ struct Instance {
 
 void declare(AppDecl& app, const Instance& i);
 
+// The step test's commands GO_STEP_SP (step, enable, disable), as the display
+// and the service tool give them.
+void step_commands(SheetDecl& s, PassSeq& q, SrcLoc loc = SrcLoc::current());
+
+// The step test's amount SP_STEP, entered while the step test is enabled
+// (IFENA_STEPTEST.B_ACTION), held within the step limits (INV_LMT,
+// STEP_LIMIT) and reset to 0 when the step test is enabled again; the process
+// controllers' raise and lower sheets declare it too.
+void step_amount(SheetDecl& s, PassSeq& q, SrcLoc loc = SrcLoc::current());
+
 }  // namespace family_r_l

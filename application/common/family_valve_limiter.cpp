@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/common/entry_range.h"
 #include "application/common/rates.h"
 #include "blocks/charts.h"
@@ -18,8 +19,6 @@
 namespace family_valve_limiter {
 
 namespace {
-
-constexpr int kStored = 2, kPulse = 5;
 
 void piece(Piece p, SheetDecl& s, PassSeq& q) {
   if (p) p(s, q);
@@ -38,8 +37,9 @@ void declare(AppDecl& app, const Instance& i) {
   auto& close = s.add<Or<3>>("CLOSE", q, {i.mod_lower, 0, i.lower_cmd});
   s.constant(close.IN[1], 0);
   s.add<Delay>("DI_LWR_DLY", q, {i.lower_contact, 0.08, 0.08});
-  s.add<BAction>("PLS_LW", q, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
-  s.add<BAction>("CLS_LTCH_D", q, {kStored, 0, "PLS_LW.B_ACTION", "RSE_PLS.B_ACTION", "RMT_LOCAL.DSBL_DI.NOT", i.close_reset});
+  s.add<BAction>("PLS_LW", q, {action_q::kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("CLS_LTCH_D", q,
+                 {action_q::kStored, 0, "PLS_LW.B_ACTION", "RSE_PLS.B_ACTION", "RMT_LOCAL.DSBL_DI.NOT", i.close_reset});
   s.add<And<2>>("VLV_LMT_CL", q, {"DI_LWR_DLY.DELAY", "CLS_LTCH_D.B_ACTION"});
   s.add<Or<2>>("CLS_LMTR", q, {"CLOSE.OR", "VLV_LMT_CL.AND"});
   piece(i.lower, s, q);
@@ -47,8 +47,9 @@ void declare(AppDecl& app, const Instance& i) {
   // only.
   auto& open = s.add<Or<3>>("OPEN", q, {i.raise_cmd, i.mod_raise, 0});
   s.constant(open.IN[2], 0);
-  s.add<BAction>("PLS_RW", q, {kPulse, 0, i.raise_contact, 0, 0, 0});
-  s.add<BAction>("OPN_LTCH_D", q, {kStored, 0, "PLS_RW.B_ACTION", "LWR_PLS.B_ACTION", "RMT_LOCAL.DSBL_DI.NOT", i.open_reset});
+  s.add<BAction>("PLS_RW", q, {action_q::kPulse, 0, i.raise_contact, 0, 0, 0});
+  s.add<BAction>("OPN_LTCH_D", q,
+                 {action_q::kStored, 0, "PLS_RW.B_ACTION", "LWR_PLS.B_ACTION", "RMT_LOCAL.DSBL_DI.NOT", i.open_reset});
   s.add<And<2>>("VLV_LMT_OP", q, {i.raise_contact, "OPN_LTCH_D.B_ACTION"});
   s.add<Or<2>>("OPN_LMTR", q, {"OPEN.OR", "VLV_LMT_OP.AND"});
   s.add<And<2>>("AND_RAISE", q, {"OPN_LMTR.OR", i.manual});
@@ -102,8 +103,8 @@ void declare(AppDecl& app, const Instance& i) {
   s.add<Add<2>>("FASTER_R", q, {i.slow_rate, 1});
   s.add<Hss<2>>("TRACK_RATE", q, {"ENTRD_RATE.SAMP_TUNE", "FASTER_R.ADD", 200, 5});
   piece(i.after_rates, s, q);
-  s.add<BAction>("LWR_PLS", q, {kPulse, 0, "CLS_LMTR.OR", 0, 0, 0});
-  s.add<BAction>("RSE_PLS", q, {kPulse, 0, "OPN_LMTR.OR", 0, 0, 0});
+  s.add<BAction>("LWR_PLS", q, {action_q::kPulse, 0, "CLS_LMTR.OR", 0, 0, 0});
+  s.add<BAction>("RSE_PLS", q, {action_q::kPulse, 0, "OPN_LMTR.OR", 0, 0, 0});
   piece(i.last, s, q);
 }
 

@@ -18,11 +18,7 @@ inline SampledITune& sampled_int(SheetDecl& s, PassSeq& q, std::string_view name
   auto& t = s.add<SampledITune>(name, q, {}, loc);
   s.tunable(t.TUNE, init, min, max, std::move(info), loc);
   s.wire(t.ENABLE, std::move(enable), loc);
-  s.wire(t.ENBL_ENTER, from.enter, loc);
-  s.wire(t.LO_LIM, from.lo, loc);
-  s.wire(t.HI_LIM, from.hi, loc);
-  s.wire(t.LOAD, from.load, loc);
-  s.wire(t.LOAD_VAL, from.value, loc);
+  wire_sampled(s, t, from, loc);
   return t;
 }
 

@@ -34,15 +34,7 @@ SampledTune& sampled(SheetDecl& s, PassSeq& q, std::string_view name, double ini
                      ServiceInfo info, const Sampled& from, SrcLoc loc) {
   auto& t = s.add<SampledTune>(name, q, {}, loc);
   s.tunable(t.TUNE, init, min, max, std::move(info), loc);
-  switch (from.enter_as) {
-    case Enter::wired: s.wire(t.ENBL_ENTER, from.enter, loc); break;
-    case Enter::saved: s.constant(t.ENBL_ENTER, from.enter.value); break;
-    case Enter::tunable: s.tunable(t.ENBL_ENTER, from.enter.value != 0, {}, loc); break;
-  }
-  s.wire(t.LO_LIM, from.lo, loc);
-  s.wire(t.HI_LIM, from.hi, loc);
-  s.wire(t.LOAD, from.load, loc);
-  s.wire(t.LOAD_VAL, from.value, loc);
+  wire_sampled(s, t, from, loc);
   return t;
 }
 

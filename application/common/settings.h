@@ -60,6 +60,21 @@ struct Sampled {
   Src value = 0;
   Enter enter_as = Enter::wired;
 };
+// The sources of sampled setting `t` (real or integer): ENBL_ENTER as
+// `from.enter_as` takes it, the running limits and the load.
+template <class T>
+void wire_sampled(SheetDecl& s, T& t, const Sampled& from, SrcLoc loc) {
+  switch (from.enter_as) {
+    case Enter::wired: s.wire(t.ENBL_ENTER, from.enter, loc); break;
+    case Enter::saved: s.constant(t.ENBL_ENTER, from.enter.value); break;
+    case Enter::tunable: s.tunable(t.ENBL_ENTER, from.enter.value != 0, {}, loc); break;
+  }
+  s.wire(t.LO_LIM, from.lo, loc);
+  s.wire(t.HI_LIM, from.hi, loc);
+  s.wire(t.LOAD, from.load, loc);
+  s.wire(t.LOAD_VAL, from.value, loc);
+}
+
 // A sampled setting: its saved tunable (initial value, own limits, service
 // names) and its sources.
 SampledTune& sampled(SheetDecl& s, PassSeq& q, std::string_view name, double init, double min, double max,

@@ -24,6 +24,7 @@
 //   _R160_TASK_69  automatic test flag and the speed floors
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/config/config_lists.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -38,8 +39,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-constexpr int kStoredAction = 2;  // qualifier S: set by the request, cleared by the reset
 
 std::string tss(int p, const char* pin) { return "VANTAT92_IO.TSS_0" + std::to_string(p) + "." + pin; }
 
@@ -105,7 +104,7 @@ void open_wire_test(SheetDecl& s, PassSeq& q, int p) {
   // held request; cleared by the end of the test, a proximity probe or a
   // turning probe.
   auto& chk = s.add<BActionN<3, 3>>("OPEN_CHK" + d, q);
-  s.tunable(chk.ACT_Q, kStoredAction, 1, 8);
+  s.tunable(chk.ACT_Q, action_q::kStored, 1, 8);
   s.wire(chk.D_TIME, 1.0);
   s.wire(chk.IN[0], "OPENWIRE" + d + ".OUT_1");
   s.wire(chk.IN[1], "REPEAT" + d + ".ONE_SHOT");

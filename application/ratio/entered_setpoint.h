@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "application/common/entry_range.h"
 #include "application/ratio/process_setpoint.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -56,9 +57,6 @@ struct Instance {
 
 namespace detail {
 
-// Limits of a value taken from Modbus, before the setpoint range.
-inline constexpr double kModLimit = 20000;
-
 // An OR of the given sources followed by `spare` fixed-false inputs.
 template <int N>
 void or_of(SheetDecl& s, const char* name, PassSeq& q, const std::vector<std::string>& src, int spare) {
@@ -96,47 +94,23 @@ inline void declare(SheetDecl& s, Instance i) {
     held = "M1_AW2_Z_DIV.DIVIDE";
   }
   s.add<UpperFirstLimiter>("M1_SP_LMT", q, {held, i.min, i.max});
-  auto& m1 = s.add<SampledTune>("M1_SMP_TUN", q);
-  s.tunable(m1.TUNE, 0, -kModLimit, kModLimit);
-  s.wire(m1.ENBL_ENTER, 0);
-  s.wire(m1.LO_LIM, i.min);
-  s.wire(m1.HI_LIM, i.max);
-  s.wire(m1.LOAD, "SAMPLEMOD1.ZMINUS1_B");
-  s.wire(m1.LOAD_VAL, "M1_SP_LMT.A_LIMITER");
-  s.add<ACompare>("M1_EQUAL", q, {"M1_SP_LMT.A_LIMITER", "M1_SMP_TUN.SAMP_TUNE", 0});
-  // Changed while the link is healthy and its scale steady.
-  if (i.chg_os[0] != '\0')
-    s.add<Nor<3>>("M1_CHANGED", q, {i.chg_os, i.link_alarm, "M1_EQUAL.A_EQUAL"});
-  else
-    s.add<Nor<2>>("M1_CHANGED", q, {i.link_alarm, "M1_EQUAL.A_EQUAL"});
-  s.add<Delay>("M1_DELAY", q, {"M1_CHANGED.NOR", i.aw_dly, 0});
-  s.add<Or<2>>("MOD1_GO_TO", q, {i.mod_go, "M1_DELAY.DELAY"});
-  s.add<And<2>>("USE_MOD1", q, {i.use_mod1, "MOD1_GO_TO.OR"});
-  // A change of the scale ends and spends the Modbus pulse.
-  auto& pls = s.add<OneShot>("M1_PLS", q, {"USE_MOD1.AND", 1});
-  if (i.chg_os[0] != '\0')
-    s.wire(pls.RST, i.chg_os);
-  else
-    s.wire(pls.RST, 0);
+  entry_range::modbus_go(s, q,
+                         {.min = i.min,
+                          .max = i.max,
+                          .scale_change = i.chg_os,
+                          .link_alarm = i.link_alarm,
+                          .aw_dly = i.aw_dly,
+                          .mod_go = i.mod_go,
+                          .go_coil_first = true,
+                          .use_mod1 = i.use_mod1});
   s.add<LatchR>("GOTO_M1_SP", q, {"M1_PLS.ONE_SHOT", "RST_M1_Z.ZMINUS1_B"});
 
   // Display value: a rejected entry reverts to the last accepted one.
-  auto& entry = s.add<SampledTune>(entry_name, q);
-  s.tunable(entry.TUNE, 0, -1e30, 1e30, {.item = i.entry_item, .write_level = 1});
-  s.constant(entry.ENBL_ENTER, 1);
-  s.wire(entry.LO_LIM, -1e38);
-  s.wire(entry.HI_LIM, 1e38);
-  s.wire(entry.LOAD, "SAMPLE_Z.ZMINUS1_B");
-  s.wire(entry.LOAD_VAL, "ENTR_SP_Z.ZMINUS1");
+  entry_range::entered(s, q, entry_name, 0, -1e30, 1e30,
+                       {.lo = -1e38, .hi = 1e38, .accepted = "ENTR_SP_Z.ZMINUS1"},
+                       {.item = i.entry_item, .write_level = 1});
   // Both ends of the range are valid entries.
-  s.add<ACompare>("SP_MIN", q, {i.min, value, 0});
-  s.add<Not>("MIN_NOT_EQUAL", q, {"SP_MIN.A_EQUAL"});
-  s.add<And<2>>("SP_BLW_MIN", q, {"SP_MIN.A_COMPARE", "MIN_NOT_EQUAL.NOT"});
-  s.add<ACompare>("SP_MAX", q, {value, i.max, 0});
-  s.add<Not>("MAX_NOT_EQUAL", q, {"SP_MAX.A_EQUAL"});
-  s.add<And<2>>("SP_ABV_MAX", q, {"SP_MAX.A_COMPARE", "MAX_NOT_EQUAL.NOT"});
-  s.add<Or<2>>("INVALID_SP", q, {"SP_BLW_MIN.AND", "SP_ABV_MAX.AND"});
-  s.add<Not>("NOT_LIMITED", q, {"INVALID_SP.OR"});
+  entry_range::declare(s, q, i.min, value, i.max);
   // A go counts only for a valid value.
   s.add<And<2>>("GOTO_CMD", q, {i.tun_ok, "NOT_LIMITED.NOT"});
   s.add<OneShot>("H_SER_OK", q, {"GOTO_CMD.AND", 0.5, 0});

@@ -8,6 +8,7 @@
 // come under ratio control, when it is no longer configured, or when the
 // request is withdrawn while the PID is not in control. Once on, the PID may
 // come into and out of control without ending it.
+#include "application/common/action_q.h"
 #include "blocks/action_n.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr const char* CTRL_EN = "CNFG_EXT_DMD.DMD_CTRL_EN.B_NAME";
-constexpr int kStored = 2;  // action qualifier: reset forces false, else set, else hold
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
@@ -65,7 +65,7 @@ void declare_EXT_DMD_ACTIVE(AppDecl& app) {
   s.wire(s.block<ZMinus1B>("ENTER_FULL_Z", RateGroup::R160).IN, "ENTER_FULL.B_ACTION");
   s.add<Not>("ENTER_FULL_NOT", q, {"ENTER_FULL_Z.ZMINUS1_B"});
   s.add<And<3>>("NOT_ADM", q, {"ADM_LP_PERM.B_SW", in("EXT_NOT_ACTIVE.NOT"), "ENTER_FULL_NOT.NOT"});
-  auto& full = s.add<BActionN<2, 4>>("ENTER_FULL", q, {kStored, 0, "NOT_ACTIV.AND"});
+  auto& full = s.add<BActionN<2, 4>>("ENTER_FULL", q, {action_q::kStored, 0, "NOT_ACTIV.AND"});
   s.constant(full.IN[1], 0);
   s.wire(full.RST[0], "IFACE_OUT_RATIO.ON_RATIO.B_NAME");
   s.wire(full.RST[1], "NOT_EXTRACT.AND");

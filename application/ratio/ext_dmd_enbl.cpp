@@ -10,6 +10,8 @@
 // the demand is enabled whenever it is used. The inhibit list names the first
 // reason that keeps the demand out of use, re-evaluated every pass, without
 // clearing the latch.
+#include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -26,7 +28,6 @@ namespace {
 
 constexpr const char* CTRL_EN = "CNFG_EXT_DMD.DMD_CTRL_EN.B_NAME";
 constexpr const char* USED = "CNFG_EXT_DMD.USE_EXT_DMD.B_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
@@ -58,7 +59,7 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
   s.add<OneShot>("ENA_EXT_OS", q, {"GO_BACKAUTO.OR", 1.0, 0});
   auto& pulse = s.add<EnabledGroup>("DMD_CTRL_EN:PLS_ENABL", q, {CTRL_EN});
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "ENABLED.LATCH_R");
-  s.add<BAction>("PLS_ENABL", pulse.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", pulse.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   out.add<BName>("PLS_ENABL", q, {"EXT_DMD_ENBL.PLS_ENABL.B_ACTION"});
   app.sheet("IFACE_IN_EXT").add<BName>("MAN_ENABLED", q, {"EXT_DMD_ENBL.PLS_ENABL.B_ACTION"});
 
@@ -84,7 +85,7 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
                            "EXT_ENBL.EXT_DMD_ENBL.AND"});
   s.constant(en.IN[3], 0);
   auto& on_pulse = s.add<EnabledGroup>("DMD_CTRL_EN:PLS_ON", q, {CTRL_EN});
-  s.add<BAction>("PLS_ON", on_pulse.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", on_pulse.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
 
   auto& dis = s.add<Or<17>>("OR_DISABLE", q,
                             {"BI_OFF.B_ACTION",
@@ -120,10 +121,12 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
   // _R160_TASK_90, first: the enable contact's edges (only with enable
   // commands; lost while remote), and the display flags.
   q = {RateGroup::R160, 90, 100};
-  s.add<Not>("CI_NOT", q, {in("ENBL_DI.B_NAME")});
-  auto& edges = s.add<EnabledGroup>("DMD_CTRL_EN:BI", q, {CTRL_EN});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", in("REMOTE.B_NAME"), 0, 0});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, in("ENBL_DI.B_NAME"), in("REMOTE.B_NAME"), 0, 0});
+  family_enbl::contact_edges(s, q,
+                             {.group = "DMD_CTRL_EN:BI",
+                              .enable = CTRL_EN,
+                              .contact = in("ENBL_DI.B_NAME"),
+                              .remote = in("REMOTE.B_NAME"),
+                              .off_first = true});
   s.add<Or<3>>("SEL_INHIB", q, {in("ISOCH_CTRL.B_NAME"), in("STEP_NSD.B_NAME"), "INHIBITED.LATCH1"});
   s.add<BSw>("INHIBIT", q, {CTRL_EN, "SEL_INHIB.OR", "INHIBITED.LATCH1"});
   s.add<Not>("NO_EXT", q, {USED});

@@ -4,6 +4,7 @@
 // a clearing command; lower and raise act only while the remote demand does
 // not stand at its value. Held for the fast-rate delay, a command continues
 // at the fast rate.
+#include "application/common/action_q.h"
 #include "application/ratio/process_setpoint.h"
 #include "blocks/action_n.h"
 #include "blocks/charts.h"
@@ -14,8 +15,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-constexpr int kPulse = 5;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
@@ -31,8 +30,8 @@ void declare_EXT_DMD_R_L(AppDecl& app) {
   auto& contacts = s.add<EnabledGroup>("USE_EXT_DMD:CONTACTS", q, {"CNFG_EXT_DMD.USE_EXT_DMD.B_NAME"});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {in("LWR_CONT.B_NAME"), 0.01, 0.01});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {in("RAISE_CONT.B_NAME"), 0.01, 0.01});
-  s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
-  s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_L", contacts.members, {action_q::kPulse, 0, "DI_LWR_DLY.DELAY", 0, 0, 0});
+  s.add<BAction>("PLS_R", contacts.members, {action_q::kPulse, 0, "DI_RSE_DLY.DELAY", 0, 0, 0});
   process_setpoint::contact_latches(s, contacts.members, lwr, rse, lwr_mod, rse_mod);
   s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", in("SEL_CONT.B_NAME"), "RST_LOW.B_ACTION"});
   s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", in("SEL_CONT.B_NAME"), "RST_RAISE.B_ACTION"});

@@ -7,6 +7,8 @@
 // function) it is enabled whenever it is configured. The inhibit list names
 // the first reason that keeps it out of use, re-evaluated every pass. With a
 // failed process value a ratio-mode entry enables the manual demand instead.
+#include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr const char* CTRL_EN = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT.") + pin; }
 
@@ -32,10 +33,8 @@ void declare_EXT_ENBL(AppDecl& app) {
 
   // _R160_TASK_81, after the activation's terms: command edges and sources.
   PassSeq q{RateGroup::R160, 81, 300};
-  s.add<Not>("CI_NOT", q, {in("EXT_ENBL_DI.B_NAME")});
-  auto& edges = s.add<EnabledGroup>("EXT_CTRL_EN:BI", q, {CTRL_EN});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, in("EXT_ENBL_DI.B_NAME"), in("REMOTE.B_NAME"), 0, 0});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", in("REMOTE.B_NAME"), 0, 0});
+  family_enbl::contact_edges(
+      s, q, {.group = "EXT_CTRL_EN:BI", .enable = CTRL_EN, .contact = in("EXT_ENBL_DI.B_NAME"), .remote = in("REMOTE.B_NAME")});
   s.add<Not>("NO_CF", q, {in("ENBL_CONT_USED.B_NAME")});
   auto& en = s.add<Or<5>>("OR_ENABLE", q,
                           {"BI_ON.B_ACTION", "RMT_EXT_EN.EXT_EN.AND", in("MOD_EXT_ENBL.B_NAME"), 0,
@@ -120,9 +119,9 @@ void declare_EXT_ENBL(AppDecl& app) {
   // With enable commands: the latch (reset wins) and its pulse one pass after
   // it sets; without, the controller is enabled while configured.
   auto& latch = s.add<EnabledGroup>("EXT_CTRL_EN:LATCH", q, {CTRL_EN});
-  s.add<BAction>("PLS_ON", latch.members, {kPulse, 0, "ENBL_OR.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", latch.members, {action_q::kPulse, 0, "ENBL_OR.OR", 0, 0, 0});
   s.add<LatchR>("ENABLED", latch.members, {"PLS_ON.B_ACTION", "OR_DISABLE.OR"});
-  s.add<BAction>("PLS_ENABL", latch.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", latch.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   s.add<BSw>("EXT_EN", q, {CTRL_EN, "ENABLED.LATCH_R", in("USE_EXT.B_NAME")});
   out.add<BName>("EXT_ENABLED", q, {"EXT_ENBL.EXT_EN.B_SW"});
   out.add<BName>("PLS_ENABL", q, {"EXT_ENBL.PLS_ENABL.B_ACTION"});

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "application/common/action_q.h"
 #include "application/common/chart.h"
 #include "application/ratio/valve_limiter_chart.h"
 #include "blocks/action_n.h"
@@ -30,7 +31,6 @@ constexpr const char* ANY_ADM_MAP_USED = "IFACE_OUT_VLV.ANY_ADM_MAP_USED.AND";
 constexpr const char* RATIO_LIM_ACTIVE = "IFACE_IN_VLV.RATIO_LIM_ACTIVE.B_NAME";
 constexpr const char* PV_FLT = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME";
 constexpr const char* PV_FLD_MAN_P = "IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME";
-constexpr int kPlain = 1, kLimited = 3, kStoredLimited = 8, kPulse = 5;
 
 void declare_LPLM(AppDecl& app) {
   SheetDecl& s = app.sheet("LPLM");
@@ -59,7 +59,7 @@ void declare_LPLM(AppDecl& app) {
   s.add<OneShot>("P_RST_OS", q, {"EXT_DMD_RAMP.P_RESETTING_NOT.NOT", 0.48, 0});
   // True for 0.48 s from either pulse; only a clear re-arms it.
   auto& off = s.add<BActionN<2, 3>>("EXT_OFF_B_ACTION", q,
-                                     {kStoredLimited, 0.48, "EXT_OFF_OS.ONE_SHOT", "P_RST_OS.ONE_SHOT"});
+                                    {action_q::kStoredLimited, 0.48, "EXT_OFF_OS.ONE_SHOT", "P_RST_OS.ONE_SHOT"});
   s.wire(off.RST[0], "ON_RATIO_DLY.DELAY");
   s.wire(off.RST[1], "IFACE_OUT_EXT.EXT_ENABLED.B_NAME");
   s.wire(off.RST[2], "IFACE_OUT_EXT_DMD.DMD_ENABLED.B_NAME");
@@ -83,12 +83,13 @@ void declare_LPLM(AppDecl& app) {
   q = {RateGroup::R160, 106, 500};
   s.add<Or<2>>("R_L", q, {"LP_LIMTER.CLS_LMTR.OR", "LP_LIMTER.OPN_LMTR.OR"});
   s.add<Or<2>>("R_L_OR", q, {"R_L.OR", "LP_LIMTER.H_SER_OK.ONE_SHOT"});
-  chart::condition(s, "A00_C2", q, {"SPDC.A00_STEP.SFC_STEP"}, {"LP_LIM_0_AT_RST.AND", 0}, {kPulse});
+  chart::condition(s, "A00_C2", q, {"SPDC.A00_STEP.SFC_STEP"}, {"LP_LIM_0_AT_RST.AND", 0}, {action_q::kPulse});
   chart::condition(s, "A00_C3", q, {"R_L_OR.OR"});
   chart::condition(s, "A00_C4", q, {"SPDC.A00_STEP.SFC_STEP"},
-                   {"IFACE_OUT_RATIO.EXTRACTION_ONLY.B_NAME", "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT"}, {kLimited, 0.48});
+                   {"IFACE_OUT_RATIO.EXTRACTION_ONLY.B_NAME", "IFACE_OUT_EXT_DMD.NOT_F_DECUP.NOT"},
+                   {action_q::kLimited, 0.48});
   s.add<Delay>("DLY", q, {"A00_STEP.SFC_STEP", 0, 2.0});
-  chart::condition(s, "A01_C3", q, {STRT_SEQ_RST}, {"DLY.DELAY", NO_ADM_MAP, 0}, {kPulse});
+  chart::condition(s, "A01_C3", q, {STRT_SEQ_RST}, {"DLY.DELAY", NO_ADM_MAP, 0}, {action_q::kPulse});
   chart::condition(
       s, "A01_C4", q, {"START.V1_STRT.ONE_SHOT"},
       {vlv("STRT_SEQ_CMPL"), vlv("STRT_SEQ_OVSPD"), vlv("STRT_SEQ_OVSPD_RST"), vlv("STRT_SEQ_RUN_BK"),
@@ -98,7 +99,8 @@ void declare_LPLM(AppDecl& app) {
   chart::condition(
       s, "A01_C6", q, {"EXT_OFF_B_ACTION.B_ACTION"},
       {RATIO_LIM_ACTIVE, "R_L.OR", "EXT_ENBL.LP_AUTO_ABORT.ONE_SHOT", "IFACE_OUT_RATIO.ANY_ADM_TURB.B_NAME"});
-  for (const char* c : {"A01_C7", "A02_C6", "A02B_C6"}) chart::condition(s, c, q, {PV_FLT}, {PV_FLD_MAN_P}, {kPulse});
+  for (const char* c : {"A01_C7", "A02_C6", "A02B_C6"})
+    chart::condition(s, c, q, {PV_FLT}, {PV_FLD_MAN_P}, {action_q::kPulse});
   for (const char* c : {"A02_C3", "A02B_C3", "A04_C3"})
     chart::condition(s, c, q, {"R_L.OR", "LP_LIMTER.H_SER_OK.ONE_SHOT"}, {"A01_STEP.SFC_STEP"});
   s.wire(s.block<ZMinus1B>("ZATMAX", RateGroup::R160).IN, "IFACE_OUT_VLV.LP_LMT_AT_MAX.B_NAME");
@@ -107,7 +109,7 @@ void declare_LPLM(AppDecl& app) {
   chart::condition(s, "A02B_C4", q, {"LP_RAMP_P_LIM_SW.B_SW", 0}, {"A00_C4.B_ACTION", 0});
   chart::condition(s, "A02B_C5", q, {"RATIO_LIM_OFF_AND.AND"}, {0});
   valve_limiter_chart::shutdown_conditions(s, q);
-  chart::condition(s, "A04_C4", q, {"EXT_ADM_PV_FLT_NOT.NOT"}, {PV_FLD_MAN_P}, {kPulse});
+  chart::condition(s, "A04_C4", q, {"EXT_ADM_PV_FLT_NOT.NOT"}, {PV_FLD_MAN_P}, {action_q::kPulse});
 
   const auto b = chart::action;
   chart::step(s, "A00_STEP", q, {b("A00_C2"), b("A00_C3"), b("A00_C4")}, {"A02_STEP", "A01_STEP", "A02B_STEP"}, true);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/alarms.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
@@ -41,8 +43,6 @@ struct Differences {
 
 inline std::string in(const Differences& d, const std::string& pin) { return "IFACE_IN_" + std::string(d.x) + "." + pin; }
 
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
-
 inline void declare_enable(AppDecl& app, const Differences& d) {
   const std::string x = d.x, sheet = x + "_ENBL", ctrl_en = in(d, x + "_CTRL_EN.B_NAME");
   SheetDecl& s = app.sheet(sheet);
@@ -52,17 +52,14 @@ inline void declare_enable(AppDecl& app, const Differences& d) {
   // controls enables it directly.
   PassSeq q = d.r160;
   const std::string contact = in(d, x + "_ENBL_DI.B_NAME"), remote = in(d, "REMOTE.B_NAME");
-  s.add<Not>("CI_NOT", q, {contact});
-  auto& edges = s.add<EnabledGroup>(x + "_CTRL_EN:BI", q, {ctrl_en});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, contact, remote, 0, 0});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", remote, 0, 0});
+  family_enbl::contact_edges(s, q, {.group = x + "_CTRL_EN:BI", .enable = ctrl_en, .contact = contact, .remote = remote});
   s.add<Not>("NO_CF", q, {in(d, "ENBL_CONT_USED.B_NAME")});
   auto& en = s.add<Or<6>>("OR_ENABLE", q,
                           {"BI_ON.B_ACTION", d.remote_enable, in(d, "MOD_" + x + "_ENBL.B_NAME"),
                            in(d, x + "_ENB.B_NAME"), 0, "IFACE_OUT_RATIO." + x + "_CTRL_EN.B_NAME"});
   s.constant(en.IN[4], 0);
   auto& pls = s.add<EnabledGroup>(x + "_CTRL_EN:PLS_ON", q, {ctrl_en});
-  s.add<BAction>("PLS_ON", pls.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", pls.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   s.add<Not>("NO_" + x, q, {in(d, "USE_" + x + ".B_NAME")});
   out.add<BName>("NOT_USED", q, {sheet + ".NO_" + x + ".NOT"});
   s.add<Not>("NO_" + x + "_CTR", q, {ctrl_en});
@@ -77,7 +74,7 @@ inline void declare_enable(AppDecl& app, const Differences& d) {
   s.wire(s.block<ZMinus1B>("ZENABLED", RateGroup::R80).IN, "ENABLED.LATCH_R");
   auto& latch = s.add<EnabledGroup>(x + "_CTRL_EN:LATCH", q, {ctrl_en});
   s.add<LatchR>("ENABLED", latch.members, {"PLS_ON.B_ACTION", "OR_DISABLE.OR"});
-  s.add<BAction>("PLS_ENABL", latch.members, {kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
+  s.add<BAction>("PLS_ENABL", latch.members, {action_q::kPulse, 0, "ZENABLED.ZMINUS1_B", 0, 0, 0});
   s.add<BSw>(x + "_EN", q, {ctrl_en, "ENABLED.LATCH_R", in(d, "USE_" + x + ".B_NAME")});
   out.add<BName>(x + "_ENABLED", q, {sheet + "." + x + "_EN.B_SW"});
   out.add<BName>("PLS_ENABL", q, {sheet + ".PLS_ENABL.B_ACTION"});

@@ -10,12 +10,13 @@
 #pragma once
 #include <string>
 
+#include "application/common/action_q.h"
+#include "application/common/family_r_l.h"
 #include "application/common/rates.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
-#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/ramps.h"
@@ -59,7 +60,6 @@ inline std::string n(const Instance& i, const std::string& pattern) {
 }
 
 constexpr float kStepRate = 32500;  // units per second: a jump
-constexpr int kStored = 2, kPulse = 5;
 
 // The latches of the lower and raise contacts (RST_LOW, RST_RAISE) among a
 // group's members: each set by its own contact's pulse (PLS_L, PLS_R) and
@@ -67,11 +67,11 @@ constexpr int kStored = 2, kPulse = 5;
 // other contact's pulse.
 inline void contact_latches(SheetDecl& s, BlockGroup& members, const std::string& lwr, const std::string& rse,
                             const std::string& lwr_mod, const std::string& rse_mod, SrcLoc loc = SrcLoc::current()) {
-  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", members, {kStored, 0, "PLS_L.B_ACTION", rse_mod}, loc);
+  auto& rl = s.add<BActionN<1, 4>>("RST_LOW", members, {action_q::kStored, 0, "PLS_L.B_ACTION", rse_mod}, loc);
   s.constant(rl.RST[1], 0);
   s.wire(rl.RST[2], lwr, loc);
   s.wire(rl.RST[3], "PLS_R.B_ACTION", loc);
-  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", members, {kStored, 0, "PLS_R.B_ACTION", lwr_mod}, loc);
+  auto& rr = s.add<BActionN<1, 4>>("RST_RAISE", members, {action_q::kStored, 0, "PLS_R.B_ACTION", lwr_mod}, loc);
   s.constant(rr.RST[1], 0);
   s.wire(rr.RST[2], rse, loc);
   s.wire(rr.RST[3], "PLS_L.B_ACTION", loc);
@@ -120,9 +120,9 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   q = {RateGroup::R80, i.task80, 200};
   auto& contacts = s.add<EnabledGroup>(n(i, "USE_%:CONTACTS"), q, {n(i, "IFACE_IN_%.USE_%.B_NAME")});
   s.add<Delay>("DI_LWR_DLY", contacts.members, {n(i, "IFACE_IN_%.%_LWR_CONT.B_NAME"), 0.01, 0.01});
-  s.add<BAction>("PLS_L", contacts.members, {kPulse, 0, "DI_LWR_DLY.DELAY"});
+  s.add<BAction>("PLS_L", contacts.members, {action_q::kPulse, 0, "DI_LWR_DLY.DELAY"});
   s.add<Delay>("DI_RSE_DLY", contacts.members, {n(i, "IFACE_IN_%.%_RAISE_CONT.B_NAME"), 0.01, 0.01});
-  s.add<BAction>("PLS_R", contacts.members, {kPulse, 0, "DI_RSE_DLY.DELAY"});
+  s.add<BAction>("PLS_R", contacts.members, {action_q::kPulse, 0, "DI_RSE_DLY.DELAY"});
   contact_latches(s, contacts.members, lwr, rse, lwr_mod, rse_mod);
   s.add<And<3>>("RMT_LCL_L", q, {"DI_LWR_DLY.DELAY", sel_cont, "RST_LOW.B_ACTION"});
   s.add<And<3>>("RMT_LCL_R", q, {"DI_RSE_DLY.DELAY", sel_cont, "RST_RAISE.B_ACTION"});
@@ -150,16 +150,11 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
   // until disabled, raised, lowered, the power-up pulse, the PID leaving
   // control or the remote setpoint enabled; each enabling clears the step.
   q = {RateGroup::R80, i.task80, 400};
-  auto& go = s.add<HmiVal<3, 1>>("GO_STEP_SP", q);
-  const char* items[] = {"QT_STEP", "QT_ENABLE_STEP", "QT_DISABLE_STEP"};
-  for (std::size_t k = 0; k < 3; ++k) {
-    s.named(go.IN[k]);
-    s.service(go.IN[k], {.item = items[k]});
-  }
+  family_r_l::step_commands(s, q);
   s.add<Or<3>>(n(i, "%_BOTH"), q, {"AND_LOWER.AND", pwr_up, "AND_RAISE.AND"});
   s.add<Not>(n(i, "NOT_%_CTRL"), q, {n(i, "IFACE_IN_%.%_INCTRL.B_NAME")});
   auto& ena = s.add<BActionN<1, 4>>("IFENA_STEPTEST", q);
-  s.tunable(ena.ACT_Q, kStored, 1, 8);
+  s.tunable(ena.ACT_Q, action_q::kStored, 1, 8);
   s.wire(ena.D_TIME, 0.5);
   s.wire(ena.IN[0], "GO_STEP_SP.OUT_2");
   s.wire(ena.RST[0], "GO_STEP_SP.OUT_3");
@@ -169,13 +164,7 @@ inline void declare_r_l(AppDecl& app, const Instance& i) {
 
   // 80 ms, after the step pulse: the step, limited to the setpoint range.
   q = {RateGroup::R80, i.task80, 600};
-  auto& step = s.add<SampledTune>("SP_STEP", q);
-  s.tunable(step.TUNE, 0, -100, 100, {.item = "QT_STEP_AMOUNT", .write_level = 2});
-  s.wire(step.ENBL_ENTER, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LO_LIM, "INV_LMT.MULTIPLY");
-  s.wire(step.HI_LIM, "STEP_LIMIT.MULTIPLY");
-  s.wire(step.LOAD, "IFENA_STEPTEST.B_ACTION");
-  s.wire(step.LOAD_VAL, 0);
+  family_r_l::step_amount(s, q);
   s.add<Add<2>>("ADD_STEP", q, {n(i, "%_SETPT.SETPT_Z.ZMINUS1"), "SP_STEP.SAMP_TUNE"});
   s.add<UpperFirstLimiter>("STEP_SP_LMT", q, {"ADD_STEP.ADD", min_sp, max_sp});
 

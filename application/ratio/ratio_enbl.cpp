@@ -6,6 +6,7 @@
 // with neither P source active, and speed control lost while on the map.
 // Every 10 ms the speed PID's output is compared with the S feedback it should
 // produce; a difference while speed has priority means speed control is lost.
+#include "application/common/action_q.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
 constexpr const char* CSD = "IFACE_OUT_START.CSD_ENABLED.B_NAME";
 
 void declare_RATIO_ENBL(AppDecl& app) {
@@ -37,7 +37,7 @@ void declare_RATIO_ENBL(AppDecl& app) {
   s.constant(or_en.IN[1], 0);
   s.add<Not>("NOT_NSD", q, {CSD});
   s.add<And<2>>("ENBL_RATIO", q, {"OR_ENABLE.OR", "NOT_NSD.NOT"});
-  s.add<BAction>("PLS_ON", q, {kPulse, 0, "ENBL_RATIO.AND", 0, 0, 0});
+  s.add<BAction>("PLS_ON", q, {action_q::kPulse, 0, "ENBL_RATIO.AND", 0, 0, 0});
   s.add<Or<3>>("DIS_MAN_P", q,
                {"EXT_DMD_ENBL.BI_OFF.B_ACTION", "IFACE_IN_EXT_DMD.MOD_EXT_DIS.B_NAME", "IFACE_IN_EXT_DMD.DIS.B_NAME"});
   s.add<And<2>>("P_ONLY", q, {"DIS_MAN_P.OR", "EXT_ENBL.OR_DISABLE.OR"});

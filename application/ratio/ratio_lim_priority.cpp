@@ -10,6 +10,8 @@
 #include <array>
 #include <string>
 
+#include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "blocks/charts.h"
 #include "blocks/enabled_group.h"
 #include "blocks/latches.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-constexpr int kPulse = 5;  // action qualifier: one pass on the rising edge
 constexpr const char* MODE_INDEX = "RATIO_LIM.MODE_MUX_OFFSET.I_ADD";  // the previous pass's mode + 1
 constexpr const char* PRIO = "MODE_PRIO_SEL.B_MUX_N_1";
 constexpr const char* NOT_PRIO = "PRIO_FALSE.NOT";
@@ -115,16 +116,17 @@ void declare_RATIO_LIM_PRIORITY(AppDecl& app) {
   // _R160_TASK_93: the mode-0 priority. Contact edges count while extraction
   // control is enabled and not remote; at power-up the configured priority.
   q = {RateGroup::R160, 93, 300};
-  s.add<Not>("CI_NOT", q, {"BI_MUX.PRIORITY_SEL.B_NAME"});
-  auto& edges = s.add<EnabledGroup>("EXT_CTRL_EN:BI", q, {"IFACE_IN_EXT.EXT_CTRL_EN.B_NAME"});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "CI_NOT.NOT", "IFACE_IN_EXT.REMOTE.B_NAME", 0, 0});
-  s.add<BAction>("BI_ON", edges.members,
-                 {kPulse, 0, "BI_MUX.PRIORITY_SEL.B_NAME", "IFACE_IN_EXT.REMOTE.B_NAME", 0, 0});
+  family_enbl::contact_edges(s, q,
+                             {.group = "EXT_CTRL_EN:BI",
+                              .enable = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME",
+                              .contact = "BI_MUX.PRIORITY_SEL.B_NAME",
+                              .remote = "IFACE_IN_EXT.REMOTE.B_NAME",
+                              .off_first = true});
   s.add<Or<3>>("EXT_PRIO_REQ", q, {"IFACE_IN_RATIO.MODE_0_PRIO_CMD.OUT_2", "BI_OFF.B_ACTION", "MOD_BW.BW_CMD.SEL_69"});
   s.add<Or<3>>("SPEED_PRIO_REQ", q,
                {"IFACE_IN_RATIO.MODE_0_PRIO_CMD.OUT_1", "BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_68"});
-  s.add<BAction>("PLS_EXT", q, {kPulse, 0, "EXT_PRIO_REQ.OR", 0, 0, 0});
-  s.add<BAction>("PLS_SPEED", q, {kPulse, 0, "SPEED_PRIO_REQ.OR", 0, 0, 0});
+  s.add<BAction>("PLS_EXT", q, {action_q::kPulse, 0, "EXT_PRIO_REQ.OR", 0, 0, 0});
+  s.add<BAction>("PLS_SPEED", q, {action_q::kPulse, 0, "SPEED_PRIO_REQ.OR", 0, 0, 0});
   s.add<Not>("EXT_PRIO_CNFG", q, {"IFACE_IN_RATIO.PRIO_MODE_0.B_NAME"});
   s.add<BSw>("PWR_UP_SPD", q, {"RESET.PWR_UP_RST.ONE_SHOT", "IFACE_IN_RATIO.PRIO_MODE_0.B_NAME", "PLS_SPEED.B_ACTION"});
   s.add<BSw>("PWR_UP_EXT", q, {"RESET.PWR_UP_RST.ONE_SHOT", "EXT_PRIO_CNFG.NOT", "PLS_EXT.B_ACTION"});

@@ -5,6 +5,7 @@
 // is available. In the 10 ms group: the controllers a requested transfer
 // brings into control (each one's reset pulse), the forced return to mode 0
 // and the transfer inhibit.
+#include "application/common/action_q.h"
 #include "application/ratio/ratio_modes.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -16,8 +17,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 void declare_RATIO_MODE_REQ(AppDecl& app) {
   SheetDecl& s = app.sheet("RATIO_MODE_REQ");
@@ -51,7 +50,7 @@ void declare_RATIO_MODE_REQ(AppDecl& app) {
   // Mode 0: a rising request while mode 0 is not active. The contact's
   // opening edge is that of the previous pass (it is evaluated below).
   s.add<BActionN<5, 1>>("MODE_0_CMD", q,
-                        {kPulse, 0, "IFACE_IN_RATIO.MODE_0_REQ.B_NAME", "IFACE_IN_VLV.CSD_ENABLED.B_NAME",
+                        {action_q::kPulse, 0, "IFACE_IN_RATIO.MODE_0_REQ.B_NAME", "IFACE_IN_VLV.CSD_ENABLED.B_NAME",
                          prev("BI_OFF.B_ACTION"), "MOD_BW.BW_CMD.SEL_105", "EXT_ENBL.AUTO_DISBL_OR.OR",
                          "IFACE_OUT_RATIO.MODE_0_ENABLED.B_NAME"});
   auto& force = s.add<And<2>>("ALLOW_MODE0_FORCE", q, {"MODE_0_CMD.B_ACTION"});
@@ -61,8 +60,8 @@ void declare_RATIO_MODE_REQ(AppDecl& app) {
   const std::string contact = "BI_MUX.DECOUPLE_ENBL.B_NAME", remote = "IFACE_IN_EXT.REMOTE.B_NAME";
   s.add<Not>("BI_NOT", q, {contact});
   auto& edges = s.add<EnabledGroup>("EXT_CTRL_EN:BI", q, {"IFACE_IN_EXT.EXT_CTRL_EN.B_NAME"});
-  s.add<BAction>("BI_ON", edges.members, {kPulse, 0, contact, remote, 0, 0});
-  s.add<BAction>("BI_OFF", edges.members, {kPulse, 0, "BI_NOT.NOT", remote, 0, 0});
+  s.add<BAction>("BI_ON", edges.members, {action_q::kPulse, 0, contact, remote, 0, 0});
+  s.add<BAction>("BI_OFF", edges.members, {action_q::kPulse, 0, "BI_NOT.NOT", remote, 0, 0});
   // From mode 0 only to the configured mode, from an alternative mode only to 0.
   s.add<ISw>("CMD_MODE_SEL", q, {"RATIO_LIM.RATIO_LIM2.ALT_MODE_ACT", 0, "IFACE_IN_RATIO.MODE_SEL.I_NAME"});
   s.add<IName>("MODE_SEL", q, {"CMD_MODE_SEL.I_SW"});
@@ -73,8 +72,8 @@ void declare_RATIO_MODE_REQ(AppDecl& app) {
   s.add<Not>("SEL_MODE_UNAV", q, {"SEL_MODE_AVAIL.B_MUX_N_1"});
   s.add<BName>("MODE_UNAVAIL", q, {"SEL_MODE_UNAV.NOT"});
   s.add<BActionN<3, 4>>("ALT_MODE_CMD", q,
-                        {kPulse, 0, "IFACE_IN_RATIO.ALT_MODE_REQ.B_NAME", "BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_104",
-                         "IFACE_OUT_RATIO.ALT_MODE_ENABLED.B_NAME", "MODE_UNAVAIL.B_NAME",
+                        {action_q::kPulse, 0, "IFACE_IN_RATIO.ALT_MODE_REQ.B_NAME", "BI_ON.B_ACTION",
+                         "MOD_BW.BW_CMD.SEL_104", "IFACE_OUT_RATIO.ALT_MODE_ENABLED.B_NAME", "MODE_UNAVAIL.B_NAME",
                          "IFACE_IN_VLV.CSD_ENABLED.B_NAME", "RATIO_XFER.XFER_NOT_COMPLETE.NOT"});
   for (const ratio_modes::Column& c : ratio_modes::kColumns) {
     auto& flag = s.add<BMuxN1<6>>(c.name, q, {"MODE_SEL_I_ADD.I_ADD"});

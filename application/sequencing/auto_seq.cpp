@@ -2,6 +2,7 @@
 // sequence continues on a continue command (the run command itself, Modbus,
 // a setting, the contact closing outside remote mode, the display) and halts
 // on any halt source, with the configured halt at each idle step.
+#include "application/common/action_q.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-using seq_signals::kPulse;
 using seq_signals::REMOTE;
 
 void declare_AUTO_SEQ(AppDecl& app) {
@@ -20,25 +20,25 @@ void declare_AUTO_SEQ(AppDecl& app) {
 
   // _R80_TASK_19, right after the run command: its rising edge.
   PassSeq q = PassSeq::after(RateGroup::R80, "START.RUN_CMD");
-  s.add<BAction>("START", q, {kPulse, 0, "START.RUN_CMD.LATCH_R", 0, 0, 0});
+  s.add<BAction>("START", q, {action_q::kPulse, 0, "START.RUN_CMD.LATCH_R", 0, 0, 0});
 
   // _R80_TASK_19: the halt/continue contact (ignored in remote mode), the
   // continue and halt sources and the continue latch.
   q = {RateGroup::R80, 19, 2400};
   s.add<BName>("CONTACT", q, {"BI_MUX.HALT_CNTIN_CONT.B_NAME"});
   s.add<Not>("CI_NOT", q, {"CONTACT.B_NAME"});
-  s.add<BAction>("BI_OFF", q, {kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
-  s.add<BAction>("BI_ON", q, {kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
+  s.add<BAction>("BI_OFF", q, {action_q::kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
+  s.add<BAction>("BI_ON", q, {action_q::kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
   auto& enable = s.add<Or<5>>("OR_ENABLE", q, {"START.B_ACTION", "MOD_BW.BW_CMD.SEL_14"});
   s.tunable(enable.IN[2], false);
   s.wire(enable.IN[3], "BI_ON.B_ACTION");
   s.wire(enable.IN[4], "IFACE_IN_START.AUTO_EN.B_NAME");
-  s.add<BAction>("PLS_ON", q, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", q, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   s.add<Or<4>>("IDLE_STEPS", q,
                {"SPDC.A02_STEP.SFC_STEP", "SPDC.A04_STEP.SFC_STEP", "SPDC.A06_STEP.SFC_STEP",
                 "SPDC.A08_STEP.SFC_STEP"});
   s.add<Delay>("IH_AGAIN", q, {"SPDC.A02ASTEP.SFC_STEP", 0.16, 0.3});
-  s.add<BAction>("PLS_SEQ_OF", q, {kPulse, 0, "IDLE_STEPS.OR", "IH_AGAIN.DELAY", 0, 0});
+  s.add<BAction>("PLS_SEQ_OF", q, {action_q::kPulse, 0, "IDLE_STEPS.OR", "IH_AGAIN.DELAY", 0, 0});
   s.add<And<2>>("HALT_IDLE", q, {"PLS_SEQ_OF.B_ACTION", "AUTO_ENBL.AUTO_HALT.B_NAME"});
   auto& disable = s.add<Or<12>>("OR_DISABLE", q,
                                 {"BI_OFF.B_ACTION", "SHUTDOWNS.SD_SHOOT.ONE_SHOT", "MOD_BW.BW_CMD.SEL_13"});

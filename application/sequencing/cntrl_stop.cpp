@@ -6,6 +6,8 @@
 // at minimum load (or below the minimum governor speed less 5 rpm) and, where
 // configured, the stop completes into a trip. One second after both limiters
 // have closed the latch resets itself.
+#include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr const char* USE = "USE_STOP.B_NAME";
-using seq_signals::kPulse;
 using seq_signals::REMOTE;
 constexpr const char* STEAM_MAP = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
 constexpr const char* Z01 = "SPDC.Z01_STEP.SFC_STEP";
@@ -54,14 +55,11 @@ void declare_CNTRL_STOP(AppDecl& app) {
   // the generator-breaker open command.
   q = {RateGroup::R80, 19, 1500};
   s.add<BName>("CONTACT", q, {"BI_MUX.CONTL_SD_CONT.B_NAME"});
-  s.add<Not>("CI_NOT", q, {"CONTACT.B_NAME"});
-  auto& contacts = s.add<EnabledGroup>("USE_STOP:BI_ON", q, {USE});
-  s.add<BAction>("BI_ON", contacts.members, {kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
-  s.add<BAction>("BI_OFF", contacts.members, {kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
+  family_enbl::contact_edges(s, q, {.group = "USE_STOP:BI_ON", .enable = USE, .contact = "CONTACT.B_NAME", .remote = REMOTE});
   auto& en = s.add<Or<4>>("OR_ENABLE", q, {"IFACE_IN_START.CNTRL_ST.B_NAME", "BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_3"});
   s.tunable(en.IN[3], false);
   auto& on = s.add<EnabledGroup>("USE_STOP:PLS_ON", q, {USE});
-  s.add<BAction>("PLS_ON", on.members, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", on.members, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   auto& dis = s.add<Or<10>>("OR_DISABLE", q,
                             {"BI_OFF.B_ACTION", "IFACE_IN_START.ANY_SD.B_NAME", "MOD_BW.BW_CMD.SEL_4", 0,
                              "NOT_USED.NOT", "SPDC.MV_REF.OR", "IFACE_IN_START.CSD_ABORT.B_NAME", "RST_LTCH.DELAY",

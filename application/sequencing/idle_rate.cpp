@@ -4,6 +4,7 @@
 // transitions, a forced move to minimum or a configuration without idle/rated
 // clears it. IDLE is the cleared latch where idle/rated is configured. Each
 // command gives a pulse to the chart, also when it repeats the state in force.
+#include "application/common/action_q.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-using seq_signals::kPulse;
 using seq_signals::REMOTE;
 
 void declare_IDLE_RATE(AppDecl& app) {
@@ -31,12 +31,12 @@ void declare_IDLE_RATE(AppDecl& app) {
   q = {RateGroup::R80, 26, 2000};
   s.add<BName>("CONTACT", q, {"BI_MUX.IDLE_RATED_CONT.B_NAME"});
   s.add<Not>("CI_NOT", q, {"CONTACT.B_NAME"});
-  s.add<BAction>("BI_ON", q, {kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
-  s.add<BAction>("BI_OFF", q, {kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
+  s.add<BAction>("BI_ON", q, {action_q::kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
+  s.add<BAction>("BI_OFF", q, {action_q::kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
   auto& enable = s.add<Or<4>>("OR_ENABLE", q, {"BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_11"});
   s.tunable(enable.IN[2], false);
   s.wire(enable.IN[3], "IFACE_IN_START.IR_EN.B_NAME");
-  s.add<BAction>("PLS_ON", q, {kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
+  s.add<BAction>("PLS_ON", q, {action_q::kPulse, 0, "OR_ENABLE.OR", 0, 0, 0});
   auto& disable = s.add<Or<9>>("OR_DISABLE", q,
                                {"BI_OFF.B_ACTION", "SHUTDOWNS.SD_SHOOT.ONE_SHOT", "MOD_BW.BW_CMD.SEL_12"});
   s.tunable(disable.IN[3], false);
@@ -48,15 +48,15 @@ void declare_IDLE_RATE(AppDecl& app) {
   s.add<LatchR>("RATED", q, {"PLS_ON.B_ACTION", "OR_DISABLE.OR"});
   s.add<Not>("RATE_LACT", q, {"RATED.LATCH_R"});
   s.add<And<2>>("IDLE", q, {"RATE_LACT.NOT", "IFACE_IN_START.USE_IDLE_RATED.B_NAME"});
-  s.add<BAction>("IDLE_SH", q, {kPulse, 0, "IDLE.AND", 0, 0, 0});
+  s.add<BAction>("IDLE_SH", q, {action_q::kPulse, 0, "IDLE.AND", 0, 0, 0});
   auto& repeat = s.add<Or<4>>("OR_PLS_RP", q, {"BI_OFF.B_ACTION", "MOD_BW.BW_CMD.SEL_12"});
   s.tunable(repeat.IN[2], false);
   s.wire(repeat.IN[3], "IFACE_IN_START.IR_DIS.B_NAME");
-  s.add<BAction>("PLS_OFF", q, {kPulse, 0, "OR_PLS_RP.OR", 0, 0, 0});
+  s.add<BAction>("PLS_OFF", q, {action_q::kPulse, 0, "OR_PLS_RP.OR", 0, 0, 0});
   s.add<And<2>>("REPEAT_OFF", q, {"IDLE.AND", "PLS_OFF.B_ACTION"});
   s.add<Or<2>>("IDLE_PLS", q, {"IDLE_SH.B_ACTION", "REPEAT_OFF.AND"});
   s.add<And<2>>("REPEAT_ON", q, {"PLS_ON.B_ACTION", "RATED.LATCH_R"});
-  s.add<BAction>("RATED_SH", q, {kPulse, 0, "RATED.LATCH_R", 0, 0, 0});
+  s.add<BAction>("RATED_SH", q, {action_q::kPulse, 0, "RATED.LATCH_R", 0, 0, 0});
   s.add<Or<2>>("RATED_PLS", q, {"REPEAT_ON.AND", "RATED_SH.B_ACTION"});
   s.add<Or<2>>("OR_ATMIN", q, {"SPDC.A01_STEP.SFC_STEP", "SPDC.A02_STEP.SFC_STEP"});
   s.add<And<2>>("TOMIN_IR", q, {"OR_ATMIN.OR", "IDLE.AND"});

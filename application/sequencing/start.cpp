@@ -7,6 +7,7 @@
 // which a shutdown, a stop condition or a shown start inhibit is present does
 // not latch. The inhibit display is rebuilt in every pass before the latch
 // while no run command exists, and freezes once one is given.
+#include "application/common/action_q.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_display.h"
 #include "blocks/arith.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-using seq_signals::kPulse;
 using seq_signals::ANY_SD;
 
 void declare_START(AppDecl& app) {
@@ -55,7 +55,7 @@ void declare_START(AppDecl& app) {
   // _R80_TASK_19: permissives, inhibit display, stop conditions, start
   // sources, the run command and the start pulse.
   q = {RateGroup::R80, 19, 2000};
-  s.add<BAction>("RST_START", q, {kPulse, 0, "SPDC.A00_STEP.SFC_STEP", 0, 0, 0});
+  s.add<BAction>("RST_START", q, {action_q::kPulse, 0, "SPDC.A00_STEP.SFC_STEP", 0, 0, 0});
   s.add<Or<2>>("OR_NOSTRT", q, {"NOT_STRTD.NOT", "ZPERM.ZMINUS1_B"});
   s.add<BName>("START_PERM", q, {"BI_MUX.START_PERM_CONT.B_NAME"});
   s.add<Not>("NO_BI_PERM", q, {"START_PERM.B_NAME"});
@@ -87,7 +87,7 @@ void declare_START(AppDecl& app) {
   // reference edge, the start pulse, idle and the started flags.
   q = {RateGroup::R80, 19, 2200};
   s.add<ACompare>("CP_REFNLUL", q, {"IFACE_OUT_SPEED.SPEED_REF.A_NAME", -1.0, 0});
-  s.add<BAction>("PLS_OFF", q, {kPulse, 0, "CP_REFNLUL.A_EQUAL", 0, 0, 0});
+  s.add<BAction>("PLS_OFF", q, {action_q::kPulse, 0, "CP_REFNLUL.A_EQUAL", 0, 0, 0});
   s.add<OneShot>("PULSE", q, {"RUN_CMD.LATCH_R", 1.0, 0});
   s.add<And<2>>("AND_H_MIN", q, {"SPDC.Z01_STEP.SFC_STEP", "SPDC.SR__GE_L1.A_COMPARE"});
   s.add<Or<3>>("IDLE", q, {"AND_H_MIN.AND", "SPDC.A01_STEP.SFC_STEP", "SPDC.A11_STEP.SFC_STEP"});

@@ -8,6 +8,7 @@
 // configured. COLD_TIMER (0 = hot, 1 = cold) interpolates the start delays and
 // rates; the remaining hot, cold and reset times and the hours since the trip
 // go to the display.
+#include "application/common/action_q.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-using seq_signals::kPulse;
 using seq_signals::ANY_SD;
 using seq_signals::TIMER_ON;
 constexpr const char* RUN_CMD = "START.RUN_CMD.LATCH_R";
@@ -87,14 +87,14 @@ void declare_TURB_TIME(AppDecl& app) {
 
   // Hot or cold by command: rising edges select hot, falling contact edges and
   // the cold commands select cold.
-  s.add<BAction>("PLS_HOT_CONT", q, {kPulse, 0, "IFACE_IN_START.SEL_HOT_CONT.B_NAME", 0, 0, 0});
-  s.add<BAction>("PLS_HOT_CMD", q, {kPulse, 0, "IFACE_IN_START.SEL_HOT.B_NAME", 0, 0, 0});
-  s.add<BAction>("PLS_HOT_MB", q, {kPulse, 0, "MOD_BW.BW_CMD.SEL_92", 0, 0, 0});
+  s.add<BAction>("PLS_HOT_CONT", q, {action_q::kPulse, 0, "IFACE_IN_START.SEL_HOT_CONT.B_NAME", 0, 0, 0});
+  s.add<BAction>("PLS_HOT_CMD", q, {action_q::kPulse, 0, "IFACE_IN_START.SEL_HOT.B_NAME", 0, 0, 0});
+  s.add<BAction>("PLS_HOT_MB", q, {action_q::kPulse, 0, "MOD_BW.BW_CMD.SEL_92", 0, 0, 0});
   s.add<Or<3>>("OR_HOT", q, {"PLS_HOT_CONT.B_ACTION", "PLS_HOT_CMD.B_ACTION", "PLS_HOT_MB.B_ACTION"});
   s.add<Not>("SEL_COLD_CONT", q, {"IFACE_IN_START.SEL_HOT_CONT.B_NAME"});
-  s.add<BAction>("PLS_COLD_CONT", q, {kPulse, 0, "SEL_COLD_CONT.NOT", 0, 0, 0});
-  s.add<BAction>("PLS_COLD_CMD", q, {kPulse, 0, "IFACE_IN_START.SEL_COLD.B_NAME", 0, 0, 0});
-  s.add<BAction>("PLS_COLD_MB", q, {kPulse, 0, "MOD_BW.BW_CMD.SEL_93", 0, 0, 0});
+  s.add<BAction>("PLS_COLD_CONT", q, {action_q::kPulse, 0, "SEL_COLD_CONT.NOT", 0, 0, 0});
+  s.add<BAction>("PLS_COLD_CMD", q, {action_q::kPulse, 0, "IFACE_IN_START.SEL_COLD.B_NAME", 0, 0, 0});
+  s.add<BAction>("PLS_COLD_MB", q, {action_q::kPulse, 0, "MOD_BW.BW_CMD.SEL_93", 0, 0, 0});
   s.add<Or<3>>("OR_COLD", q, {"PLS_COLD_CONT.B_ACTION", "PLS_COLD_CMD.B_ACTION", "PLS_COLD_MB.B_ACTION"});
   s.add<LatchR>("SEL_HOT", q, {"OR_HOT.OR", "OR_COLD.OR"});
   s.add<ASw>("BI_HOT", q, {"SEL_HOT.LATCH_R", 0, 100});

@@ -7,6 +7,7 @@
 // selection latches and their pulses move only on a generator set, and stay
 // reset until the setpoint sources are enabled after power-up. An entered
 // droop left invalid reverts to the last accepted value after a delay.
+#include "application/common/action_q.h"
 #include "application/common/entry_range.h"
 #include "application/common/settings.h"
 #include "blocks/arith.h"
@@ -30,13 +31,12 @@ constexpr const char* MIN_DROOP = "DROOP_SEL.SEL_MINDR.A_MIN";
 constexpr const char* MAX_DROOP = "DROOP_SEL.MAX_DROOP.A_NAME";
 constexpr const char* RAMP_PREV = "DROOP_SEL.DRP_SP_Z.ZMINUS1";
 constexpr const char* AT_ENTERED = "DROOP_SEL.AT_ENTERED_VAL_Z.ZMINUS1_B";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 // A one-pass pulse on the rising edge of `input`, evaluated only on a
 // generator set (otherwise its pins and its edge memory hold).
 void generator_pulse(SheetDecl& s, PassSeq& q, const char* name, Src input) {
   auto& on = s.add<EnabledGroup>(std::string("GEN_SET:") + name, q, {GEN_SET});
-  s.add<BAction>(name, on.members, {kPulse, 0, std::move(input), 0, 0, 0});
+  s.add<BAction>(name, on.members, {action_q::kPulse, 0, std::move(input), 0, 0, 0});
 }
 
 // A reset-dominant latch evaluated only on a generator set.

@@ -6,6 +6,7 @@
 // reaching the target while no go command is held. When kW droop switches on
 // or off, the entry is resampled from the load the present reference implies,
 // in the new units; an entry left invalid reverts to the last accepted value.
+#include "application/common/action_q.h"
 #include "application/common/entry_range.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -24,7 +25,6 @@ constexpr const char* KW_DROOP = "DROOP.KW_DROOP.AND";
 constexpr const char* RATED_USED = "DROOP.RATED_USED.MULTIPLY";
 constexpr const char* RPM_RANGE = "RMT_SETPT.RPM_RANGE.MULTIPLY";
 constexpr const char* MAX_LOAD = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 void declare_ENTR_LOAD_SP(AppDecl& app) {
   SheetDecl& s = app.sheet("ENTR_LOAD_SP");
@@ -73,7 +73,7 @@ void declare_ENTR_LOAD_SP(AppDecl& app) {
   auto& limited = s.add<Delay>("LIMITED", q, {"INVALID_SP.OR"});
   s.tunable(limited.DLY_TIME, 3, 0.1, 10);
   s.wire(limited.NEG_DTIME, 0);
-  s.add<BAction>("LOAD_ENTRD_PULSE", q, {kPulse, 0, "GOTO_LOAD_SP.LATCH_R", 0, 0, 0});
+  s.add<BAction>("LOAD_ENTRD_PULSE", q, {action_q::kPulse, 0, "GOTO_LOAD_SP.LATCH_R", 0, 0, 0});
   s.add<Or<2>>("SAMPLE", q, {"DROOP_PARAM_CHANGE.T_FLIPFLOP", "LIMITED.DELAY"});
 
   // End of the 160 ms pass.

@@ -6,6 +6,7 @@
 // generator set unless both breakers are closed, and after a time without
 // any manual command. The display status stays on a few seconds after
 // disable.
+#include "application/common/action_q.h"
 #include "blocks/action_n.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -14,8 +15,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-constexpr int kPulse = 5;  // action qualifier: one pass on a rising edge
 
 void declare_MAN_ENBL(AppDecl& app) {
   SheetDecl& s = app.sheet("MAN_ENBL");
@@ -50,7 +49,7 @@ void declare_MAN_ENBL(AppDecl& app) {
   // time without commands.
   q = {RateGroup::R160, 103, 3000};
   s.add<Or<1>>("OR_ENABLE", q, {"IFACE_IN_HP_MAN.ENABLE.B_NAME"});
-  s.add<BActionN<1, 2>>("PLS_ON", q, {kPulse, 0, "OR_ENABLE.OR", "RATIO_MODE_0.AND", "NO_RATIO_XFER.NOR"});
+  s.add<BActionN<1, 2>>("PLS_ON", q, {action_q::kPulse, 0, "OR_ENABLE.OR", "RATIO_MODE_0.AND", "NO_RATIO_XFER.NOR"});
   s.add<Or<7>>("MV_REF", q,
                {"HP_MAN_RAMP.LOWER.B_ACTION", "HP_MAN_RAMP.RAISE.B_ACTION", "HP_MAN_RAMP.GOTO_CMD.B_ACTION",
                 "PLS_ON.B_ACTION", "LP_MAN_RAMP.LOWER.B_ACTION", "LP_MAN_RAMP.RAISE.B_ACTION",

@@ -8,6 +8,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/action_q.h"
 #include "application/common/settings.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
@@ -38,7 +39,6 @@ struct Side {
 };
 
 constexpr const char* DISABLED = "MAN_ENBL.DISABLED.NOT";
-constexpr int kStored = 2;  // action qualifier: set by its condition, cleared by its reset
 
 // The manual rate and the commands of one side on its command sheet `in`
 // ("IFACE_IN_HP_MAN"): MAN_RATE, and RSE_LWR, raise (IN_1) and lower (IN_2),
@@ -103,12 +103,12 @@ inline void declare(AppDecl& app, Side d) {
   s.wire(go.RST[1], DISABLED);
   s.wire(go.RST[2], "LWR_CMD.B_NAME");
   s.wire(go.RST[3], "RSE_CMD.B_NAME");
-  s.add<BActionN<1, 4>>("RAISE", d.commands,
-                        {kStored, 0, "RSE_CMD.B_NAME", "RSE_CMD_NOT.NOT", DISABLED, "LWR_CMD.B_NAME",
-                         "GOTO_CMD.B_ACTION"});
-  s.add<BActionN<1, 4>>("LOWER", d.commands,
-                        {kStored, 0, "LWR_CMD.B_NAME", "LWR_CMD_NOT.NOT", DISABLED, "RAISE.B_ACTION",
-                         "GOTO_CMD.B_ACTION"});
+  s.add<BActionN<1, 4>>(
+      "RAISE", d.commands,
+      {action_q::kStored, 0, "RSE_CMD.B_NAME", "RSE_CMD_NOT.NOT", DISABLED, "LWR_CMD.B_NAME", "GOTO_CMD.B_ACTION"});
+  s.add<BActionN<1, 4>>(
+      "LOWER", d.commands,
+      {action_q::kStored, 0, "LWR_CMD.B_NAME", "LWR_CMD_NOT.NOT", DISABLED, "RAISE.B_ACTION", "GOTO_CMD.B_ACTION"});
 
   // 160 ms: the entered value, loaded with the present demand when manual is
   // enabled and held within 0 ... 100.

@@ -2,6 +2,7 @@
 // the held maximum speed (40 ms), the overspeed-test demands and their
 // disable conditions (80 ms), and the test enables, the contact latch, the
 // active trip level and the test permissive (160 ms).
+#include "application/common/action_q.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
 #include "blocks/action_n.h"
@@ -15,8 +16,6 @@
 #include "executive/registry.h"
 
 namespace {
-
-constexpr int kStored = 2, kPulse = 5;  // action qualifiers: stored; one pass on a rising edge
 
 // Boolean switch whose NC input takes part inverted: B_SW = NO while CTRL is
 // 1, else NOT NC (the diagram's switch with a negated lower input).
@@ -73,15 +72,15 @@ void declare_OSPD(AppDecl& app) {
                {"SHUTDOWNS.ANY_SD.B_NAME", "SPDC.REM_ACT.NOT", "REF_CHK.AND", "IFACE_IN_SPEED.GEN_BRKR.B_NAME",
                 "SPDC.SH_OSPDOFF.ONE_SHOT", "DISABLE_OST.OR", "EXT_DISBALE.B_SW"});
   s.add<BActionN<2, 1>>("OSPD_DMD_EXT", q,
-                        {kStored, 0, "AND_OK.AND", "ENABLE_EXT_OST_OS.ONE_SHOT", "OR_DISABLE.OR"});
+                        {action_q::kStored, 0, "AND_OK.AND", "ENABLE_EXT_OST_OS.ONE_SHOT", "OR_DISABLE.OR"});
   // The trip is suppressed only while an external test is both demanded and
   // in progress; an internal test leaves it armed.
   s.add<Nand<2>>("NAND_TEST", q, {TEST_EN, "OSPD_DMD_EXT.B_ACTION"});
   out.add<BName>("OSPD_TRIP_EN", q, {"OSPD.NAND_TEST.NAND"});
-  s.add<BAction>("OSPD_DMD_INT", q, {kStored, 0, "ENABLE_INT_OST_OS.ONE_SHOT", "OR_DISABLE.OR"});
+  s.add<BAction>("OSPD_DMD_INT", q, {action_q::kStored, 0, "ENABLE_INT_OST_OS.ONE_SHOT", "OR_DISABLE.OR"});
   s.add<Or<2>>("OSPD_DMD_OR", q, {"OSPD_DMD_EXT.B_ACTION", "OSPD_DMD_INT.B_ACTION"});
   s.add<Not>("DISABLED", q, {"OSPD_DMD_OR.OR"});
-  s.add<BAction>("OSPD_PLS", q, {kPulse, 0, "OSPD_DMD_OR.OR"});
+  s.add<BAction>("OSPD_PLS", q, {action_q::kPulse, 0, "OSPD_DMD_OR.OR"});
 
   // _R160_TASK_108, after the speed-reference settings: the permissive, the
   // test contact and its latch, the commands, the trip level in use and the
@@ -90,13 +89,13 @@ void declare_OSPD(AppDecl& app) {
   s.add<Not>("PERMISSIVE", q, {"OR_DISABLE.OR"});
   out.add<BName>("OST_PERMISSIVE", q, {"OSPD.PERMISSIVE.NOT"});
   s.add<BName>("CONTACT", q, {"BI_MUX.OVSPD_CONT.B_NAME"});
-  s.add<BAction>("PLS_ON", q, {kPulse, 0, "CONTACT.B_NAME"});
+  s.add<BAction>("PLS_ON", q, {action_q::kPulse, 0, "CONTACT.B_NAME"});
   s.add<Not>("NOT_ACTV", q, {TEST_EN});
-  s.add<BAction>("PLS_OFF", q, {kPulse, 0, "NOT_ACTV.NOT"});
+  s.add<BAction>("PLS_OFF", q, {action_q::kPulse, 0, "NOT_ACTV.NOT"});
   s.add<LatchR>("LATCH_DMD", q, {"PLS_ON.B_ACTION", "PLS_OFF.B_ACTION"});
   s.add<And<3>>("AND_OK", q, {"CONTACT.B_NAME", "RMT_LOCAL.SEL_CONT.B_SW", "LATCH_DMD.LATCH_R"});
   s.add<Not>("NO_OST_CONT", q, {"AND_OK.AND"});
-  s.add<BAction>("CONT_PLS_DIS", q, {kPulse, 0, "NO_OST_CONT.NOT"});
+  s.add<BAction>("CONT_PLS_DIS", q, {action_q::kPulse, 0, "NO_OST_CONT.NOT"});
   s.add<Or<2>>("DISABLE_OST", q, {"IFACE_IN_SPEED.DISABLE_OST.B_NAME", "CONT_PLS_DIS.B_ACTION"});
   s.add<BName>("ENABLE_EXT_OST", q, {"IFACE_IN_SPEED.ENABLE_EXT_OST.B_NAME"});
   s.add<BName>("ENABLE_INT_OST", q, {"IFACE_IN_SPEED.ENABLE_INT_OST.B_NAME"});
