@@ -5,19 +5,13 @@
 
 namespace {
 
-void no_loop_power(std::int32_t, std::int32_t) {}
-
 float cal_word(int word) {
   float v;
-  std::memcpy(&v, &ai_board_calls.cal_data[word], sizeof v);
+  std::memcpy(&v, &block_port.analog_in.cal_data[word], sizeof v);
   return v;
 }
 
 }  // namespace
-
-AiBoardCalls ai_board_calls = {no_loop_power, nullptr};
-
-void ai_board_calls_reset() { ai_board_calls = {no_loop_power, nullptr}; }
 
 void current_latch(bool condition, float delay_ms, float& timer, std::int32_t& latch, bool reset) {
   if (condition) {
@@ -32,7 +26,7 @@ void current_latch(bool condition, float delay_ms, float& timer, std::int32_t& l
 }
 
 void AiVanta::pass() {
-  ai_board_calls.SetLoopPower(input, *TYPE_SEL);
+  block_port.analog_in.SetLoopPower(input, *TYPE_SEL);
   if (*VAL_4 != *LAST_4 || *VAL_20 != *LAST_20) {
     *LAST_4 = *VAL_4;
     *LAST_20 = *VAL_20;
@@ -40,7 +34,7 @@ void AiVanta::pass() {
     *INTERCEPT = *VAL_20 - 20.0f * *SLOPE;
   }
   float gain = 1.0f, offset = 0.0f;
-  if (ai_board_calls.cal_data != nullptr) {
+  if (block_port.analog_in.cal_data != nullptr) {
     gain = cal_word(2 * input);
     offset = cal_word(2 * input + 1);
   }

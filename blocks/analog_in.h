@@ -5,19 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "blocks/block_port.h"  // block_port.analog_in: loop power, calibration record
 #include "blocks/block_support.h"
-
-// The board calls of the board input blocks: the loop-power switch of one
-// input and the board calibration record (gain of pair k at word 2k, offset at
-// word 2k+1, f32 bits). The loader points them at the board driver; the
-// stand-ins switch nothing and read gain 1, offset 0.
-struct AiBoardCalls {
-  void (*SetLoopPower)(std::int32_t input, std::int32_t type);
-  const std::uint32_t* cal_data;  // null: gain 1, offset 0 for every pair
-};
-extern AiBoardCalls ai_board_calls;
-// Back to the stand-ins.
-void ai_board_calls_reset();
 
 // High and low current latches with millisecond timers, compared before they
 // count: a standing condition sets its latch on the first pass on which its

@@ -3,14 +3,15 @@
 // fast half, the forced-position ramp of the forcing side, and the board output
 // block that hands the channel current to the board driver.
 //
-// The board output block reaches the driver through BoardAoDriver, which the
-// loader points at the board's driver functions (the application does not
-// include the board folder). The stand-ins read zero readbacks and the identity
-// calibration pair and store nothing.
+// The board output block reaches the driver through the block port's part
+// analog_out, which the loader points at the board's driver functions (the
+// application does not include the board folder). The stand-ins read zero
+// readbacks and the identity calibration pair and store nothing.
 #pragma once
 #include <cmath>
 #include <cstdint>
 
+#include "blocks/block_port.h"  // block_port.analog_out: the driver calls
 #include "blocks/block_support.h"
 #include "blocks/compare.h"
 
@@ -181,28 +182,6 @@ struct ForceRamp {
   }
 };
 
-// Readbacks of one output record after the driver's conversion and check.
-struct BoardAoReadbacks {
-  float filt_src_ma = 0.0f;  // FiltSrcRbMa
-  float filt_rtn_ma = 0.0f;  // FiltRtnRbMa
-  std::uint32_t source_err = 0;  // SourceRbErr
-  std::uint32_t return_err = 0;  // ReturnRbErr
-};
-
-// The board driver calls of the output blocks (channel 0..5 = output 1..6).
-struct BoardAoDriver {
-  void (*CalcVantaSrcRetReadback)(std::int32_t channel);
-  void (*CheckVantaSrcRetReadbackFaults)(std::int32_t channel);
-  void (*Readbacks)(std::int32_t channel, BoardAoReadbacks* out);
-  // MaDemand and MaDemandwDither := ma, Shutdown := shutdown.
-  void (*SetDemand)(std::int32_t channel, float ma, std::uint32_t shutdown);
-  // Gain and offset of calibration pair `pair`.
-  void (*CalPair)(std::int32_t pair, float* gain, float* offset);
-};
-extern BoardAoDriver board_ao_driver;
-// Back to the stand-ins.
-void board_ao_driver_reset();
-
 // Board output block of output `channel` + 1: readbacks and faults from the
 // driver, current limits from MIN_CUR/MAX_CUR (recomputed when either
 // changes), gain/offset trim, limit, shutdown, the demand to the driver and the
@@ -240,7 +219,7 @@ struct BoardAoOut {
     p.hidden(HI, "HI");
   }
   void pass() {
-    const BoardAoDriver& d = board_ao_driver;
+    const BoardAoDriver& d = block_port.analog_out;
     d.CalcVantaSrcRetReadback(channel);
     BoardAoReadbacks rb;
     d.CheckVantaSrcRetReadbackFaults(channel);

@@ -2,31 +2,18 @@
 // backlight, the emergency-stop reset, and the 34 keys, each held on for at
 // least its delay so that a short press is seen by the slower consumers.
 //
-// The block reaches the board drivers through KeypadCalls, which the loader
-// points at them (the application does not include the board folder); the
-// stand-ins do nothing and read zeros.
+// The block reaches the board drivers through the block port's part keypad,
+// which the loader points at them (the application does not include the board
+// folder); the stand-ins do nothing and read zeros.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "blocks/block_port.h"  // block_port.keypad: the board drivers
 #include "blocks/block_support.h"
 
 inline constexpr int kPanelKeys = 34;
-
-struct KeypadCalls {
-  void (*SetVantaDisplayBrightness)(std::int32_t percent);
-  float (*YVReadBacklightPercent)();
-  std::int32_t (*GetBacklightFault)();
-  // Writes 1 (pressed) or 0 to each word the table points to.
-  void (*ReadKeypad)(std::int32_t* const* table);
-  void (*ResetVantaEstop)(std::int32_t on);
-  // The board's table of raw key words, in its key-map order; null: the block
-  // keeps a table of its own.
-  std::int32_t** vantaKeypad;
-};
-extern KeypadCalls keypad_calls;
-void keypad_calls_reset();
 
 struct KeypadT92 {
   static constexpr const char* type_name = "KEYPAD_T92";
@@ -79,20 +66,20 @@ struct KeypadT92 {
   // Points the key table at the raw words and takes the request standing at
   // start as the brightness already applied.
   void init() {
-    std::int32_t** table = keypad_calls.vantaKeypad ? keypad_calls.vantaKeypad : own_table.data();
+    std::int32_t** table = block_port.keypad.vantaKeypad ? block_port.keypad.vantaKeypad : own_table.data();
     for (int n = 0; n < kPanelKeys; ++n) table[n] = RAW[key_index(kTableOrder[n])].get();
     *LAST_BRIGHT = static_cast<float>(*BRITENESS);
   }
 
   void pass() {
-    const KeypadCalls& c = keypad_calls;
+    const KeypadCalls& c = block_port.keypad;
     if (static_cast<float>(*BRITENESS) != *LAST_BRIGHT) {
       c.SetVantaDisplayBrightness(*BRITENESS);
       *LAST_BRIGHT = static_cast<float>(*BRITENESS);
     }
     *BRIGHTNESS_OUT = c.YVReadBacklightPercent();
     *DISP_BKLT_FLT = bit(on(c.GetBacklightFault()));
-    c.ReadKeypad(keypad_calls.vantaKeypad ? keypad_calls.vantaKeypad : own_table.data());
+    c.ReadKeypad(block_port.keypad.vantaKeypad ? block_port.keypad.vantaKeypad : own_table.data());
     c.ResetVantaEstop(1);
     const float delay = *DELAY_TIME;
     for (int k = 0; k < kPanelKeys; ++k) {

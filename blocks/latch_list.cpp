@@ -4,8 +4,6 @@
 
 #include "platform/ztosproc.h"
 
-LatchEventSink latch_event_sink = nullptr;
-
 namespace {
 
 // The lists the readers serve, by number (index 0 unused). Published by the
@@ -17,8 +15,8 @@ std::atomic<const LatchListCells*> served[LATCH_LIST_COUNT + 1] = {};
 constexpr int kReset = 0, kCleared = 1, kAck = 2;
 
 void log_event(const LatchListCells& c, const TimerValue* time, int text_index) {
-  if ((c.opts & LATCH_EVENT_LOG) == 0 || latch_event_sink == nullptr) return;
-  latch_event_sink(time, c.texts[text_index].c_str());
+  if ((c.opts & LATCH_EVENT_LOG) == 0 || block_port.latch_events == nullptr) return;
+  block_port.latch_events(time, c.texts[text_index].c_str());
 }
 
 void log_command(const LatchListCells& c, const TimerValue* time, int command) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/block_port.h"  // block_port.latch_events: the event log
 #include "blocks/block_support.h"
 
 enum LatchListOpt : unsigned {
@@ -33,11 +34,6 @@ enum LatchListOpt : unsigned {
 };
 
 inline constexpr int LATCH_LIST_COUNT = 5;  // lists 1 ... 5 of the service readers
-
-// Where the list hands its events: (time, text) copied when called. The loader
-// points it at the event log's queue; null drops the events.
-using LatchEventSink = void (*)(const TimerValue* time, const char* text);
-extern LatchEventSink latch_event_sink;
 
 // The cells of one list, as the readers and the pass see them (no template).
 struct LatchListCells {

@@ -4,12 +4,6 @@
 
 namespace {
 
-void free_record(int, ServiceSessionView* out) { *out = {}; }
-
-const char* no_id() { return nullptr; }
-
-ServiceSessionCalls standins() { return {free_record, no_id, no_id, 0}; }
-
 // Copies at most `bytes` bytes of `id`, up to its terminating zero, and fills
 // the rest of the slot with zeros; the slot always ends with a zero.
 // The slot is written only when the identifier changed.
@@ -26,14 +20,10 @@ void copy_id(Text40& dst, const char* id, int bytes) {
 
 }  // namespace
 
-ServiceSessionCalls service_session_calls = standins();
-
-void service_session_calls_reset() { service_session_calls = standins(); }
-
 void ServiceSessionMirror::pass() {
-  const ServiceSessionCalls& c = service_session_calls;
-  copy_id(*CONTROL_ID, c.control_id(), c.id_bytes);
-  copy_id(*CONFIG_ID, c.config_id(), c.id_bytes);
+  const ServiceSessionCalls& c = block_port.sessions;
+  copy_id(*CONTROL_ID, c.control_id(), *c.id_bytes);
+  copy_id(*CONFIG_ID, c.config_id(), *c.id_bytes);
   for (int n = 0; n < kServiceSessions; ++n) {
     ServiceSessionView v{};
     c.session(n, &v);

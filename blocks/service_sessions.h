@@ -1,40 +1,20 @@
 // The service protocol's session records and identifiers as the display's
 // interface sheet mirrors them into pins every 80 ms.
 //
-// The block reaches the service protocol through ServiceSessionCalls, which the
-// loader points at its records (the application does not include the service
-// folder); the stand-ins show eight free records and empty identifiers. The
-// records are read field by field without a lock: a record that changes between
-// two reads gives a mixed set for one pass, which the next pass corrects.
+// The block reaches the service protocol through the block port's part
+// sessions, which the loader points at its records (the application does not
+// include the service folder); the stand-ins show eight free records and empty
+// identifiers. The records are read field by field without a lock: a record
+// that changes between two reads gives a mixed set for one pass, which the next
+// pass corrects.
 #pragma once
 #include <array>
 #include <cstdint>
 
+#include "blocks/block_port.h"  // block_port.sessions: the service protocol
 #include "blocks/block_support.h"
 
 inline constexpr int kServiceSessions = 8;
-
-// One session record as the mirror sees it; peer is the IPv4 address with its
-// first octet in the most significant byte.
-struct ServiceSessionView {
-  std::uint8_t in_use;
-  std::uint32_t peer;
-  std::uint8_t token_state;
-  std::uint8_t level;
-  std::uint8_t error;
-};
-
-struct ServiceSessionCalls {
-  // Record n (0 ... 7) field by field.
-  void (*session)(int n, ServiceSessionView* out);
-  // The control and configuration identifiers (texts of id_bytes bytes; null
-  // while there is none).
-  const char* (*control_id)();
-  const char* (*config_id)();
-  int id_bytes;
-};
-extern ServiceSessionCalls service_session_calls;
-void service_session_calls_reset();
 
 // The session mirror of IFACE_MODE (block TARNWICK). Its pass copies the two
 // identifiers (at most id_bytes bytes, up to their terminating zero, the rest of

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/VantaSeams.h"
 #include "executive/runtime_pin_array.h"
 #include "platform/net_settings.h"
 #include "platform/platform_services.h"
@@ -26,14 +27,9 @@ constexpr int kPorts = 3;
 constexpr int kNodes = 5;
 constexpr int kNetworkB = 1;
 
-ChassisCalls standins() {
-  return {
-      [](int) {},
-      [](int) { return 4; },
-      [](int, std::uint8_t) {},
-      [](int, std::uint8_t) {},
-      [](int) {},
-  };
+// Makes one of the port's stack calls; an empty hook is skipped.
+template <class Hook, class... Args> void stack_call(Hook hook, Args... args) {
+  if (hook != nullptr) hook(args...);
 }
 
 using IntIn = AppReader<VarType::Int>;
@@ -203,7 +199,7 @@ void node(int k) {
   // cleared here, once counted.
   std::uint32_t& status = *node_status[i];
   if (*ntw_b_open == 1) {
-    chassis_calls.ProcessNode(k);
+    stack_call(board_port.chassis.ProcessNode, k);
     if ((status & kFinished) == 0 && (status & kFailed) != 0) *comm_lost[i] = 1;
   }
   const std::int32_t step = *current_sdo[i];
@@ -222,7 +218,7 @@ void node(int k) {
     *ena_seen[i] = 1;
     if ((status & kFinished) != 0) {
       if (*cfg_fault[i] == 0 && *id_fault[i] == 0 && *comm_flt_1[i] == 0) {
-        chassis_calls.NodeGoOperational(kNetworkB, id);
+        stack_call(board_port.chassis.NodeGoOperational, kNetworkB, id);
         *started[i] = 1;
       }
       *go_op_done[i] = 1;
@@ -230,17 +226,13 @@ void node(int k) {
   }
   if (*enable[i] == 0) *go_op_done[i] = 0;
   if ((*enable[i] == 0 || *comm_flt_1[i] == 1) && *ena_seen[i] == 1) {
-    chassis_calls.NodeGoPreOperational(kNetworkB, id);
+    stack_call(board_port.chassis.NodeGoPreOperational, kNetworkB, id);
     *started[i] = 0;
     *ena_seen[i] = 0;
   }
 }
 
 }  // namespace
-
-ChassisCalls chassis_calls = standins();
-
-void chassis_calls_reset() { chassis_calls = standins(); }
 
 void ChassisReset() {
   for (std::int32_t* w : {&update_ip_flag_0, &update_ip_flag_1, &update_ip_flag_2, &update_mask_flag_0,
@@ -264,7 +256,7 @@ void ChassisStart() {
 
 void ChassisCycle() {
   if (cycle_counter > 80) {
-    chassis_calls.SerialHook(0);
+    stack_call(board_port.chassis.SerialHook, 0);
     cycle_counter = 0;
   } else {
     ++cycle_counter;
@@ -299,7 +291,7 @@ void ChassisCycle() {
   }
 
   for (int n = 0; n < kPorts; ++n) {
-    chassis_calls.NetworkCheck(n);
+    stack_call(board_port.chassis.NetworkCheck, n);
     network_leds(n);
   }
 

@@ -8,6 +8,21 @@
 // Application event sender: level and text (the executive's SendAppEvent).
 using VantaAppEventRoutine = std::int32_t (*)(std::uint32_t level, const char* text);
 
+// The CANopen stack calls of the chassis supervision thread
+// (board/VantaMasterChassis.h). Empty: the call is not made.
+struct ChassisCalls {
+  // Network check of network 0-2: opens it the first time, reopens it on a
+  // reset request.
+  void (*NetworkCheck)(int network);
+  // One step of the start-up machine of node k (0-4: nodes 1-5) on a copy of
+  // its record.
+  int (*ProcessNode)(int k);
+  void (*NodeGoOperational)(int port, std::uint8_t node_id);
+  void (*NodeGoPreOperational)(int port, std::uint8_t node_id);
+  // The serial-parameter hook, called every 82nd cycle with 0.
+  void (*SerialHook)(int arg);
+};
+
 // The board's port, filled once by the loader (loader/module_bindings.cpp). A
 // program that runs the board's drivers alone (the tests) leaves hooks empty:
 // each has the behaviour noted beside it.
@@ -17,6 +32,8 @@ struct BoardPort {
   // of the executive's handle word (created at start, after the binding).
   // Empty, the processes start without waiting.
   const std::int32_t* start_gate;
+  // The chassis supervision thread's stack calls; each empty one is skipped.
+  ChassisCalls chassis;
 };
 extern BoardPort board_port;
 

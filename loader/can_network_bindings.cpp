@@ -23,21 +23,26 @@ CanOpenImage* port_image(int port) {
 
 }  // namespace
 
-void bind_can_networks() {
-  chassis_calls = {
-      [](int network) {
-        if (network == 0) COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
-        if (network == 1) COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();
-        if (network == 2) COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
-      },
-      [](int k) {
-        KPlusNodeRecord copy = CO_K_PLUS_NodeRecordB(k);
-        return Process_CO_K_PLUS_Sdo(&copy, nullptr);
-      },
-      CanOpenNodeGoOperational,
-      CanOpenNodeGoPreOperational,
-      [](int) {},  // serial parameters: nothing to check on this platform
+ChassisCalls chassis_binding() {
+  return {
+      .NetworkCheck =
+          [](int network) {
+            if (network == 0) COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
+            if (network == 1) COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();
+            if (network == 2) COpenNtwCheckCNFG_CAN3_NETWORK3_11339();
+          },
+      .ProcessNode =
+          [](int k) {
+            KPlusNodeRecord copy = CO_K_PLUS_NodeRecordB(k);
+            return Process_CO_K_PLUS_Sdo(&copy, nullptr);
+          },
+      .NodeGoOperational = CanOpenNodeGoOperational,
+      .NodeGoPreOperational = CanOpenNodeGoPreOperational,
+      .SerialHook = [](int) {},  // serial parameters: nothing to check on this platform
   };
+}
+
+void bind_can_networks() {
   chassis_sntp_error = YVSntp_ClientError;
   ko_node_stack = {
       [](int port, int pdo, int length) {
@@ -48,11 +53,14 @@ void bind_can_networks() {
       [](int node) { return &cSdoB[static_cast<std::size_t>(node)].ResponseBuffer->Count; },
   };
   KPlusRtdSetupWords = ko3_rtd_setup_words;
-  can_network_stack = {
-      [](int port) { CanOpenGoOperational(port); },
-      [](int port, std::uint8_t node) { CanOpenNodeGoOperational(port, node); },
-      [](int port) { CanOpenProcessTimers(port); },
-      [](int port, CanPortView* v) {
+}
+
+CanNetworkStack can_network_binding() {
+  return {
+      .GoOperational = [](int port) { CanOpenGoOperational(port); },
+      .NodeGoOperational = [](int port, std::uint8_t node) { CanOpenNodeGoOperational(port, node); },
+      .ProcessTimers = [](int port) { CanOpenProcessTimers(port); },
+      .ReadImage = [](int port, CanPortView* v) {
         *v = CanPortView{};
         const CanOpenImage* im = port_image(port);
         if (!im) return;
@@ -65,7 +73,7 @@ void bind_can_networks() {
         v->RxStatusFlags = im->RxStatusFlags;
         v->TxStatusFlags = im->TxStatusFlags;
       },
-      [](int port, std::uint16_t* frames, std::uint16_t* bytes) {
+      .ReadTraffic = [](int port, std::uint16_t* frames, std::uint16_t* bytes) {
         *frames = 0;
         *bytes = 0;
         const CanOpenImage* im = port_image(port);
@@ -76,12 +84,12 @@ void bind_can_networks() {
         *bytes = im->NumBytes;
         CanOpenDriverRestoreInterrupts(key);
       },
-      [](int port) {
+      .RxMsgCount = [](int port) {
         const CanOpenImage* im = port_image(port);
         return im ? im->RxMsgCount : std::uint16_t{0};
       },
       // Network C's received PDOs (the multifunction relay's messages).
-      [](int port, int slot, std::uint8_t* data) {
+      .TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
         if (port != 2 || slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferC.size()) return false;
         return canopen_rx::take_rx_pdo(RxPdoBufferC[static_cast<std::size_t>(slot)], data);
       },

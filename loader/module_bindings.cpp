@@ -6,12 +6,12 @@
 #include "board/VantaCommPorts.h"
 #include "board/VantaMasterChassis.h"
 #include "application/local_io/vantat92_tss.h"
-#include "application/sequencing/nv_mem_log.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
 #include "blocks/act_channel.h"
 #include "blocks/analog_in.h"
 #include "blocks/ao_channel.h"
+#include "blocks/block_port.h"
 #include "blocks/board_discrete.h"
 #include "blocks/keypad.h"
 #include "blocks/latch_list.h"
@@ -269,29 +269,90 @@ StoragePort storage_port_binding() {
 }
 
 // The board drivers' events and the start gate of their processes.
-BoardPort board_port_binding() { return {.app_event = SendAppEvent, .start_gate = &app_inited}; }
+BoardPort board_port_binding() {
+  return {.app_event = SendAppEvent, .start_gate = &app_inited, .chassis = chassis_binding()};
+}
 
-// The board analog-output and actuator blocks' driver calls and record fields,
-// the service's session records for the display sheet.
-void bind_output_calls() {
-  board_ao_driver = {
-      CalcVantaSrcRetReadback,
-      CheckVantaSrcRetReadbackFaults,
-      [](std::int32_t channel, BoardAoReadbacks* out) {
-        const VantaActData& d = stVantaActData[channel];
-        *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
-      },
-      [](std::int32_t channel, float ma, std::uint32_t shutdown) {
-        VantaActData& d = stVantaActData[channel];
-        d.MaDemand = ma;
-        d.MaDemandwDither = ma;
-        d.Shutdown = shutdown;
-      },
-      [](std::int32_t pair, float* gain, float* offset) {
-        *gain = VantaCalGain(pair);
-        *offset = VantaCalOffset(pair);
-      },
+// The block port: what the blocks and sheets need from the runtime.
+BlockPort block_port_binding() {
+  // The speed-sensor blocks work on the driver's records (the same layout).
+  static_assert(sizeof(TssRecord) == sizeof(VantaTssData) && sizeof(TssRecord) == 48);
+  static constexpr int kIdBytes = TW_ID_BYTES;
+  return {
+      .analog_in = {.SetLoopPower = SetVantaAnalogInsLoopPower, .cal_data = VantaCalData},
+      .analog_out =
+          {
+              .CalcVantaSrcRetReadback = CalcVantaSrcRetReadback,
+              .CheckVantaSrcRetReadbackFaults = CheckVantaSrcRetReadbackFaults,
+              .Readbacks =
+                  [](std::int32_t channel, BoardAoReadbacks* out) {
+                    const VantaActData& d = stVantaActData[channel];
+                    *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
+                  },
+              .SetDemand =
+                  [](std::int32_t channel, float ma, std::uint32_t shutdown) {
+                    VantaActData& d = stVantaActData[channel];
+                    d.MaDemand = ma;
+                    d.MaDemandwDither = ma;
+                    d.Shutdown = shutdown;
+                  },
+              .CalPair =
+                  [](std::int32_t pair, float* gain, float* offset) {
+                    *gain = VantaCalGain(pair);
+                    *offset = VantaCalOffset(pair);
+                  },
+          },
+      // The front panel: brightness, backlight, keys and the emergency-stop reset.
+      .keypad =
+          {
+              .SetVantaDisplayBrightness = SetVantaDisplayBrightness,
+              .YVReadBacklightPercent = YVReadBacklightPercent,
+              .GetBacklightFault = GetBacklightFault,
+              .ReadKeypad = ReadKeypad,
+              .ResetVantaEstop = ResetVantaEstop,
+              .vantaKeypad = vantaKeypad,
+          },
+      // The latched lists' events go to the event log.
+      .latch_events = SendEventlogEntry,
+      // The display sheet mirrors the session records and the identifiers.
+      .sessions =
+          {
+              .session =
+                  [](int n, ServiceSessionView* out) {
+                    const TwSessionRecord r = TwReadSession(n);
+                    *out = {r.in_use, r.peer, r.token_state, r.level, r.error};
+                  },
+              .control_id = [] { return static_cast<const char*>(ram_ControlID); },
+              .config_id = [] { return static_cast<const char*>(pee_ConfigID); },
+              .id_bytes = &kIdBytes,
+          },
+      .speed_channels =
+          {
+              .records = reinterpret_cast<TssRecord*>(stVantaTssData),
+              .ConfigVantaTss = ConfigVantaTss,
+              .RunVantaTss = RunVantaTss,
+              .ReadToothCount = ReadToothCount,
+              .ReadVantaSpeedPhase = ReadVantaSpeedPhase,
+              .SetOpenWireTest = SetOpenWireTest,
+          },
+      .can_network = can_network_binding(),
+      .positioners = positioner_binding(),
+      // The condition monitor's log block hands its cells to the value-log process.
+      .nv_mem_log =
+          [](const NvMemLogBlockCells& b) {
+            for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
+              nv_mem_log_cells.out[k] = b.out[k];
+              nv_mem_log_cells.logged[k] = b.logged[k];
+            }
+            nv_mem_log_cells.count = b.count;
+            nv_mem_log_cells.write_request = b.write_request;
+            nv_mem_log_cells.result = b.result;
+          },
   };
+}
+
+// The tables of the board's actuator and discrete input blocks.
+void bind_board_block_calls() {
   board_act_driver = {
       CalcVantaSrcRetReadback,
       CheckVantaSrcRetReadbackFaults,
@@ -309,44 +370,12 @@ void bind_output_calls() {
       },
       CalcVantaActOutput,
   };
-  // The display sheet mirrors the session records and the identifiers.
-  service_session_calls = {
-      [](int n, ServiceSessionView* out) {
-        const TwSessionRecord r = TwReadSession(n);
-        *out = {r.in_use, r.peer, r.token_state, r.level, r.error};
-      },
-      [] { return static_cast<const char*>(ram_ControlID); }, [] { return static_cast<const char*>(pee_ConfigID); },
-      TW_ID_BYTES};
-}
-
-// The board input blocks' calls: analog inputs, the front panel, the contact
-// latches and stamps, the speed channels.
-void bind_input_calls() {
-  ai_board_calls = {SetVantaAnalogInsLoopPower, VantaCalData};
-  // The front panel: brightness, backlight, keys and the emergency-stop reset.
-  keypad_calls = {SetVantaDisplayBrightness, YVReadBacklightPercent, GetBacklightFault,
-                  ReadKeypad,                ResetVantaEstop,        vantaKeypad};
   // The board input blocks re-arm the driver's latches and read its stamps.
   board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
-  // The speed-sensor blocks work on the driver's records (the same layout).
-  static_assert(sizeof(TssRecord) == sizeof(VantaTssData) && sizeof(TssRecord) == 48);
-  tss_calls = {reinterpret_cast<TssRecord*>(stVantaTssData), ConfigVantaTss, RunVantaTss, ReadToothCount,
-               ReadVantaSpeedPhase, SetOpenWireTest};
 }
 
-// The logs' calls: the condition monitor's log block, and the names the
-// data-log configuration finds.
-void bind_log_calls() {
-  // The condition monitor's log block hands its cells to the value-log process.
-  nv_mem_log_bind = [](const NvMemLogBlockCells& b) {
-    for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
-      nv_mem_log_cells.out[k] = b.out[k];
-      nv_mem_log_cells.logged[k] = b.logged[k];
-    }
-    nv_mem_log_cells.count = b.count;
-    nv_mem_log_cells.write_request = b.write_request;
-    nv_mem_log_cells.result = b.result;
-  };
+// The names the data-log configuration finds.
+void register_log_names() {
   host::sym_register("TriggerDataLogRefresh", reinterpret_cast<void*>(TriggerDataLogRefresh));
   host::sym_register("UpdateEventEE", reinterpret_cast<void*>(UpdateEventEE));
   host::sym_register("DLogLocationVal1", &DLogLocationVal1);
@@ -373,8 +402,6 @@ bool bind_module(const Settings& settings) {
 
   ZTOS_SetAppEventSender(SendAppEvent);
   ZTIO_BindIoLock(&SYS_INFO_C_PWD, &SYS_INFO_LOCK_PER, io_lock);
-  // The latched lists' events go to the event log.
-  latch_event_sink = SendEventlogEntry;
   // The identifiers the service protocol shows are the saved ones.
   pee_ConfigID = ee_ConfigID;
   pee_ControlID = ee_ControlID;
@@ -385,12 +412,11 @@ bool bind_module(const Settings& settings) {
   storage_port = storage_port_binding();
   board_port = board_port_binding();
   mod_port = {.sys_message = SendSysMessage};
+  block_port = block_port_binding();
 
-  bind_output_calls();
+  bind_board_block_calls();
   bind_can_networks();
-  bind_positioners();
-  bind_input_calls();
-  bind_log_calls();
+  register_log_names();
   bind_device_links();
 
   // A hook bound to nothing would be called at the start or in a pass (or do
@@ -400,6 +426,7 @@ bool bind_module(const Settings& settings) {
   port_unbound("storage port", storage_port, unbound);
   port_unbound("board port", board_port, unbound);
   port_unbound("Modbus's port", mod_port, unbound);
+  port_unbound("block port", block_port, unbound);
   for (const std::string& hook : unbound) std::fprintf(stderr, "controller: %s\n", hook.c_str());
   return unbound.empty();
 }

@@ -8,15 +8,17 @@
 
 namespace loader {
 
-void bind_positioners() {
-  qkt_node_stack = {
+QktNodeStack positioner_binding() {
+  return {
       // Network A's received PDOs 1-16, the flag and both words under one lock.
-      [](int slot, std::uint8_t* data) {
+      .TakeRxPdo =
+          [](int slot, std::uint8_t* data) {
         if (slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferA.size()) return false;
         return canopen_rx::take_rx_pdo(RxPdoBufferA[static_cast<std::size_t>(slot)], data);
       },
-      [](int pdo) { return COAFifoTx[static_cast<std::size_t>(pdo - 1)].data(); },
-      [](int pdo, int length) {
+      .TxData = [](int pdo) { return COAFifoTx[static_cast<std::size_t>(pdo - 1)].data(); },
+      .SendPdoNow =
+          [](int pdo, int length) {
         return CanOpenSendPdoNow(0, static_cast<std::uint16_t>(pdo), static_cast<std::uint16_t>(length));
       },
   };

@@ -2,9 +2,11 @@
 // of network A's received and transmitted PDOs. (Their identity and
 // slow-message processes are the CAN port's, loader/module_bindings.cpp.)
 #pragma once
+#include "blocks/block_port.h"
 
 namespace loader {
 
-void bind_positioners();
+// The block port's part positioners.
+QktNodeStack positioner_binding();
 
 }  // namespace loader

@@ -1,47 +1,15 @@
 // The CAN network block: the application's handle on one CAN port of the
 // CANopen stack, and the port-status block that supervises the frames a port
-// receives. Both reach the stack through CanNetworkStack, which the loader
-// points at the stack (the application does not include the stack itself).
+// receives. Both reach the stack through the block port's part can_network,
+// which the loader points at the stack (the application does not include the
+// stack itself).
 #pragma once
 #include <cmath>
 #include <cstdint>
 
+#include "blocks/block_port.h"  // block_port.can_network: the stack calls
 #include "blocks/block_support.h"
 #include "executive/declare.h"
-
-// What the network block reads of a port's image.
-struct CanPortView {
-  std::uint16_t BaudRate = 0;  // kbit/s
-  std::uint8_t NmtState = 0;
-  std::uint16_t Errors = 0;
-  std::uint8_t BusOff = 0;
-  std::uint16_t RxOverFlowCounter = 0;
-  std::uint16_t TxOverFlowCounter = 0;
-  std::uint8_t RxStatusFlags = 0;
-  std::uint8_t TxStatusFlags = 0;
-};
-
-// The stack calls of the network blocks. A port's image is the first whose
-// controller is the port, else the first image. The stand-ins do nothing and
-// read zeros.
-struct CanNetworkStack {
-  void (*GoOperational)(int port);
-  void (*NodeGoOperational)(int port, std::uint8_t node_id);
-  void (*ProcessTimers)(int port);
-  void (*ReadImage)(int port, CanPortView* view);
-  // Frame and data-byte counters (NumIrq, NumBytes), read together under the
-  // interrupt lock.
-  void (*ReadTraffic)(int port, std::uint16_t* frames, std::uint16_t* bytes);
-  // Frames received from the bus (RxMsgCount).
-  std::uint16_t (*RxMsgCount)(int port);
-  // Received PDO `slot` (from 0) of the port: answers its new-data flag and,
-  // when it is set, clears it and copies the eight data bytes, all under the
-  // interrupt lock.
-  bool (*TakeRxPdo)(int port, int slot, std::uint8_t* data);
-};
-extern CanNetworkStack can_network_stack;
-// Back to the stand-ins.
-void can_network_stack_reset();
 
 // One instance per network. Settings are inputs; STATE, NMT_STATUS and RCV_MASK
 // are written by the network check and reset of the stack as well as by the
@@ -129,7 +97,7 @@ struct CanNetwork {
   }
 
   void pass() {
-    const CanNetworkStack& stack = can_network_stack;
+    const CanNetworkStack& stack = block_port.can_network;
     if (!on(*NTW_USED) || !on(*NTW_OPEN)) {
       closed();
       return;
@@ -223,7 +191,7 @@ struct PortStatus {
       *LNK_ALM = 0;
       *BKUP_ERR = 0;
     }
-    const std::int32_t count = can_network_stack.RxMsgCount(port);
+    const std::int32_t count = block_port.can_network.RxMsgCount(port);
     if (count == *PREV_COUNT) {
       *ALM_TIME = wrap_add(*ALM_TIME, period_ms);
       *ERR_TIME = wrap_add(*ERR_TIME, period_ms);

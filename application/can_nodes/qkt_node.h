@@ -2,7 +2,8 @@
 // positioner's eight messages and sends it its demand every 10 ms, the
 // forced-demand return of the positioner channel, and the decoding of a 16-bit
 // status-error word into flags. The device block reaches the stack through
-// QktNodeStack, which the loader points at network A's buffers.
+// the block port's part positioners, which the loader points at network A's
+// buffers.
 #pragma once
 #include <array>
 #include <cmath>
@@ -11,23 +12,8 @@
 
 #include "application/common/word_bits.h"
 #include "blocks/ao_channel.h"
+#include "blocks/block_port.h"  // block_port.positioners: network A's buffers
 #include "blocks/block_support.h"
-
-// What the positioner device blocks use of the stack.
-struct QktNodeStack {
-  // Received PDO `slot` (0-15) of network A: answers its new-data flag and,
-  // when it is set, clears it and copies the eight data bytes, all under the
-  // interrupt lock.
-  bool (*TakeRxPdo)(int slot, std::uint8_t* data);
-  // The first eight bytes (the data bytes) of transmit record `pdo - 1` of
-  // network A.
-  std::uint8_t* (*TxData)(int pdo);
-  // Sends TPDO `pdo` of network A with `length` data bytes from its record.
-  int (*SendPdoNow)(int pdo, int length);
-};
-extern QktNodeStack qkt_node_stack;
-// Back to the stand-ins (nothing received, private records, nothing sent).
-void qkt_node_stack_reset();
 
 // Demand count of the demand message: 600 counts per percent with 0 % at 2500
 // counts; 0xFFFF above 105 %, 0 below -4.16 %.
@@ -207,7 +193,7 @@ struct QktNode {
 
   void receive(int k) {
     std::uint8_t data[8] = {};
-    const bool fresh = qkt_node_stack.TakeRxPdo(first_slot + k, data);
+    const bool fresh = block_port.positioners.TakeRxPdo(first_slot + k, data);
     *NEW_MSG[k] = bit(fresh);
     if (fresh) {
       decode(k, word(data), word(data + 4));
@@ -236,14 +222,14 @@ struct QktNode {
     const float d = *DEMAND;
     *QKT = d;
     const std::uint16_t count = qkt_demand_count(d);
-    std::uint8_t* out = qkt_node_stack.TxData(demand_pdo);
+    std::uint8_t* out = block_port.positioners.TxData(demand_pdo);
     out[0] = static_cast<std::uint8_t>(count & 0xFFu);
     out[1] = static_cast<std::uint8_t>(count >> 8);
     out[2] = static_cast<std::uint8_t>((on(*SD_POS) ? 0x01u : 0u) | (on(*RESET) ? 0x04u : 0u) |
                                        (on(*A_PRIM) ? 0x08u : 0u) | (on(*USE_ABKUP) ? 0x10u : 0u));
     out[3] = static_cast<std::uint8_t>(on(*AUTODET_RQ) ? 1 : 0);
-    qkt_node_stack.SendPdoNow(demand_pdo, 4);
-    std::uint8_t* res = qkt_node_stack.TxData(demand_pdo + 4);
+    block_port.positioners.SendPdoNow(demand_pdo, 4);
+    std::uint8_t* res = block_port.positioners.TxData(demand_pdo + 4);
     const auto mode = static_cast<std::uint16_t>(*RES_ER_MD);
     res[0] = static_cast<std::uint8_t>(mode & 0xFFu);
     res[1] = static_cast<std::uint8_t>(mode >> 8);

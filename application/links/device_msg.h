@@ -53,7 +53,7 @@ struct RxMessage {
     *RUN = bit(on(*NTW_USED) && on(*USED));
     if (!on(*RUN)) return;
     std::uint8_t d[8] = {};
-    const bool fresh = can_network_stack.TakeRxPdo(port, slot, d);
+    const bool fresh = block_port.can_network.TakeRxPdo(port, slot, d);
     *NEW_DATA = bit(fresh);
     *CLEAR = 0;
     if (fresh) {

@@ -16,41 +16,16 @@
 // only while the rate groups have not all run once (a live change waits for a
 // restart, as the filter coefficients depend on them).
 //
-// The block reaches the driver through TssCalls, which the loader points at
-// the board; the stand-ins keep records of their own and do nothing.
+// The block reaches the driver through the block port's part speed_channels
+// (blocks/block_port.h), which the loader points at the board; the stand-ins
+// keep records of their own and do nothing.
 #pragma once
 #include <cmath>
 #include <cstdint>
 
+#include "blocks/block_port.h"  // block_port.speed_channels: the driver records and calls
 #include "blocks/block_support.h"
 #include "executive/app_memory.h"
-
-// The driver record of one channel, laid out as the board keeps it.
-struct TssRecord {
-  float SpeedHz;
-  float DerivHzPerSec;
-  float MaxSpeedHz;
-  float SlewPctPerSec;
-  std::uint32_t StatusBits;
-  std::uint32_t TeethPerCapture;
-  std::int32_t SpeedTauMs;
-  std::int32_t DerivTauMs;
-  std::uint32_t SensorType;
-  std::uint32_t Mpu10k;
-  std::uint32_t OpenWire;
-  std::uint16_t ToothCount;
-};
-
-struct TssCalls {
-  TssRecord* records;  // two, channel 0 first
-  void (*ConfigVantaTss)(std::int32_t channel);
-  void (*RunVantaTss)(std::int32_t channel);
-  void (*ReadToothCount)(std::int32_t channel);
-  float (*ReadVantaSpeedPhase)(std::int32_t channel);
-  void (*SetOpenWireTest)(std::int32_t channel, std::int32_t on);
-};
-extern TssCalls tss_calls;
-void tss_calls_reset();
 
 struct VantaTssBlock {
   static constexpr const char* type_name = "VANTA_TSS";
@@ -112,7 +87,7 @@ struct VantaTssBlock {
   }
 
   void pass() {
-    const TssCalls& c = tss_calls;
+    const TssCalls& c = block_port.speed_channels;
     TssRecord& r = c.records[channel];
     if (!on(AllRgExecutedwMMM) &&
         (*FIRST != 0.0f || *TEETH != *APPLIED_TEETH || *GEAR != *APPLIED_GEAR || *MAX_SPD != *APPLIED_MAX)) {

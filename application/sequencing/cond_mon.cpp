@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "application/sequencing/nv_mem_log.h"
+#include "blocks/block_port.h"
 #include "blocks/arith.h"
 #include "blocks/convert.h"
 #include "blocks/datalog_blocks.h"
@@ -23,8 +23,6 @@
 #include "blocks/timers.h"
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
-
-void (*nv_mem_log_bind)(const NvMemLogBlockCells& cells) = nullptr;
 
 namespace {
 
@@ -102,7 +100,6 @@ struct NvMemLog {
     p.hidden(RESULT, "RESULT");
   }
   void init() {
-    if (nv_mem_log_bind == nullptr) return;
     NvMemLogBlockCells c;
     for (int k = 0; k < kNvMemLogValues; ++k) {
       c.out[k] = OUT[k].get();
@@ -111,7 +108,7 @@ struct NvMemLog {
     c.count = COUNT.get();
     c.write_request = WRITE_REQ.get();
     c.result = RESULT.get();
-    nv_mem_log_bind(c);
+    block_port.nv_mem_log(c);
   }
   void pass() {
     if (!on(*B_ENABLE)) return;

@@ -54,14 +54,14 @@ class IntScenario : public ::testing::Test {
     std::filesystem::create_directories(root_ + "/HD1/Quillane/Applications");
     set_simulation_environment(true);
     events().clear();
-    latch_event_sink = capture;
+    block_port.latch_events = capture;
     bench_ = std::make_unique<AppBench>(all_sheets());
     bench_->start();
     AllRgExecutedwMMM = 1;
   }
   void TearDown() override {
     AllRgExecutedwMMM = 0;
-    latch_event_sink = nullptr;
+    block_port_reset();
     bench_.reset();
     set_simulation_environment(false);
     host::reset_all();

@@ -85,9 +85,10 @@ TEST(TextCopy, SelectorCopyTakesAtMost39CharactersAndZeroFills) {
 
 TEST(TextCopy, SessionMirrorRefreshesIdentifiersOverwrittenInPlace) {
   static const char* control = "ENG-STATION-7";
+  static constexpr int kIdBytes = 5;
   ServiceSessionCalls calls{[](int, ServiceSessionView* v) { *v = {}; }, [] { return control; },
-                            []() -> const char* { return nullptr; }, 5};
-  service_session_calls = calls;
+                            []() -> const char* { return nullptr; }, &kIdBytes};
+  block_port.sessions = calls;
   ServiceSessionMirror m;
   Text40 control_id = element("", 'x'), config_id = element("OLD", 'x');
   std::uint32_t addrs[kServiceSessions] = {};
@@ -107,7 +108,7 @@ TEST(TextCopy, SessionMirrorRefreshesIdentifiersOverwrittenInPlace) {
   control_id.c[30] = 'Q';
   m.pass();
   EXPECT_EQ(bytes(control_id), bytes(element("ENG-S", '\0')));
-  service_session_calls_reset();
+  block_port_reset();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct FakeAoDriver {
     demand_at_check = {};
     cal_gain = 1.0f;
     cal_offset = 0.0f;
-    board_ao_driver = {
+    block_port.analog_out = {
         [](std::int32_t) {},
         [](std::int32_t ch) { demand_at_check[static_cast<std::size_t>(ch)] = demand[static_cast<std::size_t>(ch)]; },
         [](std::int32_t ch, BoardAoReadbacks* out) { *out = readbacks[static_cast<std::size_t>(ch)]; },
@@ -54,7 +54,7 @@ class AoBench : public SheetBench {
     FakeAoDriver::bind();
     bench_.start();
   }
-  ~AoBench() { board_ao_driver_reset(); }
+  ~AoBench() { block_port_reset(); }
 };
 
 // Bench of the board actuator outputs: the sheet CNFG_ACT (with the board

@@ -687,7 +687,7 @@ TEST(AoBoard, GatherWritesTheCountsSaturatedAtTheBoard) {
   SetCalDefaults();
   IoLock = 0;
   AoBench b;
-  board_ao_driver = {
+  block_port.analog_out = {
       CalcVantaSrcRetReadback,
       CheckVantaSrcRetReadbackFaults,
       [](std::int32_t channel, BoardAoReadbacks* out) {

@@ -12,6 +12,7 @@
 #include "application/can_nodes/korv_vib.h"
 #include "application/can_nodes/qkt_node.h"
 #include "board/VantaMasterChassis.h"
+#include "board/VantaSeams.h"
 #include "blocks/custom_fn.h"
 #include "blocks/latch_list.h"
 #include "canopen/can_networks.h"
@@ -41,7 +42,7 @@ struct ScriptedStack {
   }
   void install() {
     current() = this;
-    can_network_stack = {
+    block_port.can_network = {
         [](int port) { current()->calls.push_back("GoOperational " + std::to_string(port)); },
         [](int port, std::uint8_t node) {
           current()->calls.push_back("NodeGoOperational " + std::to_string(port) + " " + std::to_string(node));
@@ -69,7 +70,7 @@ inline void bind_real_can_stack() {
     if (CanOpenImage* im = GetCanOpenImage(port)) return im;
     return CanOpenImages && CanOpenNumImages > 0 ? &CanOpenImages[0] : nullptr;
   };
-  can_network_stack = {
+  block_port.can_network = {
       [](int port) { CanOpenGoOperational(port); },
       [](int port, std::uint8_t node) { CanOpenNodeGoOperational(port, node); },
       [](int port) { CanOpenProcessTimers(port); },
@@ -103,7 +104,7 @@ class Can1Bench : public SheetBench {
  public:
   Can1Bench() : SheetBench(can1_sheets()) {}
   ~Can1Bench() {
-    can_network_stack_reset();
+    block_port_reset();
     AllRgExecutedwMMM = 0;
   }
   // The network check's open state of a network block, as the check sets it.
@@ -152,7 +153,7 @@ struct ScriptedPositioners {
   }
   void install() {
     current() = this;
-    qkt_node_stack = {
+    block_port.positioners = {
         [](int slot, std::uint8_t* data) {
           Slot& s = current()->rx[static_cast<std::size_t>(slot)];
           if (!s.fresh) return false;
@@ -166,7 +167,7 @@ struct ScriptedPositioners {
           return 0;
         },
     };
-    can_network_stack.RxMsgCount = [](int) { return current()->rx_count; };
+    block_port.can_network.RxMsgCount = [](int) { return current()->rx_count; };
   }
   // Message k (1-8) of positioner q (1, 2) arrives with these data bytes.
   void receive(int q, int k, std::array<std::uint8_t, 8> data) {
@@ -184,8 +185,8 @@ class Can2Bench : public SheetBench {
     bench_.start();
   }
   ~Can2Bench() {
-    qkt_node_stack_reset();
-    can_network_stack_reset();
+    block_port_reset();
+    block_port_reset();
     AllRgExecutedwMMM = 0;
   }
   // A write as the service tool makes it (momentary commands restart their
@@ -254,7 +255,7 @@ inline void bind_real_node_stack() {
       [](int node) { return &NmtErrCntrlStB[static_cast<std::size_t>(node)].BootUpCount; },
       [](int node) { return &cSdoB[static_cast<std::size_t>(node)].ResponseBuffer->Count; },
   };
-  chassis_calls = {
+  board_port.chassis = {
       [](int network) {
         if (network == 0) COpenNtwCheckCNFG_CAN1_NETWORK1_11188();
         if (network == 1) COpenNtwCheckCNFG_CAN2_CAN2_NTW1_4827();
@@ -273,7 +274,7 @@ inline void bind_real_node_stack() {
 
 inline void unbind_node_stack() {
   ko_node_stack_reset();
-  chassis_calls_reset();
+  board_port.chassis = {};
   KPlusRtdSetupWords = nullptr;
 }
 
@@ -305,12 +306,12 @@ class Can4Bench : public SheetBench {
  public:
   Can4Bench() : SheetBench(can4_sheets(), Start::later) {
     can4_events().clear();
-    latch_event_sink = [](const TimerValue* t, const char* text) { can4_events().emplace_back(*t, text); };
+    block_port.latch_events = [](const TimerValue* t, const char* text) { can4_events().emplace_back(*t, text); };
     bench_.start();
     set("CNFG_CAN2.ENA_KO.OR", 1);
     clock(5000, 250);
   }
-  ~Can4Bench() { latch_event_sink = nullptr; }
+  ~Can4Bench() { block_port_reset(); }
 
   void clock(std::int32_t sec, std::uint32_t usec) { bench_.set_timer("VANTAT92_IO.RTC.TOD", {sec, usec}); }
   // 80 ms passes (the lists' rate group).

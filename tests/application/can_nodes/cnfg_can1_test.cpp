@@ -247,7 +247,7 @@ class Can2Double : public ::testing::Test {
     bind_real_node_stack();
     // As the loader binds them: network A's received PDOs under the lock, its
     // transmit records and the stack's immediate send.
-    qkt_node_stack = {
+    block_port.positioners = {
         [](int slot, std::uint8_t* data) {
           return canopen_rx::take_rx_pdo(RxPdoBufferA[static_cast<std::size_t>(slot)], data);
         },
@@ -271,7 +271,7 @@ class Can2Double : public ::testing::Test {
     CanOpenDriverAttachGetCanOpenImageCallBack(nullptr);
     VmeMasterController = 0;
     AllRgExecutedwMMM = 0;
-    qkt_node_stack_reset();
+    block_port_reset();
     unbind_node_stack();
     b_.reset();
   }

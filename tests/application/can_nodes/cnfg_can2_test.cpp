@@ -500,7 +500,7 @@ class NodeStatus : public ::testing::Test {
     nodes_.install();
     for (CanPortView& v : stack_.view) v.BaudRate = 500;
   }
-  void TearDown() override { can_network_stack_reset(); }
+  void TearDown() override { block_port_reset(); }
 
   double get(int node, const std::string& pin) { return b_.get(ko_node(node) + pin); }
   void set(int node, const std::string& pin, double v) { b_.set(ko_node(node) + pin, v); }

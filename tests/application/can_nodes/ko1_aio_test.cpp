@@ -40,7 +40,7 @@ TEST_F(BoardInput, DefaultsGiveTheCalibratedCurrent) {
 TEST_F(BoardInput, CalibrationLineGainAndOffset) {
   CalRecord cal;
   cal.put(2, 1.25f, -0.5f);  // pair 2 belongs to input 3
-  ai_board_calls.cal_data = cal.words;
+  block_port.analog_in.cal_data = cal.words;
   b.set(blk + "RAW_MA", 8);  // c = 9.5 mA
   b.run_passes(R20);
   EXPECT_NEAR(pin("AI_4_20"), 9.5, 1e-5);

@@ -67,10 +67,10 @@ class Disp3Bench : public SheetBench {
  public:
   Disp3Bench() : SheetBench(sheets(), Start::later) {
     sessions_ = {};
-    service_session_calls.session = [](int n, ServiceSessionView* out) { *out = sessions_[static_cast<std::size_t>(n)]; };
+    block_port.sessions.session = [](int n, ServiceSessionView* out) { *out = sessions_[static_cast<std::size_t>(n)]; };
     bench_.start();
   }
-  ~Disp3Bench() { service_session_calls_reset(); }
+  ~Disp3Bench() { block_port_reset(); }
   Disp3Bench(const Disp3Bench&) = delete;
   Disp3Bench& operator=(const Disp3Bench&) = delete;
 

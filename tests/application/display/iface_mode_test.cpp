@@ -243,9 +243,10 @@ TEST_F(Disp3IfaceMode, IdentifiersAreBoundedCopies) {
   static const char control[32] = {'T', 'U', 'R', 'B', 'I', 'N', 'E', ' ', '2'};
   static char config[32];
   for (char& c : config) c = 'C';  // no terminating zero in its 32 bytes
-  service_session_calls.control_id = [] { return control; };
-  service_session_calls.config_id = [] { return static_cast<const char*>(config); };
-  service_session_calls.id_bytes = 32;
+  block_port.sessions.control_id = [] { return control; };
+  block_port.sessions.config_id = [] { return static_cast<const char*>(config); };
+  static constexpr int kIdBytes = 32;
+  block_port.sessions.id_bytes = &kIdBytes;
   b.run_passes(RateGroup::R80, 1);
   EXPECT_EQ(b.text("IFACE_MODE.TARNWICK.CONTROL_ID"), "TURBINE 2");
   EXPECT_EQ(b.text("IFACE_MODE.TARNWICK.CONFIG_ID"), std::string(32, 'C'));

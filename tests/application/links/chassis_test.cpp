@@ -27,7 +27,7 @@ class Chassis : public ::testing::Test {
     host::reset_all();
     host::net_settings_reset();
     Recorded::current() = &rec_;
-    chassis_calls = {
+    board_port.chassis = {
         [](int) {},
         [](int k) {
           ++Recorded::current()->processed[k];
@@ -44,7 +44,7 @@ class Chassis : public ::testing::Test {
     ChassisReset();
   }
   void TearDown() override {
-    chassis_calls_reset();
+    board_port.chassis = {};
     host::net_settings_reset();
     host::reset_all();
   }

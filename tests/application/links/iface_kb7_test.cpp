@@ -160,7 +160,7 @@ namespace {
 // Network C's received PDOs and the relay's SDO calls on the real stack, as
 // the controller binds them.
 void bind_network_c() {
-  can_network_stack.TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
+  block_port.can_network.TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
     if (port != 2 || slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferC.size()) return false;
     return canopen_rx::take_rx_pdo(RxPdoBufferC[static_cast<std::size_t>(slot)], data);
   };
@@ -210,7 +210,7 @@ class NetworkCDevices : public ::testing::Test {
     VmeMasterController = 0;
     AllRgExecutedwMMM = 0;
     device_sdo_stack_reset();
-    can_network_stack_reset();
+    block_port_reset();
     std::filesystem::remove(capture_);
   }
 

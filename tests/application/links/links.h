@@ -70,7 +70,7 @@ struct NetworkC {
     for (auto& s : slot) s.clear();
     for (auto& r : reply) r.clear();
     sent.clear();
-    can_network_stack.TakeRxPdo = [](int port, int n, std::uint8_t* data) {
+    block_port.can_network.TakeRxPdo = [](int port, int n, std::uint8_t* data) {
       if (port != 2 || n < 0 || n > 2 || slot[n].empty()) return false;
       for (std::size_t k = 0; k < 8; ++k) data[k] = slot[n].front()[k];
       slot[n].pop_front();
@@ -91,7 +91,7 @@ struct NetworkC {
     };
   }
   ~NetworkC() {
-    can_network_stack_reset();
+    block_port_reset();
     device_sdo_stack_reset();
   }
 
@@ -142,7 +142,7 @@ struct PanelBoard {
     backlight = 0.0f;
     backlight_fault = 0;
     estop_resets = 0;
-    keypad_calls = {
+    block_port.keypad = {
         [](std::int32_t percent) { brightness_sent.push_back(percent); },
         [] { return backlight; },
         [] { return backlight_fault; },
@@ -159,7 +159,7 @@ class Links4Bench : public SheetBench {
  public:
   explicit Links4Bench(std::initializer_list<std::string_view> sheets)
       : SheetBench((PanelBoard::bind(), sheets_named(sheets)), {.allow_stubs = true}) {}
-  ~Links4Bench() { keypad_calls_reset(); }
+  ~Links4Bench() { block_port_reset(); }
 };
 
 // Bench of the Modbus-facing link sheets: value scaling and the entered

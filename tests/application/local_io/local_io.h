@@ -45,10 +45,10 @@ class Ai1Bench : public SheetBench {
  public:
   Ai1Bench() : SheetBench(ai1_sheets(), Start::later) {
     LoopPowerLog::clear();
-    ai_board_calls = {LoopPowerLog::record, nullptr};
+    block_port.analog_in = {LoopPowerLog::record, nullptr};
     bench_.start();
   }
-  ~Ai1Bench() { ai_board_calls_reset(); }
+  ~Ai1Bench() { block_port_reset(); }
 };
 
 // A calibration record with gain g and offset o for pair `pair`, 1 / 0 elsewhere.
@@ -124,7 +124,7 @@ class Io1TssBench : public SheetBench {
     AllRgExecutedwMMM = 0;
     host::board_model_reset();
     VantaTssReset();
-    tss_calls = {reinterpret_cast<TssRecord*>(stVantaTssData), ConfigVantaTss, RunVantaTss,
+    block_port.speed_channels = {reinterpret_cast<TssRecord*>(stVantaTssData), ConfigVantaTss, RunVantaTss,
                  ReadToothCount,  ReadVantaSpeedPhase, SetOpenWireTest};
     // The start-up: filter time constants of 10 ms, then the channels.
     for (int c = 0; c < VANTA_TSS_CHANNELS; ++c) {
@@ -137,7 +137,7 @@ class Io1TssBench : public SheetBench {
     bench_.start();
   }
   ~Io1TssBench() {
-    tss_calls_reset();
+    block_port_reset();
     VantaTssReset();
     AllRgExecutedwMMM = 0;
   }

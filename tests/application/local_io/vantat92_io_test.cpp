@@ -281,7 +281,7 @@ struct RelayMessages {
   static inline int asked_port = -1, asked_slot = -1;
   RelayMessages() {
     queued.clear();
-    can_network_stack.TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
+    block_port.can_network.TakeRxPdo = [](int port, int slot, std::uint8_t* data) {
       if (slot != 1) return false;  // message 1 of the relay (10 ms) stays silent
       asked_port = port;
       asked_slot = slot;
@@ -291,7 +291,7 @@ struct RelayMessages {
       return true;
     };
   }
-  ~RelayMessages() { can_network_stack_reset(); }
+  ~RelayMessages() { block_port_reset(); }
 };
 
 TEST(Links4Relay, MessageThreeFieldsAndItsTimeOut) {

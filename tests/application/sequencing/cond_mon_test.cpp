@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "application/sequencing/nv_mem_log.h"
+#include "blocks/block_port.h"
 #include "executive/rederive.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
@@ -37,9 +37,9 @@ NvMemLogBlockCells g_cells;
 // Installs the binding for the life of a fixture: before the bench, which
 // initialises the block.
 struct Binding {
-  explicit Binding(void (*bind)(const NvMemLogBlockCells&)) { nv_mem_log_bind = bind; }
+  explicit Binding(void (*bind)(const NvMemLogBlockCells&)) { block_port.nv_mem_log = bind; }
   ~Binding() {
-    nv_mem_log_bind = nullptr;
+    block_port_reset();
     g_cells = {};
   }
 };
@@ -286,7 +286,7 @@ struct Seq5ValueLog : ::testing::Test {
     host::set_platform_config(config);
     std::filesystem::create_directories(root + "/HD1/Quillane/Applications");
     _NVnumWrites = 0;
-    nv_mem_log_bind = [](const NvMemLogBlockCells& c) {
+    block_port.nv_mem_log = [](const NvMemLogBlockCells& c) {
       for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
         nv_mem_log_cells.out[k] = c.out[k];
         nv_mem_log_cells.logged[k] = c.logged[k];
@@ -298,7 +298,7 @@ struct Seq5ValueLog : ::testing::Test {
   }
   void TearDown() override {
     stop_process();
-    nv_mem_log_bind = nullptr;
+    block_port_reset();
     nv_mem_log_cells = {};
     host::reset_all();
     std::error_code ec;

@@ -116,11 +116,11 @@ class Seq3Bench : public SheetBench {
  public:
   Seq3Bench() : SheetBench(seq3_sheets(), Start::later) {
     seq3_events().clear();
-    latch_event_sink = seq3_capture;
+    block_port.latch_events = seq3_capture;
     bench_.start();
     set("RESET.RST_NOT.NOT", 1);  // no reset pulse running
   }
-  ~Seq3Bench() { latch_event_sink = nullptr; }
+  ~Seq3Bench() { block_port_reset(); }
 
   double alm(std::string_view pin) const { return get("ALARMS." + std::string(pin)); }
   double logic(std::string_view pin) const { return get("ALM_LOGIC." + std::string(pin)); }

@@ -51,11 +51,11 @@ template <unsigned Opts, int ListNo> class ListFixture {
  public:
   ListFixture() : bench_({declare_tlist<Opts, ListNo>}) {
     events.clear();
-    latch_event_sink = capture;
+    block_port.latch_events = capture;
     bench_.start();
     clock(1000, 0);
   }
-  ~ListFixture() { latch_event_sink = nullptr; }
+  ~ListFixture() { block_port_reset(); }
 
   void cond(int n, double v) { bench_.set("TIN.X.C_" + std::to_string(n), v); }
   void reset(bool v) { bench_.set("TIN.X.RST", v); }
