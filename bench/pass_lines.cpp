@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/bench_app.h"
+#include "executive/dispatch_plan.h"
 
 extern "C" {
 // The markers the simulator's run is cut at; kept out of line and distinct.
@@ -94,31 +95,36 @@ void add_block(Footprint& f, const std::unordered_map<const void*, const BlockDe
 
 Footprint footprint(const LoadedApp& app, int g, const std::unordered_map<const void*, const BlockDecl*>& blocks) {
   Footprint f;
-  for (const TaskFunction& t : app.tasks[static_cast<std::size_t>(g)]) {
-    add(f.steps, t.calls.data(), t.calls.size() * sizeof(StepCall));
+  // The dispatcher's own plan lies elsewhere but is made alike: the same
+  // number of lines but for where its table starts.
+  const PassPlan plan = build_pass_plan(app.tasks[static_cast<std::size_t>(g)]);
+  add(f.steps, plan.words.data(), plan.words.size() * sizeof(PassWord));
+  for (const TaskFunction& t : app.tasks[static_cast<std::size_t>(g)])
     for (const StepCall& c : t.calls) add_block(f, blocks, c.object);
-  }
   const GroupEndOfPass& e = app.end_of_pass[static_cast<std::size_t>(g)];
-  add(f.end_of_pass, e.delays.data(), e.delays.size() * sizeof(UnitDelay));
-  add(f.end_of_pass, e.steps.data(), e.steps.size() * sizeof(ChartStep));
+  for (const auto* wires : {&e.real_wires, &e.bool_wires, &e.int_wires})
+    add(f.end_of_pass, wires->data(), wires->size() * sizeof(DelayWire));
+  add(f.end_of_pass, e.commits.data(), e.commits.size() * sizeof(ChartCommit));
+  add(f.end_of_pass, e.tran_words.data(), e.tran_words.size() * sizeof(e.tran_words[0]));
   for (const UnitDelay& d : e.delays) {
     add(f.end_of_pass, d.element, 4);
     add(f.cells, d.input, 4);
     add(f.cells, d.output, 4);
   }
   for (const ChartStep& s : e.steps) {
-    add(f.end_of_pass, s.entering.data(), s.entering.size() * sizeof(s.entering[0]));
     add(f.cells, s.state, 4);
     add(f.cells, s.stay, 4);
     for (const std::int32_t* t : s.entering) add(f.cells, t, 4);
   }
   for (int p = 0; p < NUM_TRANSFER_PAIRS; ++p) {
     if (static_cast<int>(transfer_pairs[p].faster) != g) continue;
-    const auto& moves = app.pair_moves[static_cast<std::size_t>(p)];
-    add(f.transfers, moves.data(), moves.size() * sizeof(SlotMove));
-    for (const SlotMove& m : moves) {
-      add(f.transfers, m.source, cell_bytes(m.type));
-      add(f.transfers, m.slot, cell_bytes(m.type));
+    const PairMoves& moves = app.pair_moves[static_cast<std::size_t>(p)];
+    add(f.transfers, moves.ranges.data(), moves.ranges.size() * sizeof(SlotRange));
+    add(f.transfers, moves.sources.data(), moves.sources.size() * sizeof(const void*));
+    std::size_t k = 0;
+    for (const SlotRange& r : moves.ranges) {
+      add(f.transfers, r.first, r.count * cell_bytes(r.type));
+      for (std::uint32_t i = 0; i < r.count; ++i) add(f.transfers, moves.sources[k++], cell_bytes(r.type));
     }
   }
   return f;
@@ -129,12 +135,12 @@ void print_footprints() {
   std::unordered_map<const void*, const BlockDecl*> blocks;
   for (const auto& c : app->decl->categories())
     for (const auto& b : c->blocks()) blocks[b->object.get()] = b.get();
-  std::printf("group  steps  lines: step arrays  handles  cells  end of pass  transfers  total\n");
+  std::printf("group  steps  lines:  plan  handles  cells  end of pass  transfers  total\n");
   for (int g = 0; g < NUM_RATE_GROUPS; ++g) {
     const Footprint f = footprint(*app, g, blocks);
     std::size_t steps = 0;
     for (const TaskFunction& t : app->tasks[static_cast<std::size_t>(g)]) steps += t.calls.size();
-    std::printf("%-5s  %5zu  %18zu  %7zu  %5zu  %11zu  %9zu  %5zu\n", rate_group_text(static_cast<RateGroup>(g)),
+    std::printf("%-5s  %5zu  %12zu  %7zu  %5zu  %11zu  %9zu  %5zu\n", rate_group_text(static_cast<RateGroup>(g)),
                 steps, f.steps.size(), f.handles.size(), f.cells.size(), f.end_of_pass.size(), f.transfers.size(),
                 f.steps.size() + f.handles.size() + f.cells.size() + f.end_of_pass.size() + f.transfers.size());
   }

@@ -248,7 +248,7 @@ void BM_Replay(benchmark::State& state) {
   state.counters["steps"] = static_cast<double>(r.steps);
   std::size_t runs = 0;
   std::size_t chains = 0;
-  for (const PassPlan& p : r.plans) runs += p.runs.size(), chains += p.chains.size();
+  for (const PassPlan& p : r.plans) runs += p.runs, chains += p.chains;
   state.counters["calls"] = static_cast<double>(form == kRuns ? runs : form == kChains ? chains : r.steps);
 }
 

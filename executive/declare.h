@@ -249,22 +249,36 @@ struct PassSeq {
 // One pass of a block: the type's pass() on its object.
 using PassFn = void (*)(void*);
 // A run of consecutive steps of one block type in a dispatcher's plan
-// (executive/dispatch_plan.h). Its function passes each block of the run in
-// order and, unless the run ends a chain, goes on to the next run of the
-// plan through that run's function: each block type hands over from its own
-// call site, rather than every step from the one loop of a dispatcher.
-struct PassRun;
-using PassRunFn = void (*)(const PassRun* run);
-struct PassRun {
-  PassRunFn fn;
-  PassFn one;            // the step's own pass, for a step of no block type (count 1)
-  void* const* objects;  // the run's block objects
-  std::uint32_t count;
-  std::uint32_t ends_chain;  // 1: the dispatcher's loop takes over after this run
-};
-// The next run of the chain, if `run` does not end it.
-inline void pass_run_next(const PassRun* run) {
-  if (run->ends_chain == 0) run[1].fn(run + 1);
+// (executive/dispatch_plan.h). The plan is one table of words, read once
+// front to back: each run is a head word followed by the run's block objects,
+// one word each. The head holds the run's function (the low 48 bits: a code
+// address of a Linux process on the platforms the controller runs on), the
+// number of words after it (bits 48 ... 61), whether a hand-over point comes
+// before the run (bit 62) and whether the run ends its chain (bit 63). A run's
+// function passes each block of the run in order and then, unless the run ends
+// a chain, goes on to the next run through that run's function: each block
+// type hands over from its own call site, rather than every step from the one
+// loop of a dispatcher. It answers where the dispatcher goes on: the word after
+// the chain's last run.
+using PassWord = std::uintptr_t;
+static_assert(sizeof(PassWord) == 8, "a plan word holds a code address and a count");
+using PassRunFn = const PassWord* (*)(const PassWord* run);
+inline constexpr int kPassRunCountShift = 48;
+inline constexpr PassWord kPassRunFnMask = (PassWord{1} << kPassRunCountShift) - 1;
+inline constexpr PassWord kPassRunCountMask = (PassWord{1} << 14) - 1;
+inline constexpr PassWord kPassRunPreemptBefore = PassWord{1} << 62;
+inline constexpr PassWord kPassRunEndsChain = PassWord{1} << 63;
+inline PassRunFn pass_run_fn(PassWord head) { return reinterpret_cast<PassRunFn>(head & kPassRunFnMask); }
+// Words after the head: the run's objects.
+inline std::uint32_t pass_run_count(const PassWord* run) {
+  return static_cast<std::uint32_t>((run[0] >> kPassRunCountShift) & kPassRunCountMask);
+}
+// After a run of `count` words: the next run of the chain, if `run` does not
+// end it, and where the dispatcher goes on.
+inline const PassWord* pass_run_next(const PassWord* run, std::uint32_t count) {
+  const PassWord* next = run + 1 + count;
+  if (run[0] & kPassRunEndsChain) return next;
+  return pass_run_fn(next[0])(next);
 }
 
 // The blocks a group block runs in its own pass, in the order they joined
@@ -515,9 +529,10 @@ class SheetDecl {
       b.rederive = [](void* o, const void*) { static_cast<T*>(o)->rederive(); };
     if constexpr (requires { t->pass(); }) {
       b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
-      b.pass_run = [](const PassRun* r) {
-        for (std::uint32_t k = 0; k < r->count; ++k) static_cast<T*>(r->objects[k])->pass();
-        pass_run_next(r);
+      b.pass_run = [](const PassWord* r) -> const PassWord* {
+        const std::uint32_t n = pass_run_count(r);
+        for (std::uint32_t k = 0; k < n; ++k) reinterpret_cast<T*>(r[1 + k])->pass();
+        return pass_run_next(r, n);
       };
     }
     if constexpr (requires { t->members; }) {

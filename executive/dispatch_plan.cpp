@@ -1,5 +1,9 @@
 #include "executive/dispatch_plan.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
 #include "executive/link.h"
 #include "platform/kernel.h"
 
@@ -11,10 +15,22 @@ PassRunFn run_fn_of(const PassStep* s) {
   return s->block->pass_run;
 }
 
-// A step of no block type: its own pass, then the chain goes on.
-void run_one(const PassRun* r) {
-  r->one(r->objects[0]);
-  pass_run_next(r);
+// A step of no block type: its own pass on its object, then the chain goes on.
+const PassWord* run_one(const PassWord* r) {
+  reinterpret_cast<PassFn>(r[1])(reinterpret_cast<void*>(r[2]));
+  return pass_run_next(r, 2);
+}
+
+PassWord head_of(PassRunFn fn) {
+  const auto address = reinterpret_cast<PassWord>(fn);
+  if ((address & ~kPassRunFnMask) != 0) {
+    // Code lies below 2^48 in every Linux process the controller runs on; a
+    // plan that cannot hold the address could not run a single step.
+    std::fprintf(stderr, "dispatch plan: run function at %#llx beyond 48 bits\n",
+                 static_cast<unsigned long long>(address));
+    std::abort();
+  }
+  return address;
 }
 
 }  // namespace
@@ -23,9 +39,16 @@ PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained) {
   PassPlan plan;
   std::size_t total = 0;
   for (const TaskFunction& f : tasks) total += f.calls.size();
-  plan.objects.reserve(total);
-  std::vector<std::uint32_t> first;  // index of each run's first object
+  // Every step one word, every run one more: at most twice the steps, and
+  // sheet code one word more still.
+  plan.words.reserve(2 * total + 8);
+  std::size_t head = 0;        // index of the head of the run being built
+  std::uint32_t chain_runs = 0;  // runs of the chain being built
+  bool open_run = false;
   bool first_function = true;
+  const auto close_chain = [&] {
+    if (open_run) plan.words[head] |= kPassRunEndsChain;
+  };
   for (const TaskFunction& f : tasks) {
     PassRunFn open = nullptr;  // run function of the run being built, if it may grow
     for (std::size_t k = 0; k < f.calls.size(); ++k) {
@@ -35,48 +58,74 @@ PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained) {
       // Hand-over points: between task functions, and where the dispatcher
       // counts its 128th, 256th ... step of a task function.
       const bool preempt = (k == 0 && !first_function) || ((k + 1) % kStepsPerPreemptPoint) == 0;
-      const auto index = static_cast<std::uint32_t>(plan.objects.size());
-      plan.objects.push_back(c.object);
+      ++plan.steps;
       if (!preempt && fn != nullptr && fn == open) {
-        ++plan.runs.back().count;
+        plan.words[head] += PassWord{1} << kPassRunCountShift;
+        plan.words.push_back(reinterpret_cast<PassWord>(c.object));
         continue;
       }
-      const bool chain_full = !plan.chains.empty() && plan.runs.size() - plan.chains.back().first_run >= kRunsPerChain;
-      if (preempt || plan.chains.empty() || !chained || chain_full) {
-        if (!plan.runs.empty()) plan.runs.back().ends_chain = 1;
-        plan.chains.push_back({static_cast<std::uint32_t>(plan.runs.size()), preempt});
+      PassWord word = head_of(fn != nullptr ? fn : run_one);
+      if (preempt || !open_run || !chained || chain_runs >= kRunsPerChain) {
+        close_chain();
+        ++plan.chains;
+        chain_runs = 0;
+        if (preempt) word |= kPassRunPreemptBefore;
       }
-      plan.runs.push_back({fn != nullptr ? fn : run_one, fn != nullptr ? nullptr : c.fn, nullptr, 1, 0});
-      first.push_back(index);
+      head = plan.words.size();
+      open_run = true;
+      ++plan.runs;
+      ++chain_runs;
+      if (fn != nullptr) {
+        plan.words.push_back(word | PassWord{1} << kPassRunCountShift);
+      } else {
+        plan.words.push_back(word | PassWord{2} << kPassRunCountShift);
+        plan.words.push_back(reinterpret_cast<PassWord>(c.fn));
+      }
+      plan.words.push_back(reinterpret_cast<PassWord>(c.object));
       open = fn;
     }
     first_function = false;
   }
-  if (!plan.runs.empty()) plan.runs.back().ends_chain = 1;
-  // The objects are in place: point each run at its own.
-  for (std::size_t r = 0; r < plan.runs.size(); ++r) plan.runs[r].objects = plan.objects.data() + first[r];
+  close_chain();
+  plan.words.shrink_to_fit();
   return plan;
 }
 
 void run_pass_plan(const PassPlan& plan) {
-  const PassRun* runs = plan.runs.data();
-  for (const PassPlan::Chain& c : plan.chains) {
-    if (c.preempt_before) platform::preempt_point();
-    const PassRun* r = runs + c.first_run;
-    r->fn(r);
+  const PassWord* r = plan.words.data();
+  const PassWord* const end = r + plan.words.size();
+  while (r != end) {
+    if (r[0] & kPassRunPreemptBefore) platform::preempt_point();
+    r = pass_run_fn(r[0])(r);
   }
+}
+
+std::vector<PlannedRun> pass_plan_runs(const PassPlan& plan) {
+  std::vector<PlannedRun> out;
+  out.reserve(plan.runs);
+  const PassWord* r = plan.words.data();
+  const PassWord* const end = r + plan.words.size();
+  while (r != end) {
+    const std::uint32_t n = pass_run_count(r);
+    PlannedRun run{pass_run_fn(r[0]), nullptr, {}, (r[0] & kPassRunPreemptBefore) != 0,
+                   (r[0] & kPassRunEndsChain) != 0};
+    if (run.fn == run_one) {
+      run.one = reinterpret_cast<PassFn>(r[1]);
+      run.objects.push_back(reinterpret_cast<void*>(r[2]));
+    } else {
+      for (std::uint32_t k = 0; k < n; ++k) run.objects.push_back(reinterpret_cast<void*>(r[1 + k]));
+    }
+    out.push_back(std::move(run));
+    r += 1 + n;
+  }
+  return out;
 }
 
 std::vector<PlannedStep> expand_pass_plan(const PassPlan& plan) {
   std::vector<PlannedStep> out;
-  out.reserve(plan.objects.size());
-  std::size_t chain = 0;
-  for (std::size_t i = 0; i < plan.runs.size(); ++i) {
-    const PassRun& r = plan.runs[i];
-    bool preempt = false;
-    if (chain < plan.chains.size() && plan.chains[chain].first_run == i) preempt = plan.chains[chain++].preempt_before;
-    for (std::uint32_t k = 0; k < r.count; ++k)
-      out.push_back({r.fn, r.one, r.objects[k], k == 0 && preempt});
-  }
+  out.reserve(plan.steps);
+  for (const PlannedRun& r : pass_plan_runs(plan))
+    for (std::size_t k = 0; k < r.objects.size(); ++k)
+      out.push_back({r.fn, r.one, r.objects[k], k == 0 && r.preempt_before});
   return out;
 }

@@ -36,28 +36,34 @@ void end_of_pass(RateGroup g) {
   const LoadedApp* app = loaded_app();
   if (!app || g == RateGroup::None) return;
   const GroupEndOfPass& e = app->end_of_pass[static_cast<std::size_t>(g)];
+  float* const reals = _zblock + e.real.first;
+  std::int32_t* const booleans = _zblockb + e.boolean.first;
+  std::int32_t* const integers = _zblocki + e.integer.first;
+  const std::size_t nr = e.real_wires.size(), nb = e.bool_wires.size(), ni = e.int_wires.size();
 
-  // 1. Sample: plain 32-bit copies, no test.
-  for (const UnitDelay& d : e.delays) std::memcpy(d.element, d.input, 4);
+  // 1. Sample: plain 32-bit copies, no test. Each delay writes only its own
+  // store element, so the stores may be sampled one after the other.
+  for (std::size_t k = 0; k < nr; ++k) std::memcpy(reals + k, e.real_wires[k].input, 4);
+  for (std::size_t k = 0; k < nb; ++k) std::memcpy(booleans + k, e.bool_wires[k].input, 4);
+  for (std::size_t k = 0; k < ni; ++k) std::memcpy(integers + k, e.int_wires[k].input, 4);
 
   // 2. Commit the chart steps. Only stay flags and TRAN words are read, and
   // neither is written here, so the order of the steps does not matter.
-  for (const ChartStep& s : e.steps) {
+  const std::int32_t* const* tran = e.tran_words.data();
+  for (const ChartCommit& s : e.commits) {
     bool on = *s.stay != 0;
-    for (const std::int32_t* t : s.entering) on = on || *t != 0;
+    for (std::uint32_t k = 0; k < s.count; ++k) on = on || *tran[s.first + k] != 0;
     *s.state = on ? 1 : 0;
   }
 
   // 3. Present; a non-finite real presents +0.0.
-  for (const UnitDelay& d : e.delays) {
-    if (d.type == VarType::Real) {
-      const float v = *static_cast<const float*>(d.element);
-      if (is_finite_real(v))
-        std::memcpy(d.output, d.element, 4);
-      else
-        *static_cast<float*>(d.output) = 0.0f;
-    } else {
-      std::memcpy(d.output, d.element, 4);
-    }
+  for (std::size_t k = 0; k < nr; ++k) {
+    const float v = reals[k];
+    if (is_finite_real(v))
+      std::memcpy(e.real_wires[k].output, reals + k, 4);
+    else
+      *static_cast<float*>(e.real_wires[k].output) = 0.0f;
   }
+  for (std::size_t k = 0; k < nb; ++k) std::memcpy(e.bool_wires[k].output, booleans + k, 4);
+  for (std::size_t k = 0; k < ni; ++k) std::memcpy(e.int_wires[k].output, integers + k, 4);
 }

@@ -57,11 +57,30 @@ struct StoreRange {
   std::int32_t count = 0;
 };
 
+// A unit delay as the end of pass reads it: its store element is the one its
+// place in its store's list implies.
+struct DelayWire {
+  const void* input;
+  void* output;
+};
+// A chart step as the end of pass reads it: its TRAN words are `count` words
+// of the group's list from `first` on.
+struct ChartCommit {
+  std::int32_t* state;
+  const std::int32_t* stay;
+  std::uint32_t first, count;
+};
+
 // What one group's end of pass does.
 struct GroupEndOfPass {
   std::vector<UnitDelay> delays;  // in store order
   std::vector<ChartStep> steps;
   StoreRange real, boolean, integer;
+  // The same, packed so that the end of pass reads little beside the values:
+  // element k of a store's list is element first + k of the store.
+  std::vector<DelayWire> real_wires, bool_wires, int_wires;
+  std::vector<ChartCommit> commits;             // parallel to steps
+  std::vector<const std::int32_t*> tran_words;  // the commits' TRAN words, step after step
 };
 
 // Allocates the stores (called by the link step).

@@ -828,10 +828,33 @@ void Linker::bind_handles() {
     w.input->handle->raw = w.slot ? w.slot : source;
   }
   for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
+  // Each pair's moves: the slots of one array (direction and type) in element
+  // order, a range for each run of consecutive elements, the arrays in the
+  // order the pair's slots first reach them.
   for (std::size_t k = 0; k < app_.pair_slots.size(); ++k) {
     platform::preempt_point();
-    app_.pair_moves[k].reserve(app_.pair_slots[k].size());
-    for (const TransferSlot* t : app_.pair_slots[k]) app_.pair_moves[k].push_back({t->type, t->source, t->slot});
+    PairMoves& moves = app_.pair_moves[k];
+    moves.sources.reserve(app_.pair_slots[k].size());
+    const auto array_of = [](const TransferSlot& t) {
+      return std::make_pair(t.dir, t.type == VarType::Unsigned ? VarType::Int : t.type);
+    };
+    std::vector<std::pair<SlotDir, VarType>> arrays;
+    for (const TransferSlot* t : app_.pair_slots[k])
+      if (std::find(arrays.begin(), arrays.end(), array_of(*t)) == arrays.end()) arrays.push_back(array_of(*t));
+    for (const auto& array : arrays) {
+      std::vector<const TransferSlot*> slots;
+      for (const TransferSlot* t : app_.pair_slots[k])
+        if (array_of(*t) == array) slots.push_back(t);
+      std::stable_sort(slots.begin(), slots.end(),
+                       [](const TransferSlot* a, const TransferSlot* b) { return a->index < b->index; });
+      for (std::size_t i = 0; i < slots.size(); ++i) {
+        const TransferSlot& t = *slots[i];
+        if (i == 0 || t.index != slots[i - 1]->index + 1)
+          moves.ranges.push_back({array.second, 0, t.slot});
+        ++moves.ranges.back().count;
+        moves.sources.push_back(t.source);
+      }
+    }
   }
   for (std::size_t k = 0; k < runtime_targets_.size(); ++k) {
     platform::preempt_point();
@@ -903,6 +926,22 @@ void Linker::build_end_of_pass() {
       by_block.at(targets[k])
           ->entering.push_back(
               static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_tran[k])].handle->raw));
+  // The packed forms the end of pass reads.
+  for (GroupEndOfPass& e : app_.end_of_pass) {
+    platform::preempt_point();
+    for (const UnitDelay& d : e.delays) {
+      switch (d.type) {
+        case VarType::Real: e.real_wires.push_back({d.input, d.output}); break;
+        case VarType::Bool: e.bool_wires.push_back({d.input, d.output}); break;
+        default: e.int_wires.push_back({d.input, d.output}); break;
+      }
+    }
+    for (const ChartStep& s : e.steps) {
+      e.commits.push_back({s.state, s.stay, static_cast<std::uint32_t>(e.tran_words.size()),
+                           static_cast<std::uint32_t>(s.entering.size())});
+      e.tran_words.insert(e.tran_words.end(), s.entering.begin(), s.entering.end());
+    }
+  }
 }
 
 void Linker::build_tables() {

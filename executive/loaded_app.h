@@ -82,7 +82,7 @@ struct LoadedApp {
   std::array<std::vector<TaskFunction>, NUM_RATE_GROUPS> tasks;  // by number
   std::vector<TransferSlot> slots;                               // in allocation order
   std::array<std::vector<const TransferSlot*>, NUM_TRANSFER_PAIRS> pair_slots;  // in element order
-  std::array<std::vector<SlotMove>, NUM_TRANSFER_PAIRS> pair_moves;  // parallel to pair_slots
+  std::array<PairMoves, NUM_TRANSFER_PAIRS> pair_moves;  // pair_slots as the moves copy them
   std::array<GroupEndOfPass, NUM_RATE_GROUPS> end_of_pass;
   std::vector<RederiveRow> rederive_rows;  // groups 10 ... 160 ms, then blocks of no group
 

@@ -8,28 +8,38 @@
 
 namespace {
 
-void copy_slot(const SlotMove& s) {
-  switch (s.type) {
+// Copies `count` slots of one type from their sources, each as the pair's
+// transfer copies its type.
+void copy_range(const SlotRange& r, const void* const* sources) {
+  switch (r.type) {
     case VarType::Real:
     case VarType::Bool:
     case VarType::Int:
-    case VarType::Unsigned: std::memcpy(s.slot, s.source, 4); break;
+    case VarType::Unsigned: {
+      auto* to = static_cast<std::uint32_t*>(r.first);
+      for (std::uint32_t k = 0; k < r.count; ++k) std::memcpy(to + k, sources[k], 4);
+      break;
+    }
     case VarType::Timer: {
-      const auto* from = static_cast<const TimerValue*>(s.source);
-      auto* to = static_cast<TimerValue*>(s.slot);
-      to->sec = from->sec;
-      to->usec = from->usec;
+      auto* to = static_cast<TimerValue*>(r.first);
+      for (std::uint32_t k = 0; k < r.count; ++k) {
+        const auto* from = static_cast<const TimerValue*>(sources[k]);
+        to[k].sec = from->sec;
+        to[k].usec = from->usec;
+      }
       break;
     }
     case VarType::Text: {
-      const auto* from = static_cast<const Text40*>(s.source);
-      auto* to = static_cast<Text40*>(s.slot);
-      // A text rarely changes: equal 40 bytes (zero-padded texts) need no copy.
-      if (std::memcmp(to->c, from->c, TEXT_LEN) == 0) break;
-      // Up to and including the terminator; a text is never longer than 39
-      // characters, and the copy never passes the 40 bytes of the slot.
-      const std::size_t n = strnlen(from->c, TEXT_LEN - 1) + 1;
-      std::memcpy(to->c, from->c, n);
+      auto* to = static_cast<Text40*>(r.first);
+      for (std::uint32_t k = 0; k < r.count; ++k) {
+        const auto* from = static_cast<const Text40*>(sources[k]);
+        // A text rarely changes: equal 40 bytes (zero-padded texts) need no copy.
+        if (std::memcmp(to[k].c, from->c, TEXT_LEN) == 0) continue;
+        // Up to and including the terminator; a text is never longer than 39
+        // characters, and the copy never passes the 40 bytes of the slot.
+        const std::size_t n = strnlen(from->c, TEXT_LEN - 1) + 1;
+        std::memcpy(to[k].c, from->c, n);
+      }
       break;
     }
   }
@@ -38,7 +48,12 @@ void copy_slot(const SlotMove& s) {
 void move_pair(int pair) {
   const LoadedApp* app = loaded_app();
   if (!app) return;
-  for (const SlotMove& s : app->pair_moves[static_cast<std::size_t>(pair)]) copy_slot(s);
+  const PairMoves& m = app->pair_moves[static_cast<std::size_t>(pair)];
+  const void* const* sources = m.sources.data();
+  for (const SlotRange& r : m.ranges) {
+    copy_range(r, sources);
+    sources += r.count;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 // has set the pair's flag (sched_move_R10_R20 ...), see rate_group_transfers.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "executive/app_types.h"
 
@@ -47,12 +48,18 @@ struct TransferSlot {
   void* slot;
 };
 
-// What a pair's move does for one slot, packed so that the move reads one
-// contiguous array rather than each slot's record.
-struct SlotMove {
-  VarType type;
-  const void* source;
-  void* slot;
+// What a pair's move does, packed so that the move reads little beside the
+// values: the pair's slots of one array lie together, so the move is a few
+// ranges of consecutive slots, each slot copied from its own source, and the
+// sources one array of addresses, range after range.
+struct SlotRange {
+  VarType type;         // the slots' type (an unsigned source counts as an integer)
+  std::uint32_t count;  // slots in the range
+  void* first;          // the range's first slot
+};
+struct PairMoves {
+  std::vector<SlotRange> ranges;     // in the order of the pair's first slot of each array
+  std::vector<const void*> sources;  // one a slot, in the ranges' order
 };
 
 inline constexpr int NUM_TRANSFER_PAIRS = 10;

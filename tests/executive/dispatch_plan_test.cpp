@@ -131,17 +131,28 @@ TEST_F(DispatchPlan, HandOverPointsRunsAndChains) {
     }
   // Runs: 40 alternating; A from step 40 to the code (split at 127); the code;
   // A to step 290 (split at 255); B; A; task function 2's A.
-  EXPECT_EQ(plan.runs.size(), 40u + 2 + 1 + 2 + 1 + 1 + 1);
-  for (const PassRun& r : plan.runs) EXPECT_LE(r.count, kStepsPerPreemptPoint);
+  const std::vector<PlannedRun> runs = pass_plan_runs(plan);
+  EXPECT_EQ(runs.size(), 40u + 2 + 1 + 2 + 1 + 1 + 1);
+  EXPECT_EQ(plan.runs, runs.size());
+  EXPECT_EQ(plan.steps, 296u);
+  for (const PlannedRun& r : runs) {
+    EXPECT_GE(r.objects.size(), 1u);
+    EXPECT_LE(r.objects.size(), kStepsPerPreemptPoint);
+  }
+  // One table: a head word per run, a word per step, and the code's pass.
+  EXPECT_EQ(plan.words.size(), runs.size() + 296u + 1u);
   // Chains: a new one at each hand-over point and after kRunsPerChain runs,
   // each ending with the run before the next one's first.
-  std::vector<std::uint32_t> starts;
-  for (const PassPlan::Chain& c : plan.chains) starts.push_back(c.first_run);
-  EXPECT_EQ(starts, (std::vector<std::uint32_t>{0, 32, 41, 44, 47}));
-  for (std::size_t r = 0; r < plan.runs.size(); ++r) {
-    const bool last = r + 1 == plan.runs.size() ||
-                      std::find(starts.begin(), starts.end(), static_cast<std::uint32_t>(r + 1)) != starts.end();
-    EXPECT_EQ(plan.runs[r].ends_chain, last ? 1u : 0u) << r;
+  std::vector<std::uint32_t> ends;
+  for (std::size_t r = 0; r < runs.size(); ++r)
+    if (runs[r].ends_chain) ends.push_back(static_cast<std::uint32_t>(r + 1));
+  EXPECT_EQ(ends, (std::vector<std::uint32_t>{32, 41, 44, 47, 48}));
+  EXPECT_EQ(plan.chains, ends.size());
+  // A hand-over point comes only before a chain's first run.
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    if (runs[r].preempt_before) {
+      EXPECT_TRUE(r > 0 && runs[r - 1].ends_chain) << r;
+    }
   }
 }
 

@@ -108,10 +108,13 @@ TEST(Layout, SlotsByPairInFirstReadOrder) {
   const LoadedApp* app = loaded_app();
   const int r10_r20 = transfer_pair_index(RateGroup::R10, RateGroup::R20);
   const auto& moves = app->pair_moves[static_cast<std::size_t>(r10_r20)];
-  ASSERT_EQ(moves.size(), 2u);
-  EXPECT_EQ(moves[0].slot, dn_r + 0);
-  EXPECT_EQ(moves[0].source, real(bench, "READERS.S2.A_NAME"));
-  EXPECT_EQ(moves[1].slot, dn_r + 1);
+  // One range of the pair's two real slots, the sources in slot order.
+  ASSERT_EQ(moves.ranges.size(), 1u);
+  EXPECT_EQ(moves.ranges[0].first, static_cast<void*>(dn_r + 0));
+  EXPECT_EQ(moves.ranges[0].count, 2u);
+  ASSERT_EQ(moves.sources.size(), 2u);
+  EXPECT_EQ(moves.sources[0], real(bench, "READERS.S2.A_NAME"));
+  EXPECT_EQ(moves.sources[1], real(bench, "READERS.S1.A_NAME"));
 
   bench.start();
   bench.run_pass(RateGroup::R10);
