@@ -85,7 +85,7 @@ void add_block(Footprint& f, const std::unordered_map<const void*, const BlockDe
   add(f.handles, object, 8);
   for (const PinDecl& p : b.pins) {
     add(f.handles, p.handle, sizeof(PinBase));
-    add(f.cells, p.handle->raw, cell_bytes(p.type));
+    add(f.cells, p.handle->address(), cell_bytes(p.type));
   }
   if (b.members) {
     add(f.handles, b.members->members.data(), b.members->members.size() * sizeof(b.members->members[0]));

@@ -96,7 +96,7 @@ struct Replay {
         for (const PassStep* s : f.steps)
           if (s->block)
             for (const PinDecl& p : s->block->pins)
-              if (p.handle && p.handle->raw) index[kind_of(p.type)].emplace(p.handle->raw, 0);
+              if (p.handle && p.handle->address()) index[kind_of(p.type)].emplace(p.handle->address(), 0);
     for (auto& m : index) {
       std::uint32_t n = 0;
       for (auto& [cell, k] : m) k = n++;
@@ -112,14 +112,14 @@ struct Replay {
           ModelStep m{static_cast<char*>(f.calls[k].object), static_cast<std::uint32_t>(handle_pins.size()), 0};
           if (s->block)
             for (const PinDecl& p : s->block->pins) {
-              if (!p.handle || !p.handle->raw) continue;
+              if (!p.handle || !p.handle->address()) continue;
               const auto offset = reinterpret_cast<char*>(p.handle) - m.object;
               if (offset < 0 || offset >= 4096) continue;  // a handle outside the block object
               const Kind kind = kind_of(p.type);
               const bool out = p.role != PinRole::Input;
               handle_pins.push_back(
                   {static_cast<std::uint32_t>(offset), kind, out});
-              index_pins.push_back({index[kind][p.handle->raw], kind, out});
+              index_pins.push_back({index[kind][p.handle->address()], kind, out});
               ++m.count;
             }
           model_steps.push_back(m);

@@ -39,7 +39,7 @@ template <int N, int HOLD> struct HmiVal {
   // After a write at `written`, the address of one of the inputs.
   void rederive(const void* written) {
     for (int k = 0; k < N; ++k)
-      if (IN[k].raw == written) rederive_input(k);
+      if (IN[k].get() == written) rederive_input(k);
   }
 
   void pass() {

@@ -1,6 +1,12 @@
 #include "executive/app_memory.h"
 
-#include <memory>
+#include "executive/pin.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
 
 std::int32_t* mr_b = nullptr;
 float* mr_r = nullptr;
@@ -64,41 +70,63 @@ const SysInfoWord sys_info_words[] = {
 };
 const int num_sys_info_words = sizeof sys_info_words / sizeof sys_info_words[0];
 
+alignas(64) std::byte cell_pool[kCellPoolBytes];
+
+void PinBase::bind(const void* address) {
+  if (address == nullptr) {
+    offset = 0;
+    return;
+  }
+  const std::ptrdiff_t d = static_cast<const std::byte*>(address) - cell_pool;
+  if (d < INT32_MIN || d > INT32_MAX)
+    throw std::out_of_range("pin handle: the element lies outside the reach of the cell pool");
+  if (d >= 0 && d < static_cast<std::ptrdiff_t>(kCellPoolReserved))
+    throw std::out_of_range("pin handle: the element lies in the cell pool's reserved bytes");
+  offset = static_cast<std::int32_t>(d);
+}
+
 namespace {
 
-// Owners of the arrays; the exported pointers alias them.
-struct Arrays {
-  std::unique_ptr<std::int32_t[]> mr_b, mr_i, dn_b, dn_i, up_b, up_i;
-  std::unique_ptr<float[]> mr_r, dn_r, up_r;
-  std::unique_ptr<TimerValue[]> mr_t, dn_t, up_t;
-  std::unique_ptr<Text40[]> mr_c, dn_c, up_c;
-};
-Arrays arrays;
+// Bytes of the pool the current load uses, from its start.
+std::size_t pool_used = kCellPoolReserved;
 
-// Allocates n zeroed elements (at least one, so that no array pointer is null).
-template <class T> T* alloc(std::unique_ptr<T[]>& owner, std::int32_t n) {
-  owner = std::make_unique<T[]>(n > 0 ? static_cast<std::size_t>(n) : 1u);
-  return owner.get();
+// Places n elements (at least one, so that no array pointer is null) at
+// `next`, on a cache line of their own.
+template <class T> T* place(std::size_t& next, std::int32_t n) {
+  next = (next + 63) & ~std::size_t{63};
+  T* p = reinterpret_cast<T*>(cell_pool + next);
+  next += sizeof(T) * (n > 0 ? static_cast<std::size_t>(n) : 1u);
+  return p;
 }
 
 }  // namespace
 
 void layout_app_memory(const MemorySizes& s) {
-  mr_b = alloc(arrays.mr_b, s.mr_b);
-  mr_r = alloc(arrays.mr_r, s.mr_r);
-  mr_i = alloc(arrays.mr_i, s.mr_i);
-  mr_t = alloc(arrays.mr_t, s.mr_t);
-  mr_c = alloc(arrays.mr_c, s.mr_c);
-  dn_b = alloc(arrays.dn_b, s.dn_b);
-  dn_r = alloc(arrays.dn_r, s.dn_r);
-  dn_i = alloc(arrays.dn_i, s.dn_i);
-  dn_t = alloc(arrays.dn_t, s.dn_t);
-  dn_c = alloc(arrays.dn_c, s.dn_c);
-  up_b = alloc(arrays.up_b, s.up_b);
-  up_r = alloc(arrays.up_r, s.up_r);
-  up_i = alloc(arrays.up_i, s.up_i);
-  up_t = alloc(arrays.up_t, s.up_t);
-  up_c = alloc(arrays.up_c, s.up_c);
+  std::size_t next = kCellPoolReserved;
+  auto* const mb = place<std::int32_t>(next, s.mr_b);
+  auto* const mr = place<float>(next, s.mr_r);
+  auto* const mi = place<std::int32_t>(next, s.mr_i);
+  auto* const mt = place<TimerValue>(next, s.mr_t);
+  auto* const mc = place<Text40>(next, s.mr_c);
+  auto* const db = place<std::int32_t>(next, s.dn_b);
+  auto* const dr = place<float>(next, s.dn_r);
+  auto* const di = place<std::int32_t>(next, s.dn_i);
+  auto* const dt = place<TimerValue>(next, s.dn_t);
+  auto* const dc = place<Text40>(next, s.dn_c);
+  auto* const ub = place<std::int32_t>(next, s.up_b);
+  auto* const ur = place<float>(next, s.up_r);
+  auto* const ui = place<std::int32_t>(next, s.up_i);
+  auto* const ut = place<TimerValue>(next, s.up_t);
+  auto* const uc = place<Text40>(next, s.up_c);
+  if (next > kCellPoolBytes)
+    throw std::length_error("application memory: " + std::to_string(next) + " bytes needed, the cell pool holds " +
+                            std::to_string(kCellPoolBytes));
+  // Every element starts at zero, whatever the load before left there.
+  std::memset(cell_pool, 0, std::max(next, pool_used));
+  pool_used = next;
+  mr_b = mb, mr_r = mr, mr_i = mi, mr_t = mt, mr_c = mc;
+  dn_b = db, dn_r = dr, dn_i = di, dn_t = dt, dn_c = dc;
+  up_b = ub, up_r = ur, up_i = ui, up_t = ut, up_c = uc;
   NUM_mr_b = s.mr_b;
   NUM_mr_r = s.mr_r;
   NUM_mr_i = s.mr_i;

@@ -1,8 +1,9 @@
 // Application memory: every pin and every hidden block word of the control
 // application is one element of these arrays. The link step sizes them once at
-// load (layout_app_memory) and they never move afterwards, so a pointer to an
-// element stays valid for the life of the load. init_blk_ram clears them at
-// every start.
+// load (layout_app_memory), one after the other in the cell pool (the static
+// area pin handles count from, executive/pin.h), and they never move
+// afterwards, so a pointer to an element stays valid for the life of the load.
+// init_blk_ram clears them at every start.
 #pragma once
 #include <cstdint>
 
@@ -77,9 +78,10 @@ struct MemorySizes {
   std::int32_t up_b = 0, up_r = 0, up_i = 0, up_t = 0, up_c = 0;
 };
 
-// Allocates every array with the given counts and sets the count words. Called
-// once per load by the link step; a new load releases the arrays of the one
-// before, which invalidates everything bound to them.
+// Lays out every array with the given counts in the cell pool, zeroed, and sets
+// the count words. Called once per load by the link step; a new load takes the
+// place of the one before, which invalidates everything bound to it. Throws
+// std::length_error where the arrays do not fit the pool.
 void layout_app_memory(const MemorySizes& sizes);
 
 // Sets count bytes from address to 0, one byte at a time; 0 does nothing.

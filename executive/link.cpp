@@ -806,17 +806,16 @@ void Linker::bind_handles() {
     for (const auto& b : c->blocks()) {
       platform::preempt_point();
       for (PinDecl& p : b->pins) {
-        void*& raw = p.handle->raw;
         if (p.binding == Binding::External) {
-          raw = p.extra ? p.extra->external : nullptr;
+          p.handle->bind(p.extra ? p.extra->external : nullptr);
         } else if (p.binding == Binding::Cell) {
           switch (p.type) {
-            case VarType::Bool: raw = &mr_b[p.cell]; break;
-            case VarType::Real: raw = &mr_r[p.cell]; break;
+            case VarType::Bool: p.handle->bind(&mr_b[p.cell]); break;
+            case VarType::Real: p.handle->bind(&mr_r[p.cell]); break;
             case VarType::Int:
-            case VarType::Unsigned: raw = &mr_i[p.cell]; break;
-            case VarType::Timer: raw = &mr_t[p.cell]; break;
-            case VarType::Text: raw = &mr_c[p.cell]; break;
+            case VarType::Unsigned: p.handle->bind(&mr_i[p.cell]); break;
+            case VarType::Timer: p.handle->bind(&mr_t[p.cell]); break;
+            case VarType::Text: p.handle->bind(&mr_c[p.cell]); break;
           }
         }
       }
@@ -824,10 +823,10 @@ void Linker::bind_handles() {
   }
   for (const Connection& w : app_.connections) {
     platform::preempt_point();
-    void* source = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->raw;
-    w.input->handle->raw = w.slot ? w.slot : source;
+    void* source = w.stub >= 0 ? app_.stubs[static_cast<std::size_t>(w.stub)].address : w.source->handle->address();
+    w.input->handle->bind(w.slot ? w.slot : source);
   }
-  for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->raw;
+  for (TransferSlot& t : app_.slots) t.source = t.source_pin->handle->address();
   // Each pair's moves: the slots of one array (direction and type) in element
   // order, a range for each run of consecutive elements, the arrays in the
   // order the pair's slots first reach them.
@@ -862,7 +861,7 @@ void Linker::bind_handles() {
     const auto [pin, stub] = runtime_targets_[k];
     if (r.stubbed) *r.stubbed = !pin;
     if (!r.slot) continue;
-    *r.slot = pin ? pin->handle->raw : stub >= 0 ? app_.stubs[static_cast<std::size_t>(stub)].address : nullptr;
+    *r.slot = pin ? pin->handle->address() : stub >= 0 ? app_.stubs[static_cast<std::size_t>(stub)].address : nullptr;
   }
 }
 
@@ -890,7 +889,7 @@ void Linker::build_end_of_pass() {
           case VarType::Bool: store = next_b++; break;
           default: store = next_i++; break;
         }
-        e.delays.push_back({in.type, store, nullptr, in.handle->raw, out.handle->raw, b.get()});
+        e.delays.push_back({in.type, store, nullptr, in.handle->address(), out.handle->address(), b.get()});
       }
     }
     e.real.count = next_r - e.real.first;
@@ -914,8 +913,8 @@ void Linker::build_end_of_pass() {
     platform::preempt_point();
     (void)targets;
     GroupEndOfPass& e = app_.end_of_pass[static_cast<std::size_t>(b->group)];
-    e.steps.push_back({static_cast<std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_state)].handle->raw),
-                       static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_stay)].handle->raw),
+    e.steps.push_back({static_cast<std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_state)].handle->address()),
+                       static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_stay)].handle->address()),
                        {},
                        b});
   }
@@ -925,7 +924,7 @@ void Linker::build_end_of_pass() {
     for (std::size_t k = 0; k < targets.size(); ++k)
       by_block.at(targets[k])
           ->entering.push_back(
-              static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_tran[k])].handle->raw));
+              static_cast<const std::int32_t*>(b->pins[static_cast<std::size_t>(b->step_tran[k])].handle->address()));
   // The packed forms the end of pass reads.
   for (GroupEndOfPass& e : app_.end_of_pass) {
     platform::preempt_point();
@@ -972,7 +971,7 @@ void Linker::build_tables() {
     for (BlockDecl* b : blocks)
       for (PinDecl& p : b->pins)
         if (p.named && p.role != PinRole::Hidden)
-          app_.vars.push_back({cat + "." + b->name + "." + p.name, b, &p, p.handle->raw, -1, p.type});
+          app_.vars.push_back({cat + "." + b->name + "." + p.name, b, &p, p.handle->address(), -1, p.type});
     if (app_.vars.size() > first)
       app_.hdr.push_back({first, static_cast<std::uint32_t>(app_.vars.size() - 1), keep(cat)});
   }
@@ -1058,7 +1057,7 @@ void Linker::build_tables() {
     if (v.pin != &v.block->pins[static_cast<std::size_t>(v.block->sampled_tune)]) continue;
     const PinDecl& enter = v.block->pins[static_cast<std::size_t>(v.block->sampled_enter)];
     app_.samp.push_back({'D', {0, 0, 0}, &app_.an[static_cast<std::size_t>(v.descriptor)],
-                         static_cast<std::int32_t*>(enter.handle->raw)});
+                         static_cast<std::int32_t*>(enter.handle->address())});
   }
   app_.samp.push_back({']', {0, 0, 0}, nullptr, nullptr});
 
@@ -1077,7 +1076,7 @@ void Linker::build_tables() {
       platform::preempt_point();
       for (const PinDecl& p : b->pins)
         if (p.saved)
-          app_.saved.push_back({cat_of_[c.get()] + "." + b->name + "." + p.name, p.type, p.handle->raw, p.init,
+          app_.saved.push_back({cat_of_[c.get()] + "." + b->name + "." + p.name, p.type, p.handle->address(), p.init,
                                 p.extra ? p.extra->init_text : std::string(), &p});
     }
 }
@@ -1179,7 +1178,7 @@ void init_saved_values() {
 static void init_block(const BlockDecl& b) {
   for (const PinDecl& p : b.pins)
     if (p.binding == Binding::Cell && !p.saved)
-      write_init(p.type, p.handle->raw, p.init, p.extra ? p.extra->init_text : std::string());
+      write_init(p.type, p.handle->address(), p.init, p.extra ? p.extra->init_text : std::string());
   if (b.init) b.init(b.object.get());
 }
 
@@ -1218,7 +1217,7 @@ bool find_cell(std::string_view name, CellRef& out) {
     }
   }
   if (auto it = loaded->pins.find(key); it != loaded->pins.end()) {
-    out = {it->second.second->type, it->second.second->handle->raw};
+    out = {it->second.second->type, it->second.second->handle->address()};
     return true;
   }
   // A stub read inside a user-block instance is kept under the instance's
@@ -1241,7 +1240,7 @@ bool find_cell(std::string_view name, CellRef& out) {
       if (key.compare(prev + 1, last - prev - 1, b->name) != 0) continue;
       for (const PinDecl& p : b->pins)
         if (p.role == PinRole::Hidden && key.compare(last + 1, std::string::npos, p.name) == 0) {
-          out = {p.type, p.handle->raw};
+          out = {p.type, p.handle->address()};
           return true;
         }
     }

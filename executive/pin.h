@@ -4,20 +4,44 @@
 // declared; the link step points it at the pin's element of the application
 // memory (or, for a wired input, at the element of its source, a transfer slot
 // or a stub). Block code then reads and writes through it: `*OUT = *IN_1 + 1`.
+//
+// A handle holds the element's distance from the start of the cell pool, the
+// static area the application memory is laid out in (executive/app_memory.h),
+// in 32 bits: half a pointer, so that the block objects a pass walks take half
+// the cache lines. The pool lies in the program's own static data, so a handle
+// reaches the pool and every static word of the program (scratch words,
+// status words, the few values that live outside the memory); it cannot reach
+// the heap or a stack, and binding one there throws.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+
 #include "executive/app_types.h"
 
+// The cell pool: its first bytes are never handed out, so that distance 0
+// means "not bound".
+inline constexpr std::size_t kCellPoolBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kCellPoolReserved = 64;
+extern std::byte cell_pool[kCellPoolBytes];
+
 struct PinBase {
-  void* raw = nullptr;
+  std::int32_t offset = 0;  // distance of the element from cell_pool; 0: not bound
+
+  // Points the handle at `address`, or unbinds it for nullptr. Throws
+  // std::out_of_range for an address more than 2 GiB from the pool.
+  void bind(const void* address);
+  bool bound() const { return offset != 0; }
+  // The element's address; nullptr while not bound.
+  void* address() const { return offset != 0 ? cell_pool + offset : nullptr; }
 };
 
 template <VarType K> struct Pin : PinBase {
   using value_type = typename CellOf<K>::type;
   static constexpr VarType kind = K;
 
-  value_type& operator*() const { return *static_cast<value_type*>(raw); }
-  value_type* operator->() const { return static_cast<value_type*>(raw); }
-  value_type* get() const { return static_cast<value_type*>(raw); }
+  value_type& operator*() const { return *get(); }
+  value_type* operator->() const { return get(); }
+  value_type* get() const { return reinterpret_cast<value_type*>(cell_pool + offset); }
 };
 
 using PinR = Pin<VarType::Real>;      // real (float)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
+template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.bind(&cell); }
 
 // A step with three leaving transitions whose conditions are named inputs, in
 // the 80 ms group; each transition enters a step of its own.

@@ -11,7 +11,7 @@
 
 namespace {
 
-template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
+template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.bind(&cell); }
 
 struct CurveCells {
   float out = 0, in = 0, x[5], y[5], tx[5], ty[5], ts[5];

@@ -13,7 +13,7 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
+template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.bind(&cell); }
 
 TEST(LibLags, CoefficientFloorAndValues) {
   struct Row {

@@ -13,8 +13,8 @@ TEST(LibIntToAn, EachChannelConvertsItsOwnInteger) {
   std::int32_t in[3] = {};
   float out[3] = {};
   for (int k = 0; k < 3; ++k) {
-    b.IN[k].raw = &in[k];
-    b.OUT[k].raw = &out[k];
+    b.IN[k].bind(&in[k]);
+    b.OUT[k].bind(&out[k]);
   }
   struct Row {
     std::int32_t in[3];

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.raw = &cell; }
+template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) { pin.bind(&cell); }
 
 TEST(LibSelect, SwitchesAndRoutingSwitch) {
   ASw a;

@@ -93,13 +93,13 @@ TEST(TextCopy, SessionMirrorRefreshesIdentifiersOverwrittenInPlace) {
   Text40 control_id = element("", 'x'), config_id = element("OLD", 'x');
   std::uint32_t addrs[kServiceSessions] = {};
   std::int32_t ints[3 * kServiceSessions] = {};
-  m.CONTROL_ID.raw = &control_id;
-  m.CONFIG_ID.raw = &config_id;
+  m.CONTROL_ID.bind(&control_id);
+  m.CONFIG_ID.bind(&config_id);
   for (int n = 0; n < kServiceSessions; ++n) {
-    m.IP_ADDR[n].raw = &addrs[n];
-    m.IP_STS[n].raw = &ints[3 * n];
-    m.IP_LEV[n].raw = &ints[3 * n + 1];
-    m.IP_ERR[n].raw = &ints[3 * n + 2];
+    m.IP_ADDR[n].bind(&addrs[n]);
+    m.IP_STS[n].bind(&ints[3 * n]);
+    m.IP_LEV[n].bind(&ints[3 * n + 1]);
+    m.IP_ERR[n].bind(&ints[3 * n + 2]);
   }
   m.pass();
   EXPECT_EQ(bytes(control_id), bytes(element("ENG-S", '\0')));  // 5 bytes of the identifier

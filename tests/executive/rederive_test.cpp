@@ -60,7 +60,7 @@ template <int N, int HOLD> struct Hmi {
   }
   void rederive(const void* written) {
     for (int k = 0; k < N; ++k)
-      if (IN[k].raw == written) *TIMER[k] = *IN[k] != 0 ? 0.0f : static_cast<float>(HOLD);
+      if (IN[k].get() == written) *TIMER[k] = *IN[k] != 0 ? 0.0f : static_cast<float>(HOLD);
   }
 };
 
@@ -123,7 +123,7 @@ struct Tuned : ::testing::Test {
       for (const auto& b : cat->blocks())
         if (cat->path() == name.substr(0, dot) && b->name == name.substr(dot + 1, last - dot - 1))
           for (const PinDecl& p : b->pins)
-            if (name.substr(last + 1) == p.name) return *static_cast<float*>(p.handle->raw);
+            if (name.substr(last + 1) == p.name) return *static_cast<float*>(p.handle->address());
     throw std::out_of_range(name);
   }
   std::int32_t& word(const char* name) { return *static_cast<std::int32_t*>(bench.address(name)); }

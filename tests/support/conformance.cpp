@@ -132,7 +132,7 @@ void check_direct_reads(const DirectReadRow* rows, int n, ConformanceReport& rep
     const void* source = pin_address("", row.source);
     bool direct = false, slot = false;
     for (const Connection& w : app->connections) {
-      if (!w.source || w.source->handle->raw != source || w.reader->group != row.reader_group) continue;
+      if (!w.source || w.source->handle->address() != source || w.reader->group != row.reader_group) continue;
       (w.slot ? slot : direct) = true;
     }
     if (direct)
@@ -171,7 +171,7 @@ void check_unit_delays(const UnitDelayRow* rows, int n, ConformanceReport& repor
       report.missing.push_back(name + ": input " + row.input);
       continue;
     }
-    const void* input = b->pins[static_cast<std::size_t>(b->delay_in)].handle->raw;
+    const void* input = b->pins[static_cast<std::size_t>(b->delay_in)].handle->address();
     const TransferSlot* slot = slot_at(*app, input);
     const bool ok = slot ? slot->source == source && slot->reader_group == b->group : input == source && !row.via_slot;
     if (ok)

@@ -242,7 +242,7 @@ TEST(NodeAoStart, FirstPassesDoNotDependOnTheStateBeforeStart) {
                        &b.MA,      &b.GAIN,      &b.OFFSET,  &b.COMM_LOST, &b.ACTIVE, &b.NODE_FLT, &b.READBACK,
                        &b.LAST_MIN, &b.LAST_MAX, &b.LO,      &b.HI,       &b.PREV_1,  &b.PREV_2, &b.TOL,
                        &b.LO_CNT,  &b.HI_CNT,    &b.LO_FLT,  &b.HI_FLT};
-    for (std::size_t k = 0; k < std::size(pins); ++k) pins[k]->raw = &mem[k];
+    for (std::size_t k = 0; k < std::size(pins); ++k) pins[k]->bind(&mem[k]);
     if (variant == 1)
       for (std::size_t k = 14; k < std::size(pins); ++k) mem[k] = std::bit_cast<std::uint32_t>(kFive);
     *b.MIN_CUR = 2;

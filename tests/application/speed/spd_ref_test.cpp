@@ -11,7 +11,7 @@
 
 namespace {
 
-template <class P, class C> void bind(P& pin, C& cell) { pin.raw = &cell; }
+template <class P, class C> void bind(P& pin, C& cell) { pin.bind(&cell); }
 
 // A ramp with two positions (target 1 selected) and one rate select (off):
 // the default rate applies.
