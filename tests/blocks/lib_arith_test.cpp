@@ -9,6 +9,7 @@
 #include "blocks/convert.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ TEST(LibLogic, GatesOverThreeInputs) {
   Nand<3> na;
   Nor<3> no;
   Xor<3> x;
-  std::int32_t in[3], out[5];
+  auto& in = test_cells<std::int32_t, 3>();
+  auto& out = test_cells<std::int32_t, 5>();
   for (int k = 0; k < 3; ++k) {
     bind(a.IN[k], in[k]);
     bind(o.IN[k], in[k]);
@@ -58,7 +60,7 @@ TEST(LibLogic, GatesOverThreeInputs) {
     EXPECT_EQ(out[4], r.XOR);
   }
   Not n;
-  std::int32_t nin = 5, nout = 9;
+  std::int32_t &nin = test_cell<std::int32_t>(5), &nout = test_cell<std::int32_t>(9);
   bind(n.IN, nin);
   bind(n.NOT, nout);
   n.pass();
@@ -72,7 +74,7 @@ TEST(LibArith, DivideByZeroGivesSignedLimit) {
   const Row rows[] = {{5, 0, 1e34f}, {-5, 0, -1e34f}, {0, 0, 1e34f}, {-0.0f, 0, 1e34f}, {5, -0.0f, 1e34f},
                       {6, 3, 2},     {1, 3, 1.0f / 3.0f}};
   Divide d;
-  float a, b, q;
+  float &a = test_cell(0.0f), &b = test_cell(0.0f), &q = test_cell(0.0f);
   bind(d.IN_1, a);
   bind(d.IN_2, b);
   bind(d.DIVIDE, q);
@@ -92,7 +94,7 @@ TEST(LibArith, MaxMinTiesAndNaNGiveTheSecondInput) {
                       {kNaN, 3, 3, 3}};
   AMax<2> mx;
   AMin<2> mn;
-  float a, b, omax, omin;
+  float &a = test_cell(0.0f), &b = test_cell(0.0f), &omax = test_cell(0.0f), &omin = test_cell(0.0f);
   bind(mx.IN[0], a);
   bind(mx.IN[1], b);
   bind(mn.IN[0], a);
@@ -122,7 +124,10 @@ TEST(LibArith, RealArithmeticIsSinglePrecisionAndUntested) {
   Absolute abs;
   Negate neg;
   Prop prop;
-  float in[3] = {1e8f, 1.0f, -1e8f}, o_add, o_mul, o_sub, o_abs, o_neg, o_prop, gain = 2, ref = 5;
+  auto& in = test_cells<float, 3>();
+  in[0] = 1e8f, in[1] = 1.0f, in[2] = -1e8f;
+  float &o_add = test_cell(0.0f), &o_mul = test_cell(0.0f), &o_sub = test_cell(0.0f), &o_abs = test_cell(0.0f),
+        &o_neg = test_cell(0.0f), &o_prop = test_cell(0.0f), &gain = test_cell(2.0f), &ref = test_cell(5.0f);
   for (int k = 0; k < 3; ++k) bind(add.IN[k], in[k]);
   bind(add.OUT, o_add);
   add.pass();
@@ -160,7 +165,9 @@ TEST(LibArith, IntegerArithmeticWraps) {
   IAdd<2> add;
   ISubtract sub;
   IMultiply<2> mul;
-  std::int32_t a = 2147483647, b = 1, o_add, o_sub, o_mul;
+  std::int32_t &a = test_cell<std::int32_t>(2147483647), &b = test_cell<std::int32_t>(1),
+               &o_add = test_cell<std::int32_t>(), &o_sub = test_cell<std::int32_t>(),
+               &o_mul = test_cell<std::int32_t>();
   bind(add.IN[0], a);
   bind(add.IN[1], b);
   bind(add.OUT, o_add);
@@ -190,8 +197,9 @@ float sum_product(const std::array<float, 2>& x) { return x[0] * x[1] + 1.0f; }
 TEST(LibArith, CalculateReplacesNonFiniteResultsByZero) {
   Calculate<2> c;
   c.expr = sum_product;
-  float in[2], out = 7;
-  std::int32_t alm = 1;
+  auto& in = test_cells<float, 2>();
+  float& out = test_cell(7.0f);
+  std::int32_t& alm = test_cell<std::int32_t>(1);
   bind(c.IN[0], in[0]);
   bind(c.IN[1], in[1]);
   bind(c.CALCULATE, out);
@@ -209,8 +217,8 @@ TEST(LibArith, CalculateReplacesNonFiniteResultsByZero) {
 
 TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
   AToInt ai;
-  float x;
-  std::int32_t i;
+  float& x = test_cell(0.0f);
+  std::int32_t& i = test_cell<std::int32_t>();
   bind(ai.IN, x);
   bind(ai.OUT, i);
   const std::pair<float, std::int32_t> ints[] = {
@@ -229,7 +237,7 @@ TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
   // that magnitude), not that of a saturated count.
   const Row times[] = {{1.5f, 1, 500000}, {0.0234f, 0, 23000}, {12.75f, 12, 750000}, {1e7f, 10000000, 0}};
   AToT at;
-  TimerValue t;
+  TimerValue& t = test_cell<TimerValue>();
   bind(at.IN, x);
   bind(at.OUT, t);
   for (const Row& r : times) {
@@ -239,14 +247,14 @@ TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
     EXPECT_EQ(t.usec, r.usec) << r.s;
   }
   TToAn ta;
-  float back;
+  float& back = test_cell(0.0f);
   bind(ta.IN, t);
   bind(ta.OUT, back);
   t = {90, 250000};
   ta.pass();
   EXPECT_EQ(back, 90.25f);
   TimeFields f;
-  float fields[7];
+  auto& fields = test_cells<float, 7>();
   bind(f.IN, t);
   bind(f.YEAR, fields[0]);
   bind(f.MONTH, fields[1]);
@@ -263,7 +271,7 @@ TEST(LibConvert, RealToIntegerSaturatesAndTimesSplit) {
 
 TEST(LibNames, TextCopyStopsAfterTheTerminator) {
   SName s;
-  Text40 in{}, out;
+  Text40 &in = test_cell<Text40>(), &out = test_cell<Text40>();
   std::memset(out.c, 'x', sizeof out.c);
   std::strcpy(in.c, "SPEED");
   bind(s.IN, in);

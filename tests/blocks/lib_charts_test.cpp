@@ -15,6 +15,7 @@
 #include "blocks/names.h"
 #include "blocks/unit_delay.h"
 #include "support/app_bench.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ struct ActionCells {
 // B_ACTION trace as text.
 std::string trace(int q, const char* a, const char* r) {
   BAction b;
-  ActionCells c;
+  ActionCells& c = test_cell<ActionCells>();
   c.q = q;
   bind(b.B_ACTION, c.b);
   bind(b.ACT_OUT, c.act_out);
@@ -139,7 +140,8 @@ TEST(LibCharts, ActionQualifiers) {
 TEST(LibLatches, LatchesCounterToggle) {
   Latch l;
   LatchR lr;
-  std::int32_t set, rst, out = 0, out_r = 0;
+  std::int32_t &set = test_cell<std::int32_t>(), &rst = test_cell<std::int32_t>(), &out = test_cell<std::int32_t>(0),
+               &out_r = test_cell<std::int32_t>(0);
   bind(l.SET, set);
   bind(l.RST, rst);
   bind(l.OUT, out);
@@ -157,8 +159,10 @@ TEST(LibLatches, LatchesCounterToggle) {
   }
 
   Counter c;
-  float count = 0, preset = 2, cmp = 4;
-  std::int32_t cmp_out = 0, in = 0, crst = 0, p_in = 0, p_rst = 0;
+  float &count = test_cell(0.0f), &preset = test_cell(2.0f), &cmp = test_cell(4.0f);
+  std::int32_t &cmp_out = test_cell<std::int32_t>(0), &in = test_cell<std::int32_t>(0),
+               &crst = test_cell<std::int32_t>(0), &p_in = test_cell<std::int32_t>(0),
+               &p_rst = test_cell<std::int32_t>(0);
   bind(c.COUNTER, count);
   bind(c.CMP_OUT, cmp_out);
   bind(c.IN_1, in);
@@ -188,7 +192,9 @@ TEST(LibLatches, LatchesCounterToggle) {
   EXPECT_EQ(cmp_out, 0);
 
   TFlipflop t;
-  std::int32_t tin1 = 0, tin2 = 0, trst = 0, tout = 0, pv1 = 0, pv2 = 0;
+  std::int32_t &tin1 = test_cell<std::int32_t>(0), &tin2 = test_cell<std::int32_t>(0),
+               &trst = test_cell<std::int32_t>(0), &tout = test_cell<std::int32_t>(0),
+               &pv1 = test_cell<std::int32_t>(0), &pv2 = test_cell<std::int32_t>(0);
   bind(t.T_FLIPFLOP, tout);
   bind(t.IN_1, tin1);
   bind(t.IN_2, tin2);
@@ -230,7 +236,7 @@ void bind_first_out(FirstOut<3>& f, FirstOutCells& c) {
 
 TEST(LibAlarms, FirstOutListLatchesInArrivalOrder) {
   FirstOut<3> f;
-  FirstOutCells c;
+  FirstOutCells& c = test_cell<FirstOutCells>();
   bind_first_out(f, c);
   c.in[2] = 1;
   f.pass();
@@ -262,7 +268,7 @@ TEST(LibAlarms, FirstOutListLatchesInArrivalOrder) {
 TEST(LibAlarms, InhibitListClearsEveryPass) {
   FirstOut<3> f;
   f.clear_each_pass = true;
-  FirstOutCells c;
+  FirstOutCells& c = test_cell<FirstOutCells>();
   bind_first_out(f, c);
   c.rst = 1;
   c.in[1] = c.in[2] = 1;
@@ -281,8 +287,10 @@ TEST(LibAlarms, InhibitListClearsEveryPass) {
 
 TEST(LibAlarms, AlarmSetsAndClearsOnReset) {
   BAlarm a;
-  std::int32_t alarm = 0, light = 0, horn = 0, in = 0, ovrd = 0, reset = 0;
-  float t = 3;
+  std::int32_t &alarm = test_cell<std::int32_t>(0), &light = test_cell<std::int32_t>(0),
+               &horn = test_cell<std::int32_t>(0), &in = test_cell<std::int32_t>(0), &ovrd = test_cell<std::int32_t>(0),
+               &reset = test_cell<std::int32_t>(0);
+  float& t = test_cell(3.0f);
   bind(a.B_ALARM, alarm);
   bind(a.LIGHT, light);
   bind(a.HORN, horn);
@@ -305,9 +313,9 @@ TEST(LibAlarms, AlarmSetsAndClearsOnReset) {
 
 TEST(LibTimers, ElapsedTimeCountsAndCarriesWholeSeconds) {
   ElapTime e;
-  TimerValue tv{};
-  float out = 0, frac = 0;
-  std::int32_t rst = 0;
+  TimerValue& tv = test_cell<TimerValue>();
+  float &out = test_cell(0.0f), &frac = test_cell(0.0f);
+  std::int32_t& rst = test_cell<std::int32_t>(0);
   bind(e.ELAP_TIME, tv);
   bind(e.OUT_1, out);
   bind(e.RST, rst);

@@ -8,6 +8,7 @@
 
 #include "blocks/curves.h"
 #include "blocks/texts.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void bind_curve(Curves2<5>& c, CurveCells& v) {
 
 TEST(LibCurves, InterpolatesAndExtrapolatesBothEnds) {
   Curves2<5> c;
-  CurveCells v;
+  CurveCells& v = test_cell<CurveCells>();
   bind_curve(c, v);
   const float x[5] = {0, 10, 20, 40, 80}, y[5] = {0, 100, 150, 150, 350};
   std::memcpy(v.x, x, sizeof x);
@@ -67,7 +68,7 @@ TEST(LibCurves, InterpolatesAndExtrapolatesBothEnds) {
 
 TEST(LibCurves, PointsOutOfOrderAreRepairedFromTheTop) {
   Curves2<5> c;
-  CurveCells v;
+  CurveCells& v = test_cell<CurveCells>();
   bind_curve(c, v);
   struct Row {
     float x[5];
@@ -100,8 +101,9 @@ TEST(LibTexts, SelectorsCopyAtMost39CharactersZeroFilled) {
   BToStr<3> m;
   m.text = {"FIRST", "A TEXT OF EXACTLY FORTY-FIVE CHARACTERS !!!", "THIRD "};
   m.dflt = "None";
-  Text40 out;
-  std::int32_t sel, in[3] = {0, 0, 0};
+  Text40& out = test_cell<Text40>();
+  std::int32_t& sel = test_cell<std::int32_t>();
+  auto& in = test_cells<std::int32_t, 3>();
   bind(m.B_TO_STR, out);
   bind(m.MSG_SEL, sel);
   for (int k = 0; k < 3; ++k) bind(m.IN[k], in[k]);
@@ -126,7 +128,7 @@ TEST(LibTexts, SelectorsCopyAtMost39CharactersZeroFilled) {
   IToStr<2> t;
   t.text = {"Slow", "Fast"};
   t.dflt = "OFF";
-  std::int32_t n;
+  std::int32_t& n = test_cell<std::int32_t>();
   bind(t.IN, n);
   bind(t.I_TO_STR, out);
   const std::pair<std::int32_t, const char*> ints[] = {{1, "Slow"}, {2, "Fast"}, {0, "OFF"}, {3, "OFF"}, {-1, "OFF"}};

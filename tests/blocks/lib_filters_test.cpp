@@ -7,6 +7,7 @@
 
 #include "blocks/lags.h"
 #include "blocks/ramps.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ struct LagCells {
 
 TEST(LibLags, LagStepAndNonFiniteValues) {
   Lag lag;
-  LagCells c;
+  LagCells& c = test_cell<LagCells>();
   bind(lag.LAG, c.out);
   bind(lag.DERIV, c.deriv);
   bind(lag.LAG_TAU, c.tau);
@@ -81,7 +82,7 @@ TEST(LibLags, LagStepAndNonFiniteValues) {
 
 TEST(LibLags, WiredTimeConstantIsFlooredEveryPass) {
   Lag2 lag;
-  LagCells c;
+  LagCells& c = test_cell<LagCells>();
   bind(lag.LAG_2, c.out);
   bind(lag.DERIV, c.deriv);
   bind(lag.LAG_TAU, c.tau);
@@ -105,8 +106,9 @@ TEST(LibLags, WiredTimeConstantIsFlooredEveryPass) {
 
 TEST(LibLags, RateLimiter) {
   RateLimit r;
-  float out = 0, in = 0, up = 10, dn = 5, mem = 0;
-  std::int32_t en = 1;
+  float &out = test_cell(0.0f), &in = test_cell(0.0f), &up = test_cell(10.0f), &dn = test_cell(5.0f),
+        &mem = test_cell(0.0f);
+  std::int32_t& en = test_cell<std::int32_t>(1);
   bind(r.RATE_LIMIT, out);
   bind(r.IN, in);
   bind(r.UP_RATE, up);
@@ -171,7 +173,7 @@ void bind_ramp(Ramp<3, 1>& r, RampCells& c) {
 
 TEST(LibRamps, MovesTurnsAndStopsOnTheTarget) {
   Ramp<3, 1> r;
-  RampCells c;
+  RampCells& c = test_cell<RampCells>();
   bind_ramp(r, c);
   c.p_sel[1] = 1;  // target 100 at 10/s, 5 per pass
   struct Step {
@@ -220,7 +222,7 @@ TEST(LibRamps, MovesTurnsAndStopsOnTheTarget) {
 
 TEST(LibRamps, DisabledRampReadsZeroAndContinuesWhereItStood) {
   Ramp<3, 1> r;
-  RampCells c;
+  RampCells& c = test_cell<RampCells>();
   bind_ramp(r, c);
   c.p_sel[1] = 1;
   r.pass();

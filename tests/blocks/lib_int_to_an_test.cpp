@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "blocks/int_to_an.h"
+#include "support/test_cells.h"
 
 namespace {
 
 TEST(LibIntToAn, EachChannelConvertsItsOwnInteger) {
   IToAnN<3> b;
-  std::int32_t in[3] = {};
-  float out[3] = {};
+  auto& in = test_cells<std::int32_t, 3>();
+  auto& out = test_cells<float, 3>();
   for (int k = 0; k < 3; ++k) {
     b.IN[k].bind(&in[k]);
     b.OUT[k].bind(&out[k]);

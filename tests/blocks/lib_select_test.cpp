@@ -7,6 +7,7 @@
 
 #include "blocks/compare.h"
 #include "blocks/select.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ template <VarType K> void bind(Pin<K>& pin, typename Pin<K>::value_type& cell) {
 TEST(LibSelect, SwitchesAndRoutingSwitch) {
   ASw a;
   SSw s;
-  std::int32_t ctrl = 1;
-  float x1 = 1, x2 = 2, out = 0;
+  std::int32_t& ctrl = test_cell<std::int32_t>(1);
+  float &x1 = test_cell(1.0f), &x2 = test_cell(2.0f), &out = test_cell(0.0f);
   bind(a.CTRL, ctrl);
   bind(a.NO, x1);
   bind(a.NC, x2);
@@ -29,7 +30,7 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
   a.pass();
   EXPECT_EQ(out, 2);
 
-  Text40 t1{}, t2{}, ts;
+  Text40 &t1 = test_cell<Text40>(), &t2 = test_cell<Text40>(), &ts = test_cell<Text40>();
   std::strcpy(t1.c, "ON");
   std::strcpy(t2.c, "OFF");
   std::memset(ts.c, 'x', sizeof ts.c);
@@ -42,7 +43,8 @@ TEST(LibSelect, SwitchesAndRoutingSwitch) {
 
   RouteSw<VarType::Real> r, inv;
   inv.nc_when_ctrl = false;
-  float in = 7, nc = -1, no = -1, inc = -1, ino = -1;
+  float &in = test_cell(7.0f), &nc = test_cell(-1.0f), &no = test_cell(-1.0f), &inc = test_cell(-1.0f),
+        &ino = test_cell(-1.0f);
   for (auto* b : {&r, &inv}) {
     bind(b->CTRL, ctrl);
     bind(b->IN, in);
@@ -113,7 +115,7 @@ TEST(LibSelect, LowSignalSelectTiesKeepTheEarliestThenLimits) {
       {{100, 100, 100}, 100, 0, 100, 1, 1, 0},
   };
   Lss<3> b;
-  SelectCells c;
+  SelectCells& c = test_cell<SelectCells>();
   run_select(b, c, rows, std::size(rows));
   // A NaN first input: no input is lower, and neither limit test holds.
   const float nan_first[3] = {kNaN, 5, 6};
@@ -131,7 +133,7 @@ TEST(LibSelect, HighSignalSelect) {
       {{3000, 10, 20}, 0, 0, 0, 1, 1, 0},  // high limit at the low one: the high clamp alone acts
   };
   Hss<3> b;
-  SelectCells c;
+  SelectCells& c = test_cell<SelectCells>();
   run_select(b, c, rows, std::size(rows));
 }
 
@@ -147,14 +149,16 @@ TEST(LibSelect, LowLimitTestedAfterTheHighClampSetsBothFlags) {
   };
   Hss<3> b;
   b.low_after_high = true;
-  SelectCells c;
+  SelectCells& c = test_cell<SelectCells>();
   run_select(b, c, rows, std::size(rows));
 }
 
 TEST(LibSelect, MultiplexersAndPrioritySelect) {
   AMuxN1<3> m;
-  std::int32_t n;
-  float in[3] = {10, 20, 30}, out = -1;
+  std::int32_t& n = test_cell<std::int32_t>();
+  auto& in = test_cells<float, 3>();
+  in[0] = 10, in[1] = 20, in[2] = 30;
+  float& out = test_cell(-1.0f);
   bind(m.SEL, n);
   for (int k = 0; k < 3; ++k) bind(m.IN[k], in[k]);
   bind(m.OUT, out);
@@ -166,8 +170,9 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
   }
 
   AMuxHss<3> p;
-  std::int32_t cond[3], int_sel;
-  float dflt = -5, pout;
+  auto& cond = test_cells<std::int32_t, 3>();
+  std::int32_t& int_sel = test_cell<std::int32_t>();
+  float &dflt = test_cell(-5.0f), &pout = test_cell(0.0f);
   bind(p.DFLT, dflt);
   bind(p.OUT, pout);
   bind(p.INT_SEL, int_sel);
@@ -189,7 +194,9 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
   }
 
   BDecode<4> d;
-  std::int32_t v, outs[4] = {1, 1, 1, 1};
+  std::int32_t& v = test_cell<std::int32_t>();
+  auto& outs = test_cells<std::int32_t, 4>();
+  outs[0] = outs[1] = outs[2] = outs[3] = 1;
   bind(d.IN, v);
   for (int k = 0; k < 4; ++k) bind(d.OUT[k], outs[k]);
   v = 3;
@@ -203,8 +210,8 @@ TEST(LibSelect, MultiplexersAndPrioritySelect) {
 
 TEST(LibCompare, HysteresisSwitchesAtBPlusHAndFallsBelowB) {
   ACompare c;
-  float a, b = 10, h = 1;
-  std::int32_t out = 0, eq = 0;
+  float &a = test_cell(0.0f), &b = test_cell(10.0f), &h = test_cell(1.0f);
+  std::int32_t &out = test_cell<std::int32_t>(0), &eq = test_cell<std::int32_t>(0);
   bind(c.IN_1, a);
   bind(c.IN_2, b);
   bind(c.HYSTER, h);
@@ -241,7 +248,8 @@ TEST(LibCompare, HysteresisSwitchesAtBPlusHAndFallsBelowB) {
 
 TEST(LibCompare, IntegerCompareDeadbandLimiterRaiseLower) {
   ICompare ic;
-  std::int32_t a, b, gt, eq, lt;
+  std::int32_t &a = test_cell<std::int32_t>(), &b = test_cell<std::int32_t>(), &gt = test_cell<std::int32_t>(),
+               &eq = test_cell<std::int32_t>(), &lt = test_cell<std::int32_t>();
   bind(ic.IN_1, a);
   bind(ic.IN_2, b);
   bind(ic.GT, gt);
@@ -257,7 +265,7 @@ TEST(LibCompare, IntegerCompareDeadbandLimiterRaiseLower) {
   }
 
   ADeadband db;
-  float ref, band, in, out;
+  float &ref = test_cell(0.0f), &band = test_cell(0.0f), &in = test_cell(0.0f), &out = test_cell(0.0f);
   bind(db.IN_1, ref);
   bind(db.BAND, band);
   bind(db.IN_2, in);
@@ -272,7 +280,7 @@ TEST(LibCompare, IntegerCompareDeadbandLimiterRaiseLower) {
   }
 
   ALimiter lim;
-  float lo, hi;
+  float &lo = test_cell(0.0f), &hi = test_cell(0.0f);
   bind(lim.IN, in);
   bind(lim.LO_LIM, lo);
   bind(lim.HI_LIM, hi);
@@ -303,8 +311,9 @@ TEST(LibCompare, IntegerCompareDeadbandLimiterRaiseLower) {
   }
 
   RaiseLower rl;
-  std::int32_t en, raise, lower, excd;
-  float A, B, db1 = 1, db2 = 3;
+  std::int32_t &en = test_cell<std::int32_t>(), &raise = test_cell<std::int32_t>(), &lower = test_cell<std::int32_t>(),
+               &excd = test_cell<std::int32_t>();
+  float &A = test_cell(0.0f), &B = test_cell(0.0f), &db1 = test_cell(1.0f), &db2 = test_cell(3.0f);
   bind(rl.ENBL, en);
   bind(rl.IN_1, A);
   bind(rl.IN_2, B);

@@ -10,6 +10,7 @@
 
 #include "blocks/block_support.h"
 #include "blocks/service_sessions.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ TEST(TextCopy, SessionMirrorRefreshesIdentifiersOverwrittenInPlace) {
                             []() -> const char* { return nullptr; }, &kIdBytes};
   block_port.sessions = calls;
   ServiceSessionMirror m;
-  Text40 control_id = element("", 'x'), config_id = element("OLD", 'x');
-  std::uint32_t addrs[kServiceSessions] = {};
-  std::int32_t ints[3 * kServiceSessions] = {};
+  Text40 &control_id = test_cell(element("", 'x')), &config_id = test_cell(element("OLD", 'x'));
+  auto& addrs = test_cells<std::uint32_t, kServiceSessions>();
+  auto& ints = test_cells<std::int32_t, 3 * kServiceSessions>();
   m.CONTROL_ID.bind(&control_id);
   m.CONFIG_ID.bind(&config_id);
   for (int n = 0; n < kServiceSessions; ++n) {

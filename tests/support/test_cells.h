@@ -39,8 +39,15 @@ template <class T> T& test_cell(T init = T{}) {
   return *new (test_cells_detail::take(sizeof(T), alignof(T))) T(init);
 }
 
+namespace test_cells_detail {
+// The array inside an object of its own: a placement new of an array type
+// yields a pointer to its first element, not the array.
+template <class T, std::size_t N> struct Array {
+  T cells[N];
+};
+}  // namespace test_cells_detail
+
 // N fresh zeroed cells.
 template <class T, std::size_t N> auto test_cells() -> T (&)[N] {
-  using Array = T[N];
-  return *new (test_cells_detail::take(sizeof(Array), alignof(T))) Array{};
+  return test_cell<test_cells_detail::Array<T, N>>().cells;
 }

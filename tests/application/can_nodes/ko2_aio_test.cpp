@@ -19,6 +19,7 @@
 #include "executive/registry.h"
 #include "executive/transfers.h"
 #include "support/app_bench.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST(NodeAoStart, FirstPassesDoNotDependOnTheStateBeforeStart) {
   constexpr float kFive = 5.0f;
   std::vector<double> run[2];
   for (int variant = 0; variant < 2; ++variant) {
-    std::array<std::uint32_t, 32> mem{};
+    auto& mem = test_cell<std::array<std::uint32_t, 32>>();
     KoNodeAo b;
     PinBase* pins[] = {&b.DISPLAY, &b.SD,        &b.MIN_CUR, &b.MAX_CUR,  &b.RDBK_MA, &b.FAULT,  &b.NODE_OUT,
                        &b.MA,      &b.GAIN,      &b.OFFSET,  &b.COMM_LOST, &b.ACTIVE, &b.NODE_FLT, &b.READBACK,

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "blocks/reference_blocks.h"
+#include "support/test_cells.h"
 
 namespace {
 
@@ -17,9 +18,15 @@ template <class P, class C> void bind(P& pin, C& cell) { pin.bind(&cell); }
 // the default rate applies.
 struct RampFixture {
   FusedRamp<2, 1> r;
-  float ramp = 0, rev = 5, dflt = 0, r_sp = 0, p_sp[2] = {0, 0}, prev = 0;
-  std::int32_t up = 0, dn = 0, pos = 0, p_lim[2] = {}, r_sel = 0, p_sel[2] = {1, 0};
+  float &ramp = test_cell(0.0f), &rev = test_cell(5.0f), &dflt = test_cell(0.0f), &r_sp = test_cell(0.0f);
+  float (&p_sp)[2] = test_cells<float, 2>();
+  float& prev = test_cell(0.0f);
+  std::int32_t &up = test_cell<std::int32_t>(0), &dn = test_cell<std::int32_t>(0), &pos = test_cell<std::int32_t>(0);
+  std::int32_t (&p_lim)[2] = test_cells<std::int32_t, 2>();
+  std::int32_t& r_sel = test_cell<std::int32_t>(0);
+  std::int32_t (&p_sel)[2] = test_cells<std::int32_t, 2>();
   RampFixture() {
+    p_sel[0] = 1;
     bind(r.RAMP, ramp);
     bind(r.REV_RAMP, rev);
     bind(r.MOVING_UP, up);
