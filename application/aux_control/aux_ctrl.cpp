@@ -8,18 +8,16 @@
 // tuner, the tuner enable, its move limits sampled at the tuner's start, the
 // response setting, and the auto-tune supervision.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
-#include "blocks/convert.h"
 #include "blocks/enabled_group.h"
-#include "blocks/int_to_an.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
-#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/tunables.h"
@@ -202,19 +200,10 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.tunable(opti.RST_3, true);
   // The tuner's response setting rests at 25 and moves towards 0 or 100 at
   // 2 per second only while a command is held.
-  auto& fs = s.add<Ramp<3, 1>>("FAST_SLOW_RAMP", q);
-  s.wire(fs.DFLT_RATE, 0);
-  s.wire(fs.R_SEL[0], 1);
-  s.tunable(fs.R_SP[0], 2.0, 0.1, 20);
-  s.wire(fs.P_SEL[0], "IFACE_IN_AUX.ADJ_FAST_SLOW.OUT_1");
-  s.wire(fs.P_SP[0], 0);
-  s.wire(fs.P_SEL[1], "IFACE_IN_AUX.ADJ_FAST_SLOW.OUT_2");
-  s.tunable(fs.P_SP[1], 100, 100, 200);
+  auto& fs = tuner_speed::ramp<3>(s, q, "IFACE_IN_AUX");
   s.tunable(fs.P_SEL[2], true);
   s.tunable(fs.P_SP[2], 25, 1, 200);
-  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  tuner_speed::value(s, q);
   auto& pct = s.add<EnabledGroup>("USE_AUX:PID_PCT", q, {USE});
   s.add<Multiply<2>>("PID_PCT", pct.members, {"AUX_MINLIM.A_MAX", 1});
 

@@ -12,19 +12,17 @@
 #pragma once
 #include <string>
 
+#include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/compare.h"
-#include "blocks/convert.h"
 #include "blocks/enabled_group.h"
 #include "blocks/held_sampled_tune.h"
-#include "blocks/int_to_an.h"
 #include "blocks/inverted_gate.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
-#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/tunables.h"
@@ -141,28 +139,14 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
 
   // Tuner speed: towards 0 or the upper preset while a command stands; the
   // extraction controller then holds, the others return to their rest preset.
-  const auto fast_slow = [&](auto& fs) {
-    s.wire(fs.DFLT_RATE, 0);
-    s.wire(fs.R_SEL[0], 1);
-    s.tunable(fs.R_SP[0], 2.0, 0.1, 20);
-    s.wire(fs.P_SEL[0], in + ".ADJ_FAST_SLOW.OUT_1");
-    s.wire(fs.P_SP[0], 0);
-    s.wire(fs.P_SEL[1], in + ".ADJ_FAST_SLOW.OUT_2");
-    s.tunable(fs.P_SP[1], 100, 100, 200);
-    s.preset(fs.RAMP, 25);
-    s.preset(fs.PREV, 25);
-  };
   if (ext) {
-    fast_slow(s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q));
+    tuner_speed::ramp<2>(s, q, in, 25);
   } else {
-    auto& fs = s.add<Ramp<3, 1>>("FAST_SLOW_RAMP", q);
-    fast_slow(fs);
+    auto& fs = tuner_speed::ramp<3>(s, q, in, 25);
     s.constant(fs.P_SEL[2], 1);
     s.tunable(fs.P_SP[2], 25, 1, 200);
   }
-  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  tuner_speed::value(s, q);
 
   s.add<ASw>("THRESH_SW", q, {ctrl_en(d), in + ".THRESH_CTRL.A_NAME", in + ".THRESH_LIM.A_NAME"});
   if (ext) {

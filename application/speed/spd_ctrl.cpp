@@ -14,16 +14,15 @@
 // and the tuner settings (process type, fast/slow, output move limit,
 // response time) and status copies are prepared.
 #include "application/common/settings.h"
+#include "application/common/tuner_speed.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/compare.h"
-#include "blocks/convert.h"
 #include "blocks/int_to_an.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
-#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/trip_history.h"
@@ -113,19 +112,8 @@ void declare_SPD_CTRL_tuning(SheetDecl& s) {
   // response time.
   q = {RateGroup::R160, 108, 500};
   s.add<BDecode<16>>("QT_STATUS_LEDS", q, {"SPD_PID.OPTI_STATUS"});
-  auto& fs = s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q);
-  s.wire(fs.DFLT_RATE, 0);
-  s.wire(fs.R_SEL[0], 1);
-  s.tunable(fs.R_SP[0], 2, 0.1, 20);
-  s.wire(fs.P_SEL[0], "IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_1");
-  s.wire(fs.P_SP[0], 0);
-  s.wire(fs.P_SEL[1], "IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_2");
-  s.tunable(fs.P_SP[1], 100, 100, 200);
-  s.preset(fs.RAMP, 50);
-  s.preset(fs.PREV, 50);
-  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  tuner_speed::ramp<2>(s, q, "IFACE_IN_SPEED", 50);
+  tuner_speed::value(s, q);
   auto& out_mv = s.add<ASw>("OUT_MVLMT", q, {"ONLINE_DYN.B_NAME"});
   s.tunable(out_mv.NO, 15, 0, 100);
   s.tunable(out_mv.NC, 10, 0, 100);
