@@ -8,6 +8,7 @@
 // tuner, the tuner enable, its move limits sampled at the tuner's start, the
 // response setting, and the auto-tune supervision.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/settings.h"
 #include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
@@ -36,13 +37,12 @@ constexpr const char* SCALE = "AUX_CTRL.INV_MX_AUX.DIVIDE";
 // range tune_lo ... hi) when tuned gains are accepted.
 void gain(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double tune_lo, double lo,
           double hi, const char* tuned) {
-  auto& g = s.add<SampledTune>(name, q);
-  s.tunable(g.TUNE, init, tune_lo, hi, {.item = item, .write_level = 2});
-  s.wire(g.ENBL_ENTER, "VANTAT92_IO.KEYPAD_T92.SHIFT");
-  s.wire(g.LO_LIM, lo);
-  s.wire(g.HI_LIM, hi);
-  s.wire(g.LOAD, "ACPT_OPTI.AND");
-  s.wire(g.LOAD_VAL, tuned);
+  settings::sampled(s, q, name, init, tune_lo, hi, {.item = item, .write_level = 2},
+                    {.enter = "VANTAT92_IO.KEYPAD_T92.SHIFT",
+                     .lo = lo,
+                     .hi = hi,
+                     .load = "ACPT_OPTI.AND",
+                     .value = tuned});
 }
 
 void declare_AUX_CTRL(AppDecl& app) {
@@ -170,13 +170,11 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.wire(single.CTRL, 0);
   s.wire(single.NO, 2);
   s.wire(single.NC, 1);
-  auto& rated = s.add<SampledTune>("RTD_SETPT", q);
-  s.tunable(rated.TUNE, 0, -1e38, 1e38);
-  s.wire(rated.ENBL_ENTER, 0);
-  s.wire(rated.LO_LIM, "MIN_AUX_HOLD.A_SW");
-  s.wire(rated.HI_LIM, "MAX_AUX_HOLD.A_SW");
-  s.wire(rated.LOAD, "AUX_RATE.H_AUX_SET.B_SW");
-  s.wire(rated.LOAD_VAL, MAX_SP);
+  settings::sampled(s, q, "RTD_SETPT", 0, -1e38, 1e38, {},
+                    {.lo = "MIN_AUX_HOLD.A_SW",
+                     .hi = "MAX_AUX_HOLD.A_SW",
+                     .load = "AUX_RATE.H_AUX_SET.B_SW",
+                     .value = MAX_SP});
 
   // _R160_TASK_59, first: gains, tuner enable, response setting and the
   // acceptance of tuned gains.

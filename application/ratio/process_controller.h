@@ -12,6 +12,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/settings.h"
 #include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
@@ -85,13 +86,12 @@ inline void opti_status(SheetDecl& s, const Differences& d, const char* droop, c
 // once every rate group has run.
 inline void gain(SheetDecl& s, PassSeq& q, const Differences& d, const char* name, double init, double min,
                  double max, double hi, const char* tuned) {
-  auto& g = s.add<SampledTune>(name, q);
-  s.tunable(g.TUNE, init, min, max);
-  s.wire(g.ENBL_ENTER, iface_in(d) + ".SHIFT.B_NAME");
-  s.wire(g.LO_LIM, 0);
-  s.wire(g.HI_LIM, hi);
-  s.wire(g.LOAD, "ACPT_OPTI.AND");
-  s.wire(g.LOAD_VAL, s.path() + "." + named(d, "_PID.") + tuned);
+  settings::sampled(s, q, name, init, min, max, {},
+                    {.enter = iface_in(d) + ".SHIFT.B_NAME",
+                     .lo = 0,
+                     .hi = hi,
+                     .load = "ACPT_OPTI.AND",
+                     .value = s.path() + "." + named(d, "_PID.") + tuned});
 }
 
 // The 160 ms part: scaling, gains, rated setpoint, tuner speed, threshold and,
