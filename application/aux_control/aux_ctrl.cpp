@@ -8,6 +8,7 @@
 // tuner, the tuner enable, its move limits sampled at the tuner's start, the
 // response setting, and the auto-tune supervision.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/controller_span.h"
 #include "application/common/settings.h"
 #include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
@@ -151,14 +152,9 @@ void declare_AUX_CTRL(AppDecl& app) {
   auto& hold = s.add<ASw>("DSBL_TIME", q, {"IFACE_IN_AUX.GEN_SET.B_NAME"});
   s.tunable(hold.NO, 1.25, 0, 10);
   s.tunable(hold.NC, 0.5, 0, 10);
-  auto& span = s.add<EnabledGroup>("USE_AUX:AUX_MAX", q, {USE});
-  s.add<Divide>("MAXSP_DIV2", span.members, {"IFACE_IN_AUX.AUX_AI_MAX.A_NAME", 2});
-  s.add<Divide>("MINSP_DIV2", span.members, {"AUX_SETPT.NEG_OFFSET.A_SW", 2});
-  s.add<Subtract>("AUX_MAX", span.members, {"MAXSP_DIV2.DIVIDE", "MINSP_DIV2.DIVIDE"});
-  s.add<Multiply<2>>("NEG_MAX", span.members, {"AUX_MAX.SUBTRACT", -2});
-  s.add<Divide>("INV_MX_AUX", span.members, {50, "AUX_MAX.SUBTRACT"});
-  s.add<ASw>("AUX_FLD_SP", q, {INV, "AUX_MAX.SUBTRACT", "NEG_MAX.MULTIPLY"});
-  s.add<ASw>("INVERT_DRP", q, {INV, -0.01, 0.01});
+  controller_span::declare(
+      s, q, {.group = "USE_AUX:AUX_MAX", .span = "AUX_MAX", .scale = "INV_MX_AUX", .failed = "AUX_FLD_SP"}, USE, INV,
+      "IFACE_IN_AUX.AUX_AI_MAX.A_NAME", "AUX_SETPT.NEG_OFFSET.A_SW");
   // Process-type codes of the tuner, on ratio and on a single valve (with
   // droop 4 and 2, else 3 and 1). The auxiliary controller has no droop-in-use
   // switch of its own, so its codes are the ones without droop.

@@ -12,6 +12,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/controller_span.h"
 #include "application/common/settings.h"
 #include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
@@ -102,15 +103,12 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
   const std::string use = config_flag(d), inv = invert(d);
   PassSeq q = d.r160;
 
-  auto& span = s.add<EnabledGroup>("USE_" + x + ":" + x + "_MAX", q, {use});
-  s.add<Divide>("MAXSP_DIV2", span.members, {in + "." + x + "_AI_MAX.A_NAME", 2});
-  s.add<Divide>("MINSP_DIV2", span.members, {x + "_SETPT.NEG_OFFSET.A_SW", 2});
-  s.add<Subtract>(x + "_MAX", span.members, {"MAXSP_DIV2.DIVIDE", "MINSP_DIV2.DIVIDE"});
-  s.add<Multiply<2>>("NEG_MAX", span.members, {x + "_MAX.SUBTRACT", -2});
-  s.add<Divide>("INV_MX_" + x, span.members, {50, x + "_MAX.SUBTRACT"});
-  // The failed-input substitute: 50 % of span inverted, -100 % otherwise.
-  s.add<ASw>(x + "_FLD_SP", q, {inv, x + "_MAX.SUBTRACT", "NEG_MAX.MULTIPLY"});
-  s.add<ASw>("INVERT_DRP", q, {inv, -0.01, 0.01});
+  controller_span::declare(s, q,
+                           {.group = "USE_" + x + ":" + x + "_MAX",
+                            .span = x + "_MAX",
+                            .scale = "INV_MX_" + x,
+                            .failed = x + "_FLD_SP"},
+                           use, inv, in + "." + x + "_AI_MAX.A_NAME", x + "_SETPT.NEG_OFFSET.A_SW");
   if (ext) s.add<Or<2>>("INRT_FDBK", q, {"IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME", inv});
   const std::string droop_used = in + ".USE_DROOP.B_NAME";
   s.add<ISw>(ext ? "FULL_DECUP" : "SINGLE_VLV", q, {droop_used, 2, 1});
