@@ -35,6 +35,13 @@ namespace {
 
 constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
 
+// The pulse on a breaker event that swaps the setpoint for a bumpless target:
+// 0.09 s, settable from 0.04 s to `max`.
+void breaker_pulse(SheetDecl& s, PassSeq& q, const char* name, const char* event, double max = 0.12) {
+  auto& os = s.add<OneShot>(name, q, {event});
+  s.tunable(os.DLY_TIME, 0.09, 0.04, max);
+}
+
 // The tuning requests and the tuner settings.
 void declare_SPD_CTRL_tuning(SheetDecl& s) {
   // _R10_TASK_10, before the speed handed to the PID: the speed test enable,
@@ -189,8 +196,7 @@ void declare_SPD_CTRL(AppDecl& app) {
   s.add<Or<3>>("RST_OPID", q, {"F_DELAY.DELAY", "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", "UTIL_OPEN.AND"});
   auto& rst = s.add<OneShot>("RST_OS", q, {"RST_OPID.OR"});
   s.tunable(rst.DLY_TIME, 0.04, 0, 1);
-  auto& iso = s.add<OneShot>("ISO_TO_DROOP", q, {"BRKR_LOGIC.ISO_TO_DROOP.AND"});
-  s.tunable(iso.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "ISO_TO_DROOP", "BRKR_LOGIC.ISO_TO_DROOP.AND");
 
   // _R10_TASK_11: the tie-breaker copies, the other breaker one-shots,
   // setpoint transfer, droop, PID and its demand.
@@ -199,21 +205,17 @@ void declare_SPD_CTRL(AppDecl& app) {
   in_speed.add<BName>("UTIL_TIE", q, {"BI_MUX.UTL_BRKR_CONT.B_NAME"});
   in_speed.add<Not>("TIE_OPN", q, {"UTIL_TIE.B_NAME"});
   q = {RateGroup::R10, 11, 200};
-  auto& dis_os = s.add<OneShot>("FREQ_DIS_OS", q, {"IFACE_OUT_LOAD.FREQ_DISARMED.B_NAME"});
-  s.tunable(dis_os.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "FREQ_DIS_OS", "IFACE_OUT_LOAD.FREQ_DISARMED.B_NAME");
   s.add<And<3>>("FREQ_DIS_AND", q,
                 {"FREQ_DIS_OS.ONE_SHOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "IFACE_IN_SPEED.TIE_OPN.NOT"});
   s.add<Or<2>>("TIE_CL_FREQ_DIS", q, {"ISO_TO_DROOP.ONE_SHOT", "FREQ_DIS_AND.AND"});
-  auto& tie_os = s.add<OneShot>("TIE_OP_OS", q, {"IFACE_OUT_LOAD.TIE_OP_OS.B_NAME"});
-  s.tunable(tie_os.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "TIE_OP_OS", "IFACE_OUT_LOAD.TIE_OP_OS.B_NAME");
   s.add<And<2>>("TIE_OP_OS_AND", q, {"TIE_OP_OS.ONE_SHOT", "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"});
-  auto& arm_os = s.add<OneShot>("FREQ_ARM_OS", q, {"IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"});
-  s.tunable(arm_os.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "FREQ_ARM_OS", "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME");
   s.add<And<3>>("FREQ_ARM_AND", q,
                 {"FREQ_ARM_OS.ONE_SHOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "IFACE_IN_SPEED.TIE_OPN.NOT"});
   s.add<Or<2>>("TIE_OP_OS_AND_OR", q, {"TIE_OP_OS_AND.AND", "FREQ_ARM_AND.AND"});
-  auto& gen_os = s.add<OneShot>("GEN_OP_OS", q, {"IFACE_OUT_LOAD.GEN_OP_OS.B_NAME"});
-  s.tunable(gen_os.DLY_TIME, 0.09, 0.04, 0.3);
+  breaker_pulse(s, q, "GEN_OP_OS", "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME", 0.3);
   // Later conditions win: the generator-breaker opening over the tie events.
   s.add<AMuxHss<3>>("SP_MODE_TRANSFER", q,
                     {"SPD_SETPT.A_NAME", "TIE_CL_FREQ_DIS.OR", "TIE_OP_OS_AND_OR.OR", "GEN_OP_OS.ONE_SHOT",
