@@ -8,18 +8,18 @@
 // tuner, the tuner enable, its move limits sampled at the tuner's start, the
 // response setting, and the auto-tune supervision.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/controller_span.h"
+#include "application/common/settings.h"
+#include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/charts.h"
 #include "blocks/compare.h"
-#include "blocks/convert.h"
 #include "blocks/enabled_group.h"
-#include "blocks/int_to_an.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
-#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/tunables.h"
@@ -38,13 +38,12 @@ constexpr const char* SCALE = "AUX_CTRL.INV_MX_AUX.DIVIDE";
 // range tune_lo ... hi) when tuned gains are accepted.
 void gain(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double tune_lo, double lo,
           double hi, const char* tuned) {
-  auto& g = s.add<SampledTune>(name, q);
-  s.tunable(g.TUNE, init, tune_lo, hi, {.item = item, .write_level = 2});
-  s.wire(g.ENBL_ENTER, "VANTAT92_IO.KEYPAD_T92.SHIFT");
-  s.wire(g.LO_LIM, lo);
-  s.wire(g.HI_LIM, hi);
-  s.wire(g.LOAD, "ACPT_OPTI.AND");
-  s.wire(g.LOAD_VAL, tuned);
+  settings::sampled(s, q, name, init, tune_lo, hi, {.item = item, .write_level = 2},
+                    {.enter = "VANTAT92_IO.KEYPAD_T92.SHIFT",
+                     .lo = lo,
+                     .hi = hi,
+                     .load = "ACPT_OPTI.AND",
+                     .value = tuned});
 }
 
 void declare_AUX_CTRL(AppDecl& app) {
@@ -153,14 +152,9 @@ void declare_AUX_CTRL(AppDecl& app) {
   auto& hold = s.add<ASw>("DSBL_TIME", q, {"IFACE_IN_AUX.GEN_SET.B_NAME"});
   s.tunable(hold.NO, 1.25, 0, 10);
   s.tunable(hold.NC, 0.5, 0, 10);
-  auto& span = s.add<EnabledGroup>("USE_AUX:AUX_MAX", q, {USE});
-  s.add<Divide>("MAXSP_DIV2", span.members, {"IFACE_IN_AUX.AUX_AI_MAX.A_NAME", 2});
-  s.add<Divide>("MINSP_DIV2", span.members, {"AUX_SETPT.NEG_OFFSET.A_SW", 2});
-  s.add<Subtract>("AUX_MAX", span.members, {"MAXSP_DIV2.DIVIDE", "MINSP_DIV2.DIVIDE"});
-  s.add<Multiply<2>>("NEG_MAX", span.members, {"AUX_MAX.SUBTRACT", -2});
-  s.add<Divide>("INV_MX_AUX", span.members, {50, "AUX_MAX.SUBTRACT"});
-  s.add<ASw>("AUX_FLD_SP", q, {INV, "AUX_MAX.SUBTRACT", "NEG_MAX.MULTIPLY"});
-  s.add<ASw>("INVERT_DRP", q, {INV, -0.01, 0.01});
+  controller_span::declare(
+      s, q, {.group = "USE_AUX:AUX_MAX", .span = "AUX_MAX", .scale = "INV_MX_AUX", .failed = "AUX_FLD_SP"}, USE, INV,
+      "IFACE_IN_AUX.AUX_AI_MAX.A_NAME", "AUX_SETPT.NEG_OFFSET.A_SW");
   // Process-type codes of the tuner, on ratio and on a single valve (with
   // droop 4 and 2, else 3 and 1). The auxiliary controller has no droop-in-use
   // switch of its own, so its codes are the ones without droop.
@@ -172,13 +166,11 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.wire(single.CTRL, 0);
   s.wire(single.NO, 2);
   s.wire(single.NC, 1);
-  auto& rated = s.add<SampledTune>("RTD_SETPT", q);
-  s.tunable(rated.TUNE, 0, -1e38, 1e38);
-  s.wire(rated.ENBL_ENTER, 0);
-  s.wire(rated.LO_LIM, "MIN_AUX_HOLD.A_SW");
-  s.wire(rated.HI_LIM, "MAX_AUX_HOLD.A_SW");
-  s.wire(rated.LOAD, "AUX_RATE.H_AUX_SET.B_SW");
-  s.wire(rated.LOAD_VAL, MAX_SP);
+  settings::sampled(s, q, "RTD_SETPT", 0, -1e38, 1e38, {},
+                    {.lo = "MIN_AUX_HOLD.A_SW",
+                     .hi = "MAX_AUX_HOLD.A_SW",
+                     .load = "AUX_RATE.H_AUX_SET.B_SW",
+                     .value = MAX_SP});
 
   // _R160_TASK_59, first: gains, tuner enable, response setting and the
   // acceptance of tuned gains.
@@ -202,19 +194,10 @@ void declare_AUX_CTRL(AppDecl& app) {
   s.tunable(opti.RST_3, true);
   // The tuner's response setting rests at 25 and moves towards 0 or 100 at
   // 2 per second only while a command is held.
-  auto& fs = s.add<Ramp<3, 1>>("FAST_SLOW_RAMP", q);
-  s.wire(fs.DFLT_RATE, 0);
-  s.wire(fs.R_SEL[0], 1);
-  s.tunable(fs.R_SP[0], 2.0, 0.1, 20);
-  s.wire(fs.P_SEL[0], "IFACE_IN_AUX.ADJ_FAST_SLOW.OUT_1");
-  s.wire(fs.P_SP[0], 0);
-  s.wire(fs.P_SEL[1], "IFACE_IN_AUX.ADJ_FAST_SLOW.OUT_2");
-  s.tunable(fs.P_SP[1], 100, 100, 200);
+  auto& fs = tuner_speed::ramp<3>(s, q, "IFACE_IN_AUX");
   s.tunable(fs.P_SEL[2], true);
   s.tunable(fs.P_SP[2], 25, 1, 200);
-  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  tuner_speed::value(s, q);
   auto& pct = s.add<EnabledGroup>("USE_AUX:PID_PCT", q, {USE});
   s.add<Multiply<2>>("PID_PCT", pct.members, {"AUX_MINLIM.A_MAX", 1});
 

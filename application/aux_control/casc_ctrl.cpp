@@ -7,6 +7,7 @@
 // the speed setpoint actually stands within that range. Beside it the
 // speed-setpoint and setpoint holding limits and the rated setpoint.
 #include "application/aux_control/controller_pins.h"
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/cross_switch.h"
@@ -33,14 +34,8 @@ constexpr const char* LOAD = "CASC_RATE.H_CASC_SET.B_SW";
 // bounds give lo).
 SampledTune& sampled(SheetDecl& s, PassSeq& q, const char* name, const char* item, double init, double min,
                      double max, Src lo, Src hi, Src value) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, init, min, max, {.item = item, .write_level = *item ? std::int16_t{2} : std::int16_t{0}});
-  s.wire(t.ENBL_ENTER, 0);
-  s.wire(t.LO_LIM, std::move(lo));
-  s.wire(t.HI_LIM, std::move(hi));
-  s.wire(t.LOAD, LOAD);
-  s.wire(t.LOAD_VAL, std::move(value));
-  return t;
+  return settings::sampled(s, q, name, init, min, max, settings::item(item),
+                           {.lo = std::move(lo), .hi = std::move(hi), .load = LOAD, .value = std::move(value)});
 }
 
 void declare_CASC_CTRL(AppDecl& app) {

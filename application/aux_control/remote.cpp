@@ -7,6 +7,7 @@
 // speed reference with the remote setpoint, in speed units also for the load
 // channel, with the not-matched rates re-derived at power-up.
 #include "application/aux_control/remote_speed_pins.h"
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/latches.h"
@@ -30,13 +31,8 @@ constexpr const char* SPEED_REF = "SPDC.SPEED_REF.RAMP";
 // value clamped to [0.0099, load_hi], held within [0.01, 1000].
 void not_matched_rate(SheetDecl& s, PassSeq& q, const char* name, const char* item, double load_hi,
                       const char* value) {
-  auto& r = s.add<SampledTune>(name, q);
-  s.tunable(r.TUNE, 15, 0.0099, load_hi, {.item = item, .write_level = 2});
-  s.wire(r.ENBL_ENTER, 0);
-  s.wire(r.LO_LIM, 0.01);
-  s.wire(r.HI_LIM, 1000);
-  s.wire(r.LOAD, "RMT_SETPT.HOLD_VALS.B_SW");
-  s.wire(r.LOAD_VAL, value);
+  settings::sampled(s, q, name, 15, 0.0099, load_hi, {.item = item, .write_level = 2},
+                    {.lo = 0.01, .hi = 1000, .load = "RMT_SETPT.HOLD_VALS.B_SW", .value = value});
 }
 
 void declare_REMOTE(AppDecl& app) {

@@ -23,6 +23,7 @@
 
 #include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
+#include "application/common/settings.h"
 #include "blocks/alarms.h"
 #include "blocks/arith.h"
 #include "blocks/charts.h"
@@ -159,13 +160,11 @@ template <int N> void inhibit_list(SheetDecl& s, PassSeq& q, const Member& m) {
 // with the value clamped to the range limit, then held within the holding
 // bounds (upper first, then lower: crossed bounds give the lower one).
 inline void range_end(SheetDecl& s, PassSeq& q, const Member& m, const char* name, const char* item, const std::string& value) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, 0, -kRangeLimit, kRangeLimit, {.item = item, .write_level = 2});
-  s.wire(t.ENBL_ENTER, 0);
-  s.wire(t.LO_LIM, std::string(m.min_hold) + ".A_SW");
-  s.wire(t.HI_LIM, std::string(m.max_hold) + ".A_SW");
-  s.wire(t.LOAD, m.hold);
-  s.wire(t.LOAD_VAL, value);
+  settings::sampled(s, q, name, 0, -kRangeLimit, kRangeLimit, {.item = item, .write_level = 2},
+                    {.lo = std::string(m.min_hold) + ".A_SW",
+                     .hi = std::string(m.max_hold) + ".A_SW",
+                     .load = m.hold,
+                     .value = value});
 }
 
 }  // namespace detail

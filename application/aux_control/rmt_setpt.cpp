@@ -7,6 +7,7 @@
 // through its deadband. The ranges are re-derived at power-up (unless held)
 // and held within the governor range and its load equivalents.
 #include "application/aux_control/remote_speed_pins.h"
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/enabled_group.h"
@@ -35,13 +36,8 @@ constexpr double kBig = 1e38;
 // crossed bounds give the lower one).
 void range_end(SheetDecl& s, PassSeq& q, const char* name, const char* item, const char* load, Src value,
                const char* lo, const char* hi) {
-  auto& t = s.add<SampledTune>(name, q);
-  s.tunable(t.TUNE, 0, -kBig, kBig, {.item = item, .write_level = 2});
-  s.wire(t.ENBL_ENTER, 0);
-  s.wire(t.LO_LIM, lo);
-  s.wire(t.HI_LIM, hi);
-  s.wire(t.LOAD, load);
-  s.wire(t.LOAD_VAL, value);
+  settings::sampled(s, q, name, 0, -kBig, kBig, {.item = item, .write_level = 2},
+                    {.lo = lo, .hi = hi, .load = load, .value = std::move(value)});
 }
 
 // The load equivalent of a speed: (speed - rated) / span x full load. The

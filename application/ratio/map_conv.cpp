@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/message_select.h"
 #include "blocks/names.h"
@@ -110,13 +111,9 @@ void declare_MAP_CONV(AppDecl& app) {
   auto& direct = s.add<ASw>("S0_CALC_A_SW", q, {"IFACE_IN_RATIO.USE_DIRECT_MAP.B_NAME"});
   s.tunable(direct.NO, 0, -1e38, 1e38);
   s.wire(direct.NC, "S0_CALC.MULTIPLY");
-  auto& s0 = s.add<SampledTune>("S0", q);
-  s.tunable(s0.TUNE, 0, -1e38, 1e38);
-  s.wire(s0.ENBL_ENTER, 0);
-  s.wire(s0.LO_LIM, -1e38);
-  s.wire(s0.HI_LIM, "ABSOLUTE.ABSOLUTE");
-  s.wire(s0.LOAD, "K_VALS.H_RAT_LIM_S.B_SW");
-  s.wire(s0.LOAD_VAL, "S0_CALC_A_SW.A_SW");
+  auto& s0 = settings::sampled(
+      s, q, "S0", 0, -1e38, 1e38, {},
+      {.lo = -1e38, .hi = "ABSOLUTE.ABSOLUTE", .load = "K_VALS.H_RAT_LIM_S.B_SW", .value = "S0_CALC_A_SW.A_SW"});
   s.wire(s0.ENABLE, "IFACE_OUT_RATIO.OFF_RATIO.B_NAME");
   s.add<Divide>("S0_DIVIDE", q, {"S0.SAMP_TUNE", "IFACE_IN_RATIO.S_MAX.A_NAME"});
   s.add<Multiply<2>>("S0_DNORM", q, {"S0_DIVIDE.DIVIDE", 100});

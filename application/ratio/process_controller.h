@@ -12,19 +12,19 @@
 #pragma once
 #include <string>
 
+#include "application/common/controller_span.h"
+#include "application/common/settings.h"
+#include "application/common/tuner_speed.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/compare.h"
-#include "blocks/convert.h"
 #include "blocks/enabled_group.h"
 #include "blocks/held_sampled_tune.h"
-#include "blocks/int_to_an.h"
 #include "blocks/inverted_gate.h"
 #include "blocks/lags.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
-#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/tunables.h"
@@ -87,13 +87,12 @@ inline void opti_status(SheetDecl& s, const Differences& d, const char* droop, c
 // once every rate group has run.
 inline void gain(SheetDecl& s, PassSeq& q, const Differences& d, const char* name, double init, double min,
                  double max, double hi, const char* tuned) {
-  auto& g = s.add<SampledTune>(name, q);
-  s.tunable(g.TUNE, init, min, max);
-  s.wire(g.ENBL_ENTER, iface_in(d) + ".SHIFT.B_NAME");
-  s.wire(g.LO_LIM, 0);
-  s.wire(g.HI_LIM, hi);
-  s.wire(g.LOAD, "ACPT_OPTI.AND");
-  s.wire(g.LOAD_VAL, s.path() + "." + named(d, "_PID.") + tuned);
+  settings::sampled(s, q, name, init, min, max, {},
+                    {.enter = iface_in(d) + ".SHIFT.B_NAME",
+                     .lo = 0,
+                     .hi = hi,
+                     .load = "ACPT_OPTI.AND",
+                     .value = s.path() + "." + named(d, "_PID.") + tuned});
 }
 
 // The 160 ms part: scaling, gains, rated setpoint, tuner speed, threshold and,
@@ -104,15 +103,12 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
   const std::string use = config_flag(d), inv = invert(d);
   PassSeq q = d.r160;
 
-  auto& span = s.add<EnabledGroup>("USE_" + x + ":" + x + "_MAX", q, {use});
-  s.add<Divide>("MAXSP_DIV2", span.members, {in + "." + x + "_AI_MAX.A_NAME", 2});
-  s.add<Divide>("MINSP_DIV2", span.members, {x + "_SETPT.NEG_OFFSET.A_SW", 2});
-  s.add<Subtract>(x + "_MAX", span.members, {"MAXSP_DIV2.DIVIDE", "MINSP_DIV2.DIVIDE"});
-  s.add<Multiply<2>>("NEG_MAX", span.members, {x + "_MAX.SUBTRACT", -2});
-  s.add<Divide>("INV_MX_" + x, span.members, {50, x + "_MAX.SUBTRACT"});
-  // The failed-input substitute: 50 % of span inverted, -100 % otherwise.
-  s.add<ASw>(x + "_FLD_SP", q, {inv, x + "_MAX.SUBTRACT", "NEG_MAX.MULTIPLY"});
-  s.add<ASw>("INVERT_DRP", q, {inv, -0.01, 0.01});
+  controller_span::declare(s, q,
+                           {.group = "USE_" + x + ":" + x + "_MAX",
+                            .span = x + "_MAX",
+                            .scale = "INV_MX_" + x,
+                            .failed = x + "_FLD_SP"},
+                           use, inv, in + "." + x + "_AI_MAX.A_NAME", x + "_SETPT.NEG_OFFSET.A_SW");
   if (ext) s.add<Or<2>>("INRT_FDBK", q, {"IFACE_OUT_EXT_DMD.F_DECUP_MODE.B_NAME", inv});
   const std::string droop_used = in + ".USE_DROOP.B_NAME";
   s.add<ISw>(ext ? "FULL_DECUP" : "SINGLE_VLV", q, {droop_used, 2, 1});
@@ -141,28 +137,14 @@ inline void declare_r160(SheetDecl& s, const Differences& d) {
 
   // Tuner speed: towards 0 or the upper preset while a command stands; the
   // extraction controller then holds, the others return to their rest preset.
-  const auto fast_slow = [&](auto& fs) {
-    s.wire(fs.DFLT_RATE, 0);
-    s.wire(fs.R_SEL[0], 1);
-    s.tunable(fs.R_SP[0], 2.0, 0.1, 20);
-    s.wire(fs.P_SEL[0], in + ".ADJ_FAST_SLOW.OUT_1");
-    s.wire(fs.P_SP[0], 0);
-    s.wire(fs.P_SEL[1], in + ".ADJ_FAST_SLOW.OUT_2");
-    s.tunable(fs.P_SP[1], 100, 100, 200);
-    s.preset(fs.RAMP, 25);
-    s.preset(fs.PREV, 25);
-  };
   if (ext) {
-    fast_slow(s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q));
+    tuner_speed::ramp<2>(s, q, in, 25);
   } else {
-    auto& fs = s.add<Ramp<3, 1>>("FAST_SLOW_RAMP", q);
-    fast_slow(fs);
+    auto& fs = tuner_speed::ramp<3>(s, q, in, 25);
     s.constant(fs.P_SEL[2], 1);
     s.tunable(fs.P_SP[2], 25, 1, 200);
   }
-  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  tuner_speed::value(s, q);
 
   s.add<ASw>("THRESH_SW", q, {ctrl_en(d), in + ".THRESH_CTRL.A_NAME", in + ".THRESH_LIM.A_NAME"});
   if (ext) {

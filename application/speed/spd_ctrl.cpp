@@ -14,16 +14,15 @@
 // and the tuner settings (process type, fast/slow, output move limit,
 // response time) and status copies are prepared.
 #include "application/common/settings.h"
+#include "application/common/tuner_speed.h"
 #include "blocks/action_n.h"
 #include "blocks/arith.h"
 #include "blocks/autotune_sup.h"
 #include "blocks/compare.h"
-#include "blocks/convert.h"
 #include "blocks/int_to_an.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/pid_opti_block.h"
-#include "blocks/ramps.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
 #include "blocks/trip_history.h"
@@ -35,6 +34,13 @@
 namespace {
 
 constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
+
+// The pulse on a breaker event that swaps the setpoint for a bumpless target:
+// 0.09 s, settable from 0.04 s to `max`.
+void breaker_pulse(SheetDecl& s, PassSeq& q, const char* name, const char* event, double max = 0.12) {
+  auto& os = s.add<OneShot>(name, q, {event});
+  s.tunable(os.DLY_TIME, 0.09, 0.04, max);
+}
 
 // The tuning requests and the tuner settings.
 void declare_SPD_CTRL_tuning(SheetDecl& s) {
@@ -113,19 +119,8 @@ void declare_SPD_CTRL_tuning(SheetDecl& s) {
   // response time.
   q = {RateGroup::R160, 108, 500};
   s.add<BDecode<16>>("QT_STATUS_LEDS", q, {"SPD_PID.OPTI_STATUS"});
-  auto& fs = s.add<Ramp<2, 1>>("FAST_SLOW_RAMP", q);
-  s.wire(fs.DFLT_RATE, 0);
-  s.wire(fs.R_SEL[0], 1);
-  s.tunable(fs.R_SP[0], 2, 0.1, 20);
-  s.wire(fs.P_SEL[0], "IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_1");
-  s.wire(fs.P_SP[0], 0);
-  s.wire(fs.P_SEL[1], "IFACE_IN_SPEED.ADJ_FAST_SLOW.OUT_2");
-  s.tunable(fs.P_SP[1], 100, 100, 200);
-  s.preset(fs.RAMP, 50);
-  s.preset(fs.PREV, 50);
-  s.add<AToInt>("A_TO_INT", q, {"FAST_SLOW_RAMP.RAMP"});
-  s.add<IToAnN<1>>("I_TO_AN", q, {"A_TO_INT.OUT_1"});
-  s.add<AName>("FAST_SLOW", q, {"I_TO_AN.OUT_1"});
+  tuner_speed::ramp<2>(s, q, "IFACE_IN_SPEED", 50);
+  tuner_speed::value(s, q);
   auto& out_mv = s.add<ASw>("OUT_MVLMT", q, {"ONLINE_DYN.B_NAME"});
   s.tunable(out_mv.NO, 15, 0, 100);
   s.tunable(out_mv.NC, 10, 0, 100);
@@ -201,8 +196,7 @@ void declare_SPD_CTRL(AppDecl& app) {
   s.add<Or<3>>("RST_OPID", q, {"F_DELAY.DELAY", "IFACE_IN_SPEED.BOTH_BRKRS.B_NAME", "UTIL_OPEN.AND"});
   auto& rst = s.add<OneShot>("RST_OS", q, {"RST_OPID.OR"});
   s.tunable(rst.DLY_TIME, 0.04, 0, 1);
-  auto& iso = s.add<OneShot>("ISO_TO_DROOP", q, {"BRKR_LOGIC.ISO_TO_DROOP.AND"});
-  s.tunable(iso.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "ISO_TO_DROOP", "BRKR_LOGIC.ISO_TO_DROOP.AND");
 
   // _R10_TASK_11: the tie-breaker copies, the other breaker one-shots,
   // setpoint transfer, droop, PID and its demand.
@@ -211,21 +205,17 @@ void declare_SPD_CTRL(AppDecl& app) {
   in_speed.add<BName>("UTIL_TIE", q, {"BI_MUX.UTL_BRKR_CONT.B_NAME"});
   in_speed.add<Not>("TIE_OPN", q, {"UTIL_TIE.B_NAME"});
   q = {RateGroup::R10, 11, 200};
-  auto& dis_os = s.add<OneShot>("FREQ_DIS_OS", q, {"IFACE_OUT_LOAD.FREQ_DISARMED.B_NAME"});
-  s.tunable(dis_os.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "FREQ_DIS_OS", "IFACE_OUT_LOAD.FREQ_DISARMED.B_NAME");
   s.add<And<3>>("FREQ_DIS_AND", q,
                 {"FREQ_DIS_OS.ONE_SHOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "IFACE_IN_SPEED.TIE_OPN.NOT"});
   s.add<Or<2>>("TIE_CL_FREQ_DIS", q, {"ISO_TO_DROOP.ONE_SHOT", "FREQ_DIS_AND.AND"});
-  auto& tie_os = s.add<OneShot>("TIE_OP_OS", q, {"IFACE_OUT_LOAD.TIE_OP_OS.B_NAME"});
-  s.tunable(tie_os.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "TIE_OP_OS", "IFACE_OUT_LOAD.TIE_OP_OS.B_NAME");
   s.add<And<2>>("TIE_OP_OS_AND", q, {"TIE_OP_OS.ONE_SHOT", "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"});
-  auto& arm_os = s.add<OneShot>("FREQ_ARM_OS", q, {"IFACE_OUT_LOAD.FREQ_ARMD.B_NAME"});
-  s.tunable(arm_os.DLY_TIME, 0.09, 0.04, 0.12);
+  breaker_pulse(s, q, "FREQ_ARM_OS", "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME");
   s.add<And<3>>("FREQ_ARM_AND", q,
                 {"FREQ_ARM_OS.ONE_SHOT", "IFACE_IN_SPEED.GEN_BRKR.B_NAME", "IFACE_IN_SPEED.TIE_OPN.NOT"});
   s.add<Or<2>>("TIE_OP_OS_AND_OR", q, {"TIE_OP_OS_AND.AND", "FREQ_ARM_AND.AND"});
-  auto& gen_os = s.add<OneShot>("GEN_OP_OS", q, {"IFACE_OUT_LOAD.GEN_OP_OS.B_NAME"});
-  s.tunable(gen_os.DLY_TIME, 0.09, 0.04, 0.3);
+  breaker_pulse(s, q, "GEN_OP_OS", "IFACE_OUT_LOAD.GEN_OP_OS.B_NAME", 0.3);
   // Later conditions win: the generator-breaker opening over the tie events.
   s.add<AMuxHss<3>>("SP_MODE_TRANSFER", q,
                     {"SPD_SETPT.A_NAME", "TIE_CL_FREQ_DIS.OR", "TIE_OP_OS_AND_OR.OR", "GEN_OP_OS.ONE_SHOT",
