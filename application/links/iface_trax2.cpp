@@ -8,6 +8,7 @@
 // _R160_TASK_30 the 160 ms settings the link part reads.
 #include <string>
 
+#include "application/links/eth_serial.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/convert.h"
@@ -74,10 +75,7 @@ void link_part(SheetDecl& s) {
   PassSeq q{RateGroup::R80, 25, 100};  // _R80_TASK_25, keys 100 ...
 
   // The port block: no rate group runs it, every group reads it directly.
-  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::None);
-  s.named(dev.TCP_P);
-  s.named(dev.P_STATUS);
-  s.named(dev.FAULT);
+  declare_tcp_device(s, "TCP_P");
 
   // 1. Current scale: 0.1 A per count for scale code 1, 1 A for code 2.
   s.add<IAdd<2>>("ADD2A", q, {"IFACE_TRAX2.SCAL_TO_INT.OUT_3", 2});

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "application/links/eth_serial.h"
 #include "blocks/compare.h"
 #include "blocks/device_link.h"
 #include "blocks/hmi.h"
@@ -58,10 +59,7 @@ void declare_IFACE_VELMO(AppDecl& app) {
   PassSeq q{RateGroup::R20, 7, 100};  // _R20_TASK_7, keys 100 ...
 
   // The port block: no rate group runs it, every group reads it directly.
-  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::None);
-  s.named(dev.TCP_P);
-  s.named(dev.P_STATUS);
-  s.named(dev.FAULT);
+  declare_tcp_device(s, "TCP_P");
 
   // 1. Link reset.
   auto& cmd = s.add<HmiVal<1, 1>>("RSET_VELMO_LINK", q);
