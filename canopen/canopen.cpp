@@ -4,15 +4,6 @@
 
 #include "executive/runtime_pin_array.h"
 
-namespace {
-
-CanOpenImage* OpenImage(int port) {
-  CanOpenImage* image = GetCanOpenImage(port);
-  return image && image->Open == 1 ? image : nullptr;
-}
-
-}  // namespace
-
 int CanOpenOpen(int port) {
   CanOpenImage* image = GetCanOpenImage(port);
   if (!image || static_cast<std::int8_t>(image->NodeId) < 1) return -1;
@@ -47,7 +38,7 @@ int CanOpenClose(int port) {
 }
 
 int CanOpen(int port, int) {
-  CanOpenImage* image = OpenImage(port);
+  CanOpenImage* image = GetOpenCanOpenImage(port);
   if (!image) return -1;
   CanOpenDriverUpdateFlags(image);
 
@@ -70,7 +61,7 @@ int CanOpen(int port, int) {
 }
 
 int CanOpenProcessTimers(int port) {
-  CanOpenImage* image = OpenImage(port);
+  CanOpenImage* image = GetOpenCanOpenImage(port);
   if (!image) return -1;
   if (image->NmtState == NMT_INITIALISING) {
     CanOpenStartUp(image);

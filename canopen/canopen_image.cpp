@@ -37,3 +37,8 @@ CanOpenImage* GetCanOpenImage(int port) {
   }
   return nullptr;
 }
+
+CanOpenImage* GetOpenCanOpenImage(int port) {
+  CanOpenImage* image = GetCanOpenImage(port);
+  return image && image->Open == 1 ? image : nullptr;
+}

@@ -176,6 +176,8 @@ extern std::array<CanOpenImage, 3> COImagesApp;
 void CanOpenInit(CanOpenImage* images, std::uint8_t count);
 // First image in array order whose ControllerId is the port; null when none.
 CanOpenImage* GetCanOpenImage(int port);
+// The port's image while the port is open; null otherwise.
+CanOpenImage* GetOpenCanOpenImage(int port);
 
 // A u32 or u16 variable of the port's dictionary; null when the index is absent
 // or of another type.

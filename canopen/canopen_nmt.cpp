@@ -4,13 +4,8 @@
 
 namespace {
 
-CanOpenImage* OpenImage(int port) {
-  CanOpenImage* image = GetCanOpenImage(port);
-  return image && image->Open == 1 ? image : nullptr;
-}
-
 void SendNmtCommand(int port, std::uint8_t command, std::uint8_t node_id) {
-  if (!OpenImage(port)) return;
+  if (!GetOpenCanOpenImage(port)) return;
   CanFrame frame{};
   frame.Data[0] = command;
   frame.Data[1] = node_id;
@@ -73,7 +68,7 @@ bool ProcessNmtCommand(CanOpenImage* image, const std::uint8_t* data) {
 }
 
 int CanOpenSendNmtNow(int port, std::uint32_t cob_id, CanFrame* frame, std::uint16_t length) {
-  CanOpenImage* image = OpenImage(port);
+  CanOpenImage* image = GetOpenCanOpenImage(port);
   if (!image) return -1;
   frame->Id = CanIdWord(cob_id);
   frame->Length = length;

@@ -249,8 +249,8 @@ void ProcessReadPdo(CanOpenImage* image, std::uint16_t pdo) {
 }
 
 int CanOpenSendPdoNow(int port, std::uint16_t pdo, std::uint16_t length) {
-  CanOpenImage* image = GetCanOpenImage(port);
-  if (!image || image->Open != 1) return -1;
+  CanOpenImage* image = GetOpenCanOpenImage(port);
+  if (!image) return -1;
   const std::uint16_t comm_index = static_cast<std::uint16_t>(TX_COMM + pdo - 1);
   const std::uint16_t map_index = static_cast<std::uint16_t>(TX_MAP + pdo - 1);
   if (pdo == 0 || pdo > 0x200 ||

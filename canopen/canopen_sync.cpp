@@ -9,15 +9,10 @@ namespace {
 
 constexpr std::uint16_t TIME_COB_ID_INDEX = 0x1012;
 
-CanOpenImage* OpenImage(int port) {
-  CanOpenImage* image = GetCanOpenImage(port);
-  return image && image->Open == 1 ? image : nullptr;
-}
-
 }  // namespace
 
 void SendCanOpenRtSyncObject(int port) {
-  if (!OpenImage(port)) return;
+  if (!GetOpenCanOpenImage(port)) return;
   CanFrame frame{};
   CanOpenSendNmtNow(port, 0x80, &frame, 0);
 }
@@ -39,7 +34,7 @@ void ProcessTimeReceive(CanOpenImage* image, const std::uint8_t* data) {
 }
 
 int CanOpenSendTime(int port) {
-  CanOpenImage* image = OpenImage(port);
+  CanOpenImage* image = GetOpenCanOpenImage(port);
   if (!image) return -1;
   const std::uint32_t* cob_id = CanOpenOdVariable<std::uint32_t>(image, TIME_COB_ID_INDEX, OD_UNSIGNED32);
   if (!cob_id || (*cob_id & 0x40000000u) == 0 || !image->TimeOfDay) return 0;

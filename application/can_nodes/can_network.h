@@ -1,8 +1,8 @@
 // The CAN network block: the application's handle on one CAN port of the
-// CANopen stack, and the port-status block that supervises the frames a port
-// receives. Both reach the stack through the block port's part can_network,
-// which the loader points at the stack (the application does not include the
-// stack itself).
+// CANopen stack, the port-status block that supervises the frames a port
+// receives, and the block of the port's stack version. The first two reach
+// the stack through the block port's part can_network, which the loader
+// points at the stack (the application does not include the stack itself).
 #pragma once
 #include <cmath>
 #include <cstdint>
@@ -10,6 +10,13 @@
 #include "blocks/block_port.h"  // block_port.can_network: the stack calls
 #include "blocks/block_support.h"
 #include "executive/declare.h"
+
+// A port's stack version number (VERSION), written at start.
+struct CanPort {
+  static constexpr const char* type_name = "CAN_PORT";
+  PinI VERSION;
+  void pins(PinList& p) { p.in(VERSION, "VERSION"); }
+};
 
 // One instance per network. Settings are inputs; STATE, NMT_STATUS and RCV_MASK
 // are written by the network check and reset of the stack as well as by the

@@ -31,13 +31,6 @@ namespace {
 
 using cfg::Entry;
 
-// The stack's version number, written at start.
-struct CanPort {
-  static constexpr const char* type_name = "CAN_PORT";
-  PinI VERSION;
-  void pins(PinList& p) { p.in(VERSION, "VERSION"); }
-};
-
 // A positioner's node id (level 2) and demand function (1 not used, 2 HP,
 // 3 HP2, 4 LP).
 const Entry kQkt1Ints[2] = {{"QT_QKT1_ID", 1, 1, 31, 2}, {"QT_FUNCT_QKT1", 1, 1, 4}};

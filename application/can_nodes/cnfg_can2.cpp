@@ -16,13 +16,6 @@
 
 namespace {
 
-// The stack's version number, written at start.
-struct CanPort {
-  static constexpr const char* type_name = "CAN_PORT";
-  PinI VERSION;
-  void pins(PinList& p) { p.in(VERSION, "VERSION"); }
-};
-
 constexpr const char* kEnable[5] = {"KO1_ENABLED.B_NAME", "KO2_ENA.B_NAME", "KO3_ENA.B_NAME", "KO4_ENA.B_NAME",
                                     "KO5_ENA.B_NAME"};
 constexpr const char* kNodeBlock[5] = {"KO_NODE1_AIO", "KO_NODE2_AIO", "KO_NODE3_RTD_8C", "KO_NODE4_BI",
@@ -49,6 +42,15 @@ template <int N> void node_status(SheetDecl& s, PassSeq& q) {
   for (PinBase* p : std::initializer_list<PinBase*>{&b.CFG_FAULT, &b.ID_FAULT, &b.VENDOR_ID, &b.PART_NUM, &b.REV_NUM,
                                                     &b.SERIAL_NUM, &b.NODE_FUNC, &b.DEVICE_NM, &b.SW_VER})
     s.named(*p);
+}
+
+// Node k's initialisation pulse KOk_INIT_OS: the service tool's command for
+// the node or for all nodes, or a spare setting (off as shipped).
+void init_pulse(SheetDecl& s, PassSeq& q, int k) {
+  const std::string node = "KO" + std::to_string(k);
+  auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
+  s.tunable(init.IN[2], false);
+  s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
 }
 
 void declare_CNFG_CAN2(AppDecl& app) {
@@ -111,12 +113,7 @@ void declare_CNFG_CAN2(AppDecl& app) {
   // the node reset, the network's delayed power-up reset and the settings the
   // node blocks and the RTD channels read; first in the task.
   q = {RateGroup::R80, 19, 10};
-  for (int k = 3; k <= 5; ++k) {
-    const std::string node = "KO" + std::to_string(k);
-    auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
-    s.tunable(init.IN[2], false);
-    s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
-  }
+  for (int k = 3; k <= 5; ++k) init_pulse(s, q, k);
   auto& ko4 = s.add<BName>("KO4_ENA", q);
   s.tunable(ko4.IN, false);
   s.add<Not>("KO4_NOT_ENBL", q, {"KO4_ENA.B_NAME"});
@@ -191,12 +188,7 @@ void declare_CNFG_CAN2_NODES(AppDecl& app) {
   for (auto& in : init_nodes.IN) s.named(in);
   auto& init_all = s.add<BName>("INIT_ALL", q);
   s.tunable(init_all.IN, false);
-  for (int k = 1; k <= 2; ++k) {
-    const std::string node = "KO" + std::to_string(k);
-    auto& init = s.add<Or<3>>(node + "_INIT", q, {"INIT_NODES.OUT_" + std::to_string(k), "INIT_ALL.B_NAME", 0});
-    s.tunable(init.IN[2], false);
-    s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
-  }
+  for (int k = 1; k <= 2; ++k) init_pulse(s, q, k);
   auto& pwrup = s.add<And<2>>("ALL_PWRUP", q);
   s.tunable(pwrup.IN[0], false);
   s.tunable(pwrup.IN[1], false);

@@ -22,13 +22,6 @@ namespace {
 constexpr const char* kCnfgMode = "MASTER.IO_LOCK_OR_PWR.B_NAME";
 constexpr const char* kCommonReset = "RESET.RESET.B_NAME";
 
-// The stack's version number, written at start.
-struct CanPort {
-  static constexpr const char* type_name = "CAN_PORT";
-  PinI VERSION;
-  void pins(PinList& p) { p.in(VERSION, "VERSION"); }
-};
-
 ServiceInfo item(const char* name, std::int16_t level = 0) { return {.item = name, .write_level = level}; }
 
 // A time-limited action block (qualifier 3, 1 s) with its three resets.

@@ -47,21 +47,43 @@ struct ContactEdges {
   bool off_first = false;  // BI_OFF passes before BI_ON
 };
 
-// CI_NOT (the contact negated) and, in group `e.group` while `e.enable`
-// holds, the one-pass pulses BI_ON on the contact's closing and BI_OFF on its
-// opening, neither while `e.remote` holds.
-inline void contact_edges(SheetDecl& s, PassSeq& q, const ContactEdges& e, SrcLoc loc = SrcLoc::current()) {
-  s.add<Not>("CI_NOT", q, {e.contact}, loc);
-  auto& edges = s.add<EnabledGroup>(e.group, q, {e.enable}, loc);
-  const auto on = [&] { s.add<BAction>("BI_ON", edges.members, {action_q::kPulse, 0, e.contact, e.remote, 0, 0}, loc); };
-  const auto off = [&] { s.add<BAction>("BI_OFF", edges.members, {action_q::kPulse, 0, "CI_NOT.NOT", e.remote, 0, 0}, loc); };
-  if (e.off_first) {
+// BI_ON and BI_OFF at `at` (a place of the pass or a group's members): the
+// one-pass pulses on the contact's closing and on its opening (CI_NOT, the
+// contact negated, declared before), neither while `remote` holds.
+template <class At>
+void edge_pulses(SheetDecl& s, At& at, Src contact, Src remote, bool off_first, SrcLoc loc) {
+  const auto on = [&] { s.add<BAction>("BI_ON", at, {action_q::kPulse, 0, contact, remote, 0, 0}, loc); };
+  const auto off = [&] { s.add<BAction>("BI_OFF", at, {action_q::kPulse, 0, "CI_NOT.NOT", remote, 0, 0}, loc); };
+  if (off_first) {
     off();
     on();
   } else {
     on();
     off();
   }
+}
+
+// CI_NOT (the contact negated) and, in group `e.group` while `e.enable`
+// holds, the one-pass pulses BI_ON on the contact's closing and BI_OFF on its
+// opening, neither while `e.remote` holds.
+inline void contact_edges(SheetDecl& s, PassSeq& q, const ContactEdges& e, SrcLoc loc = SrcLoc::current()) {
+  s.add<Not>("CI_NOT", q, {e.contact}, loc);
+  auto& edges = s.add<EnabledGroup>(e.group, q, {e.enable}, loc);
+  edge_pulses(s, edges.members, e.contact, e.remote, e.off_first, loc);
+}
+
+// An enable contact whose edges count on every pass.
+struct PassEdges {
+  Src contact;
+  Src remote;              // no edge while this holds
+  bool off_first = false;  // BI_OFF passes before BI_ON
+};
+
+// CI_NOT, BI_ON and BI_OFF as contact_edges declares them, placed at q with
+// no group.
+inline void pass_edges(SheetDecl& s, PassSeq& q, const PassEdges& e, SrcLoc loc = SrcLoc::current()) {
+  s.add<Not>("CI_NOT", q, {e.contact}, loc);
+  edge_pulses(s, q, e.contact, e.remote, e.off_first, loc);
 }
 
 }  // namespace family_enbl

@@ -5,6 +5,7 @@
 // stop) has no function; its error slot copies a tunable.
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/config/config_check_bi.h"
 #include "application/config/config_lists.h"
 #include "blocks/logic.h"
@@ -14,12 +15,12 @@
 
 namespace {
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 // The channels in table order; inputs 2 to 12 are checked in _R160_TASK_32,
 // 13 to 20 in _R160_TASK_33.
 void channel(SheetDecl& s, PassSeq& q, int n) {
-  const std::string nn = two(n);
+  const std::string nn = two_digits(n);
   auto& chk = s.block<BMuxN1<cfg::kDiFunctions>>("BI_" + nn + "_FUNC_CHK", q);
   s.wire(chk.SEL, "CNFG_BI.BI_" + nn + ".FUNCT_INT.I_NAME");
   for (int f = 1; f <= cfg::kDiFunctions; ++f) {

@@ -16,14 +16,12 @@ void declare_CNFG_CHECK_RMT(AppDecl& app) {
   PassSeq q{RateGroup::R160, 48, 3000};
   cfg::needs_input(s, q, "NO_RMT_AUX_AI", "AI_MUX.RMT_AUX1_USED.B_NAME", "RMT_AUX_NO_AI",
                    "IFACE_IN_AUX.AUX_RMT.B_NAME");
-  s.add<Not>("RMT_AI_NOT", q, {"AI_MUX.RMT_SPD_USED.B_NAME"});
-  s.add<BSw>("RMT_SP_CNFG_ERR", q, {"CNFG_SETPT.USE_RMT_SPD_SP.B_NAME", "RMT_AI_NOT.NOT", 0});
-  s.add<BName>("REMSPD_CFG", q, {"RMT_SP_CNFG_ERR.B_SW"});
-  s.add<Not>("FFW_AI_NOT", q, {"AI_MUX.SPD_FF_USED.B_NAME"});
-  s.add<BSw>("FFW_CNFG_ERR", q, {"CNFG_CHECK.USE_FFW.AND", "FFW_AI_NOT.NOT", 0});
-  s.add<BName>("FW_CFG", q, {"FFW_CNFG_ERR.B_SW"});
-  s.add<Not>("RMT_KW_AI_NOT", q, {"AI_MUX.RMT_KW_USED.B_NAME"});
-  s.add<BSw>("RMT_KW_CNFG_ERR", q, {"CNFG_SETPT.USE_RMT_KW_SP.B_NAME", "RMT_KW_AI_NOT.NOT", 0});
+  cfg::needs_input_sw(s, q, "RMT_AI_NOT", "AI_MUX.RMT_SPD_USED.B_NAME", "RMT_SP_CNFG_ERR",
+                      "CNFG_SETPT.USE_RMT_SPD_SP.B_NAME", "REMSPD_CFG");
+  cfg::needs_input_sw(s, q, "FFW_AI_NOT", "AI_MUX.SPD_FF_USED.B_NAME", "FFW_CNFG_ERR", "CNFG_CHECK.USE_FFW.AND",
+                      "FW_CFG");
+  cfg::needs_input_sw(s, q, "RMT_KW_AI_NOT", "AI_MUX.RMT_KW_USED.B_NAME", "RMT_KW_CNFG_ERR",
+                      "CNFG_SETPT.USE_RMT_KW_SP.B_NAME");
   s.add<And<2>>("RMT_SPD_AND_KW", q, {"AI_MUX.RMT_KW_USED.B_NAME", "CNFG_SETPT.USE_RMT_SPD_SP.B_NAME"});
 }
 

@@ -1,6 +1,7 @@
 // Sheet CNFG_CHECK_TEMP: a start mode that needs start temperature 1 or 2
 // (turbine temperatures with a start sequence, start temperatures with the
 // automatic sequence) while no analog input carries it (configuration error).
+#include "application/config/config_lists.h"
 #include "application/config/speed_checks.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -19,15 +20,13 @@ void declare_CNFG_CHECK_TEMP(AppDecl& app) {
   s.add<And<2>>("CNFG_TURB_TEMP", q, {"CNFG_START.USE_TURB_TEMP.B_NAME", "IR_AUTO_SEQ.NOT"});
   s.add<And<2>>("CNFG_START_TEMP", q, {"CNFG_START.USE_START_TEMP.B_NAME", kAutoSeqx});
   s.add<Or<2>>("CNFG_TEMP1", q, {"CNFG_TURB_TEMP.AND", "CNFG_START_TEMP.AND"});
-  s.add<Not>("TEMP1_AI_NOT", q, {"AI_MUX.START_TEMP_1_USED.B_NAME"});
-  s.add<BSw>("TEMP1_CNFG_ERR", q, {"CNFG_TEMP1.OR", "TEMP1_AI_NOT.NOT", 0});
-  s.add<BName>("TEMP1_CFG", q, {"TEMP1_CNFG_ERR.B_SW"});
+  cfg::needs_input_sw(s, q, "TEMP1_AI_NOT", "AI_MUX.START_TEMP_1_USED.B_NAME", "TEMP1_CNFG_ERR", "CNFG_TEMP1.OR",
+                      "TEMP1_CFG");
   s.add<And<2>>("CNFG_TT2", q, {"CNFG_START.USE_TT2.B_NAME", "CNFG_TURB_TEMP.AND"});
   s.add<And<2>>("CNFG_ST2", q, {"CNFG_START.USE_ST2.B_NAME", "CNFG_START_TEMP.AND"});
   s.add<Or<2>>("CNFG_TEMP2", q, {"CNFG_TT2.AND", "CNFG_ST2.AND"});
-  s.add<Not>("TEMP2_AI_NOT", q, {"AI_MUX.START_TEMP_2_USED.B_NAME"});
-  s.add<BSw>("TEMP2_CNFG_ERR", q, {"CNFG_TEMP2.OR", "TEMP2_AI_NOT.NOT", 0});
-  s.add<BName>("TEMP2_CFG", q, {"TEMP2_CNFG_ERR.B_SW"});
+  cfg::needs_input_sw(s, q, "TEMP2_AI_NOT", "AI_MUX.START_TEMP_2_USED.B_NAME", "TEMP2_CNFG_ERR", "CNFG_TEMP2.OR",
+                      "TEMP2_CFG");
   s.add<Or<2>>("TEMP_CFG", q, {"TEMP1_CFG.B_NAME", "TEMP2_CFG.B_NAME"});
 }
 

@@ -11,6 +11,7 @@
 // it is valid and two are a duplicate.
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/config/config_lists.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -23,8 +24,8 @@ namespace {
 
 constexpr int kFunctions = 100;  // slots of the table: functions 1 to 100
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-std::string board_funct(int n) { return "CNFG_BI.BI_" + two(n) + ".FUNCT_INT.I_NAME"; }
+using channel_number::two_digits;
+std::string board_funct(int n) { return "CNFG_BI.BI_" + two_digits(n) + ".FUNCT_INT.I_NAME"; }
 std::string node_funct(int n) { return "KO4_BI.BI_" + std::to_string(n) + ".FUNCT_INT.I_NAME"; }
 std::string node_block(int n, const char* tail) { return "KO4_BI_" + std::to_string(n) + tail; }
 // Inputs 9 to 16 name their OR block N_USED_OR.
@@ -51,11 +52,11 @@ void declare_CNFG_DUP_CHK_BI(AppDecl& app) {
   // contributions and their sum.
   PassSeq q{RateGroup::R160, 25, 2000};
   for (int n = 2; n <= 20; ++n) {
-    s.add<ICompare>("BI_" + two(n) + "_NOT_USED", q, {board_funct(n), 1});
-    s.add<ISw>("BI_" + two(n) + "_SW", q, {"BI_" + two(n) + "_NOT_USED.EQ", 0, board_funct(n)});
+    s.add<ICompare>("BI_" + two_digits(n) + "_NOT_USED", q, {board_funct(n), 1});
+    s.add<ISw>("BI_" + two_digits(n) + "_SW", q, {"BI_" + two_digits(n) + "_NOT_USED.EQ", 0, board_funct(n)});
   }
   auto& board_sum = s.block<IAdd<19>>("BI_ADD1", q);
-  for (int n = 2; n <= 20; ++n) s.wire(board_sum.IN[n - 2], "BI_" + two(n) + "_SW.I_SW");
+  for (int n = 2; n <= 20; ++n) s.wire(board_sum.IN[n - 2], "BI_" + two_digits(n) + "_SW.I_SW");
 
   // Node 4's slices, each right after the function sampling of its channel in
   // the node channels' task functions. The sampling of channel n takes the

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "blocks/select.h"
 #include "executive/declare.h"
 
@@ -168,6 +169,6 @@ BMuxN1<N>& function_check(SheetDecl& s, const std::string& name, PassSeq& q, Src
   return mux;
 }
 
-inline std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 }  // namespace cfg

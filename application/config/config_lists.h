@@ -21,6 +21,7 @@
 #include "blocks/compare.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
+#include "blocks/select.h"
 #include "blocks/tunables.h"
 #include "executive/declare.h"
 
@@ -111,6 +112,16 @@ inline void needs_input(SheetDecl& s, PassSeq& q, const std::string& not_name, c
                         const char* used, SrcLoc loc = SrcLoc::current()) {
   s.add<Not>(not_name, q, {ai_used}, loc);
   s.add<And<2>>(err, q, {used, not_name + ".NOT"}, loc);
+}
+
+// The same error as a switch: ERR is the negated input's use while `used`
+// holds, false otherwise; `named`, where given, is a name connector of ERR.
+inline void needs_input_sw(SheetDecl& s, PassSeq& q, const std::string& not_name, const char* ai_used,
+                           const std::string& err, const char* used, const char* named = nullptr,
+                           SrcLoc loc = SrcLoc::current()) {
+  s.add<Not>(not_name, q, {ai_used}, loc);
+  s.add<BSw>(err, q, {used, not_name + ".NOT", 0}, loc);
+  if (named) s.add<BName>(named, q, {err + ".B_SW"}, loc);
 }
 
 // A controller's input selection: SEL is the selection `input` = n, FLAG that

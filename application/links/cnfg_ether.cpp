@@ -11,12 +11,7 @@ namespace {
 
 void declare_CNFG_ETHER(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_ETHER");
-  for (const char* name : {"NETADDR_1", "NETADDR_2"}) {
-    auto& dev = s.block<SocketDevicePins>(name, RateGroup::None);
-    s.named(dev.TCP_P);
-    s.named(dev.P_STATUS);
-    s.named(dev.FAULT);
-  }
+  for (const char* name : {"NETADDR_1", "NETADDR_2"}) declare_tcp_device(s, name);
   declare_udp_device(s, "PORT_5001", 4);
   declare_udp_device(s, "PORT_5002", 6);
 }

@@ -76,6 +76,21 @@ struct RxMessage {
   }
 };
 
+// A reader of network C (port 2) on received-PDO slot `slot`, run while the
+// network and the device (`used`) are in use; its CAN id and time-out flag are
+// named for the network's reset.
+inline RxMessage& network_c_message(SheetDecl& s, PassSeq& q, const char* name, int slot, const char* used,
+                                    SrcLoc loc = SrcLoc::current()) {
+  auto& rd = s.add<RxMessage>(name, q, {}, loc);
+  s.named(rd.CAN_ID_OUT);
+  s.named(rd.MSG_TO);
+  s.wire(rd.NTW_USED, "CNFG_CAN3.NETWORK3.NTW_USED", loc);
+  s.wire(rd.USED, used, loc);
+  rd.port = 2;
+  rd.slot = slot;
+  return rd;
+}
+
 // One field of a multiplexed message: its value, and whether its top byte
 // marks it not supported (0xFF) or in error (0xFE); the error flag is left as
 // it was while the field is not supported. The flags do not change the value.

@@ -7,6 +7,11 @@
 #include <cstdint>
 
 #include "blocks/block_support.h"
+#include "blocks/device_link.h"
+
+// Declares a TCP socket device block (blocks/device_link.h) on sheet s, with
+// no rate group (every group reads its pins directly), its pins named.
+SocketDevicePins& declare_tcp_device(SheetDecl& s, const char* name, SrcLoc loc = SrcLoc::current());
 
 // A UDP socket device: its device number and status, set by the start-up, its
 // fault word, set by the device layer, and the four octets of its peer's IPv4

@@ -28,14 +28,8 @@ constexpr const char* kUseKb7 = "CNFG_CAN3.USE_KB7.B_NAME";
 // _R20_TASK_17: the user block's pass.
 void link(SheetDecl& ub) {
   PassSeq q{RateGroup::R20, 17, 3100};
-  auto& rd = ub.add<RxMessage>("RD_00", q, {});
-  ub.named(rd.CAN_ID_OUT);
-  ub.named(rd.MSG_TO);
-  ub.wire(rd.NTW_USED, "CNFG_CAN3.NETWORK3.NTW_USED");
-  ub.wire(rd.USED, kUseKb7);
+  auto& rd = network_c_message(ub, q, "RD_00", 2, kUseKb7);
   ub.alias("MSG_TM_OUT", rd.MSG_TO);
-  rd.port = 2;
-  rd.slot = 2;
   struct Field {
     const char* name;
     const char* value;

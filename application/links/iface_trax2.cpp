@@ -8,11 +8,12 @@
 // _R160_TASK_30 the 160 ms settings the link part reads.
 #include <string>
 
+#include "application/links/eth_serial.h"
+#include "application/links/tcp_master_link.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
 #include "blocks/convert.h"
 #include "blocks/device_link.h"
-#include "blocks/hmi.h"
 #include "blocks/int_to_an.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -74,10 +75,7 @@ void link_part(SheetDecl& s) {
   PassSeq q{RateGroup::R80, 25, 100};  // _R80_TASK_25, keys 100 ...
 
   // The port block: no rate group runs it, every group reads it directly.
-  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::None);
-  s.named(dev.TCP_P);
-  s.named(dev.P_STATUS);
-  s.named(dev.FAULT);
+  declare_tcp_device(s, "TCP_P");
 
   // 1. Current scale: 0.1 A per count for scale code 1, 1 A for code 2.
   s.add<IAdd<2>>("ADD2A", q, {"IFACE_TRAX2.SCAL_TO_INT.OUT_3", 2});
@@ -92,10 +90,7 @@ void link_part(SheetDecl& s) {
   s.tunable(addr.B_ENABLE, true);
 
   // 3. Link reset.
-  auto& cmd = s.add<HmiVal<1, 1>>("RSET_TRAX2_LINK", q);
-  s.named(cmd.IN[0]);
-  auto& rset = s.add<BName>("RSET_LINK", q);
-  s.tunable(rset.IN, false);
+  tcp_master_link::reset_commands(s, q, "RSET_TRAX2_LINK");
   s.add<Or<3>>("TCP_RSET", q, {"RSET_TRAX2_LINK.OUT_1", "RSET_LINK.B_NAME", "IFACE_TRAX2.AUTORST_COMMERR.ONE_SHOT"});
 
   // 4-6. The master block: 76 input registers from 50000, no coils.
@@ -107,10 +102,7 @@ void link_part(SheetDecl& s) {
   s.tunable(m.group[0].TIMEOUT, 2, 0.5, 10);
   s.tunable(m.group[0].I_MOD, false);
   s.tunable(m.group[0].E_RST, false);
-  s.wire(m.SLV_ADDR, "ADDR_IP.LIST_1");
-  s.wire(m.DEVICE, "TCP_P.TCP_P");
-  for (int k = 0; k < 4; ++k) s.wire(m.IP[static_cast<std::size_t>(k)], "ADDR_IP.LIST_" + std::to_string(k + 2));
-  s.wire(m.TCP_RSET, "TCP_RSET.OR");
+  tcp_master_link::wire_master(s, m);
   s.wire(m.BW_1, 0);
   const RegScale scales[] = {{11, 11, 0.01},
                              {12, 13, "IFACE_TRAX2.POWER_SCAL.A_NAME"},

@@ -5,9 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "application/links/eth_serial.h"
+#include "application/links/tcp_master_link.h"
 #include "blocks/compare.h"
 #include "blocks/device_link.h"
-#include "blocks/hmi.h"
 #include "blocks/logic.h"
 #include "blocks/modbus_master.h"
 #include "blocks/names.h"
@@ -58,16 +59,10 @@ void declare_IFACE_VELMO(AppDecl& app) {
   PassSeq q{RateGroup::R20, 7, 100};  // _R20_TASK_7, keys 100 ...
 
   // The port block: no rate group runs it, every group reads it directly.
-  auto& dev = s.block<SocketDevicePins>("TCP_P", RateGroup::None);
-  s.named(dev.TCP_P);
-  s.named(dev.P_STATUS);
-  s.named(dev.FAULT);
+  declare_tcp_device(s, "TCP_P");
 
   // 1. Link reset.
-  auto& cmd = s.add<HmiVal<1, 1>>("RSET_VELMO_LINK", q);
-  s.named(cmd.IN[0]);
-  auto& rset = s.add<BName>("RSET_LINK", q);
-  s.tunable(rset.IN, false);
+  tcp_master_link::reset_commands(s, q, "RSET_VELMO_LINK");
   s.add<Or<2>>("TCP_RSET", q, {"RSET_VELMO_LINK.OUT_1", "RSET_LINK.B_NAME"});
 
   // 2. Address list: slave address and the device's IPv4 octets.
@@ -89,10 +84,7 @@ void declare_IFACE_VELMO(AppDecl& app) {
     s.tunable(g.I_MOD, false);
     s.tunable(g.E_RST, false);
   }
-  s.wire(m.SLV_ADDR, "ADDR_IP.LIST_1");
-  s.wire(m.DEVICE, "TCP_P.TCP_P");
-  for (int k = 0; k < 4; ++k) s.wire(m.IP[static_cast<std::size_t>(k)], "ADDR_IP.LIST_" + std::to_string(k + 2));
-  s.wire(m.TCP_RSET, "TCP_RSET.OR");
+  tcp_master_link::wire_master(s, m);
   s.wire(m.BW_1, "VLMOTEC.BW_22020.B_NAME");
 
   // 5. Link fault: only group 1, only while the link is in use.

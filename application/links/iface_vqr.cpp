@@ -45,13 +45,7 @@ struct Field {
 
 // A receive block and the field blocks of its message.
 RxMessage& message(SheetDecl& vqr, PassSeq& q, const char* name, int slot, std::initializer_list<Field> fields) {
-  auto& rd = vqr.add<RxMessage>(name, q, {});
-  vqr.named(rd.CAN_ID_OUT);
-  vqr.named(rd.MSG_TO);
-  vqr.wire(rd.NTW_USED, kNtwUsed);
-  vqr.wire(rd.USED, kUseVqr);
-  rd.port = 2;
-  rd.slot = slot;
+  auto& rd = network_c_message(vqr, q, name, slot, kUseVqr);
   const std::string r = name;
   for (const Field& f : fields) {
     auto& b = vqr.add<MuxField>(f.name, q, {r + ".NEW_DATA", r + "." + f.value, r + ".CLEAR", r + ".RUN"});

@@ -10,6 +10,7 @@
 // 16 to 20, before the relay lists of MOD_IO_BO.
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/display/text_chain.h"
 #include "application/links/mod_io_codes.h"
 #include "blocks/int_to_an.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
+using channel_number::two_digits;
 using display::code_mux;
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void declare_MOD_IO_BI(AppDecl& app) {
   SheetDecl& s = app.sheet("MOD_IO_BI");

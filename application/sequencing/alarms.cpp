@@ -19,7 +19,6 @@
 #include "application/sequencing/latch_lists.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/alarm_latch.h"
-#include "blocks/hmi.h"
 #include "blocks/latch_list.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -126,11 +125,7 @@ void declare_ALARMS(AppDecl& app) {
   s.add<OneShot>("RST_B_OS", q, {"RESET.RST.ONE_SHOT", 1.0, 0});
   auto& rst_dly = s.add<Delay>("RST_DLY", q, {"RST_B_OS.ONE_SHOT", 0.5, 0.0});
   s.tunable(rst_dly.DLY_TIME, 0.5, 0.1, 2.0);
-  auto& led = s.add<HmiVal<1, 5>>("LED_TEST", q);
-  s.named(led.IN[0]);
-  s.add<BSw>("LED_TST", q, {"LED_TEST.OUT_1", 1, 0});
-  s.add<Or<2>>("TO_LED", q, {"BLINK.B_SW", "LED_TST.B_SW"});
-  s.add<BName>("ALARM_LED", q, {"TO_LED.OR"});
+  list_led(s, q, "BLINK.B_SW", "ALARM_LED");
 
   // A link can deliver commands only while its port is in use, its alarm is
   // not latched and it may write; with none able, ANY_MOD1_ALM.

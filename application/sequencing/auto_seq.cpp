@@ -3,6 +3,7 @@
 // a setting, the contact closing outside remote mode, the display) and halts
 // on any halt source, with the configured halt at each idle step.
 #include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
@@ -26,9 +27,7 @@ void declare_AUTO_SEQ(AppDecl& app) {
   // continue and halt sources and the continue latch.
   q = {RateGroup::R80, 19, 2400};
   s.add<BName>("CONTACT", q, {"BI_MUX.HALT_CNTIN_CONT.B_NAME"});
-  s.add<Not>("CI_NOT", q, {"CONTACT.B_NAME"});
-  s.add<BAction>("BI_OFF", q, {action_q::kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
-  s.add<BAction>("BI_ON", q, {action_q::kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
+  family_enbl::pass_edges(s, q, {.contact = "CONTACT.B_NAME", .remote = REMOTE, .off_first = true});
   auto& enable = s.add<Or<5>>("OR_ENABLE", q, {"START.B_ACTION", "MOD_BW.BW_CMD.SEL_14"});
   s.tunable(enable.IN[2], false);
   s.wire(enable.IN[3], "BI_ON.B_ACTION");

@@ -5,6 +5,7 @@
 // clears it. IDLE is the cleared latch where idle/rated is configured. Each
 // command gives a pulse to the chart, also when it repeats the state in force.
 #include "application/common/action_q.h"
+#include "application/common/family_enbl.h"
 #include "application/sequencing/sequence_signals.h"
 #include "blocks/charts.h"
 #include "blocks/latches.h"
@@ -30,9 +31,7 @@ void declare_IDLE_RATE(AppDecl& app) {
   // _R80_TASK_26 (the synchronizer task), before its readers in _R80_TASK_44.
   q = {RateGroup::R80, 26, 2000};
   s.add<BName>("CONTACT", q, {"BI_MUX.IDLE_RATED_CONT.B_NAME"});
-  s.add<Not>("CI_NOT", q, {"CONTACT.B_NAME"});
-  s.add<BAction>("BI_ON", q, {action_q::kPulse, 0, "CONTACT.B_NAME", REMOTE, 0, 0});
-  s.add<BAction>("BI_OFF", q, {action_q::kPulse, 0, "CI_NOT.NOT", REMOTE, 0, 0});
+  family_enbl::pass_edges(s, q, {.contact = "CONTACT.B_NAME", .remote = REMOTE});
   auto& enable = s.add<Or<4>>("OR_ENABLE", q, {"BI_ON.B_ACTION", "MOD_BW.BW_CMD.SEL_11"});
   s.tunable(enable.IN[2], false);
   s.wire(enable.IN[3], "IFACE_IN_START.IR_EN.B_NAME");

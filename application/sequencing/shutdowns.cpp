@@ -21,7 +21,6 @@
 #include "blocks/charts.h"
 #include "blocks/compare.h"
 #include "blocks/convert.h"
-#include "blocks/hmi.h"
 #include "blocks/latch_list.h"
 #include "blocks/latches.h"
 #include "blocks/logic.h"
@@ -179,11 +178,7 @@ void declare_SHUTDOWNS(AppDecl& app) {
   auto& ack = s.add<Or<2>>("ACKNOWLEDG", q, {"MOD_BW.BW_CMD.SEL_42", 0});
   s.tunable(ack.IN[1], false);
   s.add<BName>("RST_CLRTRP", q, {"CNFG_OPERATE.RST_CLRS_TRIP.B_NAME"});
-  auto& led = s.add<HmiVal<1, 5>>("LED_TEST", q);
-  s.named(led.IN[0]);
-  s.add<BSw>("LED_TST", q, {"LED_TEST.OUT_1", 1, 0});
-  s.add<Or<2>>("TO_LED", q, {"ANY.LATCH_AE", "LED_TST.B_SW"});
-  s.add<BName>("TRIPPED_LED", q, {"TO_LED.OR"});
+  list_led(s, q, "ANY.LATCH_AE", "TRIPPED_LED");
 
   // _R160_TASK_119: the latest trip, captured once per trip state, and the
   // text of the newest first-out.

@@ -5,7 +5,7 @@
 // it, which is then signalled to the alarm sheet by a short pulse.
 #include <string>
 
-#include "blocks/compare.h"
+#include "application/sequencing/temperature_checks.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
 #include "blocks/timers.h"
@@ -13,25 +13,17 @@
 
 namespace {
 
-std::string in(const std::string& pin) { return "IFACE_IN_START." + pin; }
+using temperature_checks::in;
 
 // One idle level: the three comparisons, their fault and use switches and the
 // level's permissive.
 void idle_level(SheetDecl& s, PassSeq& q, int level) {
   const std::string L = "IDLE" + std::to_string(level);
-  auto compare = [&](const std::string& name, const std::string& a, const std::string& b) {
-    auto& c = s.add<ACompare>(name, q, {a, b});
-    s.tunable(c.HYSTER, 0.0, -10, 10);
-  };
-  compare(L + "_T1", in("TEMP1.A_NAME"), in(L + "_TEMP1_SP.A_NAME"));
-  s.add<BSw>(L + "_T1_FLT", q, {in("TEMP1_FLT.B_NAME"), 0, L + "_T1.A_COMPARE"});
-  s.add<BSw>(L + "_T1_USED", q, {"TEMP1_NO_OVRD.NOT", L + "_T1_FLT.B_SW", 1});
-  compare(L + "_T2", in("TEMP2.A_NAME"), in(L + "_TEMP2_SP.A_NAME"));
-  s.add<BSw>(L + "_T2_FLT", q, {in("TEMP2_FLT.B_NAME"), 0, L + "_T2.A_COMPARE"});
-  s.add<BSw>(L + "_T2_USED", q, {"USE_T2.AND", L + "_T2_FLT.B_SW", 1});
-  compare(L + "_T_DIFF", in(L + "_TEMP_DIFF.A_NAME"), in("TEMP_DIFF.ABSOLUTE"));
-  s.add<BSw>(L + "_T1_T2_FLT", q, {in("TEMP_1_2_FLT.OR"), 0, L + "_T_DIFF.A_COMPARE"});
-  s.add<BSw>(L + "_T_DIFF_USED", q, {"USE_DIFF.AND", L + "_T1_T2_FLT.B_SW", 1});
+  temperature_checks::checks(s, q,
+                             {{L + "_T1", L + "_T1_FLT", L + "_T1_USED"},
+                              {L + "_T2", L + "_T2_FLT", L + "_T2_USED"},
+                              {L + "_T_DIFF", L + "_T1_T2_FLT", L + "_T_DIFF_USED"}},
+                             {L + "_TEMP1_SP", L + "_TEMP2_SP", L + "_TEMP_DIFF"}, "TEMP1_NO_OVRD.NOT");
   s.add<And<3>>(L + "_READY", q, {L + "_T1_USED.B_SW", L + "_T2_USED.B_SW", L + "_T_DIFF_USED.B_SW"});
   s.add<BSw>(L + "_READY_USED", q, {in("USE_START_TEMP.B_NAME"), L + "_READY.AND", 1});
 }

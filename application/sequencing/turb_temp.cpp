@@ -5,7 +5,7 @@
 // delay and rate.
 #include <string>
 
-#include "blocks/compare.h"
+#include "application/sequencing/temperature_checks.h"
 #include "blocks/logic.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -13,28 +13,18 @@
 
 namespace {
 
-std::string in(const std::string& pin) { return "IFACE_IN_START." + pin; }
+using temperature_checks::in;
 
-// The three comparisons of one class (HOT or WARM) with their fault and use
-// switches (USE_<class>_1, USE_<class>_2, USE_<class>_DIFF).
+// The three checks of one class (HOT or WARM) with their fault and use
+// switches (USE_<class>_1, whose use is a saved setting, USE_<class>_2,
+// USE_<class>_DIFF).
 void classify(SheetDecl& s, PassSeq& q, const std::string& C, const std::string& sp1, const std::string& sp2,
               const std::string& diff) {
-  auto compare = [&](const std::string& name, const std::string& a, const std::string& b) {
-    auto& c = s.add<ACompare>(name, q, {a, b});
-    s.tunable(c.HYSTER, 0.0, -10, 10);
-  };
-  compare(C + "_1", in("TEMP1.A_NAME"), in(sp1 + ".A_NAME"));
-  s.add<BSw>(C + "_1_FLT", q, {in("TEMP1_FLT.B_NAME"), 0, C + "_1.A_COMPARE"});
-  auto& use1 = s.add<BSw>("USE_" + C + "_1", q);
-  s.tunable(use1.CTRL, true);
-  s.wire(use1.NO, C + "_1_FLT.B_SW");
-  s.constant(use1.NC, 1);
-  compare(C + "_2", in("TEMP2.A_NAME"), in(sp2 + ".A_NAME"));
-  s.add<BSw>(C + "_2_FLT", q, {in("TEMP2_FLT.B_NAME"), 0, C + "_2.A_COMPARE"});
-  s.add<BSw>("USE_" + C + "_2", q, {"USE_T2.AND", C + "_2_FLT.B_SW", 1});
-  compare(C + "_DIFF", in(diff + ".A_NAME"), in("TEMP_DIFF.ABSOLUTE"));
-  s.add<BSw>(C + "_1_2_FLT", q, {in("TEMP_1_2_FLT.OR"), 0, C + "_DIFF.A_COMPARE"});
-  s.add<BSw>("USE_" + C + "_DIFF", q, {"USE_DIFF.AND", C + "_1_2_FLT.B_SW", 1});
+  temperature_checks::checks(s, q,
+                             {{C + "_1", C + "_1_FLT", "USE_" + C + "_1"},
+                              {C + "_2", C + "_2_FLT", "USE_" + C + "_2"},
+                              {C + "_DIFF", C + "_1_2_FLT", "USE_" + C + "_DIFF"}},
+                             {sp1, sp2, diff}, nullptr);
 }
 
 // The cold, warm and hot settings of each delay and rate.
