@@ -28,6 +28,12 @@ jobs=$((cores * 2))
 [ "$jobs" -le 16 ] || jobs=16
 fuzz_jobs=$cores
 [ "$fuzz_jobs" -ge 2 ] || fuzz_jobs=2
+# Each fuzz target runs 20 s where the cores let the thirteen end within about
+# a minute; on fewer cores each runs shorter (at least 8 s, its corpus first),
+# so that a two-core machine keeps the whole command well inside its time.
+fuzz_seconds=$((fuzz_jobs * 60 / 13))
+[ "$fuzz_seconds" -ge 8 ] || fuzz_seconds=8
+[ "$fuzz_seconds" -le 20 ] || fuzz_seconds=20
 side_jobs=$cores
 
 logs=build/test_all
@@ -63,7 +69,11 @@ for p in $presets; do
     cat "$logs/$p.log"
     start=$(cat "$logs/$p.start")
   fi
-  cmake --preset "$p"
+  if [ "$p" = fuzz ]; then
+    cmake --preset "$p" -DTC_FUZZ_SECONDS="$fuzz_seconds"
+  else
+    cmake --preset "$p"
+  fi
   cmake --build --preset "$p"
   built=$(date +%s)
   build_time=$((built - start))
