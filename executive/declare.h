@@ -249,17 +249,19 @@ struct PassSeq {
 // One pass of a block: the type's pass() on its object.
 using PassFn = void (*)(void*);
 // A run of consecutive steps of one block type in a dispatcher's plan
-// (executive/dispatch_plan.h). The plan is one table of words, read once
-// front to back: each run is a head word followed by the run's block objects,
-// one word each. The head holds the run's function (the low 48 bits: a code
+// (executive/dispatch_plan.h), whose block objects lie one after another in
+// memory, each sizeof(type) past the one before. The plan is one table of
+// words, read once front to back: each run is a head word and one word for
+// its objects. The head holds the run's function (the low 48 bits: a code
 // address of a Linux process on the platforms the controller runs on), the
-// number of words after it (bits 48 ... 61), whether a hand-over point comes
-// before the run (bit 62) and whether the run ends its chain (bit 63). A run's
-// function passes each block of the run in order and then, unless the run ends
-// a chain, goes on to the next run through that run's function: each block
-// type hands over from its own call site, rather than every step from the one
-// loop of a dispatcher. It answers where the dispatcher goes on: the word after
-// the chain's last run.
+// number of steps of the run (bits 48 ... 61), whether a hand-over point comes
+// before the run (bit 62) and whether the run ends its chain (bit 63); the
+// word after it the run's first object (the low 48 bits) and the distance from
+// one object to the next (the high 16). A run's function passes each block of
+// the run in order and then, unless the run ends a chain, goes on to the next
+// run through that run's function: each block type hands over from its own
+// call site, rather than every step from the one loop of a dispatcher. It
+// answers where the dispatcher goes on: the word after the chain's last run.
 using PassWord = std::uintptr_t;
 static_assert(sizeof(PassWord) == 8, "a plan word holds a code address and a count");
 using PassRunFn = const PassWord* (*)(const PassWord* run);
@@ -268,15 +270,19 @@ inline constexpr PassWord kPassRunFnMask = (PassWord{1} << kPassRunCountShift) -
 inline constexpr PassWord kPassRunCountMask = (PassWord{1} << 14) - 1;
 inline constexpr PassWord kPassRunPreemptBefore = PassWord{1} << 62;
 inline constexpr PassWord kPassRunEndsChain = PassWord{1} << 63;
+inline constexpr int kPassRunStrideShift = 48;
+inline constexpr PassWord kPassRunObjectMask = (PassWord{1} << kPassRunStrideShift) - 1;
 inline PassRunFn pass_run_fn(PassWord head) { return reinterpret_cast<PassRunFn>(head & kPassRunFnMask); }
-// Words after the head: the run's objects.
+// The steps of the run.
 inline std::uint32_t pass_run_count(const PassWord* run) {
   return static_cast<std::uint32_t>((run[0] >> kPassRunCountShift) & kPassRunCountMask);
 }
-// After a run of `count` words: the next run of the chain, if `run` does not
-// end it, and where the dispatcher goes on.
-inline const PassWord* pass_run_next(const PassWord* run, std::uint32_t count) {
-  const PassWord* next = run + 1 + count;
+// The address of the run's first object.
+inline std::uintptr_t pass_run_first(const PassWord* run) { return run[1] & kPassRunObjectMask; }
+// After a run of `words` words past its head: the next run of the chain, if
+// `run` does not end it, and where the dispatcher goes on.
+inline const PassWord* pass_run_next(const PassWord* run, std::uint32_t words) {
+  const PassWord* next = run + 1 + words;
   if (run[0] & kPassRunEndsChain) return next;
   return pass_run_fn(next[0])(next);
 }
@@ -304,6 +310,7 @@ struct BlockDecl {
   void (*rederive)(void* object, const void* written) = nullptr;  // re-derivation hook
   PassFn pass = nullptr;                          // one pass, if the type has one
   PassRunFn pass_run = nullptr;                   // a run of blocks of the type, with pass
+  std::uint32_t object_size = 0;                  // sizeof the block type: the stride of a run
   const BlockGroup* members = nullptr;            // the blocks it runs, for a group block
   bool placed = false;                            // run by a task function or an enabled group
   int sampled_tune = -1;                          // real sampled tunable: index of TUNE ...
@@ -520,6 +527,8 @@ class SheetDecl {
     if constexpr (!std::is_trivially_destructible_v<T>) destroy = [](void* o) { static_cast<T*>(o)->~T(); };
     BlockDecl& b = add_block(name, g, T::type_name, t, destroy, Where::of(loc));
     b.cpp_type = &typeid(T);
+    static_assert(sizeof(T) < (std::size_t{1} << (64 - kPassRunStrideShift)), "a run's stride holds sizeof(T)");
+    b.object_size = sizeof(T);
     PinList list(b);
     t->pins(list);
     if constexpr (requires { t->init(); }) b.init = [](void* o) { static_cast<T*>(o)->init(); };
@@ -531,8 +540,9 @@ class SheetDecl {
       b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
       b.pass_run = [](const PassWord* r) -> const PassWord* {
         const std::uint32_t n = pass_run_count(r);
-        for (std::uint32_t k = 0; k < n; ++k) reinterpret_cast<T*>(r[1 + k])->pass();
-        return pass_run_next(r, n);
+        const std::uintptr_t first = pass_run_first(r);
+        for (std::uint32_t k = 0; k < n; ++k) reinterpret_cast<T*>(first + k * sizeof(T))->pass();
+        return pass_run_next(r, 1);
       };
     }
     if constexpr (requires { t->members; }) {

@@ -21,6 +21,19 @@ const PassWord* run_one(const PassWord* r) {
   return pass_run_next(r, 2);
 }
 
+// The word of a run's first object and the stride of its type.
+PassWord object_word(const void* object, std::uint32_t stride) {
+  const auto address = reinterpret_cast<PassWord>(object);
+  if ((address & ~kPassRunObjectMask) != 0) {
+    // Like code, data lies below 2^48 in every Linux process the controller
+    // runs on.
+    std::fprintf(stderr, "dispatch plan: block object at %#llx beyond 48 bits\n",
+                 static_cast<unsigned long long>(address));
+    std::abort();
+  }
+  return address | PassWord{stride} << kPassRunStrideShift;
+}
+
 PassWord head_of(PassRunFn fn) {
   const auto address = reinterpret_cast<PassWord>(fn);
   if ((address & ~kPassRunFnMask) != 0) {
@@ -39,9 +52,8 @@ PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained) {
   PassPlan plan;
   std::size_t total = 0;
   for (const TaskFunction& f : tasks) total += f.calls.size();
-  // Every step one word, every run one more: at most twice the steps, and
-  // sheet code one word more still.
-  plan.words.reserve(2 * total + 8);
+  // A run two words (sheet code three): at most three a step.
+  plan.words.reserve(3 * total + 8);
   std::size_t head = 0;        // index of the head of the run being built
   std::uint32_t chain_runs = 0;  // runs of the chain being built
   bool open_run = false;
@@ -51,6 +63,7 @@ PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained) {
   };
   for (const TaskFunction& f : tasks) {
     PassRunFn open = nullptr;  // run function of the run being built, if it may grow
+    std::uintptr_t next_object = 0;  // where the open run's next object would lie
     for (std::size_t k = 0; k < f.calls.size(); ++k) {
       if ((k & 1023u) == 1023u) platform::preempt_point();
       const StepCall& c = f.calls[k];
@@ -59,9 +72,10 @@ PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained) {
       // counts its 128th, 256th ... step of a task function.
       const bool preempt = (k == 0 && !first_function) || ((k + 1) % kStepsPerPreemptPoint) == 0;
       ++plan.steps;
-      if (!preempt && fn != nullptr && fn == open) {
+      const auto object = reinterpret_cast<std::uintptr_t>(c.object);
+      if (!preempt && fn != nullptr && fn == open && object == next_object) {
         plan.words[head] += PassWord{1} << kPassRunCountShift;
-        plan.words.push_back(reinterpret_cast<PassWord>(c.object));
+        next_object += f.steps[k]->block->object_size;
         continue;
       }
       PassWord word = head_of(fn != nullptr ? fn : run_one);
@@ -75,13 +89,15 @@ PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained) {
       open_run = true;
       ++plan.runs;
       ++chain_runs;
+      plan.words.push_back(word | PassWord{1} << kPassRunCountShift);
       if (fn != nullptr) {
-        plan.words.push_back(word | PassWord{1} << kPassRunCountShift);
+        const std::uint32_t stride = f.steps[k]->block->object_size;
+        plan.words.push_back(object_word(c.object, stride));
+        next_object = object + stride;
       } else {
-        plan.words.push_back(word | PassWord{2} << kPassRunCountShift);
         plan.words.push_back(reinterpret_cast<PassWord>(c.fn));
+        plan.words.push_back(reinterpret_cast<PassWord>(c.object));
       }
-      plan.words.push_back(reinterpret_cast<PassWord>(c.object));
       open = fn;
     }
     first_function = false;
@@ -112,11 +128,14 @@ std::vector<PlannedRun> pass_plan_runs(const PassPlan& plan) {
     if (run.fn == run_one) {
       run.one = reinterpret_cast<PassFn>(r[1]);
       run.objects.push_back(reinterpret_cast<void*>(r[2]));
+      r += 3;
     } else {
-      for (std::uint32_t k = 0; k < n; ++k) run.objects.push_back(reinterpret_cast<void*>(r[1 + k]));
+      const std::uintptr_t stride = r[1] >> kPassRunStrideShift;
+      for (std::uint32_t k = 0; k < n; ++k)
+        run.objects.push_back(reinterpret_cast<void*>(pass_run_first(r) + k * stride));
+      r += 2;
     }
     out.push_back(std::move(run));
-    r += 1 + n;
   }
   return out;
 }

@@ -1,15 +1,16 @@
 // The steps of a rate group's pass laid out for the dispatcher: consecutive
-// steps of one block type within a task function form a run, which one call
-// of the type's run function passes; the runs between two hand-over points
+// steps of one block type within a task function whose objects lie one after
+// another (the block arenas place them so, in declaration order) form a run,
+// which one call of the type's run function passes; the runs between two hand-over points
 // form a chain (at most kRunsPerChain runs), each run's function calling the
 // next run's: a block type hands over to the next type from a call site of
 // its own, which the processor predicts far better than the one call site of
 // a loop over every step.
 //
-// The plan is the one table a pass reads: a run's head word and its objects,
-// run after run (PassWord, executive/declare.h), so that a pass reads each
-// step's object once, next to its run's function, and no separate table of
-// runs or chains: a chain's first run says whether a hand-over point comes
+// The plan is the one table a pass reads: a run's head word and the word of
+// its first object, run after run (PassWord, executive/declare.h), so that a
+// pass reads two words a run, not one a step, and no separate table of runs or
+// chains: a chain's first run says whether a hand-over point comes
 // before it, and a chain's run function answers where the next chain starts.
 //
 // The plan runs exactly the steps of the task functions, in their order, with
@@ -40,8 +41,9 @@ struct PassPlan {
 
 // The plan of a group's task functions (LoadedApp::tasks[g]). A step joins the
 // run before it when both are passes of blocks of one type (PassStep::fn is
-// BlockDecl::pass) and no hand-over point lies between them. A step of no
-// block type is a run of its own, whose two words are its pass and its object.
+// BlockDecl::pass), its object lies right after the run's last one and no
+// hand-over point lies between them. A step of no block type is a run of its
+// own, whose two words after the head are its pass and its object.
 // With `chained` false every run ends its chain (the dispatcher's loop calls
 // each run; the replay bench compares both). Gives the CPU up now and then (a
 // task's first pass builds it).

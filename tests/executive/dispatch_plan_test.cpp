@@ -62,6 +62,17 @@ void declare_plan_sheet(AppDecl& app) {
   for (int k = 0; k < 3; ++k) s.block<StepA>(name(), q2);
 }
 
+// Three A declared in another order than they run (keys 30, 10, 20): their
+// objects lie in declaration order, so the ones at keys 10 and 20 follow each
+// other in memory and the one at 30 lies before them.
+void declare_out_of_order_sheet(AppDecl& app) {
+  SheetDecl& s = app.sheet("ORDER");
+  for (int key : {30, 10, 20}) {
+    PassSeq q{RateGroup::R10, 1, key};
+    s.block<StepA>("K" + std::to_string(key), q);
+  }
+}
+
 // A smaller application in the same group, for a second link.
 void declare_other_sheet(AppDecl& app) {
   SheetDecl& s = app.sheet("OTHER");
@@ -139,8 +150,9 @@ TEST_F(DispatchPlan, HandOverPointsRunsAndChains) {
     EXPECT_GE(r.objects.size(), 1u);
     EXPECT_LE(r.objects.size(), kStepsPerPreemptPoint);
   }
-  // One table: a head word per run, a word per step, and the code's pass.
-  EXPECT_EQ(plan.words.size(), runs.size() + 296u + 1u);
+  // One table: a head word and the first object's word per run, and the
+  // code's pass.
+  EXPECT_EQ(plan.words.size(), 2 * runs.size() + 1u);
   // Chains: a new one at each hand-over point and after kRunsPerChain runs,
   // each ending with the run before the next one's first.
   std::vector<std::uint32_t> ends;
@@ -154,6 +166,20 @@ TEST_F(DispatchPlan, HandOverPointsRunsAndChains) {
       EXPECT_TRUE(r > 0 && runs[r - 1].ends_chain) << r;
     }
   }
+}
+
+TEST_F(DispatchPlan, ARunHoldsOnlyObjectsThatFollowEachOther) {
+  link(declare_out_of_order_sheet);
+  const std::vector<const void*> expected = by_calls();
+  ASSERT_EQ(expected.size(), 3u);
+  const PassPlan plan = build_pass_plan(r10_tasks());
+  const std::vector<PlannedRun> runs = pass_plan_runs(plan);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].objects, (std::vector<void*>{const_cast<void*>(expected[0]), const_cast<void*>(expected[1])}));
+  EXPECT_EQ(runs[1].objects, (std::vector<void*>{const_cast<void*>(expected[2])}));
+  ran.clear();
+  run_pass_plan(plan);
+  EXPECT_EQ(ran, expected);
 }
 
 TEST_F(DispatchPlan, DispatcherPassRemakesThePlanAfterALink) {
