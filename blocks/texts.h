@@ -6,6 +6,7 @@
 
 #include "blocks/block_support.h"
 #include "blocks/message_select.h"
+#include "blocks/value_list.h"
 
 // Message select with constant texts: the first of IN_1 ... IN_N that is 1
 // selects its text and MSG_SEL = its number; with none, the default text and
@@ -49,14 +50,4 @@ template <int N> struct IToStr {
 
 // Text list: LIST_k = IN_k, each a text copy up to and including its
 // terminating zero.
-template <int N> struct TextList {
-  static constexpr const char* type_name = "LIST";
-  std::array<PinC, N> IN, LIST;
-  void pins(PinList& p) {
-    in_list(p, IN, "IN_");
-    out_list(p, LIST, "LIST_");
-  }
-  void pass() {
-    for (int k = 0; k < N; ++k) copy_text_plain(*LIST[k], *IN[k]);
-  }
-};
+template <int N> using TextList = ValueList<VarType::Text, N>;
