@@ -8,6 +8,7 @@
 #include "blocks/block_support.h"
 #include "blocks/compare.h"  // UpperFirstLimiter
 #include "blocks/ramps.h"    // RampToPosition
+#include "blocks/select.h"   // RoutePins
 
 // Ramp to a selected position: NP position entries (P_SEL_k, P_SP_k) and NR
 // rate entries (R_SEL_k, R_SP_k) in priority order, plus DFLT_RATE. The first
@@ -63,16 +64,7 @@ template <int NP, int NR> struct FusedRamp : RampToPosition<NP, NR> {
 
 // Hold pair: NO always takes IN; NC takes IN while CTRL is 0 and keeps the
 // last value from before CTRL rose while it is 1.
-struct HoldPair {
-  static constexpr const char* type_name = "NC";
-  PinB CTRL;
-  PinR NC, NO, IN;
-  void pins(PinList& p) {
-    p.in(CTRL, "CTRL");
-    p.out(NC, "NC");
-    p.out(NO, "NO");
-    p.in(IN, "IN");
-  }
+struct HoldPair : RoutePins<VarType::Real> {
   void pass() {
     if (!on(*CTRL)) *NC = *IN;
     *NO = *IN;
