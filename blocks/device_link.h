@@ -8,6 +8,7 @@
 #include <string>
 
 #include "blocks/block_support.h"
+#include "blocks/value_list.h"
 
 // IEEE single-precision value from two register values: each input truncated
 // to an integer, IN_1 the high and IN_2 the low 16 bits. A result that is not
@@ -162,17 +163,7 @@ struct ChassisStatus {
 };
 
 // Real list: LIST_k = IN_k.
-template <int N> struct RealList {
-  static constexpr const char* type_name = "LIST";
-  std::array<PinR, N> IN, LIST;
-  void pins(PinList& p) {
-    in_list(p, IN, "IN_");
-    out_list(p, LIST, "LIST_");
-  }
-  void pass() {
-    for (std::size_t k = 0; k < N; ++k) *LIST[k] = *IN[k];
-  }
-};
+template <int N> using RealList = ValueList<VarType::Real, N>;
 
 // Time of a condition: while RST is 1, OUT_1, ELAP_TIME and the hidden
 // fraction are 0; otherwise, while IN is 1, OUT_1 grows by the period (a
