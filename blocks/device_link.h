@@ -8,6 +8,7 @@
 #include <string>
 
 #include "blocks/block_support.h"
+#include "blocks/timers.h"  // advance_elapsed
 #include "blocks/value_list.h"
 
 // IEEE single-precision value from two register values: each input truncated
@@ -198,14 +199,6 @@ struct CondTime {
     }
     if (!on(*IN)) return;
     *OUT_1 = finite_or_zero(*OUT_1 + T);
-    const float frac = *FRAC + T;
-    if (frac > 1.0f) {
-      ELAP_TIME->sec = wrap_add(ELAP_TIME->sec, 1);
-      ELAP_TIME->usec = 0;
-      *FRAC = frac - 1.0f;
-    } else {
-      ELAP_TIME->usec = ELAP_TIME->usec + step_us;
-      *FRAC = frac;
-    }
+    advance_elapsed(*ELAP_TIME, *FRAC, T, step_us);
   }
 };
