@@ -10,7 +10,10 @@ namespace logic_detail {
 // k of Inverted is set.
 template <unsigned Inverted, std::size_t N> int count_on(const std::array<PinB, N>& in) {
   int n = 0;
-  for (std::size_t k = 0; k < N; ++k) n += on(*in[k]) != (((Inverted >> k) & 1u) != 0) ? 1 : 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    const bool inverted = k < 32 && ((Inverted >> k) & 1u) != 0;
+    n += on(*in[k]) != inverted ? 1 : 0;
+  }
   return n;
 }
 // Each gate's output from the number of inputs that are 1 and the input count.
