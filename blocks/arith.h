@@ -70,18 +70,31 @@ template <int N = 2> using IAdd = ChainBlock<VarType::Int, "I_ADD", wrap_add, N>
 using ISubtract = BinaryBlock<VarType::Int, "I_SUBTRACT", wrap_sub>;
 template <int N = 2> using IMultiply = ChainBlock<VarType::Int, "I_MULTIPLY", wrap_mul, N>;
 
-// Proportional block: PROP = GAIN * (REF - IN).
-struct Prop {
+// Proportional block: PROP = GAIN * (REF - IN). The form with an enable has
+// the input ENBL after those and gives 0 while ENBL is 0.
+template <bool Enable> struct PropBlock {
   static constexpr const char* type_name = "PROP";
   PinR PROP, IN, REF, GAIN;
+  PinB ENBL;
   void pins(PinList& p) {
     p.out(PROP, "PROP");
     p.in(IN, "IN");
     p.in(REF, "REF");
     p.in(GAIN, "GAIN");
+    if constexpr (Enable) p.in(ENBL, "ENBL");
   }
-  void pass() { *PROP = *GAIN * (*REF - *IN); }
+  void pass() {
+    if constexpr (Enable) {
+      if (!on(*ENBL)) {
+        *PROP = 0.0f;
+        return;
+      }
+    }
+    *PROP = *GAIN * (*REF - *IN);
+  }
 };
+
+using Prop = PropBlock<false>;
 
 // DIVIDE = IN_1 / IN_2; a divisor of 0 gives +1e34 for a dividend >= 0, else -1e34.
 struct Divide {
