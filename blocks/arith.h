@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "blocks/block_support.h"
+#include "blocks/convert.h"  // Conversion
 #include "blocks/type_name.h"
 
 namespace arith_detail {
@@ -47,16 +48,8 @@ template <VarType K, BlockName Name, auto Op> struct BinaryBlock {
   void pass() { *OUT = Op(*IN_1, *IN_2); }
 };
 
-// Output = op IN.
-template <BlockName Name, auto Op> struct UnaryBlock {
-  static constexpr const char* type_name = Name.s;
-  PinR OUT, IN;
-  void pins(PinList& p) {
-    p.out(OUT, type_name);
-    p.in(IN, "IN");
-  }
-  void pass() { *OUT = Op(*IN); }
-};
+// Output (named as the type) = op IN.
+template <BlockName Name, auto Op> using UnaryBlock = Conversion<VarType::Real, VarType::Real, Name, Name, Op>;
 
 template <int N = 2> using Multiply = ChainBlock<VarType::Real, "MULTIPLY", arith_detail::mul, N>;
 template <int N = 2> using Add = ChainBlock<VarType::Real, "ADD", arith_detail::add, N>;
