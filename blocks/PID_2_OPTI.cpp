@@ -1,6 +1,7 @@
 #include "blocks/PID_2_OPTI.h"
 
 #include "blocks/RunOptiPID.h"
+#include "blocks/pid_terms.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -34,67 +35,21 @@ double PID_2_OPTI(pid_opti_pdata* ctx, std::int32_t P_PI_PID, std::int32_t RATE_
     ctx->FDBK_PREV = FDBK;
     ctx->PID_INIT = 1;
   }
-  const double w = 1.0 / DT;
-
-  // Lead a, lag T and reset rate K; a non-positive I counts as 1e-5 here.
+  // A non-positive I counts as 1e-5 here. Type 1 is proportional-only: gain
+  // P, no lead (the filtered error is the error itself); the reset term is
+  // still kept up to date.
   const double ki = I > 0.0 ? I : 1e-5;
-  double a, T, K;
-  if (SDR <= 1.0) {
-    a = 1.0 / ki;
-    K = ki;
-    if (SDR <= 0.01 || K / SDR > w) {
-      T = 0.05 * a;
-      K = 1.0 / T;
-    } else {
-      K = K / SDR;
-      T = 0.2 * SDR * a;
-    }
-  } else {
-    K = ki;
-    if (SDR >= 100.0) {
-      a = 0.0;
-      T = 1.0 / (20.0 * K);
-    } else {
-      a = 1.0 / (K * SDR);
-      if (DT > a) {
-        a = 0.0;
-        T = 1.0 / (20.0 * K);
-      } else {
-        T = 0.2 * a;
-      }
-    }
-  }
-  if (T < DT) T = DT;
-  if (K > w) K = w;
-
-  // Type 1 is proportional-only: gain P, no lead (the filtered error is the
-  // error itself); the reset term is still kept up to date.
   const bool p_only = P_PI_PID == 1;
-  double g, c1 = 0.0, c2 = 0.0;
-  if (p_only) {
-    g = P;
-  } else {
-    g = I * P * (DT / 2.0 + 1.0 / K);
-    if (RATE_CTRL != 0) g = g * DT;
-    c1 = 2.0 * a / (DT + 2.0 * T);
-    c2 = DT / (DT + 2.0 * T);
-  }
-  const double c3 = K * DT / 2.0;
+  const bool rate = RATE_CTRL != 0;
+  const PidTerms<double> t = pid_terms(I, P, SDR, ki, DT, p_only, rate);
+  const double g = t.g, c1 = t.c1, c3 = t.c3;
 
   const double e = SP - PV;
-  double ef;
-  if (c1 == 0.0) {
-    ef = e;
-  } else {
-    ef = ctx->E_FILT + c1 * (e - ctx->E_PREV) + c2 * (e + ctx->E_PREV - 2.0 * ctx->E_FILT);
-  }
-  ef = finite_or_zero(ef);
+  const double ef = pid_filtered_error(t, e, ctx->E_PREV, ctx->E_FILT);
   ctx->E_FILT = ef;
 
   const double f = (1.0 - c3) / (1.0 + c3);
-  double reset = FDBK + (ctx->RESET - FDBK) * (1.0 - c3) / (1.0 + c3);
-  if (RATE_CTRL != 0) reset = reset + (FDBK - ctx->FDBK_PREV);
-  reset = finite_or_zero(reset);
+  const double reset = pid_reset(t, FDBK, ctx->RESET, ctx->FDBK_PREV, rate);
   ctx->RESET = reset;
 
   double u = g * ef;

@@ -8,13 +8,7 @@
 #include "blocks/block_support.h"
 #include "blocks/charts.h"
 
-template <int NA, int NR> struct BActionN {
-  static constexpr const char* type_name = "B_ACTION";
-  PinB B_ACTION;
-  PinI ACT_OUT;
-  PinR E_TIME, R_TIME;
-  PinI ACT_Q;
-  PinR D_TIME;
+template <int NA, int NR> struct BActionN : ActionHead {
   std::array<PinB, NA> IN;
   std::array<PinB, NR> RST;
   PinB STORED, PREV_A;
@@ -22,12 +16,7 @@ template <int NA, int NR> struct BActionN {
   BAction core;       // runs on this block's cells
 
   void pins(PinList& p) {
-    p.out(B_ACTION, "B_ACTION");
-    p.out(ACT_OUT, "ACT_OUT");
-    p.out(E_TIME, "E_TIME");
-    p.out(R_TIME, "R_TIME");
-    p.in(ACT_Q, "ACT_Q");
-    p.in(D_TIME, "D_TIME");
+    head_pins(p);
     in_list(p, IN, "IN_");
     in_list(p, RST, "RST_");
     p.hidden(STORED, "STORED");
@@ -37,12 +26,7 @@ template <int NA, int NR> struct BActionN {
     p.hidden(NO_RST, "NO_RST");
   }
   void init() {
-    core.B_ACTION = B_ACTION;
-    core.ACT_OUT = ACT_OUT;
-    core.E_TIME = E_TIME;
-    core.R_TIME = R_TIME;
-    core.ACT_Q = ACT_Q;
-    core.D_TIME = D_TIME;
+    static_cast<ActionHead&>(core) = *this;  // the outputs, qualifier and time are this block's
     core.IN_1 = A;
     core.RST_1 = R;
     core.RST_2 = NO_RST;

@@ -14,8 +14,10 @@
 //   ALARM_DELAY    delay input DLY_TIME (without it the latch has no delay)
 //   ALARM_INHIBIT  suppression input INHIBIT, taking part in the condition
 //                  inverted
+// The hidden timer's pin is named DLY_T unless TimerName names it otherwise.
 #pragma once
 #include "blocks/block_support.h"
+#include "blocks/type_name.h"
 
 enum AlarmLatchOpt : unsigned {
   ALARM_OVRD = 1u << 0,
@@ -23,7 +25,7 @@ enum AlarmLatchOpt : unsigned {
   ALARM_INHIBIT = 1u << 2,
 };
 
-template <unsigned Opts> struct AlarmLatch {
+template <unsigned Opts, BlockName TimerName = "DLY_T"> struct AlarmLatch {
   static constexpr const char* type_name = "B_ALARM";
   PinB B_ALARM, LIGHT, HORN;
   PinB IN, INHIBIT, OVRD, RESET;
@@ -40,7 +42,7 @@ template <unsigned Opts> struct AlarmLatch {
     if constexpr ((Opts & ALARM_OVRD) != 0) p.in(OVRD, "OVRD");
     p.in(RESET, "RESET");
     if constexpr ((Opts & ALARM_DELAY) != 0) p.in(DLY_TIME, "DLY_TIME");
-    p.hidden(DLY_T, "DLY_T");
+    p.hidden(DLY_T, TimerName.s);
   }
   void init() { T = block_period(this); }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "blocks/block_support.h"
+#include "blocks/convert.h"  // Conversion
 #include "blocks/type_name.h"
 
 namespace arith_detail {
@@ -47,16 +48,8 @@ template <VarType K, BlockName Name, auto Op> struct BinaryBlock {
   void pass() { *OUT = Op(*IN_1, *IN_2); }
 };
 
-// Output = op IN.
-template <BlockName Name, auto Op> struct UnaryBlock {
-  static constexpr const char* type_name = Name.s;
-  PinR OUT, IN;
-  void pins(PinList& p) {
-    p.out(OUT, type_name);
-    p.in(IN, "IN");
-  }
-  void pass() { *OUT = Op(*IN); }
-};
+// Output (named as the type) = op IN.
+template <BlockName Name, auto Op> using UnaryBlock = Conversion<VarType::Real, VarType::Real, Name, Name, Op>;
 
 template <int N = 2> using Multiply = ChainBlock<VarType::Real, "MULTIPLY", arith_detail::mul, N>;
 template <int N = 2> using Add = ChainBlock<VarType::Real, "ADD", arith_detail::add, N>;
@@ -70,18 +63,31 @@ template <int N = 2> using IAdd = ChainBlock<VarType::Int, "I_ADD", wrap_add, N>
 using ISubtract = BinaryBlock<VarType::Int, "I_SUBTRACT", wrap_sub>;
 template <int N = 2> using IMultiply = ChainBlock<VarType::Int, "I_MULTIPLY", wrap_mul, N>;
 
-// Proportional block: PROP = GAIN * (REF - IN).
-struct Prop {
+// Proportional block: PROP = GAIN * (REF - IN). The form with an enable has
+// the input ENBL after those and gives 0 while ENBL is 0.
+template <bool Enable> struct PropBlock {
   static constexpr const char* type_name = "PROP";
   PinR PROP, IN, REF, GAIN;
+  PinB ENBL;
   void pins(PinList& p) {
     p.out(PROP, "PROP");
     p.in(IN, "IN");
     p.in(REF, "REF");
     p.in(GAIN, "GAIN");
+    if constexpr (Enable) p.in(ENBL, "ENBL");
   }
-  void pass() { *PROP = *GAIN * (*REF - *IN); }
+  void pass() {
+    if constexpr (Enable) {
+      if (!on(*ENBL)) {
+        *PROP = 0.0f;
+        return;
+      }
+    }
+    *PROP = *GAIN * (*REF - *IN);
+  }
 };
+
+using Prop = PropBlock<false>;
 
 // DIVIDE = IN_1 / IN_2; a divisor of 0 gives +1e34 for a dividend >= 0, else -1e34.
 struct Divide {

@@ -2,22 +2,11 @@
 // signals of many sheets under fixed names (the relay-state list of the relay
 // outputs and its tags).
 #pragma once
-#include <array>
-
 #include "blocks/block_support.h"
+#include "blocks/value_list.h"
 
 // Boolean list: LIST_k = IN_k.
-template <int N> struct BoolList {
-  static constexpr const char* type_name = "LIST";
-  std::array<PinB, N> IN, LIST;
-  void pins(PinList& p) {
-    in_list(p, IN, "IN_");
-    out_list(p, LIST, "LIST_");
-  }
-  void pass() {
-    for (std::size_t k = 0; k < N; ++k) *LIST[k] = *IN[k];
-  }
-};
+template <int N> using BoolList = ValueList<VarType::Bool, N>;
 
 // A tag that publishes the conjunction of two signals under its own name:
 // B_NAME = IN_1 AND IN_2.

@@ -46,28 +46,38 @@ template <int N> struct SfcStep {
   }
 };
 
-// Action block with qualifier ACT_Q (1 ... 8; a fixed qualifier is a preset),
-// activation A = IN_1, reset R = RST_1 or RST_2 or RST_3, and time t_q = D_TIME.
-// ACT_OUT = the qualifier in force; E_TIME = elapsed time, at most t_q;
-// R_TIME = t_q - E_TIME.
-struct BAction {
+// The pins every action block starts with: the outputs and the qualifier and
+// time inputs.
+struct ActionHead {
   static constexpr const char* type_name = "B_ACTION";
   PinB B_ACTION;
   PinI ACT_OUT;
   PinR E_TIME, R_TIME;
   PinI ACT_Q;
   PinR D_TIME;
-  PinB IN_1, RST_1, RST_2, RST_3;
-  PinB STORED, PREV_A;
-  float T = 0.0f;
 
-  void pins(PinList& p) {
+  // B_ACTION ... D_TIME, in that order.
+  void head_pins(PinList& p) {
     p.out(B_ACTION, "B_ACTION");
     p.out(ACT_OUT, "ACT_OUT");
     p.out(E_TIME, "E_TIME");
     p.out(R_TIME, "R_TIME");
     p.in(ACT_Q, "ACT_Q");
     p.in(D_TIME, "D_TIME");
+  }
+};
+
+// Action block with qualifier ACT_Q (1 ... 8; a fixed qualifier is a preset),
+// activation A = IN_1, reset R = RST_1 or RST_2 or RST_3, and time t_q = D_TIME.
+// ACT_OUT = the qualifier in force; E_TIME = elapsed time, at most t_q;
+// R_TIME = t_q - E_TIME.
+struct BAction : ActionHead {
+  PinB IN_1, RST_1, RST_2, RST_3;
+  PinB STORED, PREV_A;
+  float T = 0.0f;
+
+  void pins(PinList& p) {
+    head_pins(p);
     p.in(IN_1, "IN_1");
     p.in(RST_1, "RST_1");
     p.in(RST_2, "RST_2");

@@ -1,5 +1,7 @@
 // Conversions between reals, integers, time values and calendar fields.
 #pragma once
+#include <array>
+
 #include "blocks/block_support.h"
 #include "blocks/type_name.h"
 
@@ -15,8 +17,23 @@ template <VarType KOut, VarType KIn, BlockName Name, BlockName OutPin, auto Op> 
   void pass() { *OUT = Op(*IN); }
 };
 
+// The same conversion of N inputs: OUT_k = op(IN_k).
+template <VarType KOut, VarType KIn, BlockName Name, auto Op, int N> struct ConversionN {
+  static constexpr const char* type_name = Name.s;
+  std::array<Pin<KOut>, N> OUT;
+  std::array<Pin<KIn>, N> IN;
+  void pins(PinList& p) {
+    out_list(p, OUT, "OUT_");
+    in_list(p, IN, "IN_");
+  }
+  void pass() {
+    for (int k = 0; k < N; ++k) *OUT[k] = Op(*IN[k]);
+  }
+};
+
 namespace convert_detail {
 inline float int_to_real(std::int32_t v) { return static_cast<float>(v); }
+inline std::int32_t flag_to_int(std::int32_t b) { return bit(on(b)); }
 inline float timer_to_seconds(const TimerValue& t) {
   return static_cast<float>(t.sec) + static_cast<float>(t.usec) / 1000000.0f;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "blocks/block_support.h"
+#include "blocks/timers.h"  // advance_elapsed
 #include "executive/exec_port.h"
 
 // Counter that starts over by itself: a CMP_OUT seen at 1 for the first time
@@ -73,14 +74,7 @@ struct ElapHours {
     }
     if (!on(*ENBL)) return;
     *OUT_1 = finite_or_zero(*OUT_1 + hours);
-    *FRAC = *FRAC + T;
-    if (*FRAC > 1.0f) {
-      ELAP_TIME->sec = wrap_add(ELAP_TIME->sec, 1);
-      ELAP_TIME->usec = 0;
-      *FRAC = *FRAC - 1.0f;
-    } else {
-      ELAP_TIME->usec += static_cast<std::uint32_t>(sat_f2i(T * 1000000.0f + 0.5f));
-    }
+    advance_elapsed(*ELAP_TIME, *FRAC, T, static_cast<std::uint32_t>(sat_f2i(T * 1000000.0f + 0.5f)));
   }
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "blocks/block_support.h"
+#include "blocks/timers.h"  // advance_elapsed
+#include "blocks/value_list.h"
 
 // IEEE single-precision value from two register values: each input truncated
 // to an integer, IN_1 the high and IN_2 the low 16 bits. A result that is not
@@ -162,17 +164,7 @@ struct ChassisStatus {
 };
 
 // Real list: LIST_k = IN_k.
-template <int N> struct RealList {
-  static constexpr const char* type_name = "LIST";
-  std::array<PinR, N> IN, LIST;
-  void pins(PinList& p) {
-    in_list(p, IN, "IN_");
-    out_list(p, LIST, "LIST_");
-  }
-  void pass() {
-    for (std::size_t k = 0; k < N; ++k) *LIST[k] = *IN[k];
-  }
-};
+template <int N> using RealList = ValueList<VarType::Real, N>;
 
 // Time of a condition: while RST is 1, OUT_1, ELAP_TIME and the hidden
 // fraction are 0; otherwise, while IN is 1, OUT_1 grows by the period (a
@@ -207,14 +199,6 @@ struct CondTime {
     }
     if (!on(*IN)) return;
     *OUT_1 = finite_or_zero(*OUT_1 + T);
-    const float frac = *FRAC + T;
-    if (frac > 1.0f) {
-      ELAP_TIME->sec = wrap_add(ELAP_TIME->sec, 1);
-      ELAP_TIME->usec = 0;
-      *FRAC = frac - 1.0f;
-    } else {
-      ELAP_TIME->usec = ELAP_TIME->usec + step_us;
-      *FRAC = frac;
-    }
+    advance_elapsed(*ELAP_TIME, *FRAC, T, step_us);
   }
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 
+#include "blocks/arith.h"
 #include "blocks/curves.h"
 
 // The curve of Curves2 (order repair, segment search from the previous
@@ -21,16 +22,4 @@ template <int N> struct FmaCurve : Curves2<N> {
 
 // Proportional block of a valve output: PROP = GAIN * (REF - IN) while ENBL
 // is 1 (the output is configured), else 0.
-struct PropEn {
-  static constexpr const char* type_name = "PROP";
-  PinR PROP, IN, REF, GAIN;
-  PinB ENBL;
-  void pins(PinList& p) {
-    p.out(PROP, "PROP");
-    p.in(IN, "IN");
-    p.in(REF, "REF");
-    p.in(GAIN, "GAIN");
-    p.in(ENBL, "ENBL");
-  }
-  void pass() { *PROP = on(*ENBL) ? *GAIN * (*REF - *IN) : 0.0f; }
-};
+using PropEn = PropBlock<true>;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "blocks/block_support.h"
+#include "blocks/convert.h"
 
 // Function table: every OUT_k is cleared, then each input v in IN_1 ... IN_M
 // order with 1 <= v <= N writes v into OUT_v. A function named by several
@@ -28,15 +29,4 @@ template <int N, int M> struct IFuncTable {
 };
 
 // OUT_k = 1 when IN_k is 1, else 0, as integers (to count flags with an adder).
-template <int N> struct BToIN {
-  static constexpr const char* type_name = "B_TO_I";
-  std::array<PinI, N> OUT;
-  std::array<PinB, N> IN;
-  void pins(PinList& p) {
-    out_list(p, OUT, "OUT_");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    for (int k = 0; k < N; ++k) *OUT[k] = bit(on(*IN[k]));
-  }
-};
+template <int N> using BToIN = ConversionN<VarType::Int, VarType::Bool, "B_TO_I", convert_detail::flag_to_int, N>;

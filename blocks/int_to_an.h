@@ -4,19 +4,6 @@
 // converts several integers (the remaining times of three timers, two scale
 // codes) has one channel per integer.
 #pragma once
-#include <array>
+#include "blocks/convert.h"
 
-#include "blocks/block_support.h"
-
-template <int N = 1> struct IToAnN {
-  static constexpr const char* type_name = "I_TO_AN";
-  std::array<PinR, N> OUT;
-  std::array<PinI, N> IN;
-  void pins(PinList& p) {
-    out_list(p, OUT, "OUT_");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    for (int k = 0; k < N; ++k) *OUT[k] = static_cast<float>(*IN[k]);
-  }
-};
+template <int N = 1> using IToAnN = ConversionN<VarType::Real, VarType::Int, "I_TO_AN", convert_detail::int_to_real, N>;

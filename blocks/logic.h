@@ -6,9 +6,14 @@
 #include "blocks/type_name.h"
 
 namespace logic_detail {
-template <std::size_t N> int count_on(const std::array<PinB, N>& in) {
+// The number of inputs that are 1, input k (0-based) counted inverted when bit
+// k of Inverted is set.
+template <unsigned Inverted, std::size_t N> int count_on(const std::array<PinB, N>& in) {
   int n = 0;
-  for (const PinB& p : in) n += on(*p) ? 1 : 0;
+  for (std::size_t k = 0; k < N; ++k) {
+    const bool inverted = k < 32 && ((Inverted >> k) & 1u) != 0;
+    n += on(*in[k]) != inverted ? 1 : 0;
+  }
   return n;
 }
 // Each gate's output from the number of inputs that are 1 and the input count.
@@ -20,7 +25,8 @@ constexpr bool odd(int on_count, int) { return on_count % 2 == 1; }
 }  // namespace logic_detail
 
 // A gate over IN_1 ... IN_N whose output (named as the type) follows Rule.
-template <BlockName Name, auto Rule, int N> struct Gate {
+// Input k (1-based) takes part inverted when bit k - 1 of Inverted is set.
+template <BlockName Name, auto Rule, int N, unsigned Inverted = 0u> struct Gate {
   static constexpr const char* type_name = Name.s;
   PinB OUT;
   std::array<PinB, N> IN;
@@ -28,7 +34,7 @@ template <BlockName Name, auto Rule, int N> struct Gate {
     p.out(OUT, type_name);
     in_list(p, IN, "IN_");
   }
-  void pass() { *OUT = bit(Rule(logic_detail::count_on(IN), N)); }
+  void pass() { *OUT = bit(Rule(logic_detail::count_on<Inverted>(IN), N)); }
 };
 
 template <int N = 2> using And = Gate<"AND", logic_detail::all, N>;

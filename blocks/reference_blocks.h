@@ -7,6 +7,8 @@
 
 #include "blocks/block_support.h"
 #include "blocks/compare.h"  // UpperFirstLimiter
+#include "blocks/ramps.h"    // RampToPosition
+#include "blocks/select.h"   // RoutePins
 
 // Ramp to a selected position: NP position entries (P_SEL_k, P_SP_k) and NR
 // rate entries (R_SEL_k, R_SP_k) in priority order, plus DFLT_RATE. The first
@@ -19,52 +21,23 @@
 // false. A rate of 0 with a differing target leaves the output where it is and
 // reports it as moving; so does a rate that is not a number, which would
 // otherwise make the reference itself not a number for good.
-template <int NP, int NR> struct FusedRamp {
-  static constexpr const char* type_name = "RAMP";
-  PinR RAMP, REV_RAMP;
-  PinB MOVING_UP, MOVING_DN;
-  PinI POS_SEL;
-  std::array<PinB, NP> P_LIM;
-  PinR DFLT_RATE;
-  std::array<PinB, NR> R_SEL;
-  std::array<PinR, NR> R_SP;
-  std::array<PinB, NP> P_SEL;
-  std::array<PinR, NP> P_SP;
-  PinR PREV;
-  float T = 0.0f;
+template <int NP, int NR> struct FusedRamp : RampToPosition<NP, NR> {
+  using RampToPosition<NP, NR>::P_SP, RampToPosition<NP, NR>::PREV, RampToPosition<NP, NR>::T;
 
   void pins(PinList& p) {
-    p.out(RAMP, "RAMP");
-    p.out(REV_RAMP, "REV_RAMP");
-    p.out(MOVING_UP, "MOVING_UP");
-    p.out(MOVING_DN, "MOVING_DN");
-    p.out(POS_SEL, "POS_SEL");
-    out_list(p, P_LIM, "P_LIM_");
-    p.in(DFLT_RATE, "DFLT_RATE");
-    in_list(p, R_SEL, "R_SEL_");
-    in_list(p, R_SP, "R_SP_");
-    in_list(p, P_SEL, "P_SEL_");
-    in_list(p, P_SP, "P_SP_");
+    this->position_pins(p);
     p.hidden(PREV, "PREV");
   }
   void init() { T = block_period(this); }
 
   void pass() {
-    int pos = 0;
-    for (int k = 0; k < NP && pos == 0; ++k)
-      if (on(*P_SEL[k])) pos = k + 1;
-    *POS_SEL = pos;
+    const int pos = this->select_position();
     const float m = *PREV;
     float out = m;
     int up = 0, dn = 0;
     if (pos != 0) {
       const float target = *P_SP[pos - 1];
-      float rate = *DFLT_RATE;
-      for (int k = 0; k < NR; ++k)
-        if (on(*R_SEL[k])) {
-          rate = *R_SP[k];
-          break;
-        }
+      const float rate = this->selected_rate();
       if (target < m) {
         float next = std::fma(-T, rate, m);
         if (std::isnan(next)) next = m;
@@ -85,27 +58,13 @@ template <int NP, int NR> struct FusedRamp {
         }
       }
     }
-    *MOVING_UP = up;
-    *MOVING_DN = dn;
-    for (int k = 0; k < NP; ++k) *P_LIM[k] = bit(out == *P_SP[k]);
-    *PREV = out;
-    *RAMP = out;
-    *REV_RAMP = 0.0f;
+    this->put_step(out, up, dn);
   }
 };
 
 // Hold pair: NO always takes IN; NC takes IN while CTRL is 0 and keeps the
 // last value from before CTRL rose while it is 1.
-struct HoldPair {
-  static constexpr const char* type_name = "NC";
-  PinB CTRL;
-  PinR NC, NO, IN;
-  void pins(PinList& p) {
-    p.in(CTRL, "CTRL");
-    p.out(NC, "NC");
-    p.out(NO, "NO");
-    p.in(IN, "IN");
-  }
+struct HoldPair : RoutePins<VarType::Real> {
   void pass() {
     if (!on(*CTRL)) *NC = *IN;
     *NO = *IN;

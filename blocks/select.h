@@ -28,20 +28,26 @@ using ISw = Switch<VarType::Int, "I_SW">;
 using SSw = Switch<VarType::Text, "S_SW">;
 using TSw = Switch<VarType::Timer, "T_SW">;
 
-// Routing switch of one signal: while CTRL is 1, NC = IN and NO = 0; otherwise
-// NC = 0 and NO = IN. An instance whose sheet routes the other way sets
-// `nc_when_ctrl` to false (NO = IN while CTRL is 1).
-template <VarType K = VarType::Real> struct RouteSw {
+// The pins of a block that hands one signal IN on to NC and NO under CTRL
+// (the routing switch here, the hold pair in blocks/reference_blocks.h).
+template <VarType K> struct RoutePins {
   static constexpr const char* type_name = "NC";
   PinB CTRL;
   Pin<K> NC, NO, IN;
-  bool nc_when_ctrl = true;
   void pins(PinList& p) {
     p.in(CTRL, "CTRL");
     p.out(NC, "NC");
     p.out(NO, "NO");
     p.in(IN, "IN");
   }
+};
+
+// Routing switch of one signal: while CTRL is 1, NC = IN and NO = 0; otherwise
+// NC = 0 and NO = IN. An instance whose sheet routes the other way sets
+// `nc_when_ctrl` to false (NO = IN while CTRL is 1).
+template <VarType K = VarType::Real> struct RouteSw : RoutePins<K> {
+  using RoutePins<K>::CTRL, RoutePins<K>::NC, RoutePins<K>::NO, RoutePins<K>::IN;
+  bool nc_when_ctrl = true;
   void pass() {
     using V = typename Pin<K>::value_type;
     const bool to_nc = on(*CTRL) == nc_when_ctrl;

@@ -13,6 +13,7 @@
 
 #include "blocks/block_port.h"  // block_port.sessions: the service protocol
 #include "blocks/block_support.h"
+#include "blocks/convert.h"
 
 inline constexpr int kServiceSessions = 8;
 
@@ -55,13 +56,7 @@ struct ServiceSessionMirror {
 
 // A session's peer address as a signed integer (I_NAME := IN): addresses from
 // 128.0.0.0 up read negative, as the three-way compares of the sheet take them.
-struct PeerAsInt {
-  static constexpr const char* type_name = "I_NAME";
-  PinI I_NAME;
-  PinU IN;
-  void pins(PinList& p) {
-    p.out(I_NAME, "I_NAME");
-    p.in(IN, "IN");
-  }
-  void pass() { *I_NAME = static_cast<std::int32_t>(*IN); }
-};
+namespace sessions_detail {
+inline std::int32_t address_as_int(std::uint32_t a) { return static_cast<std::int32_t>(a); }
+}  // namespace sessions_detail
+using PeerAsInt = Conversion<VarType::Int, VarType::Unsigned, "I_NAME", "I_NAME", sessions_detail::address_as_int>;

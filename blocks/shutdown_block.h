@@ -9,6 +9,7 @@
 #include <array>
 
 #include "blocks/block_support.h"
+#include "blocks/logic.h"  // the inputs taken inverted
 
 template <int N, unsigned Inverted = 0, bool HasOvrd = false> struct ShutdownBlock {
   static constexpr const char* type_name = "B_ALARM";
@@ -24,8 +25,7 @@ template <int N, unsigned Inverted = 0, bool HasOvrd = false> struct ShutdownBlo
     if constexpr (HasOvrd) p.in(OVRD, "OVRD");
   }
   void pass() {
-    bool cond = true;
-    for (int k = 0; k < N; ++k) cond = cond && (on(*IN[k]) != (((Inverted >> k) & 1u) != 0));
+    bool cond = logic_detail::all(logic_detail::count_on<Inverted>(IN), N);
     if constexpr (HasOvrd) cond = cond && !on(*OVRD);
     if (cond) {
       *B_ALARM = *LIGHT = *HORN = 1;

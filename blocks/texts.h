@@ -6,29 +6,12 @@
 
 #include "blocks/block_support.h"
 #include "blocks/message_select.h"
+#include "blocks/value_list.h"
 
 // Message select with constant texts: the first of IN_1 ... IN_N that is 1
 // selects its text and MSG_SEL = its number; with none, the default text and
 // MSG_SEL = 0 (blocks/message_select.h).
-template <int N> struct BToStr {
-  static constexpr const char* type_name = "B_TO_STR";
-  PinC B_TO_STR;
-  PinI MSG_SEL;
-  std::array<PinB, N> IN;
-  std::array<const char*, N> text{};
-  const char* dflt = "";
-  void pins(PinList& p) {
-    p.out(B_TO_STR, "B_TO_STR");
-    p.out(MSG_SEL, "MSG_SEL");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    const std::int32_t n = message_number(IN);
-    *MSG_SEL = n;
-    const char* t = n == 0 ? dflt : text[n - 1];
-    copy_text_39(*B_TO_STR, t != nullptr ? t : "");
-  }
-};
+template <int N> using BToStr = MsgSelect<N>;
 
 // Integer to text: IN = n in 1 ... N selects text n, any other value the default.
 template <int N> struct IToStr {
@@ -49,14 +32,4 @@ template <int N> struct IToStr {
 
 // Text list: LIST_k = IN_k, each a text copy up to and including its
 // terminating zero.
-template <int N> struct TextList {
-  static constexpr const char* type_name = "LIST";
-  std::array<PinC, N> IN, LIST;
-  void pins(PinList& p) {
-    in_list(p, IN, "IN_");
-    out_list(p, LIST, "LIST_");
-  }
-  void pass() {
-    for (int k = 0; k < N; ++k) copy_text_plain(*LIST[k], *IN[k]);
-  }
-};
+template <int N> using TextList = ValueList<VarType::Text, N>;

@@ -3,7 +3,25 @@
 // follow from single-precision sums of T. R_TIME is the whole seconds left,
 // truncated toward zero and never below 0.
 #pragma once
+#include <cstdint>
+
 #include "blocks/block_support.h"
+
+// One period T of a time value kept with a hidden fraction of a second: the
+// fraction grows by T and, above 1.0, the seconds grow by 1, the microseconds
+// become 0 and the fraction loses 1.0; otherwise the microseconds grow by
+// step_us (the period in whole microseconds, as the block rounds it).
+inline void advance_elapsed(TimerValue& t, float& frac, float T, std::uint32_t step_us) {
+  const float f = frac + T;
+  if (f > 1.0f) {
+    t.sec = wrap_add(t.sec, 1);
+    t.usec = 0;
+    frac = f - 1.0f;
+  } else {
+    t.usec = t.usec + step_us;
+    frac = f;
+  }
+}
 
 // On/off delay of TRIGGER: DELAY rises once the input has been 1 for DLY_TIME
 // (in the same pass for 0) and falls once it has been 0 for NEG_DTIME.

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "blocks/block_support.h"
+#include "blocks/convert.h"
 
 // Sample-and-hold on a rising edge: in a pass where TRIGGER is 1 and was 0 at
 // the previous pass, OUT_1 = IN; otherwise OUT_1 keeps its value.
@@ -27,31 +28,11 @@ struct EdgeHold {
 };
 
 // OUT_1 = IN as a single-precision real.
-struct IntToReal {
-  static constexpr const char* type_name = "I_TO_A";
-  PinR OUT_1;
-  PinI IN;
-  void pins(PinList& p) {
-    p.out(OUT_1, "OUT_1");
-    p.in(IN, "IN");
-  }
-  void pass() { *OUT_1 = static_cast<float>(*IN); }
-};
+using IntToReal = Conversion<VarType::Real, VarType::Int, "I_TO_A", "OUT_1", convert_detail::int_to_real>;
 
 // OUT_k = IN_k truncated toward zero and saturated at the integer range (a
 // value that is not a number gives the most negative integer).
-template <int N> struct AToIntN {
-  static constexpr const char* type_name = "A_TO_INT";
-  std::array<PinI, N> OUT;
-  std::array<PinR, N> IN;
-  void pins(PinList& p) {
-    out_list(p, OUT, "OUT_");
-    in_list(p, IN, "IN_");
-  }
-  void pass() {
-    for (int k = 0; k < N; ++k) *OUT[k] = sat_f2i(*IN[k]);
-  }
-};
+template <int N> using AToIntN = ConversionN<VarType::Int, VarType::Real, "A_TO_INT", sat_f2i, N>;
 
 // Ring of N slots shown most recent first: with c the largest k whose SEL_k is
 // 1, I_OUT_j = IN_m with m = ((c - j) mod N) + 1; with no SEL_k at 1 the
