@@ -10,8 +10,9 @@
 // in 32 bits: half a pointer, so that the block objects a pass walks take half
 // the cache lines. The pool lies in the program's own static data, so a handle
 // reaches the pool and every static word of the program (scratch words,
-// status words, the few values that live outside the memory); it cannot reach
-// the heap or a stack, and binding one there throws.
+// status words, the few values that live outside the memory): whatever lies
+// within 2 GiB of the pool. A stack or memory mapped apart lies farther, and
+// binding a handle there throws.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,8 @@ struct PinBase {
   std::int32_t offset = 0;  // distance of the element from cell_pool; 0: not bound
 
   // Points the handle at `address`, or unbinds it for nullptr. Throws
-  // std::out_of_range for an address more than 2 GiB from the pool.
+  // std::out_of_range for an address more than 2 GiB from the pool or in its
+  // reserved bytes, and keeps the handle as it was.
   void bind(const void* address);
   bool bound() const { return offset != 0; }
   // The element's address; nullptr while not bound.

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "executive/app_memory.h"
+#include "executive/pin.h"
 
 namespace {
 
@@ -84,6 +86,46 @@ TEST(AppMemory, InitBlkRamClearsEverythingButThePermissives) {
     else
       EXPECT_EQ(v, 0);
   }
+}
+
+// The arrays lie in the cell pool, zeroed at every layout whatever the load
+// before left there; pin handles reach them and the program's static words,
+// not a stack; an application larger than the pool is refused.
+TEST(AppMemory, LayoutInTheCellPoolAndWhatAHandleReaches) {
+  layout_app_memory({.mr_b = 4, .mr_r = 4, .mr_c = 2, .up_r = 1});
+  const auto in_pool = [](const void* p) {
+    const auto* b = static_cast<const std::byte*>(p);
+    return b >= cell_pool + kCellPoolReserved && b < cell_pool + kCellPoolBytes;
+  };
+  EXPECT_TRUE(in_pool(mr_b) && in_pool(mr_r) && in_pool(mr_c) && in_pool(up_r) && in_pool(dn_t));
+  mr_r[3] = 5.0f;
+  PinR r;
+  EXPECT_FALSE(r.bound());
+  r.bind(&mr_r[3]);
+  EXPECT_TRUE(r.bound());
+  EXPECT_EQ(r.get(), &mr_r[3]);
+  EXPECT_EQ(*r, 5.0f);
+  *r = 6.0f;
+  EXPECT_EQ(mr_r[3], 6.0f);
+
+  PinI w;
+  w.bind(&mw_i[0]);  // a static word of the program, outside the pool
+  EXPECT_EQ(w.address(), &mw_i[0]);
+  w.bind(nullptr);
+  EXPECT_FALSE(w.bound());
+  EXPECT_EQ(w.address(), nullptr);
+
+  float on_stack = 0;
+  EXPECT_THROW(r.bind(&on_stack), std::out_of_range);
+  EXPECT_THROW(r.bind(cell_pool), std::out_of_range);  // the reserved bytes
+  EXPECT_EQ(r.get(), &mr_r[3]);                        // a refused bind keeps the handle
+
+  // A new layout starts from zero.
+  layout_app_memory({.mr_b = 4, .mr_r = 4});
+  EXPECT_EQ(mr_r[3], 0.0f);
+
+  EXPECT_THROW(layout_app_memory({.mr_c = static_cast<std::int32_t>(kCellPoolBytes / sizeof(Text40))}),
+               std::length_error);
 }
 
 TEST(AppMemory, ZeroAndRealFillHelpers) {

@@ -1,9 +1,9 @@
 // Cells for a block that a test runs on cells of its own.
 //
 // A pin handle reaches only the program's static data (executive/pin.h), not a
-// test's stack or the heap, so such cells come from a static area of the test
-// program: each call hands out fresh elements, and the area starts over with
-// every test.
+// test's stack, so such cells come from a static area of the test program:
+// each call hands out fresh elements, and the area starts over with every
+// test.
 //
 //   float& in = test_cell(7.0f);
 //   auto& ins = test_cells<std::int32_t, 3>();   // three zeroed words
