@@ -36,7 +36,7 @@ void put_text(char* into, const std::string& text) {
 void defaults(State& s) {
   for (int p = 0; p < 3; ++p) {
     char mac[13];
-    std::snprintf(mac, sizeof mac, "0050c2a1b20%d", p);
+    std::snprintf(mac, sizeof mac, "0050c2a1b20%u", static_cast<unsigned>(p) % 10u);  // one digit
     s.ports[p] = {0, 0xC0A8010Au + static_cast<std::uint32_t>(p), 0, 0xFFFFFF00u, 0, mac};
   }
   s.gateway = "192.168.1.1";

@@ -22,7 +22,12 @@ using namespace isol_pins;
 constexpr const char* CMD = "IFACE_IN_ISOL.DISPL_TOGCMD.";
 constexpr float kAtOnce = 9e20f;        // ramp rate of an immediate move
 
-std::string cmd(int k) { return std::string(CMD) + "OUT_" + std::to_string(k); }
+std::string cmd(int k) {
+  std::string name = CMD;
+  name += "OUT_";
+  name += std::to_string(k);
+  return name;
+}
 
 void declare_ISOL_SP(AppDecl& app) {
   SheetDecl& s = app.sheet("ISOL_SP");

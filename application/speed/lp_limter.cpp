@@ -32,7 +32,11 @@ constexpr const char* SLOW_RATE = "IFACE_IN_VLV.LP_SLOW_RATE.A_NAME";
 constexpr const char* EXTRACTION_ONLY = "IFACE_OUT_RATIO.EXTRACTION_ONLY.B_NAME";
 constexpr float kStepRate = 32500;  // percent per second: a jump
 
-std::string vlv(const char* pin) { return std::string("IFACE_IN_VLV.") + pin; }
+std::string vlv(const char* pin) {
+  std::string name = "IFACE_IN_VLV.";
+  name += pin;
+  return name;
+}
 
 // _R10_TASK_33: the snap position, a margin below the present LP demand and
 // never below the minimum, and the loss of speed control off ratio on an
