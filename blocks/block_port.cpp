@@ -71,7 +71,7 @@ BlockPort standins() {
               .TxData = [](int pdo) { return own_tx_records[(pdo - 1) & 15]; },
               .SendPdoNow = [](int, int) { return 0; },
           },
-      .nv_mem_log = [](const NvMemLogBlockCells&) {},
+      .nv_mem_log = [](const NvMemLogCells&) {},
   };
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "executive/app_types.h"  // TimerValue
+#include "executive/nv_mem_log_cells.h"
 
 // ---- the board's analog inputs (AI_VANTA) ----
 
@@ -167,22 +168,9 @@ struct QktNodeStack {
 
 // ---- the condition monitor's value log (NV_MEM_LOG of COND_MON) ----
 
-inline constexpr int kNvMemLogValues = 11;
-
-// The cells of the log block that the value-log process works on: the eleven
-// outputs and the write count it fills at start, the logged copies it writes
-// to the file, the write-request word it clears and the result word it sets.
-struct NvMemLogBlockCells {
-  float* out[kNvMemLogValues] = {};
-  std::int32_t* count = nullptr;
-  float* logged[kNvMemLogValues] = {};
-  std::int32_t* write_request = nullptr;
-  std::int32_t* result = nullptr;
-};
-
 // Called by the block's initialisation, before the start gate opens, with its
-// cells. Stand-in: nobody takes them.
-using NvMemLogBind = void (*)(const NvMemLogBlockCells& cells);
+// cells (executive/nv_mem_log_cells.h). Stand-in: nobody takes them.
+using NvMemLogBind = void (*)(const NvMemLogCells& cells);
 
 struct BlockPort {
   AiBoardCalls analog_in;

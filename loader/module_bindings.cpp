@@ -338,16 +338,7 @@ BlockPort block_port_binding() {
       .can_network = can_network_binding(),
       .positioners = positioner_binding(),
       // The condition monitor's log block hands its cells to the value-log process.
-      .nv_mem_log =
-          [](const NvMemLogBlockCells& b) {
-            for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
-              nv_mem_log_cells.out[k] = b.out[k];
-              nv_mem_log_cells.logged[k] = b.logged[k];
-            }
-            nv_mem_log_cells.count = b.count;
-            nv_mem_log_cells.write_request = b.write_request;
-            nv_mem_log_cells.result = b.result;
-          },
+      .nv_mem_log = [](const NvMemLogCells& cells) { nv_mem_log_cells = cells; },
   };
 }
 

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "executive/nv_mem_log_cells.h"
+
 inline constexpr char NV_BIN_HEADER[] = "NVLog Variables Save File (Binary Format)";
 inline constexpr std::int32_t NV_LOG_SIZE = 2001;  // indices 0 to 2000
-inline constexpr int NV_MEM_LOG_VALUES = 11;
 
 extern float _NVlogBuffer[NV_LOG_SIZE];
 extern std::uint32_t _NVnumWrites;
@@ -27,17 +28,8 @@ std::int32_t NVLogReadTable();
 std::string nv_file_name();
 std::string nv_tmp_name();
 
-// Cells of the block NV_MEM_LOG (sheet COND_MON) that the process uses: its
-// outputs OUT_1 ... OUT_11 and COUNT, and three words the symbol table does not
-// name (the logged values, the write request, the result of the last write).
-// Bound by the block before the start gate opens.
-struct NvMemLogCells {
-  float* out[NV_MEM_LOG_VALUES] = {};
-  std::int32_t* count = nullptr;
-  float* logged[NV_MEM_LOG_VALUES] = {};
-  std::int32_t* write_request = nullptr;
-  std::int32_t* result = nullptr;
-};
+// Cells of the block NV_MEM_LOG (sheet COND_MON) that the process uses, bound
+// by the block before the start gate opens (executive/nv_mem_log_cells.h).
 extern NvMemLogCells nv_mem_log_cells;
 
 // Entry of the process "COND_MON_NV_MEM_LOG_17753" (stack 8192, priority 40).

@@ -79,12 +79,12 @@ struct SaveHours : ElapHours {
 // still stands. B_ENABLE 0 stops everything, the edge memory included.
 struct NvMemLog {
   static constexpr const char* type_name = "NV_MEM_LOG";
-  std::array<PinR, kNvMemLogValues> OUT;
+  std::array<PinR, NV_MEM_LOG_VALUES> OUT;
   PinI COUNT;
   PinB ALM;
   PinB B_ENABLE, TRIGGER;
-  std::array<PinR, kNvMemLogValues> IN;
-  std::array<PinR, kNvMemLogValues> LOGGED;
+  std::array<PinR, NV_MEM_LOG_VALUES> IN;
+  std::array<PinR, NV_MEM_LOG_VALUES> LOGGED;
   PinB EDGE;
   PinI WRITE_REQ, RESULT;
   void pins(PinList& p) {
@@ -100,8 +100,8 @@ struct NvMemLog {
     p.hidden(RESULT, "RESULT");
   }
   void init() {
-    NvMemLogBlockCells c;
-    for (int k = 0; k < kNvMemLogValues; ++k) {
+    NvMemLogCells c;
+    for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
       c.out[k] = OUT[k].get();
       c.logged[k] = LOGGED[k].get();
     }
@@ -118,7 +118,7 @@ struct NvMemLog {
     }
     if (on(*EDGE) || *WRITE_REQ != 0) return;
     *EDGE = 1;
-    for (int k = 0; k < kNvMemLogValues; ++k) *OUT[k] = *LOGGED[k] = *IN[k];
+    for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) *OUT[k] = *LOGGED[k] = *IN[k];
     *WRITE_REQ = 1;
   }
 };
@@ -279,10 +279,10 @@ void declare_COND_MON(AppDecl& app) {
   auto& log = s.block<NvMemLog>("NV_MEM_LOG", q);
   s.tunable(log.B_ENABLE, true);
   s.wire(log.TRIGGER, "OKTOTRIG.AND");
-  const char* const logged[kNvMemLogValues] = {
+  const char* const logged[NV_MEM_LOG_VALUES] = {
       "COUNT_1.A_NAME", "COUNT_2.A_NAME", "COUNT_3.A_NAME", "COUNT_4.A_NAME",  "COUNT_5.A_NAME", "SEL_TMR_1.A_SW",
       "SEL_TMR_2.A_SW", "SEL_TMR_3.A_SW", "PEAK_SPD.A_SW",  "PEAK_ACCEL.A_SW", "COUNT_11.A_NAME"};
-  for (int k = 0; k < kNvMemLogValues; ++k) s.wire(log.IN[k], logged[k]);
+  for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) s.wire(log.IN[k], logged[k]);
 }
 
 }  // namespace

@@ -34,6 +34,6 @@ TEST(BlockPort, ResetRestoresEveryPartAndClearsTheStandInRecords) {
   ASSERT_NE(block_port.latch_events, nullptr);
   ASSERT_NE(block_port.nv_mem_log, nullptr);
   block_port.latch_events(nullptr, "dropped");
-  block_port.nv_mem_log(NvMemLogBlockCells{});
+  block_port.nv_mem_log(NvMemLogCells{});
   EXPECT_EQ(*block_port.sessions.id_bytes, 0);
 }

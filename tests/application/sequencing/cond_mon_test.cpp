@@ -32,12 +32,12 @@ namespace {
 using namespace seq5;
 
 // The cells the log block handed over at its last initialisation.
-NvMemLogBlockCells g_cells;
+NvMemLogCells g_cells;
 
 // Installs the binding for the life of a fixture: before the bench, which
 // initialises the block.
 struct Binding {
-  explicit Binding(void (*bind)(const NvMemLogBlockCells&)) { block_port.nv_mem_log = bind; }
+  explicit Binding(void (*bind)(const NvMemLogCells&)) { block_port.nv_mem_log = bind; }
   ~Binding() {
     block_port_reset();
     g_cells = {};
@@ -45,7 +45,7 @@ struct Binding {
 };
 
 struct Seq5CondMon : ::testing::Test {
-  Binding binding{[](const NvMemLogBlockCells& c) { g_cells = c; }};
+  Binding binding{[](const NvMemLogCells& c) { g_cells = c; }};
   Seq5Bench b{sheets_named({"COND_MON", "NV_MEM"})};
 
   // A turbine at rest below idle 1 and the minimum governor speed.
@@ -65,7 +65,7 @@ struct Seq5CondMon : ::testing::Test {
 
 TEST_F(Seq5CondMon, TheBlockHandsOverItsCells) {
   ASSERT_NE(g_cells.write_request, nullptr);
-  for (int k = 0; k < kNvMemLogValues; ++k) {
+  for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
     ASSERT_NE(g_cells.out[k], nullptr);
     EXPECT_EQ(static_cast<void*>(g_cells.out[k]),
               b.bench().address("COND_MON.NV_MEM_LOG.OUT_" + std::to_string(k + 1)));
@@ -286,15 +286,7 @@ struct Seq5ValueLog : ::testing::Test {
     host::set_platform_config(config);
     std::filesystem::create_directories(root + "/HD1/Quillane/Applications");
     _NVnumWrites = 0;
-    block_port.nv_mem_log = [](const NvMemLogBlockCells& c) {
-      for (int k = 0; k < NV_MEM_LOG_VALUES; ++k) {
-        nv_mem_log_cells.out[k] = c.out[k];
-        nv_mem_log_cells.logged[k] = c.logged[k];
-      }
-      nv_mem_log_cells.count = c.count;
-      nv_mem_log_cells.write_request = c.write_request;
-      nv_mem_log_cells.result = c.result;
-    };
+    block_port.nv_mem_log = [](const NvMemLogCells& c) { nv_mem_log_cells = c; };
   }
   void TearDown() override {
     stop_process();
