@@ -1,6 +1,10 @@
 // The registry of the application's sheets. Each sheet's file registers its
 // declaration function under the sheet's name and area:
 //
+//   TC_SHEET(MPU, "speed") { ... }       // the body declares into `s`, the sheet MPU
+//
+// or, where a file declares its sheet through a function of its own:
+//
 //   void declare_MPU(AppDecl& app) { ... }
 //   TC_REGISTER_SHEET(MPU, "speed", declare_MPU);
 //
@@ -29,6 +33,14 @@ struct SheetRegistration {
 
 #define TC_REGISTER_SHEET(NAME, AREA, FN) \
   static const SheetRegistration tc_sheet_registration_##NAME{#NAME, AREA, FN}
+
+// Declares and registers sheet NAME of AREA; the braces that follow are the
+// declaration's body, which sees the sheet as `s` (opened first) and the
+// application as `app`.
+#define TC_SHEET(NAME, AREA)                                                                         \
+  static void tc_sheet_body_##NAME([[maybe_unused]] AppDecl& app, SheetDecl& s);                      \
+  TC_REGISTER_SHEET(NAME, AREA, [](AppDecl& app) { tc_sheet_body_##NAME(app, app.sheet(#NAME)); }); \
+  static void tc_sheet_body_##NAME([[maybe_unused]] AppDecl& app, SheetDecl& s)
 
 // Every registered sheet, by name. Two registrations of one name throw
 // std::logic_error naming both places.

@@ -8,10 +8,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_ACT_MUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACT_MUX");
+TC_SHEET(ACT_MUX, "analog_out") {
   // _R160_TASK_2, after the output-assignment compares of CNFG_DRIVER.
   PassSeq q{RateGroup::R160, 2, 900};
   s.add<ISw>("HP2_AO", q, {"CNFG_DRIVER.USE_AO1_HP2.AND", 3, 1});
@@ -33,7 +30,4 @@ void declare_ACT_MUX_FORCE(AppDecl& app) {
                      {"CNFG_ACT.ACT_02.FORCE_SETPT.RAMP", "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME"}});
 }
 
-}  // namespace
-
-TC_REGISTER_SHEET(ACT_MUX, "analog_out", declare_ACT_MUX);
 TC_REGISTER_SHEET(ACT_MUX_FORCE, "analog_out", declare_ACT_MUX_FORCE);

@@ -101,9 +101,7 @@ constexpr std::array<std::pair<const char*, const char*>, 14> kInputSlots = {{
     {"START_TEMP_2", "START_TEMP_2"},
 }};
 
-void declare_AO_MUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("AO_MUX");
-
+TC_SHEET(AO_MUX, "analog_out") {
   // _R20_TASK_10, after the isolated valve-demand ramp.
   PassSeq q{RateGroup::R20, 10, 3300};
   s.add<AName>("ISO_VLV_DMD", q, {"ISOL_CNTRL.PID_VP.RAMP"});
@@ -195,5 +193,3 @@ void declare_AO_MUX(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AO_MUX, "analog_out", declare_AO_MUX);

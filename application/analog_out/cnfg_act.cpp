@@ -89,8 +89,7 @@ void offset(SheetDecl& s, PassSeq& q, int n) {
   s.tunable(o.IN, 0, -200, 200, {.item = "QT_" + act(n) + "_OFFSET", .write_level = 2});
 }
 
-void declare_CNFG_ACT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_ACT");
+TC_SHEET(CNFG_ACT, "analog_out") {
   SheetDecl& a1 = s.instance("ACT_01");
   SheetDecl& a2 = s.instance("ACT_02");
 
@@ -189,5 +188,3 @@ void declare_CNFG_ACT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_ACT, "analog_out", declare_CNFG_ACT);

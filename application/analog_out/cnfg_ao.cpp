@@ -78,8 +78,7 @@ AoChannelWiring board_wiring(int n) {
           .readback_enabled = true};
 }
 
-void declare_CNFG_AO(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_AO");
+TC_SHEET(CNFG_AO, "analog_out") {
   const auto ch = [&](int n) -> SheetDecl& { return s.instance("AO_" + two(n)); };
 
   // 10 ms. Output 1: steps 1-4 in _R10_TASK_17; the rest first in _R10_TASK_18.
@@ -148,5 +147,3 @@ void declare_CNFG_AO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_AO, "analog_out", declare_CNFG_AO);

@@ -6,10 +6,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_DRVR_LP(AppDecl& app) {
-  SheetDecl& s = app.sheet("DRVR_LP");
+TC_SHEET(DRVR_LP, "analog_out") {
   PassSeq q{RateGroup::R10, 17, 5150};
   s.add<Not>("CAL_DRVRS", q, {"CALMODE.CALMODE.B_NAME"});
   auto& sd = s.add<And<2>>("SD_DRV_AND", q, {"DRVR_SCALE.SD_DRV.AND"});
@@ -17,7 +14,3 @@ void declare_DRVR_LP(AppDecl& app) {
   s.add<And<2>>("N_SD_DRVRS", q, {"CAL_DRVRS.NOT", "SD_DRV_AND.AND"});
   s.add<BName>("SDDRV", q, {"N_SD_DRVRS.AND"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(DRVR_LP, "analog_out", declare_DRVR_LP);

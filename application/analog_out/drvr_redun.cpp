@@ -9,10 +9,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_DRVR_REDUN(AppDecl& app) {
-  SheetDecl& s = app.sheet("DRVR_REDUN");
+TC_SHEET(DRVR_REDUN, "analog_out") {
   PassSeq q{RateGroup::R10, 27, 400};
   auto& no_sd = s.add<Delay>("NO_SD", q, {"SHUTDOWNS.NOT_SD.NOT"});
   s.tunable(no_sd.DLY_TIME, 3.5, 0, 5);
@@ -21,7 +18,3 @@ void declare_DRVR_REDUN(AppDecl& app) {
   s.add<Not>("CAL_DRVRSB", q, {"CALMODE.CALMODE.B_NAME"});
   s.add<And<2>>("N_SD_DRVB", q, {"CAL_DRVRSB.NOT", "DRVR_SCALE.SD_DRV.AND"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(DRVR_REDUN, "analog_out", declare_DRVR_REDUN);

@@ -13,8 +13,7 @@ namespace {
 
 using namespace aux_pins;
 
-void declare_AUX_ACTIVE(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_ACTIVE");
+TC_SHEET(AUX_ACTIVE, "aux_control") {
   SheetDecl& out = app.sheet("IFACE_OUT_AUX");
 
   // _R10_TASK_32, after the interface copies: breaker permissives and the
@@ -53,5 +52,3 @@ void declare_AUX_ACTIVE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUX_ACTIVE, "aux_control", declare_AUX_ACTIVE);

@@ -46,9 +46,7 @@ void gain(SheetDecl& s, PassSeq& q, const char* name, const char* item, double i
                      .value = tuned});
 }
 
-void declare_AUX_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_CTRL");
-
+TC_SHEET(AUX_CTRL, "aux_control") {
   // _R10_TASK_20, after the feedback copy: the PID's select feedback and its
   // reset on a speed-control transfer.
   PassSeq q{RateGroup::R10, 20, 4200};
@@ -216,5 +214,3 @@ void declare_AUX_CTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUX_CTRL, "aux_control", declare_AUX_CTRL);

@@ -22,8 +22,7 @@ namespace {
 
 using namespace aux_pins;
 
-void declare_AUX_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_ENBL");
+TC_SHEET(AUX_ENBL, "aux_control") {
   SheetDecl& out = app.sheet("IFACE_OUT_AUX");
 
   // _R160_TASK_58, after the interface copies: mode flags, the enable
@@ -95,5 +94,3 @@ void declare_AUX_ENBL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUX_ENBL, "aux_control", declare_AUX_ENBL);

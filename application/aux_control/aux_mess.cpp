@@ -16,8 +16,7 @@ using namespace aux_pins;
 constexpr const char* ACTIVE = "AUX_ACTIVE.USE_AUX.AND";
 constexpr const char* IN_CONTROL = "IFACE_OUT_VLV.ACT_LSS_SEL_2.B_NAME";
 
-void declare_AUX_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_MESS");
+TC_SHEET(AUX_MESS, "aux_control") {
   // _R160_TASK_60.
   PassSeq q{RateGroup::R160, 60, 100};
   family_mess::delayed(s, q, "AUX_ENABLED_DELAY", "IFACE_OUT_AUX.AUX_ENABLED.B_NAME");
@@ -58,5 +57,3 @@ void declare_AUX_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUX_MESS, "aux_control", declare_AUX_MESS);

@@ -14,9 +14,7 @@ namespace {
 
 using namespace aux_pins;
 
-void declare_AUX_RATE(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_RATE");
-
+TC_SHEET(AUX_RATE, "aux_control") {
   // _R160_TASK_59, after the lower target.
   PassSeq q{RateGroup::R160, 59, 300};
   auto& fast = s.add<Multiply<2>>("FAST_RATE", q);
@@ -32,5 +30,3 @@ void declare_AUX_RATE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUX_RATE, "aux_control", declare_AUX_RATE);

@@ -25,8 +25,7 @@ using namespace aux_pins;
 
 constexpr float kStepRate = 32500;  // units per second: an immediate step
 
-void declare_AUX_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUX_SETPT");
+TC_SHEET(AUX_SETPT, "aux_control") {
   // The ramp's rates, the first true condition winning.
   const rates::Choice kRates[6] = {{"PWR_UP_RST_OR.OR", kStepRate},
                                    {"RMP_TRACK.OR", "AUX_RATE.TRACK_RATE.MULTIPLY"},
@@ -84,5 +83,3 @@ void declare_AUX_SETPT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUX_SETPT, "aux_control", declare_AUX_SETPT);

@@ -38,9 +38,7 @@ SampledTune& sampled(SheetDecl& s, PassSeq& q, const char* name, const char* ite
                            {.lo = std::move(lo), .hi = std::move(hi), .load = LOAD, .value = std::move(value)});
 }
 
-void declare_CASC_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("CASC_CTRL");
-
+TC_SHEET(CASC_CTRL, "aux_control") {
   // _R160_TASK_14, after the interface copies: the action flag, the percent
   // factor, the sign of the droop, the speed-setpoint holding bounds and the
   // setpoint holding copies.
@@ -142,5 +140,3 @@ void declare_CASC_CTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CASC_CTRL, "aux_control", declare_CASC_CTRL);

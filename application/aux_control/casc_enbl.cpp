@@ -27,9 +27,7 @@ constexpr const char* GEN_OPEN = "BRKR_LOGIC.GEN_OPEN.NOT";
 constexpr const char* TIE_OPEN = "BRKR_LOGIC.TIE_OPEN.NOT";
 constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
 
-void declare_CASC_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("CASC_ENBL");
-
+TC_SHEET(CASC_ENBL, "aux_control") {
   // _R160_TASK_92, before the remote cascade setpoint's enable contacts: no
   // cascade enable contact is configured, so the remote-cascade enable contact
   // may enable and disable the cascade.
@@ -102,5 +100,3 @@ void declare_CASC_ENBL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CASC_ENBL, "aux_control", declare_CASC_ENBL);

@@ -15,8 +15,7 @@ using namespace casc_pins;
 
 constexpr const char* IN_CASCADE = "SPDC.B02_STEP.SFC_STEP";
 
-void declare_CASC_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("CASC_MESS");
+TC_SHEET(CASC_MESS, "aux_control") {
   // _R160_TASK_20.
   PassSeq q{RateGroup::R160, 20, 3000};
   s.add<And<2>>("CASC_RMT", q, {REMOTE_SELECTED, "IFACE_OUT_VLV.HP_LSS_SEL_1.B_NAME"});
@@ -48,5 +47,3 @@ void declare_CASC_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CASC_MESS, "aux_control", declare_CASC_MESS);

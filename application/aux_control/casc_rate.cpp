@@ -25,9 +25,7 @@ using namespace casc_pins;
 
 constexpr const char* CASCADE_ENABLED = "IFACE_OUT_SPEED.CASCADE_ENABLED.B_NAME";
 
-void declare_CASC_RATE(AppDecl& app) {
-  SheetDecl& s = app.sheet("CASC_RATE");
-
+TC_SHEET(CASC_RATE, "aux_control") {
   // _R160_TASK_15, after the enable sources: re-derivation at power-up and
   // the rates.
   PassSeq q{RateGroup::R160, 15, 3100};
@@ -69,5 +67,3 @@ void declare_CASC_RATE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CASC_RATE, "aux_control", declare_CASC_RATE);

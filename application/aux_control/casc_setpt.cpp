@@ -24,8 +24,7 @@ using namespace casc_pins;
 constexpr const char* NOT_MATCHED = "RMT_CAS_EN.Z_LOOP.ZMINUS1_B";
 constexpr float kStepRate = 32500;  // units per second: an immediate step
 
-void declare_CASC_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CASC_SETPT");
+TC_SHEET(CASC_SETPT, "aux_control") {
   // The ramp's rates, the first true condition winning.
   const rates::Choice kRates[6] = {{"INST_RATE.OR", kStepRate},
                                    {"CASC_RATE.EN_TRACK.AND", "CASC_RATE.TRACK_RATE.MULTIPLY"},
@@ -73,5 +72,3 @@ void declare_CASC_SETPT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CASC_SETPT, "aux_control", declare_CASC_SETPT);

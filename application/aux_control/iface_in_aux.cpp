@@ -22,9 +22,7 @@ template <class T> void copies(SheetDecl& s, PassSeq& q, std::initializer_list<C
   for (const Copy& c : list) s.add<T>(c.name, q, {c.source});
 }
 
-void declare_IFACE_IN_AUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_AUX");
-
+TC_SHEET(IFACE_IN_AUX, "aux_control") {
   // _R10_TASK_20, after the speed path's feedback selection: the valve
   // feedback the droop and the PID's select feedback use.
   PassSeq q{RateGroup::R10, 20, 4100};
@@ -159,5 +157,3 @@ void declare_IFACE_IN_AUX(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_AUX, "aux_control", declare_IFACE_IN_AUX);

@@ -7,11 +7,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_CASC(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_CASC");
-
+TC_SHEET(IFACE_IN_CASC, "aux_control") {
   // _R20_TASK_10: the process value.
   PassSeq q{RateGroup::R20, 10, 3000};
   s.add<AName>("CASC_IN_NAME", q, {"AI_MUX.CASC_PV.A_NAME"});
@@ -65,7 +61,3 @@ void declare_IFACE_IN_CASC(AppDecl& app) {
   s.tunable(tick.IN, 3, 1, 6, {.item = "QT_GAUGE_TICK_CONFIG", .write_level = 2});
   s.add<AMuxN1<6>>("TICK_CONFIG", q, {"GAUGE_TICK_CONFIG.I_NAME", 0.01, 0.1, 1, 10, 100, 1000});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_CASC, "aux_control", declare_IFACE_IN_CASC);

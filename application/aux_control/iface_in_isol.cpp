@@ -41,9 +41,7 @@ const Setting kSettings[] = {
     {"VLV_MAX", "QT_VLV_MAX", 100, -10, 110},       {"VLV_MIN", "QT_VLV_MIN", 0, -10, 110},
 };
 
-void declare_IFACE_IN_ISOL(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_ISOL");
-
+TC_SHEET(IFACE_IN_ISOL, "aux_control") {
   // _R20_TASK_13: the process value and the remote setpoint.
   PassSeq q{RateGroup::R20, 13, 3100};
   s.add<AName>("PV", q, {"AI_MUX.ISO_PV.A_NAME"});
@@ -84,5 +82,3 @@ void declare_IFACE_IN_ISOL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_ISOL, "aux_control", declare_IFACE_IN_ISOL);

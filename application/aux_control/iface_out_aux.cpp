@@ -11,11 +11,7 @@
 #include "blocks/texts.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_AUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_AUX");
-
+TC_SHEET(IFACE_OUT_AUX, "aux_control") {
   // _R20_TASK_14, after the start temperatures: the demand and the PID
   // output, then the input-failure trip flag.
   PassSeq q{RateGroup::R20, 14, 400};
@@ -66,7 +62,3 @@ void declare_IFACE_OUT_AUX(AppDecl& app) {
   auto& dyn = s.add<ICompare>("OPTIDYN_ON", q, {"AUX_CTRL.AUX_PID.OPTI_STATUS"});
   s.tunable(dyn.IN_2, 8, 7, 12);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_AUX, "aux_control", declare_IFACE_OUT_AUX);

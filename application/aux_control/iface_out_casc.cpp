@@ -5,18 +5,10 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_CASC(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_CASC");
-
+TC_SHEET(IFACE_OUT_CASC, "aux_control") {
   // _R160_TASK_101, after the auxiliary controller's copies.
   PassSeq q{RateGroup::R160, 101, 400};
   s.add<AName>("ENTRD_RATE", q, {"CASC_RATE.ENTRD_RATE.SAMP_TUNE"});
   s.add<AName>("RMT_N_MATCH_RATE", q, {"CASC_RATE.RT_N_MTCH.SAMP_TUNE"});
   s.add<BName>("INVALID_SP", q, {"CASC_ENTRD.INVALID_SP.OR"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_CASC, "aux_control", declare_IFACE_OUT_CASC);

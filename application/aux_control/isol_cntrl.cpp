@@ -33,9 +33,7 @@ constexpr const char* INIT = "ISOL_SP.PID_INIT_P.B_ACTION";
 constexpr const char* AUTO = "ISOL_SP.AUTO_DMD_EN.NOT";
 constexpr float kAtOnce = 9e20f;   // ramp rate of an immediate move
 
-void declare_ISOL_CNTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("ISOL_CNTRL");
-
+TC_SHEET(ISOL_CNTRL, "aux_control") {
   // _R20_TASK_10, after the manual state: the failure latch and the valve
   // demand ramp.
   PassSeq q{RateGroup::R20, 10, 3200};
@@ -133,5 +131,3 @@ void declare_ISOL_CNTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ISOL_CNTRL, "aux_control", declare_ISOL_CNTRL);

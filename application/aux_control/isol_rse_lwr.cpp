@@ -40,8 +40,7 @@ void remembered(SheetDecl& s, PassSeq& q, const std::string& dir, const std::str
   s.wire(s.block<ZMinus1B>(out + "_Z", RateGroup::R80).IN, out + ".OR");
 }
 
-void declare_ISOL_RSE_LWR(AppDecl& app) {
-  SheetDecl& s = app.sheet("ISOL_RSE_LWR");
+TC_SHEET(ISOL_RSE_LWR, "aux_control") {
   SheetDecl& iface = app.sheet("IFACE_IN_ISOL");
 
   // _R80_TASK_17, first: setpoint raise and lower.
@@ -85,5 +84,3 @@ void declare_ISOL_RSE_LWR(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ISOL_RSE_LWR, "aux_control", declare_ISOL_RSE_LWR);

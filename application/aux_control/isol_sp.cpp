@@ -29,9 +29,7 @@ std::string cmd(int k) {
   return name;
 }
 
-void declare_ISOL_SP(AppDecl& app) {
-  SheetDecl& s = app.sheet("ISOL_SP");
-
+TC_SHEET(ISOL_SP, "aux_control") {
   // _R20_TASK_10, after the cascade's process value: failure, manual and
   // automatic.
   PassSeq q{RateGroup::R20, 10, 3100};
@@ -117,5 +115,3 @@ void declare_ISOL_SP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ISOL_SP, "aux_control", declare_ISOL_SP);

@@ -35,9 +35,7 @@ void not_matched_rate(SheetDecl& s, PassSeq& q, const char* name, const char* it
                     {.lo = 0.01, .hi = 1000, .load = "RMT_SETPT.HOLD_VALS.B_SW", .value = value});
 }
 
-void declare_REMOTE(AppDecl& app) {
-  SheetDecl& s = app.sheet("REMOTE");
-
+TC_SHEET(REMOTE, "aux_control") {
   // _R160_TASK_55, right after the local/remote selection and before every
   // enable sheet's contact pulses: the contacts are deselected while they do
   // not have control (so a contact held at power-up gives no pulse).
@@ -89,5 +87,3 @@ void declare_REMOTE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(REMOTE, "aux_control", declare_REMOTE);

@@ -38,9 +38,7 @@ struct Channel {
   const char* mod_en;
 };
 
-void declare_RMT_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("RMT_ENBL");
-
+TC_SHEET(RMT_ENBL, "aux_control") {
   // _R160_TASK_96: breaker-open disables and the inhibit list.
   PassSeq q{RateGroup::R160, 96, 8000};
   s.add<And<2>>("GEN_DIS", q, {"IFACE_IN_SPEED.GEN_OPN.NOT", "IFACE_IN_SPEED.GEN_OPEN_RMT_DSBL.B_NAME"});
@@ -123,5 +121,3 @@ void declare_RMT_ENBL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RMT_ENBL, "aux_control", declare_RMT_ENBL);

@@ -49,9 +49,7 @@ void load_of(SheetDecl& s, PassSeq& q, const std::string& spd, const std::string
   s.add<Multiply<2>>(load, q, {pct + ".DIVIDE", MAX_LOAD});
 }
 
-void declare_RMT_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("RMT_SETPT");
-
+TC_SHEET(RMT_SETPT, "aux_control") {
   // _R160_TASK_55, after the local/remote selection: the minimum-load
   // options, the load range's hold pulse, the governor maximum and the full
   // load as loads.
@@ -121,5 +119,3 @@ void declare_RMT_SETPT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RMT_SETPT, "aux_control", declare_RMT_SETPT);

@@ -81,8 +81,7 @@ void positioner_valves(SheetDecl& s, PassSeq& q, int n) {
   }
 }
 
-void declare_CNFG_CAN1(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CAN1");
+TC_SHEET(CNFG_CAN1, "can_nodes") {
   declare_NETWORK1(s);
   SheetDecl& dev1 = s.instance("QKT_DEVICE_1");
   SheetDecl& dev2 = s.instance("QKT_DEVICE_2");
@@ -188,7 +187,6 @@ void declare_CNFG_CAN1_SETTINGS(AppDecl& app) {
 
 }  // namespace
 
-TC_REGISTER_SHEET(CNFG_CAN1, "can_nodes", declare_CNFG_CAN1);
 TC_REGISTER_SHEET(CNFG_CAN1_SETTINGS, "can_nodes", declare_CNFG_CAN1_SETTINGS);
 
 // The positioners' redundancy flags of the 160 ms pass, declared into this

@@ -53,9 +53,7 @@ void init_pulse(SheetDecl& s, PassSeq& q, int k) {
   s.add<OneShot>(node + "_INIT_OS", q, {node + "_INIT.OR", 1.0, 0});
 }
 
-void declare_CNFG_CAN2(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CAN2");
-
+TC_SHEET(CNFG_CAN2, "can_nodes") {
   // _R10_TASK_25, right after network A's block: node-start permissive of
   // network B (power-up delay over, no start pulse of the sheet running).
   PassSeq q{RateGroup::R10, 25, kNetwork1Key + 10};
@@ -196,5 +194,4 @@ void declare_CNFG_CAN2_NODES(AppDecl& app) {
 
 }  // namespace
 
-TC_REGISTER_SHEET(CNFG_CAN2, "can_nodes", declare_CNFG_CAN2);
 TC_REGISTER_SHEET(CNFG_CAN2_NODES, "can_nodes", declare_CNFG_CAN2_NODES);

@@ -83,9 +83,7 @@ void find_baud_tail(SheetDecl& s, PassSeq& q) {
   f.alias("TIME_OUT", timeout.OUT);
 }
 
-void declare_CNFG_CAN3(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CAN3");
-
+TC_SHEET(CNFG_CAN3, "can_nodes") {
   // _R10_TASK_25, at its end: device lists of the relay and the breaker-control
   // device, then the link supervision of port 2.
   PassSeq q{RateGroup::R10, 25, 9000};
@@ -175,5 +173,3 @@ void declare_CNFG_CAN3(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CAN3, "can_nodes", declare_CNFG_CAN3);

@@ -77,9 +77,7 @@ RelayChannelWiring wiring(int relay) {
   return w;
 }
 
-void declare_KO5_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("KO5_BO");
-
+TC_SHEET(KO5_BO, "can_nodes") {
   // The wizard's settings for the sixteen relays.
   PassSeq q{RateGroup::R160, 113, 3000};
   auto& wiz = s.add<BName>("WIZ_4RELAYS", q);
@@ -113,5 +111,3 @@ void declare_KO5_BO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(KO5_BO, "can_nodes", declare_KO5_BO);

@@ -125,9 +125,7 @@ template <class List> void declare_list(SheetDecl& s, PassSeq& q, const char* na
   s.wire(list.CLOCK, kClock);
 }
 
-void declare_KORV_ALMS(AppDecl& app) {
-  SheetDecl& s = app.sheet("KORV_ALMS");
-
+TC_SHEET(KORV_ALMS, "can_nodes") {
   PassSeq q{RateGroup::R80, 35, 1000};
   s.add<BName>("CAN2_LINK_LOST", q, {"CNFG_CAN2.CAN2_FLT.AND"});
   s.add<ICompare>("RT_ERRS", q, {"CNFG_CAN2.RXTXERRS.I_NAME", 0});
@@ -164,5 +162,3 @@ void declare_KORV_ALMS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(KORV_ALMS, "can_nodes", declare_KORV_ALMS);

@@ -30,8 +30,7 @@ namespace {
 
 [[maybe_unused]] const bool installed = custom_fn_install("c_ub1", korv_vib_enable);
 
-void declare_KORV_VIB(AppDecl& app) {
-  SheetDecl& s = app.sheet("KORV_VIB");
+TC_SHEET(KORV_VIB, "can_nodes") {
   // _R160_TASK_34, after the first two steps of node 1 channel 1 (keys 101,
   // 102) and before it takes its wizard enable: wizard settings, the custom
   // block, the function list.
@@ -83,5 +82,3 @@ void declare_KORV_VIB(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(KORV_VIB, "can_nodes", declare_KORV_VIB);

@@ -4,16 +4,8 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_C_OPERATE(AppDecl& app) {
-  SheetDecl& s = app.sheet("C_OPERATE");
-
+TC_SHEET(C_OPERATE, "config_checks") {
   // _R160_TASK_25, with the configuration lists.
   PassSeq q{RateGroup::R160, 25, 9520};
   s.add<BName>("C5B", q, {0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(C_OPERATE, "config_checks", declare_C_OPERATE);

@@ -20,9 +20,7 @@ const Entry kListB[4] = {
 
 const Entry kListI[1] = {{"QT_INPUT", 1, 1, 4, 3}};
 
-void declare_CNFG_CASC(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CASC");
-
+TC_SHEET(CNFG_CASC, "config") {
   // _R160_TASK_25, at its start: the list copies.
   PassSeq q{RateGroup::R160, 25, 180};
   cfg::list<VarType::Real>(s, "CONFIG_A", q, kListA);
@@ -47,5 +45,3 @@ void declare_CNFG_CASC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CASC, "config", declare_CNFG_CASC);

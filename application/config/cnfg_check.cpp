@@ -59,9 +59,7 @@ template <int N> void source_member(SheetDecl& s, PassSeq& q, const SourceMember
   s.add<And<3>>(M + "_NOT_CNFG", q, {M + "_SIG_USED.B_NAME", std::string(m.not_cnfg) + ".NOT", "USE_GEN.B_NAME"});
 }
 
-void declare_CNFG_CHECK(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK");
-
+TC_SHEET(CNFG_CHECK, "config_checks") {
   // _R160_TASK_30: the flags the discrete-input checks read, from the list
   // items of the same pass.
   PassSeq q{RateGroup::R160, 30, 3000};
@@ -222,5 +220,3 @@ void declare_CNFG_CHECK(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK, "config_checks", declare_CNFG_CHECK);

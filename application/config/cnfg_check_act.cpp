@@ -57,9 +57,7 @@ void count(SheetDecl& s, PassSeq& q, const std::string& v) {
   s.add<BName>("DUP_" + v + "_CNFG", q, {v + "_SUM_CHK.GT"});
 }
 
-void declare_CNFG_CHECK_ACT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_ACT");
-
+TC_SHEET(CNFG_CHECK_ACT, "config_io_checks") {
   PassSeq q{RateGroup::R160, 42, 11000};
   s.add<ICompare>("AO_01_HP", q, {kAo1, 19});
   s.add<And<2>>("USE_AO1_HP", q, {"CNFG_DRIVER.USE_AO_AS_ACT.ZMINUS1_B", "AO_01_HP.EQ"});
@@ -117,5 +115,3 @@ void declare_CNFG_CHECK_ACT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_ACT, "config_io_checks", declare_CNFG_CHECK_ACT);

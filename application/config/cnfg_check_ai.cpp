@@ -20,11 +20,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_CHECK_AI(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_AI");
-
+TC_SHEET(CNFG_CHECK_AI, "config_io_checks") {
   PassSeq q{RateGroup::R160, 38, 100};
   s.add<BName>("DUPLICATE_AI", q, {"CNFG_DUP_CHK_AI.DUP_AI.NOT"});
 
@@ -41,7 +37,3 @@ void declare_CNFG_CHECK_AI(AppDecl& app) {
     s.add<BName>(ch + "_CFG_ER", q, {ch + "_CNFG_ERR.NOT"});
   }
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_AI, "config_io_checks", declare_CNFG_CHECK_AI);

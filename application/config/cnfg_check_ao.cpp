@@ -12,11 +12,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_CHECK_AO(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_AO");
-
+TC_SHEET(CNFG_CHECK_AO, "config_io_checks") {
   PassSeq q{RateGroup::R160, 42, 9000};
   for (int n = 1; n <= 6; ++n) {
     const std::string nn = cfg::two_digits(n);
@@ -27,7 +23,3 @@ void declare_CNFG_CHECK_AO(AppDecl& app) {
     s.add<BName>("AO" + nn + "CFG_ER", q, {ao + "_CNFG_ERR.NOT"});
   }
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_AO, "config_io_checks", declare_CNFG_CHECK_AO);

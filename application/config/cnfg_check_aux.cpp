@@ -8,11 +8,7 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_CHECK_AUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_AUX");
-
+TC_SHEET(CNFG_CHECK_AUX, "config_checks") {
   // _R160_TASK_30, before the feature flags that read them: the input
   // selection while the auxiliary controller is used.
   PassSeq q{RateGroup::R160, 30, 3140};
@@ -26,7 +22,3 @@ void declare_CNFG_CHECK_AUX(AppDecl& app) {
   s.add<And<2>>("KW_AUX_ERR", q, {"AUX_KW.AND", "AI_MUX.AUX1_USED.B_NAME"});
   s.add<And<2>>("LOAD_AUX1_ERR", q, {"CNFG_CHECK.NOT_GEN_SET.NOT", "AUX1_LOAD.AND"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_AUX, "config_checks", declare_CNFG_CHECK_AUX);

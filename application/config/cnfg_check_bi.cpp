@@ -34,9 +34,7 @@ void channel(SheetDecl& s, PassSeq& q, int n) {
   s.add<BName>("DI" + nn + "CFG_ER", q, {"BI_" + nn + "_CNFG_ERR.NOT"});
 }
 
-void declare_CNFG_CHECK_BI(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_BI");
-
+TC_SHEET(CNFG_CHECK_BI, "config_checks") {
   // _R160_TASK_30, right after the duplicate check: its error.
   PassSeq q{RateGroup::R160, 30, 2100};
   s.add<BName>("DUPLICATDI", q, {"CNFG_DUP_CHK_BI.DUP_BI.NOT"});
@@ -54,5 +52,3 @@ void declare_CNFG_CHECK_BI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_BI, "config_checks", declare_CNFG_CHECK_BI);

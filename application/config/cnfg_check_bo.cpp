@@ -49,9 +49,7 @@ void relay(SheetDecl& s, const RelayAt& at) {
   s.add<BName>("RLY" + std::to_string(at.relay) + "ER", q, {bo + "_ERR.OR"});
 }
 
-void declare_CNFG_CHECK_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_BO");
-
+TC_SHEET(CNFG_CHECK_BO, "config_io_checks") {
   PassSeq q{RateGroup::R160, 39, 100};
   auto& rly1 = s.block<BName>("RLY1ER", q);
   s.tunable(rly1.IN, false);
@@ -60,5 +58,3 @@ void declare_CNFG_CHECK_BO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_BO, "config_io_checks", declare_CNFG_CHECK_BO);

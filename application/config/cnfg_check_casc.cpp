@@ -24,9 +24,7 @@ void limit_check(SheetDecl& s, PassSeq& q, const std::string& cmp, const std::st
   s.tunable(e.IN[3], true);
 }
 
-void declare_CNFG_CHECK_CASC(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_CASC");
-
+TC_SHEET(CNFG_CHECK_CASC, "config_checks") {
   // _R160_TASK_30, before the feature flags that read them: the input
   // selection while the cascade controller is used.
   PassSeq q{RateGroup::R160, 30, 3120};
@@ -57,5 +55,3 @@ void declare_CNFG_CHECK_CASC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_CASC, "config_checks", declare_CNFG_CHECK_CASC);

@@ -56,9 +56,7 @@ void normalise(SheetDecl& s, PassSeq& q, const std::string& p, const char* span,
   s.add<ACompare>(pb + "_LT_" + p + "D", q, {d_z, p + "_B.DIVIDE"});
 }
 
-void declare_CNFG_CHECK_EXT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_EXT");
-
+TC_SHEET(CNFG_CHECK_EXT, "config_checks") {
   // Point D of the previous pass and the error, one pass late.
   s.wire(s.block<ZMinus1>("HP_D_Z", RateGroup::R160).IN, "HP_D.A_MUX_HSS");
   s.wire(s.block<ZMinus1>("S_D_Z", RateGroup::R160).IN, "S_D.A_SW");
@@ -150,5 +148,3 @@ void declare_CNFG_CHECK_EXT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_EXT, "config_checks", declare_CNFG_CHECK_EXT);

@@ -38,9 +38,7 @@ void rate_check(SheetDecl& s, PassSeq& q, const RateCheck& r) {
   s.add<Or<2>>(r.result, q, {std::string(r.hot_chk) + ".AND", std::string(r.warm_chk) + ".AND"});
 }
 
-void declare_CNFG_CHECK_HC(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_HC");
-
+TC_SHEET(CNFG_CHECK_HC, "config_checks") {
   // _R160_TASK_53.
   PassSeq q{RateGroup::R160, 53, 1000};
   // A sequence with hot and cold starts.
@@ -75,5 +73,3 @@ void declare_CNFG_CHECK_HC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_HC, "config_checks", declare_CNFG_CHECK_HC);

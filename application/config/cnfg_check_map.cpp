@@ -64,9 +64,7 @@ template <int N> void mode_result(SheetDecl& s, PassSeq& q, int m, std::initiali
   for (const Src& c : conditions) s.wire(a.IN[static_cast<std::size_t>(n++)], c);
 }
 
-void declare_CNFG_CHECK_MAP(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_MAP");
-
+TC_SHEET(CNFG_CHECK_MAP, "config_checks") {
   // _R160_TASK_46: the alternate modes' coefficients from the coefficients in
   // use (K6 as its tunable, the same value as K6_SEL). The outputs are named
   // MODEm_Dd by mode and coefficient.
@@ -145,5 +143,3 @@ void declare_CNFG_CHECK_MAP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_MAP, "config_checks", declare_CNFG_CHECK_MAP);

@@ -7,11 +7,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_CHECK_RMT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_RMT");
-
+TC_SHEET(CNFG_CHECK_RMT, "config_checks") {
   // _R160_TASK_48.
   PassSeq q{RateGroup::R160, 48, 3000};
   cfg::needs_input(s, q, "NO_RMT_AUX_AI", "AI_MUX.RMT_AUX1_USED.B_NAME", "RMT_AUX_NO_AI",
@@ -24,7 +20,3 @@ void declare_CNFG_CHECK_RMT(AppDecl& app) {
                       "CNFG_SETPT.USE_RMT_KW_SP.B_NAME");
   s.add<And<2>>("RMT_SPD_AND_KW", q, {"AI_MUX.RMT_KW_USED.B_NAME", "CNFG_SETPT.USE_RMT_SPD_SP.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_RMT, "config_checks", declare_CNFG_CHECK_RMT);

@@ -33,9 +33,7 @@ void rated_check(SheetDecl& s, PassSeq& q, const std::string& cmp, const std::st
   if (sw) s.add<BSw>(sw, q, {when, and_name + ".AND", 0});
 }
 
-void declare_CNFG_CHECK_SPEED(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_SPEED");
-
+TC_SHEET(CNFG_CHECK_SPEED, "config_checks") {
   // _R160_TASK_51, after SPDC's rated speed in use.
   PassSeq q{RateGroup::R160, 51, 1000};
 
@@ -89,5 +87,3 @@ void declare_CNFG_CHECK_SPEED(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_SPEED, "config_checks", declare_CNFG_CHECK_SPEED);

@@ -11,9 +11,7 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CNFG_CHECK_TEMP(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_TEMP");
-
+TC_SHEET(CNFG_CHECK_TEMP, "config_checks") {
   // _R160_TASK_54, before the configuration-error list.
   PassSeq q{RateGroup::R160, 54, 1000};
   s.add<Not>("IR_AUTO_SEQ", q, {"CNFG_START.NO_START_SEQ.B_NAME"});
@@ -31,5 +29,3 @@ void declare_CNFG_CHECK_TEMP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_TEMP, "config_checks", declare_CNFG_CHECK_TEMP);

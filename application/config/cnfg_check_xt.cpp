@@ -4,11 +4,7 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_CHECK_XT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHECK_XT");
-
+TC_SHEET(CNFG_CHECK_XT, "config_checks") {
   // _R160_TASK_52, after the pressure controllers' checks.
   PassSeq q{RateGroup::R160, 52, 3500};
   cfg::needs_input(s, q, "EXT_ADM_IN_USED_NOT", "AI_MUX.EXT_ADM_IN_USED.B_NAME", "EXT_USED_NO_AI",
@@ -16,7 +12,3 @@ void declare_CNFG_CHECK_XT(AppDecl& app) {
   cfg::needs_input(s, q, "RMT_EXT_USED_NOT", "AI_MUX.RMT_EXT_ADM_SP_USED.B_NAME", "RMT_EXT_NO_AI",
                    "IFACE_IN_EXT.EXT_RMT.B_NAME");
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHECK_XT, "config_checks", declare_CNFG_CHECK_XT);

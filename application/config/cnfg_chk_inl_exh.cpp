@@ -6,11 +6,7 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_CHK_INL_EXH(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_CHK_INL_EXH");
-
+TC_SHEET(CNFG_CHK_INL_EXH, "config_checks") {
   // _R160_TASK_52.
   PassSeq q{RateGroup::R160, 52, 3000};
   s.add<And<3>>("INL_AI_BOTH", q,
@@ -26,7 +22,3 @@ void declare_CNFG_CHK_INL_EXH(AppDecl& app) {
   cfg::needs_input(s, q, "RMT_EXH_USED_NOT", "AI_MUX.RMT_EXH_PRES_SP_USED.B_NAME", "RMT_EXH_NO_AI",
                    "IFACE_IN_EXH.EXH_RMT.B_NAME");
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_CHK_INL_EXH, "config_checks", declare_CNFG_CHK_INL_EXH);

@@ -33,9 +33,7 @@ constexpr const char* kAct1 = "CNFG_ACT.ACT_01.FUNCT_INT.I_NAME";
 constexpr const char* kAct2 = "CNFG_ACT.ACT_02.FUNCT_INT.I_NAME";
 constexpr const char* kAo1 = "CNFG_AO.AO_01.FUNCT_INT.I_NAME";
 
-void declare_CNFG_DRIVER(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_DRIVER");
-
+TC_SHEET(CNFG_DRIVER, "config") {
   // Analog output 1 as an actuator acts one pass after its list entry.
   auto& ao_as_act = s.block<ZMinus1B>("USE_AO_AS_ACT", RateGroup::R160);
   s.wire(ao_as_act.IN, "CONFIG_B.LIST_8");
@@ -85,5 +83,3 @@ void declare_CNFG_DRIVER(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_DRIVER, "config", declare_CNFG_DRIVER);

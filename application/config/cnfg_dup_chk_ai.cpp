@@ -43,9 +43,7 @@ void node_slice(SheetDecl& s, int fn, int k, int n) {
   node_switch(s, q, k, n);
 }
 
-void declare_CNFG_DUP_CHK_AI(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_DUP_CHK_AI");
-
+TC_SHEET(CNFG_DUP_CHK_AI, "config_checks") {
   // _R160_TASK_33: the board inputs' not-used compares and the contributions
   // of inputs 1 to 7.
   PassSeq q{RateGroup::R160, 33, 100};
@@ -91,5 +89,3 @@ void declare_CNFG_DUP_CHK_AI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_DUP_CHK_AI, "config_checks", declare_CNFG_DUP_CHK_AI);

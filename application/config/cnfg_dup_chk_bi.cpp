@@ -45,9 +45,7 @@ void node_slice(SheetDecl& s, PassSeq q, int n) {
   node_switch(s, q, n);
 }
 
-void declare_CNFG_DUP_CHK_BI(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_DUP_CHK_BI");
-
+TC_SHEET(CNFG_DUP_CHK_BI, "config_checks") {
   // _R160_TASK_25, after the configuration lists: the board inputs'
   // contributions and their sum.
   PassSeq q{RateGroup::R160, 25, 2000};
@@ -96,5 +94,3 @@ void declare_CNFG_DUP_CHK_BI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_DUP_CHK_BI, "config_checks", declare_CNFG_DUP_CHK_BI);

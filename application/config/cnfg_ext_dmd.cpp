@@ -23,9 +23,7 @@ const Entry kListB[7] = {
 
 const Entry kListI[1] = {{"IN_1", 1, 1, 4, 0}};
 
-void declare_CNFG_EXT_DMD(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_EXT_DMD");
-
+TC_SHEET(CNFG_EXT_DMD, "config") {
   // _R160_TASK_25, at its start: the real list (every pass) and the integer
   // list (configuration mode).
   PassSeq q{RateGroup::R160, 25, 130};
@@ -58,5 +56,3 @@ void declare_CNFG_EXT_DMD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_EXT_DMD, "config", declare_CNFG_EXT_DMD);

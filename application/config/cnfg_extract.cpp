@@ -26,9 +26,7 @@ const Entry kListB[9] = {
 // The input selection has no service name and no write level.
 const Entry kListI[1] = {{"IN_1", 1, 1, 4, 0}};
 
-void declare_CNFG_EXTRACT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_EXTRACT");
-
+TC_SHEET(CNFG_EXTRACT, "config") {
   // _R160_TASK_25, at its start: the boolean list and the use flag, which the
   // function checks read later in the pass.
   PassSeq q{RateGroup::R160, 25, 140};
@@ -71,5 +69,3 @@ void declare_CNFG_EXTRACT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_EXTRACT, "config", declare_CNFG_EXTRACT);

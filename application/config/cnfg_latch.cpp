@@ -28,9 +28,7 @@ using ConfigErrorList = LatchList<cfg::kConfigErrorEntries, LATCH_OVERRIDE | LAT
 constexpr int kListNumber = 5;
 constexpr const char* kClock = "VANTAT92_IO.RTC.TOD";
 
-void declare_CNFG_LATCH(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_LATCH");
-
+TC_SHEET(CNFG_LATCH, "config_latch") {
   // _R160_TASK_25: the list's reset (configuration-mode sampling, operator
   // reset, service tool) and its override (service tool, simulation only).
   PassSeq q{RateGroup::R160, 25, 3010};
@@ -68,5 +66,3 @@ void declare_CNFG_LATCH(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_LATCH, "config_latch", declare_CNFG_LATCH);

@@ -35,9 +35,7 @@ const Entry kListI[7] = {
     {"QT_SYNC_LS_SRC2", 1, 1, 7, 3},
 };
 
-void declare_CNFG_OPERATE(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_OPERATE");
-
+TC_SHEET(CNFG_OPERATE, "config") {
   // _R160_TASK_25, at its start: the boolean and integer list copies. The
   // real list, the maximum load, runs in _R160_TASK_43 after the actuator
   // readout checks, so that the check of the maximum load against the load
@@ -87,5 +85,3 @@ void declare_CNFG_OPERATE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_OPERATE, "config", declare_CNFG_OPERATE);

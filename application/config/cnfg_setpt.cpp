@@ -26,9 +26,7 @@ const Entry kListB[3] = {
 
 const Entry kListI[1] = {{"QT_RMT_SP_SEL", 1, 1, 3, 3}};
 
-void declare_CNFG_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_SETPT");
-
+TC_SHEET(CNFG_SETPT, "config") {
   // _R160_TASK_25, at its start: the list copies.
   PassSeq q{RateGroup::R160, 25, 120};
   cfg::list<VarType::Real>(s, "CONFIG_A", q, kListA);
@@ -59,5 +57,3 @@ void declare_CNFG_SETPT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_SETPT, "config", declare_CNFG_SETPT);

@@ -3,10 +3,7 @@
 #include "application/config/config_lists.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_SNTP(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_SNTP");
+TC_SHEET(CNFG_SNTP, "config") {
   // _R160_TASK_66, with the Ethernet and time-synchronisation settings.
   PassSeq q{RateGroup::R160, 66, 100};
   cfg::tuned<IName>(s, "IP_1", q, {"QT_IP_ADDR1", 10, 0, 255, 2});
@@ -14,7 +11,3 @@ void declare_CNFG_SNTP(AppDecl& app) {
   cfg::tuned<IName>(s, "IP_3", q, {"QT_IP_ADDR3", 128, 0, 255, 2});
   cfg::tuned<IName>(s, "IP_4", q, {"QT_IP_ADDR4", 1, 0, 255, 2});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_SNTP, "config", declare_CNFG_SNTP);

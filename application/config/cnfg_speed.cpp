@@ -129,9 +129,7 @@ void open_wire_test(SheetDecl& s, PassSeq& q, int p) {
   s.add<Delay>("WAIT4RST" + d, q, {"OPEN_CHK" + d + ".B_ACTION", 1.0, 0});
 }
 
-void declare_CNFG_SPEED(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_SPEED");
-
+TC_SHEET(CNFG_SPEED, "config_probes") {
   // _R10_TASK_1, before the speed channels.
   PassSeq q{RateGroup::R10, 1, 20};
   probe_settings(s, q, 1);
@@ -207,5 +205,3 @@ void declare_CNFG_SPEED(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_SPEED, "config_probes", declare_CNFG_SPEED);

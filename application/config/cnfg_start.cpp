@@ -46,9 +46,7 @@ const Entry kListB[17] = {
     {"QT_USE_ST_DIFF", 0, 0, 0, 3},    {"QT_USE_IR_HOTCOLD", 0, 0, 0, 3},
 };
 
-void declare_CNFG_START(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_START");
-
+TC_SHEET(CNFG_START, "config") {
   // _R160_TASK_25, at its start: the list copies.
   PassSeq q{RateGroup::R160, 25, 100};
   cfg::list<VarType::Real>(s, "CONFIG_A", q, kListA);
@@ -106,5 +104,3 @@ void declare_CNFG_START(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_START, "config", declare_CNFG_START);

@@ -5,17 +5,10 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_WIZ(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_WIZ");
+TC_SHEET(CNFG_WIZ, "config") {
   // _R160_TASK_3, after the filter mask of board input 3 and before every
   // board channel takes its wizard enable.
   PassSeq q{RateGroup::R160, 3, 20};
   auto& wizard = s.add<BName>("WIZARD", q);
   s.tunable(wizard.IN, false, {.write_level = 3});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_WIZ, "config", declare_CNFG_WIZ);

@@ -9,11 +9,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CONF_CHECK(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONF_CHECK");
-
+TC_SHEET(CONF_CHECK, "config_checks") {
   // _R160_TASK_43, after the readout checks of CNFG_CHECK_ACT: the maximum
   // load against the load input's range maximum. A value that is not a number
   // leaves the comparison as it was.
@@ -34,7 +30,3 @@ void declare_CONF_CHECK(AppDecl& app) {
   s.add<ICompare>("REDUND_KW", q, {"CNFG_OPERATE.KW_SRC1.I_NAME", 5});
   s.add<BName>("TRAX2_AI_BKUP", q, {"REDUND_KW.EQ"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CONF_CHECK, "config_checks", declare_CONF_CHECK);

@@ -7,12 +7,9 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CONF_CHK_3(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONF_CHK_3");
+TC_SHEET(CONF_CHK_3, "config_checks") {
   PassSeq q{RateGroup::R160, 50, 1000};
   band_check(s, q, "CRIT_IDLE", [](int) { return std::string(kIdle1); }, [](int b) { return band_min(b); });
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CONF_CHK_3, "config_checks", declare_CONF_CHK_3);

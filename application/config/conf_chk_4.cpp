@@ -8,12 +8,9 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CONF_CHK_4(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONF_CHK_4");
+TC_SHEET(CONF_CHK_4, "config_checks") {
   PassSeq q{RateGroup::R160, 50, 1100};
   band_check(s, q, "CRIT_MINGOV", [](int b) { return band_max(b); }, [](int) { return std::string(kMinGov); });
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CONF_CHK_4, "config_checks", declare_CONF_CHK_4);

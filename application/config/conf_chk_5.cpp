@@ -7,12 +7,9 @@ namespace {
 
 using namespace speed_cfg;
 
-void declare_CONF_CHK_5(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONF_CHK_5");
+TC_SHEET(CONF_CHK_5, "config_checks") {
   PassSeq q{RateGroup::R160, 50, 1200};
   band_check(s, q, "CRIT_MINMAX", [](int b) { return band_min(b); }, [](int b) { return band_max(b); });
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CONF_CHK_5, "config_checks", declare_CONF_CHK_5);

@@ -4,11 +4,7 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CONF_VAL_1(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONF_VAL_1");
-
+TC_SHEET(CONF_VAL_1, "config_checks") {
   // _R160_TASK_30, before the feature flag that reads it.
   PassSeq q{RateGroup::R160, 30, 3160};
   s.add<And<2>>("AUX_ENBL", q, {"CNFG_AUX.AUX_CTRL_EN.B_NAME", "CNFG_AUX.USE_AUX.B_NAME"});
@@ -19,7 +15,3 @@ void declare_CONF_VAL_1(AppDecl& app) {
   s.add<Not>("NO_CASC", casc, {"IFACE_IN_CASC.USE_CASC.B_NAME"});
   s.add<And<2>>("CAS_EN_TRK", casc, {"IFACE_IN_CASC.USE_CASC.B_NAME", "CNFG_CASC.USE_SP_TRACK.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CONF_VAL_1, "config_checks", declare_CONF_VAL_1);

@@ -12,11 +12,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_PWR_UP_MSG(AppDecl& app) {
-  SheetDecl& s = app.sheet("PWR_UP_MSG");
-
+TC_SHEET(PWR_UP_MSG, "config_latch") {
   // _R80_TASK_27: 1 from the second pass after start, then the 2 s power-up
   // reset pulse and the 1 s display pulse.
   PassSeq q{RateGroup::R80, 27, 1};
@@ -54,7 +50,3 @@ void declare_PWR_UP_MSG(AppDecl& app) {
   q = {RateGroup::R160, 126, 50};
   s.add<OneShot>("RUN_PRGM", q, {"N_ERR_DLY.DELAY", 0.5, 0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(PWR_UP_MSG, "config_latch", declare_PWR_UP_MSG);

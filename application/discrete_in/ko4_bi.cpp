@@ -112,9 +112,7 @@ int text_key(int n, BiBlock b) {
 // ahead of the node input lists.
 constexpr int kFastFirstKey = 100;
 
-void declare_KO4_BI(AppDecl& app) {
-  SheetDecl& s = app.sheet("KO4_BI");
-
+TC_SHEET(KO4_BI, "discrete_in") {
   // _R20_TASK_14 (inputs 1 to 8, after the node analog outputs) and
   // _R20_TASK_15 (9 to 16).
   for (int n = 1; n <= kInputs; ++n) {
@@ -172,5 +170,3 @@ void declare_KO4_BI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(KO4_BI, "discrete_in", declare_KO4_BI);

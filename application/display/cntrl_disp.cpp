@@ -35,9 +35,7 @@ void count(SheetDecl& s, PassSeq& q, const char* name, const std::string& flag, 
   s.add<ASw>(name, q, {flag, 1.0, 0.0}, loc);
 }
 
-void declare_CNTRL_DISP(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNTRL_DISP");
-
+TC_SHEET(CNTRL_DISP, "display") {
   PassSeq q{RateGroup::R160, 70, 500};
   count(s, q, "AUX_CNT", USE_AUX);
   count(s, q, "CASC_CNT", USE_CASC);
@@ -105,5 +103,3 @@ void declare_CNTRL_DISP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNTRL_DISP, "display", declare_CNTRL_DISP);

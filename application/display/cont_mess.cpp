@@ -85,9 +85,7 @@ SSw& text_switch(SheetDecl& s, const char* name, PassSeq& q, const char* ctrl, c
   return sw;
 }
 
-void declare_CONT_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONT_MESS");
-
+TC_SHEET(CONT_MESS, "display") {
   // _R10_TASK_26: maximum-S protection text (keys 600-602); after the ratio
   // transfer's flag (603-609), no transfer in progress and the LP-limiter ramp
   // before a transfer unless the transfer-inhibit latch (160 ms) is set.
@@ -177,5 +175,3 @@ void declare_CONT_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CONT_MESS, "display", declare_CONT_MESS);

@@ -222,9 +222,7 @@ void cascade_switch(SheetDecl& s, PassSeq& q, const char* name, const ModeText& 
              {CASC_ENABLED, std::string(cascade.name) + ".B_TO_STR", std::string(plain.name) + ".B_TO_STR"}, loc);
 }
 
-void declare_CONT_MESS_XT(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONT_MESS_XT");
-
+TC_SHEET(CONT_MESS_XT, "display") {
   // _R80_TASK_20, after the remote-cascade copy and before the data-log
   // commands (keys 8000-8010): remote cascade, remote speed or load,
   // and the pairs of parameters both under remote setpoint.
@@ -282,5 +280,3 @@ void declare_CONT_MESS_XT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CONT_MESS_XT, "display", declare_CONT_MESS_XT);

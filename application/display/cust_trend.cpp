@@ -85,9 +85,7 @@ EnumDecl trend_var_enum() {
   return e;
 }
 
-void declare_CUST_TREND(AppDecl& app) {
-  SheetDecl& s = app.sheet("CUST_TREND");
-
+TC_SHEET(CUST_TREND, "display") {
   PassSeq q{RateGroup::R40, 10, 2600};
   auto& vars = s.add<RealList<kEntries>>("TREND_VARS", q);
   for (int k = 0; k < kEntries; ++k) {
@@ -130,5 +128,3 @@ void declare_CUST_TREND(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CUST_TREND, "display", declare_CUST_TREND);

@@ -26,11 +26,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_DATALOG_FAST(AppDecl& app) {
-  SheetDecl& s = app.sheet("DATALOG_FAST");
-
+TC_SHEET(DATALOG_FAST, "display") {
   // 10 ms: the line is written after every piece of this task function that
   // computes one of its values (keys below 700: the lost-speed-control
   // detection, the trip and speed copies, the first-out number, the tuner
@@ -83,7 +79,3 @@ void declare_DATALOG_FAST(AppDecl& app) {
   auto& stop_prt = s.add<Or<2>>("STOP_PRT", q160, {0, "DLOG_CMDS.OUT_4"});
   s.tunable(stop_prt.IN[0], false);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(DATALOG_FAST, "display", declare_DATALOG_FAST);

@@ -34,11 +34,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_DATALOG_SLOW(AppDecl& app) {
-  SheetDecl& s = app.sheet("DATALOG_SLOW");
-
+TC_SHEET(DATALOG_SLOW, "display") {
   // The trend log's block: read and written by the data-log process.
   auto& trend = s.block<TrendDlog>("TREND_DLOG", RateGroup::None);
   s.tunable(trend.B_ENABLE, true);
@@ -166,7 +162,3 @@ void declare_DATALOG_SLOW(AppDecl& app) {
   auto& z_pulse = s.block<ZMinus1B>("RST_DLOG_ONE_SHOT_Z", RateGroup::R160);
   s.wire(z_pulse.IN, "RST_DLOG_ONE_SHOT.ONE_SHOT");
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(DATALOG_SLOW, "display", declare_DATALOG_SLOW);

@@ -32,9 +32,7 @@ void fixed_text(SheetDecl& s, const char* name, PassSeq& q, const char* text, Sr
   text_chain<0>(s, name, q, {}, text, loc);
 }
 
-void declare_GENERAL_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("GENERAL_MESS");
-
+TC_SHEET(GENERAL_MESS, "display") {
   // _R80_TASK_24: the change delay and the units of the displayed load and
   // setpoint. The setpoint is shown in load units only when neither load
   // sharing nor the setting SEL_CTRL.IN_2 selects the speed setpoint.
@@ -89,5 +87,3 @@ void declare_GENERAL_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(GENERAL_MESS, "display", declare_GENERAL_MESS);

@@ -7,10 +7,7 @@
 #include "blocks/custom_fn.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_GENERIC_SHEET(AppDecl& app) {
-  SheetDecl& s = app.sheet("_GENERIC");
+TC_SHEET(_GENERIC, "system") {
   const auto types = custom_fn_types();
   for (std::size_t k = 0; k < types.size(); ++k) {
     auto& c = s.block<CustomFnGeneric>("C" + std::to_string(k + 1), RateGroup::R160);
@@ -18,7 +15,3 @@ void declare_GENERIC_SHEET(AppDecl& app) {
     s.run(c, 185, 1000000 + static_cast<int>(k));
   }
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(_GENERIC, "system", declare_GENERIC_SHEET);

@@ -139,13 +139,10 @@ void declare_sessions(SheetDecl& s) {
   s.add<BName>("OPERATE", q, {"OP_ONLY.AND"});
 }
 
-void declare_IFACE_MODE(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_MODE");
+TC_SHEET(IFACE_MODE, "display") {
   declare_heartbeat(s);
   declare_modes(s);
   declare_sessions(s);
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_MODE, "display", declare_IFACE_MODE);

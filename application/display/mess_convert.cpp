@@ -145,9 +145,7 @@ constexpr std::array<int, 55> trip_codes() {
 }
 constexpr std::array<int, 55> kTripCodes = trip_codes();
 
-void declare_MESS_CONVERT(AppDecl& app) {
-  SheetDecl& s = app.sheet("MESS_CONVERT");
-
+TC_SHEET(MESS_CONVERT, "display") {
   // _R160_TASK_119, after the start messages.
   PassSeq q{RateGroup::R160, 119, 20};
   s.add<And<2>>("ADM_CTRL", q, {EXT_IN_CONTROL, ADMISSION_ONLY});
@@ -190,5 +188,3 @@ void declare_MESS_CONVERT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MESS_CONVERT, "display", declare_MESS_CONVERT);

@@ -75,9 +75,7 @@ constexpr std::array<TextRow, 6> kStartInhibit = {{
     {"START.STRT_IH.SEL_6", "In Critical Band"},
 }};
 
-void declare_MESSAGE_START(AppDecl& app) {
-  SheetDecl& s = app.sheet("MESSAGE_START");
-
+TC_SHEET(MESSAGE_START, "display") {
   // _R80_TASK_44: 3 s pulses of the go-to-idle and go-to-rated commands.
   PassSeq q{RateGroup::R80, 44, 100};
   s.add<OneShot>("SH_OFFCMD", q, {"IDLE_RATE.IDLE_PLS.OR", 3.0, 0});
@@ -134,5 +132,3 @@ void declare_MESSAGE_START(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MESSAGE_START, "display", declare_MESSAGE_START);

@@ -10,11 +10,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SYS_ID(AppDecl& app) {
-  SheetDecl& s = app.sheet("SYS_ID");
-
+TC_SHEET(SYS_ID, "display") {
   PassSeq q{RateGroup::R160, 118, 601};
   settings::real(s, q, "SS_HOURS", 4.0, 0.01, 48);
   s.add<Multiply<2>>("CONVRT", q, {"SS_HOURS.A_NAME", 3600});
@@ -28,7 +24,3 @@ void declare_SYS_ID(AppDecl& app) {
   s.text_tunable(unit.IN, "Unit ID");
   s.add<IName>("SS_SECONDS", q, {"MASTER.SS_OVRD.I_SW"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SYS_ID, "display", declare_SYS_ID);

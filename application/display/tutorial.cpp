@@ -24,8 +24,7 @@ namespace {
 constexpr double kEntryLimit = 1e38;
 constexpr const char* V = "ENTR_TUT_SETPT.SAMP_TUNE";
 
-void declare_TUTORIAL(AppDecl& app) {
-  SheetDecl& s = app.sheet("TUTORIAL");
+TC_SHEET(TUTORIAL, "display") {
   PassSeq q{RateGroup::R160, 137, 100};
 
   settings::real(s, q, "A_TUNABLE", 100, -20000, 20000);
@@ -115,5 +114,3 @@ void declare_TUTORIAL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(TUTORIAL, "display", declare_TUTORIAL);

@@ -28,9 +28,7 @@ void pulse(SheetDecl& s, PassSeq& q, const char* name, const char* trigger) {
   s.add<OneShot>(name, q, {trigger, 1.0});
 }
 
-void declare_UNIT_DEMO1(AppDecl& app) {
-  SheetDecl& s = app.sheet("UNIT_DEMO1");
-
+TC_SHEET(UNIT_DEMO1, "display") {
   // Demonstration mode: a latch whose reset wins, ended at once when the
   // simulator stops.
   PassSeq q{RateGroup::R80, 1, 1300};
@@ -97,5 +95,3 @@ void declare_UNIT_DEMO1(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(UNIT_DEMO1, "display", declare_UNIT_DEMO1);

@@ -27,8 +27,7 @@ void unit_choice(SheetDecl& s, PassSeq& q, const char* name) {
   s.tunable(c.IN, 13, 1, 13);
 }
 
-void declare_UNITS(AppDecl& app) {
-  SheetDecl& s = app.sheet("UNITS");
+TC_SHEET(UNITS, "display") {
   PassSeq q{RateGroup::R160, 123, 100};
   unit_choice(s, q, "UNIT_AUX");
   unit_choice(s, q, "UNIT_CASC");
@@ -46,5 +45,3 @@ void declare_UNITS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(UNITS, "display", declare_UNITS);

@@ -3,11 +3,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_C_COMM(AppDecl& app) {
-  SheetDecl& s = app.sheet("C_COMM");
-
+TC_SHEET(C_COMM, "links") {
   // _R160_TASK_55, before the port settings of sheet MOD.
   PassSeq q{RateGroup::R160, 55, 100};
   auto& c1 = s.add<BName>("C1", q);
@@ -17,7 +13,3 @@ void declare_C_COMM(AppDecl& app) {
   auto& c4 = s.add<IName>("C4", q);
   s.tunable(c4.IN, 1, 1, 247);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(C_COMM, "links", declare_C_COMM);

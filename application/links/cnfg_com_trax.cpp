@@ -15,9 +15,7 @@ const cfg::Entry kConfigI[5] = {
     {"QT_IP_ADDR3", 1, 0, 255, 2},   {"QT_IP_ADDR4", 3, 0, 255, 2},
 };
 
-void declare_CNFG_COM_TRAX(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_COM_TRAX");
-
+TC_SHEET(CNFG_COM_TRAX, "links") {
   // _R160_TASK_30, before the feature flags of CNFG_CHECK.
   PassSeq q{RateGroup::R160, 30, 2900};
   s.add<BName>("USE_TRAX2", q, {"CONFIG_B.LIST_1"});
@@ -34,5 +32,3 @@ void declare_CNFG_COM_TRAX(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_COM_TRAX, "links", declare_CNFG_COM_TRAX);

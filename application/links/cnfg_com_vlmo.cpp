@@ -13,9 +13,7 @@ namespace {
 const cfg::Entry kUse[1] = {{"QT_VLMO"}};
 constexpr double kIp[4] = {192, 168, 1, 5};
 
-void declare_CNFG_COM_VLMO(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_COM_VLMO");
-
+TC_SHEET(CNFG_COM_VLMO, "links") {
   // _R160_TASK_43, before the load-source checks of CNFG_CHECK.
   PassSeq q{RateGroup::R160, 43, 500};
   cfg::list<VarType::Bool>(s, "CNFG_B_VLMO", q, kUse);
@@ -34,5 +32,3 @@ void declare_CNFG_COM_VLMO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_COM_VLMO, "links", declare_CNFG_COM_VLMO);

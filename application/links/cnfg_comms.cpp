@@ -4,11 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_COMMS(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_COMMS");
-
+TC_SHEET(CNFG_COMMS, "links") {
   // _R160_TASK_55, with the settings of C_COMM, before the port blocks of MOD.
   PassSeq q{RateGroup::R160, 55, 110};
   for (const char* port : {"PORT2", "PORT3"}) {
@@ -23,7 +19,3 @@ void declare_CNFG_COMMS(AppDecl& app) {
   // The serial port of link 1 in use: with the link.
   s.add<And<2>>("MOD_LINK1_USED", q, {"C_COMM.C1.B_NAME", 1});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_COMMS, "links", declare_CNFG_COMMS);

@@ -83,9 +83,7 @@ const cfg::Entry kConfigIp[12] = {
     {"QT_GW_IP_2", 14, 0, 255, kL},   {"QT_GW_IP_3", 128, 0, 255, kL},  {"QT_GW_IP_4", 1, 0, 255, kL},
 };
 
-void declare_CNFG_ENET1(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_ENET1");
-
+TC_SHEET(CNFG_ENET1, "links") {
   // _R160_TASK_66, keys 400 ...: the list and its names.
   PassSeq q{RateGroup::R160, 66, 400};
   cfg::list<VarType::Int>(s, "CONFIG_IP", q, kConfigIp);
@@ -138,5 +136,3 @@ void declare_CNFG_ENET1(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_ENET1, "links", declare_CNFG_ENET1);

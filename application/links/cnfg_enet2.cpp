@@ -16,9 +16,7 @@ const cfg::Entry kConfigIp[12] = {
     {"IN_10", 0, 0, 255},             {"IN_11", 0, 0, 255},             {"IN_12", 0, 0, 255},
 };
 
-void declare_CNFG_ENET2(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_ENET2");
-
+TC_SHEET(CNFG_ENET2, "links") {
   // _R160_TASK_66, after port 1's list.
   PassSeq q{RateGroup::R160, 66, 500};
   cfg::list<VarType::Int>(s, "CONFIG_IP", q, kConfigIp);
@@ -31,5 +29,3 @@ void declare_CNFG_ENET2(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_ENET2, "links", declare_CNFG_ENET2);

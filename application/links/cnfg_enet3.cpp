@@ -13,9 +13,7 @@ namespace {
 
 constexpr double kInit[12] = {192, 168, 129, 20, 255, 255, 255, 0, 0, 0, 0, 0};
 
-void declare_CNFG_ENET3(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_ENET3");
-
+TC_SHEET(CNFG_ENET3, "links") {
   // _R160_TASK_66, after port 2's list: the names, then the list.
   PassSeq q{RateGroup::R160, 66, 600};
   for (int n = 0; n < 12; ++n) {
@@ -34,5 +32,3 @@ void declare_CNFG_ENET3(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_ENET3, "links", declare_CNFG_ENET3);

@@ -7,15 +7,8 @@
 #include "blocks/device_link.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_ETHER(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_ETHER");
+TC_SHEET(CNFG_ETHER, "links") {
   for (const char* name : {"NETADDR_1", "NETADDR_2"}) declare_tcp_device(s, name);
   declare_udp_device(s, "PORT_5001", 4);
   declare_udp_device(s, "PORT_5002", 6);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_ETHER, "links", declare_CNFG_ETHER);

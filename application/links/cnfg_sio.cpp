@@ -25,8 +25,7 @@ constexpr Setting kSettings[SerialPortPins::kSettings] = {
     {1, 1, 3},    // DRIVER: 1 RS-232, else RS-485
 };
 
-void declare_CNFG_SIO(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_SIO");
+TC_SHEET(CNFG_SIO, "links") {
   auto& port = declare_serial_port(s, "COMM1_PORT");
   for (int k = 0; k < SerialPortPins::kSettings; ++k)
     s.tunable(port.SETTING[k], kSettings[k].init, kSettings[k].min, kSettings[k].max);
@@ -34,5 +33,3 @@ void declare_CNFG_SIO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_SIO, "links", declare_CNFG_SIO);

@@ -130,8 +130,7 @@ void published(SheetDecl& s) {
   }
 }
 
-void declare_IFACE_KB7(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_KB7");
+TC_SHEET(IFACE_KB7, "links") {
   link(s.instance("KB7_UB"));
   faults(s);
   PassSeq q{RateGroup::R40, 20, 190};
@@ -143,5 +142,3 @@ void declare_IFACE_KB7(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_KB7, "links", declare_IFACE_KB7);

@@ -8,10 +8,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_TOLM(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_TOLM");
+TC_SHEET(IFACE_TOLM, "links") {
   PassSeq q{RateGroup::R20, 12, 700};  // after the board temperature copy
   for (const char* name : {"BUS_FREQ", "BUS_VOLTAGE", "CURRENT_1", "CURRENT_2", "CURRENT_3", "GEN_FREQ",
                            "POWER_FACTR", "REACTIV_POWER", "VOLTS_L1_L2", "VOLTS_L1_N", "VOLTS_L2_L3", "VOLTS_L2_N",
@@ -24,7 +21,3 @@ void declare_IFACE_TOLM(AppDecl& app) {
   s.add<BName>("COMM_FLT", sel, {0});
   s.add<Or<2>>("KW_FAULT", sel, {"COMM_FLT.B_NAME", 0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_TOLM, "links", declare_IFACE_TOLM);

@@ -253,8 +253,7 @@ void settings_part(SheetDecl& s) {
   s.add<Or<2>>("ARST_OR", q, {0, 0});
 }
 
-void declare_IFACE_TRAX2(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_TRAX2");
+TC_SHEET(IFACE_TRAX2, "links") {
   link_part(s);
   decode_part(s);
   auto_reset_part(s);
@@ -262,5 +261,3 @@ void declare_IFACE_TRAX2(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_TRAX2, "links", declare_IFACE_TRAX2);

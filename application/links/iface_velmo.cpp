@@ -54,8 +54,7 @@ constexpr FloatRow kFloats[] = {
     {"FLOAT_320456", "AR_V_4_19", "AR_V_4_20", "PWR_FACTR", "POWER_FACTR"},
 };
 
-void declare_IFACE_VELMO(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_VELMO");
+TC_SHEET(IFACE_VELMO, "links") {
   PassSeq q{RateGroup::R20, 7, 100};  // _R20_TASK_7, keys 100 ...
 
   // The port block: no rate group runs it, every group reads it directly.
@@ -114,5 +113,3 @@ void declare_IFACE_VELMO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_VELMO, "links", declare_IFACE_VELMO);

@@ -248,8 +248,7 @@ void published(SheetDecl& s) {
   for (const auto& [name, source] : bits) s.add<BName>(name, q, {std::string("IFACE_VQR.VQR300.") + source});
 }
 
-void declare_IFACE_VQR(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_VQR");
+TC_SHEET(IFACE_VQR, "links") {
   SheetDecl& vqr = s.instance("VQR300");
   message_3(vqr);
   fast_power(vqr, s);
@@ -274,7 +273,6 @@ void declare_IFACE_VQR(AppDecl& app) {
 
 }  // namespace
 
-TC_REGISTER_SHEET(IFACE_VQR, "links", declare_IFACE_VQR);
 
 // The wye choice the display offers beside the relay's readings, in
 // _R160_TASK_100 after the published values and before the display's

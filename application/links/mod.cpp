@@ -33,9 +33,7 @@ std::string port(int n, const char* rest) { return "PORT" + std::to_string(n) + 
 // A read-table entry's source: its pin, or its constant where it has none.
 Src source(const ModMapSource& src) { return src.pin ? Src(src.pin) : Src(src.constant); }
 
-void declare_MOD(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD");
-
+TC_SHEET(MOD, "links") {
   for (int n = 1; n <= 3; ++n) {
     auto& z = s.block<ZMinus1B>("LNK" + std::to_string(n) + "_ERR_Z", RateGroup::R160);
     s.wire(z.IN, kLinkStatus[n - 1]);
@@ -135,5 +133,3 @@ ModLink1Block* mod_link1_block() {
   const auto it = app->pins.find("MOD.MOD1.TIME_OUT_1");
   return it == app->pins.end() ? nullptr : block_object<ModLink1Block>(*it->second.first);
 }
-
-TC_REGISTER_SHEET(MOD, "links", declare_MOD);

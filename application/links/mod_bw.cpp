@@ -15,9 +15,7 @@ namespace {
 
 constexpr int kCoils = 113;
 
-void declare_MOD_BW(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_BW");
-
+TC_SHEET(MOD_BW, "links") {
   // _R160_TASK_55, after the port blocks of MOD: Modbus commands not enabled,
   // the input of the hold-off.
   PassSeq slow{RateGroup::R160, 55, 600};
@@ -45,5 +43,3 @@ void declare_MOD_BW(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_BW, "links", declare_MOD_BW);

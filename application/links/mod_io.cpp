@@ -7,11 +7,7 @@
 #include "blocks/arith.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_MOD_IO(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_IO");
-
+TC_SHEET(MOD_IO, "links") {
   // _R160_TASK_119, after the link status of the network ports.
   PassSeq q{RateGroup::R160, 119, 3100};
   s.add<Multiply<2>>("ACT1_100", q, {"CNFG_ACT.ACT_01_SRC.A_NAME", 100});
@@ -29,7 +25,3 @@ void declare_MOD_IO(AppDecl& app) {
     s.add<Multiply<2>>("IN" + std::to_string(n) + "_100", q,
                        {"CNFG_AI.AI_0" + std::to_string(n) + (n == 8 ? ".MA.A_NAME" : ".PCT.A_NAME"), 100});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(MOD_IO, "links", declare_MOD_IO);

@@ -22,9 +22,7 @@ namespace {
 using channel_number::two_digits;
 using display::code_mux;
 
-void declare_MOD_IO_AI(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_IO_AI");
-
+TC_SHEET(MOD_IO_AI, "links") {
   PassSeq q{RateGroup::R160, 120, 100};
   auto& list = s.add<IName>("MOD_LIST", q);
   s.tunable(list.IN, 1, 1, 3, {.item = "QT_USE_T92E_LIST", .write_level = 2});
@@ -44,5 +42,3 @@ void declare_MOD_IO_AI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_IO_AI, "links", declare_MOD_IO_AI);

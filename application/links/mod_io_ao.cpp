@@ -17,9 +17,7 @@ namespace {
 
 using display::code_mux;
 
-void declare_MOD_IO_AO(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_IO_AO");
-
+TC_SHEET(MOD_IO_AO, "links") {
   PassSeq q{RateGroup::R160, 120, 200};
   auto& fn = s.add<IToAnN<6>>("RO_CONFIG", q);
   for (int n = 1; n <= 6; ++n) s.wire(fn.IN[n - 1], "CNFG_AO.AO_0" + std::to_string(n) + ".FUNCT_INT.I_NAME");
@@ -36,5 +34,3 @@ void declare_MOD_IO_AO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_IO_AO, "links", declare_MOD_IO_AO);

@@ -22,9 +22,7 @@ namespace {
 using channel_number::two_digits;
 using display::code_mux;
 
-void declare_MOD_IO_BI(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_IO_BI");
-
+TC_SHEET(MOD_IO_BI, "links") {
   PassSeq q{RateGroup::R160, 121, 100};
   auto& fn = s.add<IToAnN<19>>("BI_CNFG", q);
   for (int n = 2; n <= 20; ++n) s.wire(fn.IN[n - 2], "CNFG_BI.BI_" + two_digits(n) + ".FUNCT_INT_OUT");
@@ -42,5 +40,3 @@ void declare_MOD_IO_BI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_IO_BI, "links", declare_MOD_IO_BI);

@@ -30,9 +30,7 @@ std::string final_name(int n) {
   return r + "_CNFG_ENH_SW";
 }
 
-void declare_MOD_IO_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_IO_BO");
-
+TC_SHEET(MOD_IO_BO, "links") {
   PassSeq q{RateGroup::R160, 122, 200};
   code_mux(s, "RELAY_01_CNFG", q, "CNFG_BO.RLY_FUNCTION.SAMP_ITUNE", std::array<int, 2>{21, 22});
 
@@ -62,5 +60,3 @@ void declare_MOD_IO_BO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_IO_BO, "links", declare_MOD_IO_BO);

@@ -11,11 +11,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_MOD_LNK_STAT(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_LNK_STAT");
-
+TC_SHEET(MOD_LNK_STAT, "links") {
   // _R160_TASK_119: the error flags of the network ports; MODBUS1 arms their
   // pulses right after each.
   PassSeq q{RateGroup::R160, 119, 3000};
@@ -41,7 +37,3 @@ void declare_MOD_LNK_STAT(AppDecl& app) {
   q = {RateGroup::R80, 44, 500};
   s.add<Or<2>>("RST_MODBUS", q, {"RESET.RST.ONE_SHOT", "SIO1.DLY_RST_MD.DELAY"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(MOD_LNK_STAT, "links", declare_MOD_LNK_STAT);

@@ -3,18 +3,10 @@
 #include "blocks/int_to_an.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_MOD_MSG(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_MSG");
-
+TC_SHEET(MOD_MSG, "links") {
   // _R160_TASK_123, after the unit selections of UNITS.
   PassSeq q{RateGroup::R160, 123, 400};
   s.add<IToAnN<4>>("UNITS", q,
                    {"UNITS.UNIT_AUX.I_NAME", "UNITS.UNIT_CASC.I_NAME", "C_DRIVER.C4B.I_NAME",
                     "CNFG_DRIVER.IHB_UNITS.I_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(MOD_MSG, "links", declare_MOD_MSG);

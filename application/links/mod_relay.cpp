@@ -23,8 +23,7 @@ constexpr RelayCoils kCoils[] = {{2, 43, 44, 75}, {3, 45, 46, 76}, {4, 47, 48, 7
 
 std::string coil(int n) { return "MOD_BW.BW_CMD.SEL_" + std::to_string(n); }
 
-void declare_MOD_RELAY(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_RELAY");
+TC_SHEET(MOD_RELAY, "links") {
   PassSeq q{RateGroup::R80, 1, 2600};
   for (const RelayCoils& r : kCoils) {
     const std::string k = std::to_string(r.relay);
@@ -39,5 +38,3 @@ void declare_MOD_RELAY(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_RELAY, "links", declare_MOD_RELAY);

@@ -266,9 +266,7 @@ void register_values(SheetDecl& s, PassSeq& q, const Controller& c) {
 // A delay in seconds as hundredths of a minute.
 constexpr double kSecToCentiMin = 1.66667;
 
-void declare_MOD_SCALE(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_SCALE");
-
+TC_SHEET(MOD_SCALE, "links") {
   // _R160_TASK_94: scale selection, scale-change pulses and the entered
   // setpoints in engineering units (the holding registers were decoded by
   // the map earlier in the pass).
@@ -330,5 +328,3 @@ void declare_MOD_SCALE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_SCALE, "links", declare_MOD_SCALE);

@@ -28,9 +28,7 @@ constexpr const char* SER_LATCH = "ENTR_SETPT.H_SER_LAT.LATCH_R";
 // Limits of an entered Modbus speed setpoint (rpm).
 constexpr double kLow = -10, kHigh = 20000;
 
-void declare_MOD_SPD_SP(AppDecl& app) {
-  SheetDecl& s = app.sheet("MOD_SPD_SP");
-
+TC_SHEET(MOD_SPD_SP, "links") {
   // _R160_TASK_94, after MOD_SCALE.
   PassSeq q{RateGroup::R160, 94, 500};
   s.wire(s.block<ZMinus1>("M1_AW2_Z", RateGroup::R160).IN, "MOD.MOD1.AW_V_1");
@@ -82,5 +80,3 @@ void declare_MOD_SPD_SP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MOD_SPD_SP, "links", declare_MOD_SPD_SP);

@@ -8,10 +8,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_MODBUS1(AppDecl& app) {
-  SheetDecl& s = app.sheet("MODBUS1");
+TC_SHEET(MODBUS1, "links") {
   for (const std::string d : {"2", "3"}) {
     // _R160_TASK_119, right after the port's error flag.
     PassSeq q = PassSeq::after(RateGroup::R160, "MOD_LNK_STAT.LNK" + d + "_ERR");
@@ -22,7 +19,3 @@ void declare_MODBUS1(AppDecl& app) {
     s.wire(s.block<ZMinus1B>("LNK" + d + "_Z", RateGroup::R160).IN, "MOD_LNK_STAT.LNK" + d + "_ALM.B_NAME");
   }
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(MODBUS1, "links", declare_MODBUS1);

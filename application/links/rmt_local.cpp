@@ -23,9 +23,7 @@ constexpr const char* CONTACT = "BI_MUX.LOCAL_RMT_CONT.B_NAME";
 constexpr const char* EDGE_PULSE = "MAIN.E_D_PLS.A_NAME";
 constexpr const char* USE_MOD = "MOD.USE_MOD.B_NAME";
 
-void declare_RMT_LOCAL(AppDecl& app) {
-  SheetDecl& s = app.sheet("RMT_LOCAL");
-
+TC_SHEET(RMT_LOCAL, "links") {
   // _R160_TASK_55, after the port flags of MOD and before the coil-command
   // hold-off of MOD_BW. The enables come first, from the mode of the previous
   // pass.
@@ -77,5 +75,3 @@ void declare_RMT_LOCAL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RMT_LOCAL, "links", declare_RMT_LOCAL);

@@ -492,8 +492,7 @@ void masks(SheetDecl& s) {
   for (int n = 4; n <= 8; ++n) mask_block(s, q, n);
 }
 
-void declare_AI_MUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("AI_MUX");
+TC_SHEET(AI_MUX, "local_io") {
   masks(s);
   fast_tables(s);
   slow_tables(s);
@@ -503,5 +502,3 @@ void declare_AI_MUX(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AI_MUX, "local_io", declare_AI_MUX);

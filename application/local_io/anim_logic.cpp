@@ -38,8 +38,7 @@ void input_pieces(SheetDecl& s, int n, int task_fn, int key) {
   s.add<And<2>>("AND_AI" + ch, q, {std::string(kCompare[n - 1]) + ".EQ", "ANIN_LOGIC.RST_KWF.ONE_SHOT"});
 }
 
-void declare_ANIM_LOGIC(AppDecl& app) {
-  SheetDecl& s = app.sheet("ANIM_LOGIC");
+TC_SHEET(ANIM_LOGIC, "local_io") {
   input_pieces(s, 1, 12, 1000);
   input_pieces(s, 2, 12, 1100);
   input_pieces(s, 3, 12, 1200);
@@ -47,5 +46,3 @@ void declare_ANIM_LOGIC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ANIM_LOGIC, "local_io", declare_ANIM_LOGIC);

@@ -21,8 +21,7 @@ namespace {
 
 constexpr const char* kKwFault = "AI_MUX.KWLOAD_PV_FLT.B_NAME";
 
-void declare_ANIN_LOGIC(AppDecl& app) {
-  SheetDecl& s = app.sheet("ANIN_LOGIC");
+TC_SHEET(ANIN_LOGIC, "local_io") {
   PassSeq q{RateGroup::R160, 12, 1020};
   auto& closed = s.add<Delay>("BRKER_CLO", q, {"ANIM_LOGIC.BRKERS.XNOR"});
   s.tunable(closed.DLY_TIME, 0.5, 0, 10);
@@ -47,5 +46,3 @@ void declare_ANIN_LOGIC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ANIN_LOGIC, "local_io", declare_ANIN_LOGIC);

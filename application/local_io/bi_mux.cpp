@@ -146,9 +146,7 @@ constexpr const char* kLastTask20Tag = "EXH_PRES_SP_RAISE";
 bool external_trip(int f) { return (f >= 33 && f <= 41) || (f >= 89 && f <= 93); }
 int trip_number(int f) { return f <= 41 ? f - 31 : f - 78; }
 
-void declare_BI_MUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("BI_MUX");
-
+TC_SHEET(BI_MUX, "local_io") {
   // _R10_TASK_4 key 1000: the multiplexer, then the early tags.
   PassSeq q{RateGroup::R10, 4, 1000};
   auto& mux = s.add<BFuncDemux<101, 36>>("CONT_MUX", q);
@@ -252,5 +250,3 @@ void declare_BI_MUX(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(BI_MUX, "local_io", declare_BI_MUX);

@@ -156,8 +156,7 @@ void board_channels_config(SheetDecl& s) {
   board_texts(s, 8, 159, 300);
 }
 
-void declare_CNFG_AI(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_AI");
+TC_SHEET(CNFG_AI, "local_io") {
   for (int n = 1; n <= 8; ++n) {
     board_input(s, n);
     board_channel_signal(s, n);
@@ -175,5 +174,3 @@ void declare_CNFG_AI(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_AI, "local_io", declare_CNFG_AI);

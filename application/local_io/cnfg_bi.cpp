@@ -9,10 +9,7 @@
 #include "blocks/texts.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CNFG_BI(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_BI");
+TC_SHEET(CNFG_BI, "local_io") {
   constexpr const char* WINDOW = "VANTAT92_IO.IOLOCK_PWRUP.OR";
 
   // _R160_TASK_63, after the analog-output settings: the texts ...
@@ -39,7 +36,3 @@ void declare_CNFG_BI(AppDecl& app) {
   // The board's contact inputs, input 1's function and the wizard functions.
   cnfg_bi_board::declare(s);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CNFG_BI, "local_io", declare_CNFG_BI);

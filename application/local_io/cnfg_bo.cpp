@@ -51,9 +51,7 @@ void forcing(SheetDecl& s, PassSeq& q) {
   s.tunable(delay.NEG_DTIME, 0.5, 0, 5);
 }
 
-void declare_CNFG_BO(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNFG_BO");
-
+TC_SHEET(CNFG_BO, "local_io") {
   PassSeq q{RateGroup::R160, 63, 2000};
   forcing(s, q);
   auto& tag = s.add<SName>("BO01_TAG", q);
@@ -126,5 +124,3 @@ void declare_CNFG_BO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNFG_BO, "local_io", declare_CNFG_BO);

@@ -37,10 +37,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_VANTAT92_IO(AppDecl& app) {
-  SheetDecl& s = app.sheet("VANTAT92_IO");
+TC_SHEET(VANTAT92_IO, "local_io") {
   PassSeq q{RateGroup::R20, 12, 600};  // after the process values of the controllers
   auto& c = s.add<ChassisStatus>("CHASS_STATUS", q);
   for (auto& ps : c.PS) s.named(ps);
@@ -123,7 +120,3 @@ void declare_VANTAT92_IO(AppDecl& app) {
   s.wire(half.NC, 0);
   s.add<Add<2>>("ADD_HALF", zone_q, {"TIMEZONE.OUT_1", "USE_HALF.A_SW"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(VANTAT92_IO, "local_io", declare_VANTAT92_IO);

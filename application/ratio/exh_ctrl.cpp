@@ -25,8 +25,7 @@ const process_controller::Differences kExh{
     .r160 = {RateGroup::R160, 112, 10},
 };
 
-void declare_EXH_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXH_CTRL");
+TC_SHEET(EXH_CTRL, "ratio") {
   process_controller::opti_status(
       s, kExh, "DROOP_SW.A_SW", "PRC_MV_LMT.MULTIPLY",
       {.fast = {RateGroup::R80, 52, 100}, .r40 = {RateGroup::R40, 18, 300}, .r160 = {RateGroup::R160, 174, 252}});
@@ -55,5 +54,3 @@ void declare_EXH_CTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXH_CTRL, "ratio", declare_EXH_CTRL);

@@ -9,10 +9,7 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_EXH_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXH_MESS");
+TC_SHEET(EXH_MESS, "ratio") {
   const process_mess::Pins p("EXH");
   // _R160_TASK_127, after the inlet controller's texts.
   PassSeq q{RateGroup::R160, 127, 2000};
@@ -25,7 +22,3 @@ void declare_EXH_MESS(AppDecl& app) {
 
   process_mess::pressure_status_texts(s, q, p, "Exhuast", "Exhaust is Disabled\"");
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(EXH_MESS, "ratio", declare_EXH_MESS);

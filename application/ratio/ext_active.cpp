@@ -24,8 +24,7 @@ constexpr const char* IN = "IFACE_IN_EXT.";
 
 std::string in(const char* pin) { return std::string(IN) + pin; }
 
-void declare_EXT_ACTIVE(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_ACTIVE");
+TC_SHEET(EXT_ACTIVE, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_EXT");
 
   // _R160_TASK_81, first: configuration terms.
@@ -116,5 +115,3 @@ void declare_EXT_ACTIVE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_ACTIVE, "ratio", declare_EXT_ACTIVE);

@@ -23,8 +23,7 @@ const process_controller::Differences kExt{
     .r160 = {RateGroup::R160, 110, 100},
 };
 
-void declare_EXT_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_CTRL");
+TC_SHEET(EXT_CTRL, "ratio") {
   process_controller::declare_parts(s, kExt);
 
   // _R20_TASK_12, after the process value's copy and its healthy flag: dead
@@ -64,5 +63,3 @@ void declare_EXT_CTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_CTRL, "ratio", declare_EXT_CTRL);

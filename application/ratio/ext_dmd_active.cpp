@@ -23,8 +23,7 @@ constexpr const char* CTRL_EN = "CNFG_EXT_DMD.DMD_CTRL_EN.B_NAME";
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
-void declare_EXT_DMD_ACTIVE(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_DMD_ACTIVE");
+TC_SHEET(EXT_DMD_ACTIVE, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_EXT_DMD");
   SheetDecl& iface_in = app.sheet("IFACE_IN_EXT_DMD");
 
@@ -82,5 +81,3 @@ void declare_EXT_DMD_ACTIVE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_DMD_ACTIVE, "ratio", declare_EXT_DMD_ACTIVE);

@@ -31,8 +31,7 @@ constexpr const char* USED = "CNFG_EXT_DMD.USE_EXT_DMD.B_NAME";
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
-void declare_EXT_DMD_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_DMD_ENBL");
+TC_SHEET(EXT_DMD_ENBL, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_EXT_DMD");
 
   // _R10_TASK_28, right after the PID's ramp feedback: whether the PID is in
@@ -134,5 +133,3 @@ void declare_EXT_DMD_ENBL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_DMD_ENBL, "ratio", declare_EXT_DMD_ENBL);

@@ -6,10 +6,7 @@
 #include "application/ratio/entered_setpoint.h"
 #include "blocks/logic.h"
 
-namespace {
-
-void declare_EXT_DMD_ENTRD(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_DMD_ENTRD");
+TC_SHEET(EXT_DMD_ENTRD, "ratio") {
   // _R80_TASK_9: the demand's enable latch, inverted, before the arrival flag.
   PassSeq q80{RateGroup::R80, 9, 300};
   s.add<Not>("NOT_ENBL", q80, {"EXT_DMD_ENBL.ENABLED.LATCH_R"});
@@ -41,7 +38,3 @@ void declare_EXT_DMD_ENTRD(AppDecl& app) {
           .q160 = {RateGroup::R160, 90, 200},
           .q80 = {RateGroup::R80, 9, 310}});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(EXT_DMD_ENTRD, "ratio", declare_EXT_DMD_ENTRD);

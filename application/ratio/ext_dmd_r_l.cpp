@@ -18,8 +18,7 @@ namespace {
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
-void declare_EXT_DMD_R_L(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_DMD_R_L");
+TC_SHEET(EXT_DMD_R_L, "ratio") {
   const std::string lwr = in("LWR.B_NAME"), rse = in("RSE.B_NAME");
   const std::string lwr_mod = in("LWR_MOD.B_NAME"), rse_mod = in("RSE_MOD.B_NAME");
   const std::string pwr_up = in("PWR_UP_RST.B_NAME");
@@ -53,5 +52,3 @@ void declare_EXT_DMD_R_L(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_DMD_R_L, "ratio", declare_EXT_DMD_R_L);

@@ -37,8 +37,7 @@ constexpr float kTrackRate = 1e38f;
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT_DMD.") + pin; }
 
-void declare_EXT_DMD_RAMP(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_DMD_RAMP");
+TC_SHEET(EXT_DMD_RAMP, "ratio") {
   const std::string pwr_up = in("PWR_UP_RST.B_NAME");
 
   // _R80_TASK_22, first: the off-ratio reset sources.
@@ -137,5 +136,3 @@ void declare_EXT_DMD_RAMP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_DMD_RAMP, "ratio", declare_EXT_DMD_RAMP);

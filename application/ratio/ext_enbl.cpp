@@ -27,8 +27,7 @@ constexpr const char* CTRL_EN = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME";
 
 std::string in(const char* pin) { return std::string("IFACE_IN_EXT.") + pin; }
 
-void declare_EXT_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_ENBL");
+TC_SHEET(EXT_ENBL, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_EXT");
 
   // _R160_TASK_81, after the activation's terms: command edges and sources.
@@ -143,5 +142,3 @@ void declare_EXT_ENBL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_ENBL, "ratio", declare_EXT_ENBL);

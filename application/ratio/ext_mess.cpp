@@ -12,8 +12,7 @@ namespace {
 
 using process_mess::delayed;
 
-void declare_EXT_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXT_MESS");
+TC_SHEET(EXT_MESS, "ratio") {
   const process_mess::Pins p("EXT");
 
   // _R10_TASK_28, right after the limiter's limit flags are published (keys
@@ -42,5 +41,3 @@ void declare_EXT_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXT_MESS, "ratio", declare_EXT_MESS);

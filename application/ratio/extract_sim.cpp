@@ -35,9 +35,7 @@ void two_lags(SheetDecl& s, PassSeq& q, const std::string& name, const std::stri
   s.named(l2.DERIV);
 }
 
-void declare_EXTRACT_SIM(AppDecl& app) {
-  SheetDecl& s = app.sheet("EXTRACT_SIM");
-
+TC_SHEET(EXTRACT_SIM, "ratio") {
   // _R160_TASK_117: the setpoint ranges, the maximum speed and the valve
   // position at which the off-line speed reaches rated.
   PassSeq slow{RateGroup::R160, 117, 3000};
@@ -113,5 +111,3 @@ void declare_EXTRACT_SIM(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(EXTRACT_SIM, "ratio", declare_EXTRACT_SIM);

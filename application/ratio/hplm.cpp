@@ -18,9 +18,7 @@ namespace {
 
 using namespace valve_limiter_chart;
 
-void declare_HPLM(AppDecl& app) {
-  SheetDecl& s = app.sheet("HPLM");
-
+TC_SHEET(HPLM, "ratio") {
   // _R160_TASK_105, after the limiter's 160 ms part: the conditions, then
   // the steps.
   PassSeq q{RateGroup::R160, 105, 500};
@@ -47,5 +45,3 @@ void declare_HPLM(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(HPLM, "ratio", declare_HPLM);

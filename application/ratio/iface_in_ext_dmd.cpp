@@ -7,10 +7,7 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_EXT_DMD(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_EXT_DMD");
+TC_SHEET(IFACE_IN_EXT_DMD, "ratio") {
   iface::Placer placer(13100);
   // Raise (IN_1) and lower (IN_2), before their copies (80 ms).
   PassSeq cmd{RateGroup::R80, 9, 13000};
@@ -24,7 +21,3 @@ void declare_IFACE_IN_EXT_DMD(AppDecl& app) {
   PassSeq r20{RateGroup::R20, 13, 13600};
   s.add<Not>("EXT_ADM_NO_FLT", r20, {"EXT_ADM_PV_FLT.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_EXT_DMD, "ratio", declare_IFACE_IN_EXT_DMD);

@@ -28,9 +28,7 @@ void bool_tag(SheetDecl& s, PassSeq& q, const std::string& name, bool init) {
   s.tunable(tag.IN, init);
 }
 
-void declare_IFACE_IN_RATIO(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_RATIO");
-
+TC_SHEET(IFACE_IN_RATIO, "ratio") {
   // _R160_TASK_25, first: the configuration lists. The turbine type and the
   // three configuration switches are taken only in configuration mode (or at
   // power-up), the steam-map values also while on-line adjustment is allowed.
@@ -122,5 +120,3 @@ void declare_IFACE_IN_RATIO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_RATIO, "ratio", declare_IFACE_IN_RATIO);

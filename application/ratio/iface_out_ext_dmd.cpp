@@ -4,10 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_EXT_DMD(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_EXT_DMD");
+TC_SHEET(IFACE_OUT_EXT_DMD, "ratio") {
   iface::Placer placer(17000);
   iface::declare_table(s, process_iface::kFamily, "IFACE_OUT_EXT_DMD", placer);
 
@@ -17,7 +14,3 @@ void declare_IFACE_OUT_EXT_DMD(AppDecl& app) {
   s.add<AName>("EXT_PID", zero, {0});
   s.add<AName>("EXT_PID_LSS", zero, {0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_EXT_DMD, "ratio", declare_IFACE_OUT_EXT_DMD);

@@ -23,9 +23,7 @@ void limiter_flags(SheetDecl& s, PassSeq& q, std::initializer_list<const char*> 
   for (const char* flag : flags) s.add<BName>(flag, q, {std::string(LIM) + flag});
 }
 
-void declare_IFACE_OUT_RATIO(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_RATIO");
-
+TC_SHEET(IFACE_OUT_RATIO, "ratio") {
   // _R10_TASK_9: off ratio control while the transfer ramp stands at 0.
   PassSeq off{RateGroup::R10, 9, 200};
   s.add<BName>("OFF_RATIO", off, {"RATIO_XFER.RATIO_XFER.P_LIM_2"});
@@ -107,5 +105,3 @@ void declare_IFACE_OUT_RATIO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_RATIO, "ratio", declare_IFACE_OUT_RATIO);

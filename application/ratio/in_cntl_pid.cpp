@@ -37,9 +37,7 @@ void by_ratio(SheetDecl& s, PassSeq& q, const std::string& p, const char* used, 
   s.add<Or<2>>(p + "_NOT_LIM_OR", q, {p + "_NOT_LIM.AND", p + "_PRIO.AND"});
 }
 
-void declare_IN_CNTL_PID(AppDecl& app) {
-  SheetDecl& s = app.sheet("IN_CNTL_PID");
-
+TC_SHEET(IN_CNTL_PID, "ratio") {
   // _R10_TASK_22, after the HP select's valve-limiter flag: the common terms,
   // then the exhaust, extraction and inlet PIDs.
   PassSeq q{RateGroup::R10, 22, 60};
@@ -75,5 +73,3 @@ void declare_IN_CNTL_PID(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IN_CNTL_PID, "ratio", declare_IN_CNTL_PID);

@@ -25,9 +25,7 @@ const process_controller::Differences kInl{
     .r160 = {RateGroup::R160, 111, 100},
 };
 
-void declare_INL_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("INL_CTRL");
-
+TC_SHEET(INL_CTRL, "ratio") {
   // _R80_TASK_32, first: the fault reset, the supervision's 80 ms part, the
   // latched fault under reset; then the setpoint and the select delays.
   PassSeq first{RateGroup::R80, 32, 5};
@@ -49,5 +47,3 @@ void declare_INL_CTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(INL_CTRL, "ratio", declare_INL_CTRL);

@@ -12,8 +12,7 @@ namespace {
 
 using process_mess::delayed;
 
-void declare_INL_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("INL_MESS");
+TC_SHEET(INL_MESS, "ratio") {
   const process_mess::Pins p("INL");
   // _R160_TASK_127, after the extraction controller's texts.
   PassSeq q{RateGroup::R160, 127, 1000};
@@ -30,5 +29,3 @@ void declare_INL_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(INL_MESS, "ratio", declare_INL_MESS);

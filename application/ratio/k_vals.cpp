@@ -38,8 +38,7 @@ FiniteSampledTune& adjust(SheetDecl& s, PassSeq& q, const Adjust& a, const std::
   return t;
 }
 
-void declare_K_VALS(AppDecl& app) {
-  SheetDecl& s = app.sheet("K_VALS");
+TC_SHEET(K_VALS, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_RATIO");
 
   // _R160_TASK_45, first: when to sample.
@@ -98,5 +97,3 @@ void declare_K_VALS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(K_VALS, "ratio", declare_K_VALS);

@@ -32,9 +32,7 @@ constexpr const char* RATIO_LIM_ACTIVE = "IFACE_IN_VLV.RATIO_LIM_ACTIVE.B_NAME";
 constexpr const char* PV_FLT = "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME";
 constexpr const char* PV_FLD_MAN_P = "IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME";
 
-void declare_LPLM(AppDecl& app) {
-  SheetDecl& s = app.sheet("LPLM");
-
+TC_SHEET(LPLM, "ratio") {
   // _R10_TASK_33, first: the ratio-control-on flag held after ratio control
   // ends (shorter during a load rejection), and mode 0 enabled for a while.
   PassSeq q{RateGroup::R10, 33, 100};
@@ -125,5 +123,3 @@ void declare_LPLM(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(LPLM, "ratio", declare_LPLM);

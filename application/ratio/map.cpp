@@ -41,8 +41,7 @@ void choose(SheetDecl& s, PassSeq& q, int n) {
   s.add<AName>(k, q, {"K_VALUES_" + k + ".A_SW"});
 }
 
-void declare_MAP(AppDecl& app) {
-  SheetDecl& s = app.sheet("MAP");
+TC_SHEET(MAP, "ratio") {
   SheetDecl& in = app.sheet("IFACE_IN_RATIO");
 
   // _R160_TASK_25, ahead of the configuration lists: the map follows its
@@ -104,5 +103,3 @@ void declare_MAP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MAP, "ratio", declare_MAP);

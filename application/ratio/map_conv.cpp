@@ -52,9 +52,7 @@ template <int N> void error_text(SheetDecl& s, PassSeq& q, const char* name, con
   m.dflt = "Map OK";
 }
 
-void declare_MAP_CONV(AppDecl& app) {
-  SheetDecl& s = app.sheet("MAP_CONV");
-
+TC_SHEET(MAP_CONV, "ratio") {
   // _R160_TASK_44, after the map tags: the three conversion blocks and K1's
   // multiplexer.
   PassSeq q{RateGroup::R160, 44, 1100};
@@ -125,5 +123,3 @@ void declare_MAP_CONV(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MAP_CONV, "ratio", declare_MAP_CONV);

@@ -46,8 +46,7 @@ void disabled_pulse(SheetDecl& s, PassSeq& q, const char* not_name, const char* 
   s.add<BActionN<1, 1>>(pulse_name, q, {5, 0, std::string(not_name) + ".NOT", "TUNED_BOTH.AND"});
 }
 
-void declare_OPTI_RATIO(AppDecl& app) {
-  SheetDecl& s = app.sheet("OPTI_RATIO");
+TC_SHEET(OPTI_RATIO, "ratio") {
   PassSeq q{RateGroup::R40, 11, 200};
 
   auto& cmd = s.add<Or<2>>("ENBL_OPTI_CMD", q, {"IFACE_IN_RATIO.ANLYZ.OUT_1"});
@@ -162,5 +161,3 @@ void declare_OPTI_RATIO(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(OPTI_RATIO, "ratio", declare_OPTI_RATIO);

@@ -18,9 +18,7 @@ constexpr const char* K6 = "IFACE_OUT_RATIO.K6_SEL.A_NAME";
 constexpr const char* HP_FB = "HP_DRIVER.FDBK_TO_RLIM.ZMINUS1";
 constexpr const char* LP_FB = "LP_DRIVER.FDBK_TO_RLIM.ZMINUS1";
 
-void declare_RATIO_CALC(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_CALC");
-
+TC_SHEET(RATIO_CALC, "ratio") {
   // _R10_TASK_9: HP demand at S = 100 % for the present P: 100 K1 + K3 + K2 P.
   // It runs ahead of the demand ramp later in the task function, so P is the
   // demand of the previous pass.
@@ -52,5 +50,3 @@ void declare_RATIO_CALC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATIO_CALC, "ratio", declare_RATIO_CALC);

@@ -22,9 +22,7 @@ namespace {
 
 constexpr const char* CSD = "IFACE_OUT_START.CSD_ENABLED.B_NAME";
 
-void declare_RATIO_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_ENBL");
-
+TC_SHEET(RATIO_ENBL, "ratio") {
   // _R80_TASK_5: delay, enable request, disable command, enable latch. The
   // P-side enable and the generator-breaker term are formed at the end of the
   // pass and read here as the previous pass left them.
@@ -106,5 +104,3 @@ void declare_RATIO_ENBL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATIO_ENBL, "ratio", declare_RATIO_ENBL);

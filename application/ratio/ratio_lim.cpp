@@ -37,9 +37,7 @@ void margin_compare(SheetDecl& s, PassSeq& q, const char* name, const char* marg
   s.add<Not>(not_equal, q, {std::string(name) + ".A_EQUAL"});
 }
 
-void declare_RATIO_LIM(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_LIM");
-
+TC_SHEET(RATIO_LIM, "ratio") {
   // _R10_TASK_8, before the process PIDs: the previous pass's mode plus 1,
   // the index of the nine-way mode selectors.
   PassSeq index{RateGroup::R10, 8, 100};
@@ -168,5 +166,3 @@ void declare_RATIO_LIM(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATIO_LIM, "ratio", declare_RATIO_LIM);

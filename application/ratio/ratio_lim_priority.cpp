@@ -43,8 +43,7 @@ void mode_flag(SheetDecl& s, PassSeq& q, const char* name, const std::array<Src,
   for (int m = 0; m < 9; ++m) s.wire(mux.IN[static_cast<std::size_t>(m)], by_mode[static_cast<std::size_t>(m)]);
 }
 
-void declare_RATIO_LIM_PRIORITY(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_LIM_PRIORITY");
+TC_SHEET(RATIO_LIM_PRIORITY, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_RATIO");
 
   // _R10_TASK_8, before the extraction PID: the per-mode list (changed only
@@ -135,5 +134,3 @@ void declare_RATIO_LIM_PRIORITY(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATIO_LIM_PRIORITY, "ratio", declare_RATIO_LIM_PRIORITY);

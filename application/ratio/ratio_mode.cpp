@@ -36,8 +36,7 @@ void pulse(AppDecl& app, PassSeq& q, const std::string& name, const std::string&
   app.sheet("IFACE_OUT_RATIO").add<BName>(published, q, {"RATIO_MODE." + name + ".ONE_SHOT"});
 }
 
-void declare_RATIO_MODE(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_MODE");
+TC_SHEET(RATIO_MODE, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_RATIO");
 
   // _R10_TASK_8, after the mode index: extraction first, the others each
@@ -94,5 +93,3 @@ void declare_RATIO_MODE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATIO_MODE, "ratio", declare_RATIO_MODE);

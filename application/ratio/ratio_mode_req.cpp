@@ -16,10 +16,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_RATIO_MODE_REQ(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_MODE_REQ");
+TC_SHEET(RATIO_MODE_REQ, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_RATIO");
 
   // _R80_TASK_23, after the operator's request tags: availability of the
@@ -117,7 +114,3 @@ void declare_RATIO_MODE_REQ(AppDecl& app) {
   s.add<Or<2>>("INH_XFER", q, {"INH_ALT_XFER.AND", "MODE_UNAVAIL.B_NAME"});
   s.add<BName>("INH_MODE_XFER", q, {"INH_XFER.OR"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(RATIO_MODE_REQ, "ratio", declare_RATIO_MODE_REQ);

@@ -28,8 +28,7 @@ constexpr int kLatch = 2;  // action qualifier: set/reset latch, reset wins
 constexpr const char* ANY_SD = "SHUTDOWNS.ANY_SD.B_NAME";
 constexpr const char* LD_REJ = "LOAD_REJECT.FORCE.LATCH_R";
 
-void declare_RATIO_XFER(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATIO_XFER");
+TC_SHEET(RATIO_XFER, "ratio") {
   SheetDecl& out = app.sheet("IFACE_OUT_RATIO");
 
   // _R10_TASK_7: the transfer request, delayed once the LP driver is in its
@@ -132,5 +131,3 @@ void declare_RATIO_XFER(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATIO_XFER, "ratio", declare_RATIO_XFER);

@@ -3,16 +3,9 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_VLMOTEC(AppDecl& app) {
-  SheetDecl& s = app.sheet("VLMOTEC");
+TC_SHEET(VLMOTEC, "ratio") {
   // _R160_TASK_105, after the HP limiter's 160 ms part.
   PassSeq q{RateGroup::R160, 105, 900};
   auto& coil = s.add<BName>("BW_22020", q);
   s.constant(coil.IN, 0);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(VLMOTEC, "ratio", declare_VLMOTEC);

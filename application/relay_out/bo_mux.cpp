@@ -171,8 +171,7 @@ void tags(SheetDecl& s, PassSeq& q, std::initializer_list<Tag> rows) {
   }
 }
 
-void declare_BO_MUX(AppDecl& app) {
-  SheetDecl& s = app.sheet("BO_MUX");
+TC_SHEET(BO_MUX, "relay_out") {
   constexpr RateGroup R10 = RateGroup::R10, R20 = RateGroup::R20, R40 = RateGroup::R40, R80 = RateGroup::R80,
                       R160 = RateGroup::R160;
 
@@ -296,5 +295,3 @@ void declare_BO_MUX(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(BO_MUX, "relay_out", declare_BO_MUX);

@@ -36,8 +36,7 @@ struct SysInfo {
   }
 };
 
-void declare__MASTER(AppDecl& app) {
-  SheetDecl& s = app.sheet("_MASTER");
+TC_SHEET(_MASTER, "sequencing") {
   auto& info = s.block<SysInfo>("_SYS_INFO", RateGroup::None);
   for (PinBase* p : std::initializer_list<PinBase*>{
            &info.SYS_FLT, &info.S_PWD, &info.C_PWD, &info.EE_BUSY, &info.RG_SLIP, &info.SYS_ALM, &info.RG10_LOAD,
@@ -48,5 +47,3 @@ void declare__MASTER(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(_MASTER, "sequencing", declare__MASTER);

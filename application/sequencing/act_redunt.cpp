@@ -8,10 +8,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_ACT_REDUNT(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACT_REDUNT");
+TC_SHEET(ACT_REDUNT, "sequencing") {
   PassSeq q{RateGroup::R40, 2, 50};
   s.add<And<3>>("USE_DIFLTA", q,
                 {"BI_MUX.IH_A_FLT_USED.B_NAME", "BI_MUX.IH_ACT1_FLT.B_NAME", "DRVR_REDUN.NO_SD.DELAY"});
@@ -20,7 +17,3 @@ void declare_ACT_REDUNT(AppDecl& app) {
                 {"BI_MUX.IH_B_FLT_USED.B_NAME", "BI_MUX.IH_ACT2_FLT.B_NAME", "DRVR_REDUN.NO_SD.DELAY"});
   s.add<BName>("IHB_FLT_AL", q, {"USE_DIFLTB.AND"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(ACT_REDUNT, "sequencing", declare_ACT_REDUNT);

@@ -67,9 +67,7 @@ void add_latches(SheetDecl& s, PassSeq q, int first, int last) {
   for (int n = first; n <= last; ++n) add_latch(s, q, kAlarms[n - 1]);
 }
 
-void declare_ALARMS(AppDecl& app) {
-  SheetDecl& s = app.sheet("ALARMS");
-
+TC_SHEET(ALARMS, "sequencing") {
   // _R10_TASK_20, after the trip state's negation: the actuator-output alarms
   // stay off for a moment after the trip state ends.
   PassSeq q{RateGroup::R10, 20, 510};
@@ -141,5 +139,3 @@ void declare_ALARMS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ALARMS, "sequencing", declare_ALARMS);

@@ -90,9 +90,7 @@ constexpr PosErr kPosErrs[] = {
     {"LP", "LP_ERR", "IFACE_OUT_VLV.LP_DMD.A_NAME", "AI_MUX.LP_FDBK.A_NAME", "AI_MUX.LP_FDBK_FLT.B_NAME"},
 };
 
-void declare_ALM_LOGIC(AppDecl& app) {
-  SheetDecl& s = app.sheet("ALM_LOGIC");
-
+TC_SHEET(ALM_LOGIC, "sequencing") {
   // _R10_TASK_20, after the actuator-alarm suppression: the readout faults of
   // the two actuator outputs, the high-limit flag of the valve select, and the
   // speed probe 2 term.
@@ -168,5 +166,3 @@ void declare_ALM_LOGIC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ALM_LOGIC, "sequencing", declare_ALM_LOGIC);

@@ -3,16 +3,8 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_AUTO_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUTO_ENBL");
-
+TC_SHEET(AUTO_ENBL, "sequencing") {
   // _R160_TASK_25, after the start configuration list.
   PassSeq q{RateGroup::R160, 25, 9500};
   s.add<BName>("AUTO_HALT", q, {"CNFG_START.AUTO_HALT_AT_IDLE.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(AUTO_ENBL, "sequencing", declare_AUTO_ENBL);

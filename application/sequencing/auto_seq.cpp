@@ -16,9 +16,7 @@ namespace {
 
 using seq_signals::REMOTE;
 
-void declare_AUTO_SEQ(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUTO_SEQ");
-
+TC_SHEET(AUTO_SEQ, "sequencing") {
   // _R80_TASK_19, right after the run command: its rising edge.
   PassSeq q = PassSeq::after(RateGroup::R80, "START.RUN_CMD");
   s.add<BAction>("START", q, {action_q::kPulse, 0, "START.RUN_CMD.LATCH_R", 0, 0, 0});
@@ -59,5 +57,3 @@ void declare_AUTO_SEQ(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUTO_SEQ, "sequencing", declare_AUTO_SEQ);

@@ -12,9 +12,7 @@ namespace {
 
 using seq_signals::TIMER_ON;
 
-void declare_AUTO_START(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUTO_START");
-
+TC_SHEET(AUTO_START, "sequencing") {
   // _R80_TASK_19, after the waiting flags of RATE_TIME.
   PassSeq q{RateGroup::R80, 19, 2700};
   auto& en80 = s.add<EnabledGroup>("TIMER:MUX_T_LEFT", q, {TIMER_ON});
@@ -30,5 +28,3 @@ void declare_AUTO_START(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(AUTO_START, "sequencing", declare_AUTO_START);

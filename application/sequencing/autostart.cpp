@@ -11,11 +11,7 @@
 #include "blocks/trip_history.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_AUTOSTART(AppDecl& app) {
-  SheetDecl& s = app.sheet("AUTOSTART");
-
+TC_SHEET(AUTOSTART, "sequencing") {
   // _R80_TASK_19, right after the remaining-time select: the index in use.
   PassSeq q = PassSeq::after(RateGroup::R80, "AUTO_START.TIMER:MUX_T_LEFT");
   s.add<ISw>("HOLD_RTIM", q, {"SPDC.A02ASTEP.SFC_STEP", prev("HOLD_RTIM.I_SW"), "AUTO_START.MUX_T_LEFT.INT_SEL"});
@@ -39,7 +35,3 @@ void declare_AUTOSTART(AppDecl& app) {
   s.add<Or<3>>("OR_ANY_REV", q, {"AND_UP1.B_ACTION", "AND_UP2.B_ACTION", "AND_UP3.B_ACTION"});
   s.add<ASw>("SW_RVTIME", q, {"OR_ANY_REV.OR", "NEG_TIME.NEGATE", "HLD_RTIM.A_MUX_N_1"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(AUTOSTART, "sequencing", declare_AUTOSTART);

@@ -16,9 +16,7 @@ namespace {
 
 constexpr const char* SETPOINT = "SPD_CTRL.SPD_SETPT.A_NAME";
 
-void declare_BRKR_LOGIC(AppDecl& app) {
-  SheetDecl& s = app.sheet("BRKR_LOGIC");
-
+TC_SHEET(BRKR_LOGIC, "sequencing") {
   // _R10_TASK_7: breaker contacts and the opening pulses.
   PassSeq q{RateGroup::R10, 7, 600};
   s.add<BName>("GEN_BRKR", q, {"BI_MUX.GEN_BRKR_CONT.B_NAME"});
@@ -70,5 +68,3 @@ void declare_BRKR_LOGIC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(BRKR_LOGIC, "sequencing", declare_BRKR_LOGIC);

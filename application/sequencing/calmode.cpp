@@ -10,11 +10,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CALMODE(AppDecl& app) {
-  SheetDecl& s = app.sheet("CALMODE");
-
+TC_SHEET(CALMODE, "sequencing") {
   // _R160_TASK_2, first (before any channel samples): the toggle and the
   // configuration sample pulse, then the permissive and the calibration latch.
   PassSeq q{RateGroup::R160, 2, 20};
@@ -63,7 +59,3 @@ void declare_CALMODE(AppDecl& app) {
   s.tunable(unit_off.IN[0], false);
   s.wire(unit_off.IN[1], "SHUTDOWNS.ANY_SD.B_NAME");
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CALMODE, "sequencing", declare_CALMODE);

@@ -29,9 +29,7 @@ constexpr const char* STEAM_MAP = "IFACE_OUT_RATIO.STEAM_MAP_USED.B_NAME";
 constexpr const char* Z01 = "SPDC.Z01_STEP.SFC_STEP";
 constexpr const char* HP_CLOSED = "HP_LIMTER.HP_RAMP.P_LIM_1";
 
-void declare_CNTRL_STOP(AppDecl& app) {
-  SheetDecl& s = app.sheet("CNTRL_STOP");
-
+TC_SHEET(CNTRL_STOP, "sequencing") {
   // _R160_TASK_73: configuration, the function in use, and the end of the
   // stop 1 s after the limiters have closed.
   PassSeq q{RateGroup::R160, 73, 3000};
@@ -97,5 +95,3 @@ void declare_CNTRL_STOP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CNTRL_STOP, "sequencing", declare_CNTRL_STOP);

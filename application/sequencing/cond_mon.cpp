@@ -162,8 +162,7 @@ constexpr HoursRow kHours[] = {
 
 std::string str(const char* a, const std::string& b) { return a + b; }
 
-void declare_COND_MON(AppDecl& app) {
-  SheetDecl& s = app.sheet("COND_MON");
+TC_SHEET(COND_MON, "sequencing") {
   constexpr const char* WRITE_OS = "WRITE_OS.ONE_SHOT";
 
   // _R160_TASK_136: event inputs and their pulses.
@@ -286,5 +285,3 @@ void declare_COND_MON(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(COND_MON, "sequencing", declare_COND_MON);

@@ -9,10 +9,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_F_KEY(AppDecl& app) {
-  SheetDecl& s = app.sheet("F_KEY");
+TC_SHEET(F_KEY, "sequencing") {
   s.wire(s.block<ZMinus1B>("Z1", RateGroup::R160).IN, "BLINK_OFF.ONE_SHOT");
   PassSeq q{RateGroup::R160, 11, 1500};
   s.add<Not>("N_BLINK", q, {"Z1.ZMINUS1_B"});
@@ -21,7 +18,3 @@ void declare_F_KEY(AppDecl& app) {
   auto& off = s.add<OneShot>("BLINK_OFF", q, {"BLINK_ON.DELAY", 0.4, 0});
   s.tunable(off.DLY_TIME, 0.4, 0.0, 10.0);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(F_KEY, "sequencing", declare_F_KEY);

@@ -17,9 +17,7 @@ namespace {
 
 using seq_signals::REMOTE;
 
-void declare_IDLE_RATE(AppDecl& app) {
-  SheetDecl& s = app.sheet("IDLE_RATE");
-
+TC_SHEET(IDLE_RATE, "sequencing") {
   // _R160_TASK_98: idle/rated not configured, ramp-to-idle and idle-priority
   // negations.
   PassSeq q{RateGroup::R160, 98, 4000};
@@ -62,5 +60,3 @@ void declare_IDLE_RATE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IDLE_RATE, "sequencing", declare_IDLE_RATE);

@@ -4,11 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IDLE_RTD(AppDecl& app) {
-  SheetDecl& s = app.sheet("IDLE_RTD");
-
+TC_SHEET(IDLE_RTD, "sequencing") {
   // _R160_TASK_98, after the interface copies, before IDLE_RATE's negations.
   PassSeq q{RateGroup::R160, 98, 3900};
   s.add<BName>("USE_IDLE", q, {"IFACE_IN_START.USE_RAMP_TO_IDLE.IN"});
@@ -21,7 +17,3 @@ void declare_IDLE_RTD(AppDecl& app) {
   s.add<And<2>>("AND_TORATD", q, {"SPDC.A07_STEP.SFC_STEP", "IDLE_RATE.RATED.LATCH_R"});
   s.add<Or<2>>("IDL_OR_RTD", q, {"AND_TORATD.AND", "AND_TOILDE.AND"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IDLE_RTD, "sequencing", declare_IDLE_RTD);

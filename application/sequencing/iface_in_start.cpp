@@ -41,9 +41,7 @@ const Command kCommands[] = {
     {"IDLE_PRIORITY", false},  {"USE_RAMP_TO_IDLE", true},  {"USE_STOP_CMD", true},
 };
 
-void declare_IFACE_IN_START(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_START");
-
+TC_SHEET(IFACE_IN_START, "sequencing") {
   // _R160_TASK_98, first: configuration, start modes, band limits, commands.
   PassSeq q{RateGroup::R160, 98, 100};
   for (const char* n : kConfigReals) s.add<AName>(n, q, {std::string("CNFG_START.") + n + ".A_NAME"});
@@ -90,5 +88,3 @@ void declare_IFACE_IN_START(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_START, "sequencing", declare_IFACE_IN_START);

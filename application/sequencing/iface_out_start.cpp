@@ -29,9 +29,7 @@ void days(SheetDecl& s, PassSeq& q, const std::string& fields, const std::string
   s.add<IName>(days_rem, q, {less_1 + ".I_SUBTRACT"});
 }
 
-void declare_IFACE_OUT_START(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_START");
-
+TC_SHEET(IFACE_OUT_START, "sequencing") {
   // _R160_TASK_98, at its end.
   PassSeq q{RateGroup::R160, 98, 5000};
   timer(s, q, "COLD_TIME_REMAINING", "TURB_TIME.COLD_SEC_REM.SUBTRACT", "RST_COLD");
@@ -48,5 +46,3 @@ void declare_IFACE_OUT_START(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_START, "sequencing", declare_IFACE_OUT_START);

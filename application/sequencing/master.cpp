@@ -36,9 +36,7 @@ std::string& password_initial() {
 constexpr const char* C_PWD = "_MASTER._SYS_INFO.C_PWD";
 constexpr const char* CALPERM = "CALMODE.CALPERM.B_NAME";
 
-void declare_MASTER(AppDecl& app) {
-  SheetDecl& s = app.sheet("MASTER");
-
+TC_SHEET(MASTER, "sequencing") {
   // _R160_TASK_1, first: the configuration enable.
   PassSeq q{RateGroup::R160, 1, 10};
   s.add<Delay>("DLY_OFFDSP", q, {C_PWD, 0.0, 2.0});
@@ -150,5 +148,3 @@ void declare_MASTER(AppDecl& app) {
 
 const std::string& operator_password_initial() { return password_initial(); }
 void set_operator_password_initial(std::string text) { password_initial() = std::move(text); }
-
-TC_REGISTER_SHEET(MASTER, "sequencing", declare_MASTER);

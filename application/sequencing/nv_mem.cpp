@@ -3,16 +3,8 @@
 #include "blocks/compare.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_NV_MEM(AppDecl& app) {
-  SheetDecl& s = app.sheet("NV_MEM");
-
+TC_SHEET(NV_MEM, "sequencing") {
   // _R160_TASK_136, before the condition monitor's run-hour blocks.
   PassSeq q{RateGroup::R160, 136, 900};
   s.add<ACompare>("ABV_IDLE", q, {"DATALOG_SLOW.SPEED.A_NAME", "DATALOG_SLOW.MIN_GOV.A_NAME", 0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(NV_MEM, "sequencing", declare_NV_MEM);

@@ -5,15 +5,8 @@
 #include "blocks/hmi.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_QT_ALM_LOGIC(AppDecl& app) {
-  SheetDecl& s = app.sheet("QT_ALM_LOGIC");
+TC_SHEET(QT_ALM_LOGIC, "sequencing") {
   PassSeq q{RateGroup::R160, 11, 1000};
   auto& rst = s.add<HmiVal<1, 1>>("SERVONLY_RSET", q);
   s.named(rst.IN[0]);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(QT_ALM_LOGIC, "sequencing", declare_QT_ALM_LOGIC);

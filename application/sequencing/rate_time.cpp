@@ -55,9 +55,7 @@ const Value kValues[] = {
      "TURB_TEMP.RTE_IR.A_NAME"},
 };
 
-void declare_RATE_TIME(AppDecl& app) {
-  SheetDecl& s = app.sheet("RATE_TIME");
-
+TC_SHEET(RATE_TIME, "sequencing") {
   // _R160_TASK_98, after the start permissives: the settings, ...
   PassSeq q{RateGroup::R160, 98, 2000};
   for (const Value& v : kValues) {
@@ -118,5 +116,3 @@ void declare_RATE_TIME(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RATE_TIME, "sequencing", declare_RATE_TIME);

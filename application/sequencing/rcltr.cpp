@@ -4,16 +4,8 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_RCLTR(AppDecl& app) {
-  SheetDecl& s = app.sheet("RCLTR");
-
+TC_SHEET(RCLTR, "sequencing") {
   // _R160_TASK_73.
   PassSeq q{RateGroup::R160, 73, 3200};
   s.add<Or<2>>("OR_CASCADE", q, {"SPDC.B02_STEP.SFC_STEP", "SPDC.B03_STEP.SFC_STEP"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(RCLTR, "sequencing", declare_RCLTR);

@@ -18,9 +18,7 @@ BAction& edge_source(SheetDecl& s, const char* name, PassSeq& q, const char* sou
   return s.add<BAction>(name, q, {5, 0.0, source, 0, 0, 0});
 }
 
-void declare_RESET(AppDecl& app) {
-  SheetDecl& s = app.sheet("RESET");
-
+TC_SHEET(RESET, "sequencing") {
   // _R80_TASK_1, in the order of its pieces: the reset contact ...
   PassSeq q{RateGroup::R80, 1, 400};
   auto& debug = s.add<OneShot>("DEBUG_RST", q, {0, 1.0, 0});
@@ -80,5 +78,3 @@ void declare_RESET(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(RESET, "sequencing", declare_RESET);

@@ -4,17 +4,10 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_S_ALARMS(AppDecl& app) {
-  SheetDecl& s = app.sheet("S_ALARMS");
+TC_SHEET(S_ALARMS, "sequencing") {
   // _R160_TASK_12, after the shutdown settings.
   PassSeq q{RateGroup::R160, 12, 200};
   settings::boolean(s, q, "S2", false);
   settings::boolean(s, q, "S3", false);
   settings::boolean(s, q, "S6", true);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(S_ALARMS, "sequencing", declare_S_ALARMS);

@@ -3,11 +3,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_S_AUTOSTRT(AppDecl& app) {
-  SheetDecl& s = app.sheet("S_AUTOSTRT");
-
+TC_SHEET(S_AUTOSTRT, "sequencing") {
   // _R160_TASK_98, after RATE_TIME.
   PassSeq q{RateGroup::R160, 98, 3000};
   s.add<AName>("S1", q, {"RATE_TIME.DLY_LOW_A_SW.A_SW"});
@@ -18,7 +14,3 @@ void declare_S_AUTOSTRT(AppDecl& app) {
   s.add<AName>("S6", q, {"RATE_TIME.RTE_HH_A_SW.A_SW"});
   s.add<AName>("S7", q, {"TURB_TIME.TRIP_TIME.A_SW"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(S_AUTOSTRT, "sequencing", declare_S_AUTOSTRT);

@@ -4,17 +4,9 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_S_LCL_RMT(AppDecl& app) {
-  SheetDecl& s = app.sheet("S_LCL_RMT");
-
+TC_SHEET(S_LCL_RMT, "sequencing") {
   // _R160_TASK_73.
   PassSeq q{RateGroup::R160, 73, 2050};
   settings::boolean(s, q, "S2", false);
   s.add<BName>("S3", q, {"RMT_LOCAL.SEL_CONT.B_SW"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(S_LCL_RMT, "sequencing", declare_S_LCL_RMT);

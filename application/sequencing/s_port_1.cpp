@@ -6,10 +6,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_S_PORT_1(AppDecl& app) {
-  SheetDecl& s = app.sheet("S_PORT_1");
+TC_SHEET(S_PORT_1, "sequencing") {
   // _R160_TASK_132, before the link's command sheet reads them.
   PassSeq q{RateGroup::R160, 132, 100};
   settings::boolean(s, q, "S4", true);
@@ -22,7 +19,3 @@ void declare_S_PORT_1(AppDecl& app) {
   s.add<BName>("S2", q, {"MOD.MOD1.EX_ERR_1"});
   s.add<IName>("S3", q, {"MOD.MOD1.ERR_NUM_1"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(S_PORT_1, "sequencing", declare_S_PORT_1);

@@ -36,8 +36,7 @@ void actuator_fault(SheetDecl& s, PassSeq& q, const std::string& v, const char* 
   s.add<And<2>>(v + "_FLT_P", q, {v + "_FLT.AND", std::string("CNFG_DRIVER.") + use_flt + ".B_NAME"});
 }
 
-void declare_SD_LOGIC(AppDecl& app) {
-  SheetDecl& s = app.sheet("SD_LOGIC");
+TC_SHEET(SD_LOGIC, "sequencing") {
   // The emergency-stop key as the previous 10 ms pass left it (the trip's
   // condition).
   auto& key_z = s.block<ZMinus1B>("PSHBTN_Z", RateGroup::R10);
@@ -103,5 +102,3 @@ void declare_SD_LOGIC(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SD_LOGIC, "sequencing", declare_SD_LOGIC);

@@ -63,9 +63,7 @@ void add_shutdown(SheetDecl& s, PassSeq& q, const SdRow& r) {
   }
 }
 
-void declare_SHUTDOWNS(AppDecl& app) {
-  SheetDecl& s = app.sheet("SHUTDOWNS");
-
+TC_SHEET(SHUTDOWNS, "sequencing") {
   // _R10_TASK_4: the power-up override (an untriggered 0.5 s pulse from start),
   // before the contact inputs' power-up window that follows it in the same
   // pass; shutdowns 1 to 3 end the task function.
@@ -190,5 +188,3 @@ void declare_SHUTDOWNS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SHUTDOWNS, "sequencing", declare_SHUTDOWNS);

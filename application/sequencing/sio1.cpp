@@ -8,10 +8,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SIO1(AppDecl& app) {
-  SheetDecl& s = app.sheet("SIO1");
+TC_SHEET(SIO1, "sequencing") {
   // _R160_TASK_132, after the settings of S_PORT_1.
   PassSeq q{RateGroup::R160, 132, 200};
   s.add<BName>("LOCAL_TRIP", q, {"S_PORT_1.S7.B_NAME"});
@@ -33,7 +30,3 @@ void declare_SIO1(AppDecl& app) {
   s.add<Latch>("CTC_LTCH", q, {"ALRM_SET.ONE_SHOT", "ALRM_ACKN.ONE_SHOT"});
   s.add<Delay>("DLY_RST_MD", q, {"PWR_UP_MSG.RUN_PRGM.ONE_SHOT", 0.16, 0.0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SIO1, "sequencing", declare_SIO1);

@@ -2,15 +2,8 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SIO_1(AppDecl& app) {
-  SheetDecl& s = app.sheet("SIO_1");
+TC_SHEET(SIO_1, "sequencing") {
   // _R160_TASK_132, between the link's commands and its alarm contact.
   PassSeq q{RateGroup::R160, 132, 250};
   s.add<And<2>>("SET_ALM", q, {"ALARMS.ANY_ALM.B_NAME", "ALARMS.ANY.HORN"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SIO_1, "sequencing", declare_SIO_1);

@@ -3,11 +3,7 @@
 #include "blocks/message_select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_ST_RATLIM(AppDecl& app) {
-  SheetDecl& s = app.sheet("ST_RATLIM");
-
+TC_SHEET(ST_RATLIM, "sequencing") {
   // _R160_TASK_73.
   PassSeq q{RateGroup::R160, 73, 3230};
   auto& err = s.add<MsgSelect<5>>("ERR_ADM", q,
@@ -18,7 +14,3 @@ void declare_ST_RATLIM(AppDecl& app) {
               "MAP: slope (AC) < slope (BC)"};
   err.dflt = "Map OK";
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(ST_RATLIM, "sequencing", declare_ST_RATLIM);

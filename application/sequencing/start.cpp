@@ -26,9 +26,7 @@ namespace {
 
 using seq_signals::ANY_SD;
 
-void declare_START(AppDecl& app) {
-  SheetDecl& s = app.sheet("START");
-
+TC_SHEET(START, "sequencing") {
   // End of the 80 ms pass: the shown inhibit and the run command of this pass.
   auto& zperm = s.block<ZMinus1B>("ZPERM", RateGroup::R80);
   s.wire(zperm.IN, "STRT_IH.LATCH1");
@@ -139,5 +137,3 @@ void declare_START(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(START, "sequencing", declare_START);

@@ -28,9 +28,7 @@ void idle_level(SheetDecl& s, PassSeq& q, int level) {
   s.add<BSw>(L + "_READY_USED", q, {in("USE_START_TEMP.B_NAME"), L + "_READY.AND", 1});
 }
 
-void declare_START_TEMP(AppDecl& app) {
-  SheetDecl& s = app.sheet("START_TEMP");
-
+TC_SHEET(START_TEMP, "sequencing") {
   // _R160_TASK_98, after the interface copies.
   PassSeq q{RateGroup::R160, 98, 1000};
   s.add<Not>("TEMP1_NO_OVRD", q, {in("TEMP1_FLT_OVRD.B_NAME")});
@@ -51,5 +49,3 @@ void declare_START_TEMP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(START_TEMP, "sequencing", declare_START_TEMP);

@@ -6,17 +6,9 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_TIMER(AppDecl& app) {
-  SheetDecl& s = app.sheet("TIMER");
-
+TC_SHEET(TIMER, "sequencing") {
   // _R160_TASK_25, ahead of the sheets whose timers it enables.
   PassSeq q{RateGroup::R160, 25, 9510};
   s.add<Delay>("DLY_OFF", q, {"SPDC.A08_STEP.SFC_STEP", 10.0, 0});
   s.add<Nand<2>>("ENABLED", q, {"DLY_OFF.DELAY", "TURB_TIME.WARMSDTMR_P_LIM_1.ZMINUS1_B"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(TIMER, "sequencing", declare_TIMER);

@@ -40,9 +40,7 @@ const Selection kSelections[] = {
     {"IR_RTE", "IR_RATE", "RTE_IR"},
 };
 
-void declare_TURB_TEMP(AppDecl& app) {
-  SheetDecl& s = app.sheet("TURB_TEMP");
-
+TC_SHEET(TURB_TEMP, "sequencing") {
   // _R160_TASK_109.
   PassSeq q{RateGroup::R160, 109, 100};
   s.add<BSw>("USE_HOT_CONT", q, {"BI_MUX.SEL_HOT_USED.B_NAME", in("SEL_HOT_CONT.B_NAME"), 1});
@@ -70,5 +68,3 @@ void declare_TURB_TEMP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(TURB_TEMP, "sequencing", declare_TURB_TEMP);

@@ -32,9 +32,7 @@ using seq_signals::TIMER_ON;
 constexpr const char* RUN_CMD = "START.RUN_CMD.LATCH_R";
 constexpr const char* HOT_USED = "BI_MUX.SEL_HOT_USED.B_NAME";
 
-void declare_TURB_TIME(AppDecl& app) {
-  SheetDecl& s = app.sheet("TURB_TIME");
-
+TC_SHEET(TURB_TIME, "sequencing") {
   // The timer was at 0 % in the previous pass.
   auto& at_hot = s.block<ZMinus1B>("WARMSDTMR_P_LIM_1", RateGroup::R160);
   s.wire(at_hot.IN, "WARMSDTMR.P_LIM_1");
@@ -145,5 +143,3 @@ void declare_TURB_TIME(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(TURB_TIME, "sequencing", declare_TURB_TIME);

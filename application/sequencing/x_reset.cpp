@@ -4,11 +4,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_X_RESET(AppDecl& app) {
-  SheetDecl& s = app.sheet("X_RESET");
-
+TC_SHEET(X_RESET, "sequencing") {
   // _R80_TASK_1, last: the pulse inverted (the oscillator's feedback).
   PassSeq q{RateGroup::R80, 1, 2200};
   s.add<Not>("N_BLINK2", q, {"BLINK_RST2.ONE_SHOT"});
@@ -19,7 +15,3 @@ void declare_X_RESET(AppDecl& app) {
   s.tunable(blnk.DLY_TIME, 1.0, 0.01, 600.0);
   s.add<OneShot>("BLINK_RST2", q, {"BLNK_RST.DELAY", 0.2, 0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(X_RESET, "sequencing", declare_X_RESET);

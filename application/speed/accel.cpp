@@ -8,10 +8,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_ACCEL(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACCEL");
+TC_SHEET(ACCEL, "speed") {
   constexpr const char* ACCEL_PV = "ACCEL_CTRL.ACCEL_PV.A_NAME";
 
   // _R10_TASK_1: right after the filtered acceleration it holds.
@@ -32,7 +29,3 @@ void declare_ACCEL(AppDecl& app) {
   auto& rst = s.add<Or<3>>("RST_HOLD", q, {"IFACE_IN_SPEED.RESET_HOLD.B_NAME", "RESET.PWR_UP_RST.ONE_SHOT"});
   s.constant(rst.IN[2], 0);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(ACCEL, "speed", declare_ACCEL);

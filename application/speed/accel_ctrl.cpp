@@ -20,9 +20,7 @@ constexpr double NO_DEMAND = 101;
 // Rate at which a ramp reaches its target in the same pass.
 constexpr double AT_ONCE = 9e20;
 
-void declare_ACCEL_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACCEL_CTRL");
-
+TC_SHEET(ACCEL_CTRL, "speed") {
   // _R10_TASK_1, after the probe-failure logic of MPU_OVRD: the acceleration
   // used (ACCEL's hold runs right after ACCEL_PV), then the use flags.
   PassSeq q{RateGroup::R10, 1, 300};
@@ -82,5 +80,3 @@ void declare_ACCEL_CTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ACCEL_CTRL, "speed", declare_ACCEL_CTRL);

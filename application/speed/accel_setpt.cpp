@@ -7,11 +7,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_ACCEL_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("ACCEL_SETPT");
-
+TC_SHEET(ACCEL_SETPT, "speed") {
   // _R10_TASK_2: the setpoint target, right after the acceleration demand.
   PassSeq q = PassSeq::after(RateGroup::R10, "ACCEL_CTRL.ACCEL_DIS_SW");
   s.add<ASw>("START_REF", q,
@@ -45,7 +41,3 @@ void declare_ACCEL_SETPT(AppDecl& app) {
   auto& rate = s.add<Multiply<3>>("RAMP_RATE", q, {"IFACE_IN_ACCEL.OST_LIMIT.A_NAME", 0.01});
   s.tunable(rate.IN[2], 0.5, 0.01, 1000);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(ACCEL_SETPT, "speed", declare_ACCEL_SETPT);

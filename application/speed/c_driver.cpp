@@ -4,14 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_C_DRIVER(AppDecl& app) {
-  SheetDecl& s = app.sheet("C_DRIVER");
+TC_SHEET(C_DRIVER, "speed") {
   PassSeq q{RateGroup::R160, 77, 400};
   settings::integer(s, q, "C4B", 5, 1, 5);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(C_DRIVER, "speed", declare_C_DRIVER);

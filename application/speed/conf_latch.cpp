@@ -3,15 +3,8 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_CONF_LATCH(AppDecl& app) {
-  SheetDecl& s = app.sheet("CONF_LATCH");
+TC_SHEET(CONF_LATCH, "speed") {
   // _R160_TASK_57, right before the droop setpoint ramp.
   PassSeq q{RateGroup::R160, 57, 670};
   s.add<Not>("COMPLETE_N", q, {"PWR_UP_MSG.PWR_UP_COMPLETE.DELAY"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(CONF_LATCH, "speed", declare_CONF_LATCH);

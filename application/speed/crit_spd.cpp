@@ -67,9 +67,7 @@ void speed_in_band(SheetDecl& s, PassSeq& q, int n) {
   s.wire(prob.IN[4], "SPD_MIN" + d + ".A_COMPARE");
 }
 
-void declare_CRIT_SPD(AppDecl& app) {
-  SheetDecl& s = app.sheet("CRIT_SPD");
-
+TC_SHEET(CRIT_SPD, "speed") {
   // _R40_TASK_9: reference in band.
   PassSeq q{RateGroup::R40, 9, 100};
   for (int n = 1; n <= 3; ++n) reference_in_band(s, q, n);
@@ -122,5 +120,3 @@ void declare_CRIT_SPD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(CRIT_SPD, "speed", declare_CRIT_SPD);

@@ -33,8 +33,7 @@ SampledTune& held_value(SheetDecl& s, const char* name, PassSeq& q, double init,
                            {.enter = 0, .lo = lo, .hi = hi, .load = load, .value = value});
 }
 
-void declare_DROOP(AppDecl& app) {
-  SheetDecl& s = app.sheet("DROOP");
+TC_SHEET(DROOP, "speed") {
   SheetDecl& in_speed = app.sheet("IFACE_IN_SPEED");
 
   // _R160_TASK_57: rated speed used, droop scale and the minimum-load bias.
@@ -150,5 +149,3 @@ void declare_DROOP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(DROOP, "speed", declare_DROOP);

@@ -45,9 +45,7 @@ void generator_latch(SheetDecl& s, PassSeq& q, const char* name, Src set, Src re
   s.add<LatchR>(name, on.members, {std::move(set), std::move(reset)});
 }
 
-void declare_DROOP_CMD(AppDecl& app) {
-  SheetDecl& s = app.sheet("DROOP_CMD");
-
+TC_SHEET(DROOP_CMD, "speed") {
   // _R80_TASK_48: the remote droop input within the droop limits.
   PassSeq q{RateGroup::R80, 48, 500};
   s.add<UpperFirstLimiter>("REMOTE_DROOP", q, {"AI_MUX.RMT_DROOP.A_NAME", MIN_DROOP, MAX_DROOP});
@@ -136,5 +134,3 @@ void declare_DROOP_CMD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(DROOP_CMD, "speed", declare_DROOP_CMD);

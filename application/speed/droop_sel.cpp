@@ -9,11 +9,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_DROOP_SEL(AppDecl& app) {
-  SheetDecl& s = app.sheet("DROOP_SEL");
-
+TC_SHEET(DROOP_SEL, "speed") {
   // _R160_TASK_57, between the pieces of DROOP_CMD and before the droop scale.
   PassSeq q{RateGroup::R160, 57, 620};
   s.add<Or<3>>("SEL_FR", q, {"DROOP_CMD.SEL_FR.LATCH_R", "DROOP_CMD.SEL_M1.LATCH_R", "PWR_UP_MSG.PWR_UP_RST.ONE_SHOT"});
@@ -38,7 +34,3 @@ void declare_DROOP_SEL(AppDecl& app) {
   s.wire(s.block<ZMinus1>("DRP_SP_Z", RateGroup::R160).IN, "DROOP_SETPOINT.RAMP");
   s.wire(s.block<ZMinus1B>("AT_ENTERED_VAL_Z", RateGroup::R160).IN, "DROOP_SETPOINT.P_LIM_2");
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(DROOP_SEL, "speed", declare_DROOP_SEL);

@@ -21,9 +21,7 @@ namespace {
 
 constexpr const char* ANY_SD = "IFACE_IN_VLV.ANY_SD.B_NAME";
 
-void declare_DRVR_SCALE(AppDecl& app) {
-  SheetDecl& s = app.sheet("DRVR_SCALE");
-
+TC_SHEET(DRVR_SCALE, "speed") {
   // _R10_TASK_2, first: the self-powered actuator is used only with the
   // idle/rated sequence and a forward-acting HP output.
   PassSeq q{RateGroup::R10, 2, 10};
@@ -97,5 +95,3 @@ void declare_DRVR_SCALE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(DRVR_SCALE, "speed", declare_DRVR_SCALE);

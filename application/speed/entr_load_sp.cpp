@@ -26,9 +26,7 @@ constexpr const char* RATED_USED = "DROOP.RATED_USED.MULTIPLY";
 constexpr const char* RPM_RANGE = "RMT_SETPT.RPM_RANGE.MULTIPLY";
 constexpr const char* MAX_LOAD = "IFACE_IN_SPEED.MAX_LOAD.A_NAME";
 
-void declare_ENTR_LOAD_SP(AppDecl& app) {
-  SheetDecl& s = app.sheet("ENTR_LOAD_SP");
-
+TC_SHEET(ENTR_LOAD_SP, "speed") {
   // _R40_TASK_20: the reference has reached the target while no go command is held.
   PassSeq q{RateGroup::R40, 20, 150};
   s.add<And<2>>("ENTR_MTCHD", q, {"ENTR_LOAD_SP.NOT.NOT", "SPDC.SPEED_REF.P_LIM_12"});
@@ -83,5 +81,3 @@ void declare_ENTR_LOAD_SP(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ENTR_LOAD_SP, "speed", declare_ENTR_LOAD_SP);

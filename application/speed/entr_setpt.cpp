@@ -21,9 +21,7 @@ namespace {
 
 constexpr const char* VALUE = "ENTR_SETPT.SAMP_TUNE";
 
-void declare_ENTR_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("ENTR_SETPT");
-
+TC_SHEET(ENTR_SETPT, "speed") {
   // _R160_TASK_91, after the speed setpoint's holds, before SPD_REF's check.
   PassSeq q{RateGroup::R160, 91, 200};
   s.add<OneShot>("IDL_RTD_OS", q, {"IDLE_RTD.IDL_OR_RTD.OR", 0.2, 0});
@@ -88,5 +86,3 @@ void declare_ENTR_SETPT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(ENTR_SETPT, "speed", declare_ENTR_SETPT);

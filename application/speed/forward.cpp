@@ -116,8 +116,7 @@ void declare_FORWARD_80(SheetDecl& s) {
   s.add<ASw>("SW_LAGEM", q, {"FORWARD_EN.EMERGCY_EN.AND", "LAG_EMER.A_NAME", 0.2});
 }
 
-void declare_FORWARD(AppDecl& app) {
-  SheetDecl& s = app.sheet("FORWARD");
+TC_SHEET(FORWARD, "speed") {
   PassSeq q{RateGroup::R40, 19, 100};
 
   s.add<AName>("AI_FW", q, {"AI_MUX.SPD_FEED_FWD_PCT.A_NAME"});
@@ -156,5 +155,3 @@ void declare_FORWARD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(FORWARD, "speed", declare_FORWARD);

@@ -16,8 +16,7 @@ namespace {
 
 constexpr const char* FWRD_CF = "IFACE_IN_LOAD.FWRD_CF.B_NAME";
 
-void declare_FORWARD_EN(AppDecl& app) {
-  SheetDecl& s = app.sheet("FORWARD_EN");
+TC_SHEET(FORWARD_EN, "speed") {
   PassSeq q = PassSeq::after(RateGroup::R40, "FORWARD.SW_DPC_FW");
   s.add<BName>("AI_FLT", q, {"AI_MUX.SPD_FF_FLT.B_NAME"});
 
@@ -74,5 +73,3 @@ void declare_FORWARD_EN(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(FORWARD_EN, "speed", declare_FORWARD_EN);

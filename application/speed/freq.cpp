@@ -12,10 +12,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_FREQ(AppDecl& app) {
-  SheetDecl& s = app.sheet("FREQ");
+TC_SHEET(FREQ, "speed") {
   SheetDecl& load = app.sheet("IFACE_OUT_LOAD");
   constexpr const char* GEN_BRKR = "IFACE_IN_LOAD.GEN_BRKR.B_NAME";
 
@@ -69,7 +66,3 @@ void declare_FREQ(AppDecl& app) {
   s.add<Not>("INHIB_NOT", q, {"INHIB.AND"});
   s.add<Not>("NO_ARM", q, {"CNFG_CHECK.ARM_DISARM.AND"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(FREQ, "speed", declare_FREQ);

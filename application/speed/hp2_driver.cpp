@@ -14,10 +14,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_HP2_DRIVER(AppDecl& app) {
-  SheetDecl& s = app.sheet("HP2_DRIVER");
+TC_SHEET(HP2_DRIVER, "speed") {
   SheetDecl& out = app.sheet("IFACE_OUT_VLV");
   SheetDecl& in_vlv = app.sheet("IFACE_IN_VLV");
   SheetDecl& act = app.sheet("CNFG_ACT").instance("ACT_01");
@@ -55,7 +52,3 @@ void declare_HP2_DRIVER(AppDecl& app) {
   s.add<ASw>("REV_GAIN", q, {"REV_ACTING.B_NAME", 1, -1});
   s.add<ASw>("REV_SP", q, {"REV_ACTING.B_NAME", 100, 0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(HP2_DRIVER, "speed", declare_HP2_DRIVER);

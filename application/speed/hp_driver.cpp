@@ -39,8 +39,7 @@ struct MaxSRateLimit : RateLimit {
   }
 };
 
-void declare_HP_DRIVER(AppDecl& app) {
-  SheetDecl& s = app.sheet("HP_DRIVER");
+TC_SHEET(HP_DRIVER, "speed") {
   SheetDecl& out = app.sheet("IFACE_OUT_VLV");
   SheetDecl& in_vlv = app.sheet("IFACE_IN_VLV");
 
@@ -202,5 +201,3 @@ void declare_HP_DRIVER_comp_ramp(AppDecl& app) {
   s.tunable(ramp.R_SP[0], 0.001, 0.001, 1);
   s.preset(ramp.PREV, 1.0);  // the factor starts at 1 at power-up
 }
-
-TC_REGISTER_SHEET(HP_DRIVER, "speed", declare_HP_DRIVER);

@@ -6,10 +6,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_ACCEL(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_ACCEL");
+TC_SHEET(IFACE_IN_ACCEL, "speed") {
   constexpr const char* SEL_5_PREV = "HP_DRIVER.LSS_SEL_5_Z.ZMINUS1_B";
 
   // _R10_TASK_1: each probe flag right after its failure logic, ...
@@ -75,7 +72,3 @@ void declare_IFACE_IN_ACCEL(AppDecl& app) {
     s.tunable(b.IN, t.init, t.min, t.max);
   }
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_ACCEL, "speed", declare_IFACE_IN_ACCEL);

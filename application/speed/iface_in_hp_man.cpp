@@ -6,11 +6,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_HP_MAN(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_HP_MAN");
-
+TC_SHEET(IFACE_IN_HP_MAN, "speed") {
   // _R10_TASK_11, before the enable logic.
   PassSeq q{RateGroup::R10, 11, 800};
   s.add<BName>("ANY_SD", q, {"SHUTDOWNS.ANY_SD.B_NAME"});
@@ -31,7 +27,3 @@ void declare_IFACE_IN_HP_MAN(AppDecl& app) {
   s.add<BName>("USE_GENSET", q, {"CNFG_CHECK.USE_GEN.B_NAME"});
   man_ramp::declare_commands(s, q);  // of the HP manual demand
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_HP_MAN, "speed", declare_IFACE_IN_HP_MAN);

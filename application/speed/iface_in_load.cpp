@@ -4,10 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_LOAD(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_LOAD");
+TC_SHEET(IFACE_IN_LOAD, "speed") {
   iface::Placer placer(64000);
   // The generator breaker contact, with the shutdown summary (_R10_TASK_7).
   PassSeq& brkr = placer.at(RateGroup::R10, 7);
@@ -19,7 +16,3 @@ void declare_IFACE_IN_LOAD(AppDecl& app) {
   PassSeq early{RateGroup::R160, 99, 60};
   iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_LOAD", placer, {{"HOLD_CHANGES", {.seq = &early}}});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_LOAD, "speed", declare_IFACE_IN_LOAD);

@@ -6,15 +6,8 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_LP_MAN(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_LP_MAN");
+TC_SHEET(IFACE_IN_LP_MAN, "speed") {
   // _R160_TASK_96.
   PassSeq q{RateGroup::R160, 96, 500};
   man_ramp::declare_commands(s, q);  // of the LP manual demand
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_LP_MAN, "speed", declare_IFACE_IN_LP_MAN);

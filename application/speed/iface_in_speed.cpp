@@ -14,8 +14,7 @@ namespace {
 
 using iface::Place;
 
-void declare_IFACE_IN_SPEED(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_SPEED");
+TC_SHEET(IFACE_IN_SPEED, "speed") {
   PassSeq q{RateGroup::R40, 12, 100};
   auto& cmd = s.add<HmiVal<4, 2>>("ANLYZ_RQST", q);
   for (auto& in : cmd.IN) s.named(in);
@@ -109,5 +108,3 @@ void declare_IFACE_IN_SPEED(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_SPEED, "speed", declare_IFACE_IN_SPEED);

@@ -8,10 +8,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_IN_VLV(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_IN_VLV");
+TC_SHEET(IFACE_IN_VLV, "speed") {
   iface::Placer placer(68000);
 
   // The auxiliary controller's output for the speed low-signal select, at the
@@ -46,7 +43,3 @@ void declare_IFACE_IN_VLV(AppDecl& app) {
   s.add<And<2>>("F_DCLP_EXH", slow, {"DCPL_EXH.IN", "IFACE_IN_EXT_DMD.USE_FULL_DECUP.B_NAME"});
   s.add<Not>("NO_STEAM_MAP", slow, {"STEAM_MAP_USED.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_IN_VLV, "speed", declare_IFACE_IN_VLV);

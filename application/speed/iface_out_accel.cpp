@@ -4,11 +4,7 @@
 #include "blocks/texts.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_ACCEL(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_ACCEL");
-
+TC_SHEET(IFACE_OUT_ACCEL, "speed") {
   // _R10_TASK_10, later in the pass, before the valve-demand select.
   PassSeq q{RateGroup::R10, 10, 200};
   s.add<AName>("ACCEL_PID_LSS", q, {"ACCEL_CTRL.ACCEL_DIS_SW.A_SW"});
@@ -20,7 +16,3 @@ void declare_IFACE_OUT_ACCEL(AppDecl& app) {
   mess.text = {"Offline Setpoint", "Isochronous Setpoint"};
   mess.dflt = "Offline Setpoint";
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_ACCEL, "speed", declare_IFACE_OUT_ACCEL);

@@ -5,10 +5,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_LOAD(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_LOAD");
+TC_SHEET(IFACE_OUT_LOAD, "speed") {
   // _R10_TASK_11, before the manual-demand enable logic.
   PassSeq q{RateGroup::R10, 11, 790};
   s.add<BName>("BOTH_BRKRS", q, {"BRKR_LOGIC.BOTH_BRKRS.AND"});
@@ -20,7 +17,3 @@ void declare_IFACE_OUT_LOAD(AppDecl& app) {
                        {{"BRKRS_OPEN", {.task_fn = 32}}, {"SPD_CTRL", {.task_fn = 32}}});
   s.add<Not>("NOT_BOTH_BRKRS", placer.at(RateGroup::R10, 32), {"BOTH_BRKRS.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_LOAD, "speed", declare_IFACE_OUT_LOAD);

@@ -4,10 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_MAN(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_MAN");
+TC_SHEET(IFACE_OUT_MAN, "speed") {
   // _R10_TASK_11, with the enable latch.
   PassSeq q{RateGroup::R10, 11, 820};
   s.add<BName>("ENABLED", q, {"MAN_ENBL.ENABLED.LATCH_R"});
@@ -18,7 +15,3 @@ void declare_IFACE_OUT_MAN(AppDecl& app) {
   q = {RateGroup::R160, 103, 3100};
   s.add<IName>("DIS_TIMEOUT", q, {"MAN_ENBL.DLY_NOMOV.R_TIME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_MAN, "speed", declare_IFACE_OUT_MAN);

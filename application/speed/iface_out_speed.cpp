@@ -14,10 +14,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_SPEED(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_SPEED");
+TC_SHEET(IFACE_OUT_SPEED, "speed") {
   iface::Placer placer(62000);
 
   // The tuner's alarm word, or a test word while the test switch is set.
@@ -62,7 +59,3 @@ void declare_IFACE_OUT_SPEED(AppDecl& app) {
                      {"OFFLINE_DYN.B_NAME", "ONLINE_DYN.B_NAME", "ONLINE_DYN_CURV.B_NAME", "ONLINE_DYN_RATLIM.B_NAME",
                       "USING_OPTIDYN.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_SPEED, "speed", declare_IFACE_OUT_SPEED);

@@ -7,10 +7,7 @@
 #include "blocks/texts.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_IFACE_OUT_VLV(AppDecl& app) {
-  SheetDecl& s = app.sheet("IFACE_OUT_VLV");
+TC_SHEET(IFACE_OUT_VLV, "speed") {
   iface::Placer placer(70000);
   iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_VLV", placer);
 
@@ -39,7 +36,3 @@ void declare_IFACE_OUT_VLV(AppDecl& app) {
   s.add<SName>("LP_VLV_LIMITER_SEQ", slow, {"V2_LIMITER_SEQ.B_TO_STR"});
   s.add<SName>("VLV_LIMITER_SEQ", slow, {"V1_LIMITER_SEQ.B_TO_STR"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(IFACE_OUT_VLV, "speed", declare_IFACE_OUT_VLV);

@@ -31,9 +31,7 @@ constexpr const char* NOT_OK = "NOT_OK.NOT";
 constexpr const char* MOVED = "SPDC.MV_REF.OR";
 constexpr const char* MIN_LOAD_REACHED = "SPDC.Z_MN_LD.ZMINUS1_B";
 
-void declare_LOAD(AppDecl& app) {
-  SheetDecl& s = app.sheet("LOAD");
-
+TC_SHEET(LOAD, "speed") {
   // _R160_TASK_115, at its end: the leaving conditions of the synchronising
   // step, around the minimum-load flags they read.
   PassSeq q{RateGroup::R160, 115, 850};
@@ -83,5 +81,3 @@ void declare_LOAD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(LOAD, "speed", declare_LOAD);

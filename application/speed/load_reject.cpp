@@ -13,10 +13,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_LOAD_REJECT(AppDecl& app) {
-  SheetDecl& s = app.sheet("LOAD_REJECT");
+TC_SHEET(LOAD_REJECT, "speed") {
   SheetDecl& out_speed = app.sheet("IFACE_OUT_SPEED");
   constexpr const char* GEN_SET = "IFACE_IN_SPEED.GEN_SET.B_NAME";
   constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
@@ -76,7 +73,3 @@ void declare_LOAD_REJECT(AppDecl& app) {
   s.add<BName>("ACCEL_ENAB", q, {"CNFG_OPERATE.USE_ACCEL_DETECT.B_NAME"});
   s.add<ACompare>("CP_SPEED", q, {SPEED, "CNFG_SETPT.MIN_GOV.A_NAME", -50});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(LOAD_REJECT, "speed", declare_LOAD_REJECT);

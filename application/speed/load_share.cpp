@@ -26,8 +26,7 @@ namespace {
 // configured; they keep their values otherwise.
 constexpr const char* SYNC_LDSHR = "CNFG_CHECK.SYNC_LDSHR.OR";
 
-void declare_LOAD_SHARE(AppDecl& app) {
-  SheetDecl& s = app.sheet("LOAD_SHARE");
+TC_SHEET(LOAD_SHARE, "speed") {
   SheetDecl& out = app.sheet("IFACE_OUT_LOAD");
 
   // _R160_TASK_99, after the synchronizer's configuration flags.
@@ -102,5 +101,3 @@ void declare_LOAD_SHARE(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(LOAD_SHARE, "speed", declare_LOAD_SHARE);

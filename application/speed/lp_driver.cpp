@@ -17,10 +17,7 @@
 #include "blocks/unit_delay.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_LP_DRIVER(AppDecl& app) {
-  SheetDecl& s = app.sheet("LP_DRIVER");
+TC_SHEET(LP_DRIVER, "speed") {
   SheetDecl& out = app.sheet("IFACE_OUT_VLV");
   SheetDecl& in_vlv = app.sheet("IFACE_IN_VLV");
   SheetDecl& act = app.sheet("CNFG_ACT").instance("ACT_01");
@@ -115,7 +112,3 @@ void declare_LP_DRIVER(AppDecl& app) {
   s.add<AMin<2>>("MAX_VLV", q, {"IFACE_IN_RATIO.LP_MAX_LIFT.A_NAME", 100});
   s.add<Or<1>>("OR_USED", q, {"IFACE_IN_VLV.LP_USED.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(LP_DRIVER, "speed", declare_LP_DRIVER);

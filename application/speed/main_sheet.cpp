@@ -4,16 +4,8 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_MAIN(AppDecl& app) {
-  SheetDecl& s = app.sheet("MAIN");
-
+TC_SHEET(MAIN, "speed") {
   // At the start of _R160_TASK_118, after the manual ramps' settings.
   PassSeq q{RateGroup::R160, 118, 120};
   settings::real(s, q, "E_D_PLS", 0.3, 0, 2);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(MAIN, "speed", declare_MAIN);

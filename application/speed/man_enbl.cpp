@@ -14,11 +14,7 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_MAN_ENBL(AppDecl& app) {
-  SheetDecl& s = app.sheet("MAN_ENBL");
-
+TC_SHEET(MAN_ENBL, "speed") {
   // _R10_TASK_11: disable conditions and the latch (the latch's copy into
   // IFACE_OUT_MAN follows at 820).
   PassSeq q{RateGroup::R10, 11, 810};
@@ -66,7 +62,3 @@ void declare_MAN_ENBL(AppDecl& app) {
   auto& off = s.add<OneShot>("SH_OFF", q, {"DLY_NOMOV.DELAY", 1.0});
   s.tunable(off.RST, false);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(MAN_ENBL, "speed", declare_MAN_ENBL);

@@ -55,9 +55,7 @@ void level_check(SheetDecl& s, PassSeq& q, int n) {
   if (n == 2) s.add<And<2>>("SP2_MINERR", q, {"SP2_MN_CHK.A_COMPARE", USE_MPU2});
 }
 
-void declare_MPU(AppDecl& app) {
-  SheetDecl& s = app.sheet("MPU");
-
+TC_SHEET(MPU, "speed") {
   // _R10_TASK_2, first: start-up clamp, probe values, selection; the selected
   // speed is also published to the start sequence.
   PassSeq q{RateGroup::R10, 2, 100};
@@ -113,5 +111,3 @@ void declare_MPU(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MPU, "speed", declare_MPU);

@@ -58,9 +58,7 @@ void start_override(SheetDecl& s, PassSeq& q, int n) {
   s.add<And<2>>("EN_OVRD_" + d, q, {"OVRD_ON_" + d + ".OR", "N_TIME_1.NOT"});
 }
 
-void declare_MPU_OVRD(AppDecl& app) {
-  SheetDecl& s = app.sheet("MPU_OVRD");
-
+TC_SHEET(MPU_OVRD, "speed") {
   // _R10_TASK_1: probe 1 right after speed channel 1 (key 100) ...
   PassSeq q{RateGroup::R10, 1, 110};
   s.add<Or<4>>("OVRD1_OR", q, {"OVRD_MPU_1.B_SW", "DLY_CTRL1.DELAY", PWR_UP, SELFPWR_PREV});
@@ -126,5 +124,3 @@ void declare_MPU_OVRD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(MPU_OVRD, "speed", declare_MPU_OVRD);

@@ -34,8 +34,7 @@ struct BSwInvNc {
 constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
 constexpr const char* TEST_EN = "IFACE_OUT_SPEED.OSPD_TEST_EN.B_NAME";
 
-void declare_OSPD(AppDecl& app) {
-  SheetDecl& s = app.sheet("OSPD");
+TC_SHEET(OSPD, "speed") {
   SheetDecl& out = app.sheet("IFACE_OUT_SPEED");
 
   // _R10_TASK_2, after the selected speed is published and before the
@@ -108,5 +107,3 @@ void declare_OSPD(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(OSPD, "speed", declare_OSPD);

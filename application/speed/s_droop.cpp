@@ -3,10 +3,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_S_DROOP(AppDecl& app) {
-  SheetDecl& s = app.sheet("S_DROOP");
+TC_SHEET(S_DROOP, "speed") {
   // _R160_TASK_57, after the droop scale.
   PassSeq q{RateGroup::R160, 57, 1290};
   s.add<AName>("S1", q, {"DROOP_SEL.DROOP_SETPOINT.RAMP"});
@@ -15,7 +12,3 @@ void declare_S_DROOP(AppDecl& app) {
   auto& mw = s.add<BName>("S5", q);
   s.constant(mw.IN, 0);
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(S_DROOP, "speed", declare_S_DROOP);

@@ -4,11 +4,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_S_MPU_OVRD(AppDecl& app) {
-  SheetDecl& s = app.sheet("S_MPU_OVRD");
-
+TC_SHEET(S_MPU_OVRD, "speed") {
   // _R10_TASK_10: right after the self-powered actuator override.
   PassSeq q = PassSeq::after(RateGroup::R10, "MPU_OVRD.SELFPWRED");
   s.add<BName>("S3", q, {"MPU_OVRD.OVRD1_OR.OR"});
@@ -22,7 +18,3 @@ void declare_S_MPU_OVRD(AppDecl& app) {
   q = {RateGroup::R160, 137, 10};
   s.add<BName>("S4", q, {"MPU_OVRD.MPU2_OVRD.B_SW"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(S_MPU_OVRD, "speed", declare_S_MPU_OVRD);

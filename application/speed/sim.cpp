@@ -69,9 +69,7 @@ const char* const kInputs[XferToSim::kInputs] = {
     "IFACE_OUT_LOAD.FREQ_ARMD.B_NAME",
 };
 
-void declare_SIM(AppDecl& app) {
-  SheetDecl& s = app.sheet("SIM");
-
+TC_SHEET(SIM, "speed") {
   // 10 ms, with the simulator's lags (_R10_TASK_30): breakers and trip.
   PassSeq fast{RateGroup::R10, 30, 3000};
   auto& gen = s.add<Or<2>>("GEN", fast, {"BI_MUX.GEN_BRKR_CONT.B_NAME"});
@@ -114,5 +112,3 @@ XferToSim* xfer_to_sim_block() {
   const auto it = app->pins.find("SIM.XFER_TO_SIM.TIME_OUT_1");
   return it == app->pins.end() ? nullptr : block_object<XferToSim>(*it->second.first);
 }
-
-TC_REGISTER_SHEET(SIM, "speed", declare_SIM);

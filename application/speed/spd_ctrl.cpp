@@ -130,9 +130,7 @@ void declare_SPD_CTRL_tuning(SheetDecl& s) {
   s.wire(resp.NC, "IFACE_IN_SPEED.OPID_RESP_TM.A_NAME");
 }
 
-void declare_SPD_CTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_CTRL");
-
+TC_SHEET(SPD_CTRL, "speed") {
   // _R10_TASK_10, after the dynamics selection: the gains in use, the curves
   // on line and the single off-line set otherwise.
   PassSeq q{RateGroup::R10, 10, 150};
@@ -334,5 +332,3 @@ void declare_SPD_CTRL_autotune(AppDecl& app) {
                .droop_in_use = "IFACE_IN_SPEED.DROOP_CTRL.B_NAME"},
               {.fast = {RateGroup::R10, 36, 100}, .r40 = {RateGroup::R40, 18, 100}, .r160 = {RateGroup::R160, 174, 250}});
 }
-
-TC_REGISTER_SHEET(SPD_CTRL, "speed", declare_SPD_CTRL);

@@ -24,9 +24,7 @@ void gain(SheetDecl& s, PassSeq& q, const char* name, double init, double lo, do
                     {.enter = SHIFT_KEY, .lo = lo, .hi = hi, .load = load, .value = value});
 }
 
-void declare_SPD_DYN(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_DYN");
-
+TC_SHEET(SPD_DYN, "speed") {
   // _R10_TASK_10, before the gain selection of the speed controller.
   PassSeq q{RateGroup::R10, 10, 140};
   auto& gt = s.add<ACompare>("SPD_GT_MIN", q, {"MPU.TURB_SPD.A_NAME", "CMPR_ONL_LVL.SAMP_TUNE"});
@@ -81,5 +79,3 @@ void declare_SPD_DYN(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPD_DYN, "speed", declare_SPD_DYN);

@@ -34,9 +34,7 @@ void point(SheetDecl& s, PassSeq& q, const char* name, double init, double min, 
                      .enter_as = settings::Enter::saved});
 }
 
-void declare_SPD_GAINS(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_GAINS");
-
+TC_SHEET(SPD_GAINS, "speed") {
   // _R40_TASK_16, after the speed setpoint: the accept commands first, then
   // the points and the curves.
   PassSeq q{RateGroup::R40, 16, 400};
@@ -133,5 +131,3 @@ void declare_SPD_GAINS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPD_GAINS, "speed", declare_SPD_GAINS);

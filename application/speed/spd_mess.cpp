@@ -18,8 +18,7 @@ constexpr const char* RMT_KW_ACTIVE = "IFACE_OUT_SPEED.RMT_KW_ACTIVE.B_NAME";
 constexpr const char* RMT_KW_ENABLED = "IFACE_OUT_SPEED.RMT_KW_ENABLED.B_NAME";
 constexpr const char* FF_ENABLED = "FORWARD_EN.ENABLED.LATCH_R";
 
-void declare_SPD_MESS(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_MESS");
+TC_SHEET(SPD_MESS, "speed") {
   // _R160_TASK_135.
   PassSeq q{RateGroup::R160, 135, 60000};
 
@@ -78,5 +77,3 @@ void declare_SPD_MESS(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPD_MESS, "speed", declare_SPD_MESS);

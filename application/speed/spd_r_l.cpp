@@ -32,8 +32,7 @@ void contact(SheetDecl& s, PassSeq& q, const char* dly, const char* inv, const c
   s.add<OneShot>(pulse, q, {std::string(dly) + ".DELAY", 0.1, 0});
 }
 
-void declare_SPD_R_L(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_R_L");
+TC_SHEET(SPD_R_L, "speed") {
   SheetDecl& in = app.sheet("IFACE_IN_SPEED");
 
   // _R80_TASK_27, after the speed setpoint's window test and lags, before the
@@ -99,5 +98,3 @@ void declare_SPD_R_L(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPD_R_L, "speed", declare_SPD_R_L);

@@ -13,11 +13,7 @@
 #include "blocks/select.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SPD_REF(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_REF");
-
+TC_SHEET(SPD_REF, "speed") {
   // _R40_TASK_9, after SPDC's reference conditions: the setback hold
   // command, the term it holds, and (after the setback target) the
   // minimum-load setpoint.
@@ -52,7 +48,3 @@ void declare_SPD_REF(AppDecl& app) {
   q = {RateGroup::R160, 115, 900};
   s.add<BName>("USE_MINLD", q, {"IFACE_IN_SPEED.USE_MIN_LOAD.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SPD_REF, "speed", declare_SPD_REF);

@@ -22,9 +22,7 @@ constexpr const char* SPEED = "IFACE_IN_SPEED.SPEED.A_NAME";
 constexpr const char* MAX_GOV = "IFACE_IN_SPEED.MAX_GOV.A_NAME";
 constexpr const char* GEN_SET = "IFACE_IN_SPEED.GEN_SET.B_NAME";
 
-void declare_SPD_SETPT(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPD_SETPT");
-
+TC_SHEET(SPD_SETPT, "speed") {
   // _R80_TASK_27, before the raise/lower commands: the window test and the
   // tracking value come before the lags.
   PassSeq q{RateGroup::R80, 27, 10};
@@ -90,5 +88,3 @@ void declare_SPD_SETPT(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPD_SETPT, "speed", declare_SPD_SETPT);

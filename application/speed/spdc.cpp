@@ -47,8 +47,7 @@ void declare_targets(SheetDecl& s);
 void declare_levels(SheetDecl& s);
 void declare_mode_chart(SheetDecl& s);
 
-void declare_SPDC(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPDC");
+TC_SHEET(SPDC, "speed") {
   SheetDecl& out = app.sheet("IFACE_OUT_SPEED");
   PassSeq q{RateGroup::R40, 20, 100};
 
@@ -756,5 +755,3 @@ void declare_mode_chart(SheetDecl& s) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPDC, "speed", declare_SPDC);

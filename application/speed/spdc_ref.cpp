@@ -3,15 +3,8 @@
 #include "blocks/logic.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SPDC_REF(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPDC_REF");
+TC_SHEET(SPDC_REF, "speed") {
   // _R160_TASK_115, right after SPD_REF.USE_MINLD.
   PassSeq q{RateGroup::R160, 115, 910};
   s.add<Not>("N_MINLOAD", q, {"SPD_REF.USE_MINLD.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SPDC_REF, "speed", declare_SPDC_REF);

@@ -107,8 +107,7 @@ void scales_part(SheetDecl& s) {
   s.add<IToAnN<1>>("TURBINE_TYPE", q, {"IFACE_IN_RATIO.TURBINE_TYPE.I_NAME"});
 }
 
-void declare_SPEED_SIM(AppDecl& app) {
-  SheetDecl& s = app.sheet("SPEED_SIM");
+TC_SHEET(SPEED_SIM, "speed") {
   fast_part(s);
   enable_part(s);
   scales_part(s);
@@ -132,5 +131,3 @@ void declare_SPEED_SIM(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SPEED_SIM, "speed", declare_SPEED_SIM);

@@ -4,16 +4,9 @@
 #include "blocks/timers.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SUNCH_SEL(AppDecl& app) {
-  SheetDecl& s = app.sheet("SUNCH_SEL");
+TC_SHEET(SUNCH_SEL, "speed") {
   // _R40_TASK_9, between the speed setpoint's sampled speed and its setback
   // term: four 40 ms passes.
   PassSeq q{RateGroup::R40, 9, 520};
   s.add<OneShot>("SH_HDL", q, {"SYNC_SEL.FLT_HOLD.B_SW", 0.16, 0});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SUNCH_SEL, "speed", declare_SUNCH_SEL);

@@ -13,10 +13,7 @@
 #include "blocks/names.h"
 #include "executive/registry.h"
 
-namespace {
-
-void declare_SYNC(AppDecl& app) {
-  SheetDecl& s = app.sheet("SYNC");
+TC_SHEET(SYNC, "speed") {
   constexpr const char* REMOTE = "REMOTE.REMOTE.B_NAME";
   constexpr const char* Z01 = "SPDC.Z01_STEP.SFC_STEP";
   constexpr const char* BOTH_BRKRS = "IFACE_OUT_LOAD.BOTH_BRKRS.B_NAME";
@@ -67,7 +64,3 @@ void declare_SYNC(AppDecl& app) {
   s.add<BName>("SYNC_CF", q, {"CNFG_CHECK.SYNC_LDSHR.OR"});
   s.add<Not>("NO_SYNC", q, {"SYNC_CF.B_NAME"});
 }
-
-}  // namespace
-
-TC_REGISTER_SHEET(SYNC, "speed", declare_SYNC);

@@ -9,9 +9,7 @@ namespace {
 
 constexpr const char* USE_SYNC = "CNFG_CHECK.USE_SYNC.B_NAME";
 
-void declare_SYNC_SEL(AppDecl& app) {
-  SheetDecl& s = app.sheet("SYNC_SEL");
-
+TC_SHEET(SYNC_SEL, "speed") {
   // _R40_TASK_9, before the hold pulse of a failed input.
   PassSeq q{RateGroup::R40, 9, 515};
   s.add<BSw>("FLT_HOLD", q, {USE_SYNC, "AI_MUX.SYNC_PV_FLT.B_NAME", "AI_MUX.SYNCLS_PV_FLT.B_NAME"});
@@ -34,5 +32,3 @@ void declare_SYNC_SEL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(SYNC_SEL, "speed", declare_SYNC_SEL);

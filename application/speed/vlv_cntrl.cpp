@@ -27,9 +27,7 @@ void holders(SheetDecl& s, PassSeq& q, const std::string& v, const char* limiter
   s.add<BName>(v + "_RAT_LIM_CNTRL", q, {v + "_RL_CNTRL.AND"});
 }
 
-void declare_VLV_CNTRL(AppDecl& app) {
-  SheetDecl& s = app.sheet("VLV_CNTRL");
-
+TC_SHEET(VLV_CNTRL, "speed") {
   // _R160_TASK_137, last lines: the two copies first, the rest of the sheet
   // after them in the same pass.
   PassSeq q{RateGroup::R160, 137, 9000};
@@ -50,5 +48,3 @@ void declare_VLV_CNTRL(AppDecl& app) {
 }
 
 }  // namespace
-
-TC_REGISTER_SHEET(VLV_CNTRL, "speed", declare_VLV_CNTRL);
