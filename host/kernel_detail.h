@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/kernel.h"
+#include "host/kernel_watch.h"
 
 namespace host::detail {
 
@@ -142,8 +143,9 @@ struct Kernel {
   bool cpu_clock_set = false;
   // The CPU thread's doorbell, rung (under the mutex, ring_cpu) whenever it may
   // have something to do: the token went to a task or to the clock, the clock's
-  // due time moved, manual ticks were asked for. The CPU thread waits on it in
-  // one system call, a timed wait for the clock's next due time while idle.
+  // due time moved, manual ticks were asked for. The count tells a ring from
+  // another wake-up; a ring while the CPU thread sleeps wakes its wait
+  // (host/kernel_watch.h), a timed wait for the clock's next due time while idle.
   std::atomic<std::uint32_t> cpu_bell{0};
   bool cpu_asleep = false;  // the CPU thread sleeps on the bell (a ring must wake it)
   // The CPU thread's waits (spinning or asleep), in wall time: when the current

@@ -157,6 +157,7 @@ Task* holding_task() {
 
 void cpu_main() {
   init_native();
+  watch_on_cpu_thread();
   Kernel& k = kernel();
   k.cpu_running.store(true, std::memory_order_release);
   k.cpu_running.notify_one();

@@ -1,5 +1,4 @@
 // The run token: who executes on the emulated CPU, and when it changes hands.
-#include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -395,7 +394,7 @@ void ring_cpu() {
   Kernel& k = kernel();
   count_wake();
   k.cpu_bell.fetch_add(1, std::memory_order_release);
-  if (k.cpu_asleep) syscall(SYS_futex, &k.cpu_bell, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+  if (k.cpu_asleep) watch_ring();
 }
 
 namespace {
@@ -434,25 +433,21 @@ bool wait_on(Lock& lk, std::condition_variable& cv, std::int64_t until_ns) {
   });
 }
 
-// The CPU thread's own wait sleeps on its doorbell, a futex word: one system
-// call, which also ends at the clock's due time. A condition variable would
-// cost a second one per wait (its wake-up takes the mutex back as contended,
-// so that the next unlock makes a system call to wake nobody).
+// The CPU thread's own wait sleeps in one system call, which ends at the
+// clock's due time, at a ring of its doorbell or at news of a socket its tasks
+// poll (host/kernel_watch.h). A condition variable would cost a second one per
+// wait (its wake-up takes the mutex back as contended, so that the next unlock
+// makes a system call to wake nobody).
 bool cpu_wait(Lock& lk, std::int64_t until_ns) {
   Kernel& k = kernel();
   k.cpu_wait_since_ns = steady_ns();
   const bool woken = spin_then_sleep(lk, until_ns, [&](std::int64_t until) {
     const std::uint32_t bell = k.cpu_bell.load(std::memory_order_relaxed);
-    timespec ts{};
-    if (until != INT64_MAX) {
-      ts.tv_sec = static_cast<time_t>(until / 1'000'000'000);
-      ts.tv_nsec = static_cast<long>(until % 1'000'000'000);
-    }
+    // Rung from here on, the bell ends the sleep: a ring is made under the
+    // mutex, and one made before this point has changed `bell` already.
     k.cpu_asleep = true;
     lk.unlock();
-    // An absolute time on the monotonic clock, which the steady clock reads.
-    syscall(SYS_futex, &k.cpu_bell, FUTEX_WAIT_BITSET_PRIVATE, bell, until == INT64_MAX ? nullptr : &ts, nullptr,
-            FUTEX_BITSET_MATCH_ANY);
+    watch_sleep(until);
     lk.lock();
     k.cpu_asleep = false;
     return k.cpu_bell.load(std::memory_order_relaxed) != bell;

@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "host/kernel.h"
+#include "host/kernel_watch.h"
 
 namespace host {
 
@@ -64,7 +65,22 @@ int io_result(ssize_t n) {
 
 int new_socket(int type) {
   ignore_sigpipe();
-  return ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  detail::watch_forget(fd);
+  return fd;
+}
+
+// A look at whether something waits to be read on `fd` (or a connection to be
+// taken): 1 yes, 0 no, -1 failed. On the CPU thread, a socket known to be
+// quiet is answered without asking the host (host/kernel_watch.h).
+int look_readable(int fd) {
+  if (detail::watch_quiet(fd)) return 0;
+  pollfd p{fd, POLLIN, 0};
+  const int r = ::poll(&p, 1, 0);
+  if (r < 0) return -1;
+  if (r > 0 && (p.revents & POLLNVAL)) return -1;
+  if (r == 0) detail::watch_found_empty(fd);
+  return r > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -132,10 +148,15 @@ void net_reset() {
 
 int net_udp_socket() { return new_socket(SOCK_DGRAM); }
 int net_tcp_socket() { return new_socket(SOCK_STREAM); }
-int net_close(int fd) { return fd < 0 ? -1 : ::close(fd); }
+int net_close(int fd) {
+  if (fd < 0) return -1;
+  detail::watch_forget(fd);
+  return ::close(fd);
+}
 
 int net_reset_close(int fd) {
   if (fd < 0) return -1;
+  detail::watch_forget(fd);
   const linger l{1, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
   ::shutdown(fd, SHUT_RDWR);
@@ -203,14 +224,14 @@ int net_accept(int fd, NetAddr* peer) {
   // Listeners are polled every few milliseconds and mostly find nobody. The
   // host's accept builds a whole socket before it finds the queue empty; a look
   // at the queue first costs a fraction of that.
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 0) == 0) {
+  if (look_readable(fd) == 0) {
     errno = EAGAIN;
     return -1;
   }
   sockaddr_in s{};
   socklen_t n = sizeof s;
   const int c = ::accept4(fd, reinterpret_cast<sockaddr*>(&s), &n, SOCK_CLOEXEC);
+  detail::watch_forget(c);
   if (c < 0) return (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? -1 : -2;
   if (peer) *peer = from_sockaddr(s);
   return c;
@@ -265,13 +286,7 @@ int net_bytes_waiting(int fd) {
   return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
 }
 
-int net_readable(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  const int r = ::poll(&p, 1, 0);
-  if (r < 0) return -1;
-  if (r > 0 && (p.revents & POLLNVAL)) return -1;
-  return r > 0 ? 1 : 0;
-}
+int net_readable(int fd) { return look_readable(fd); }
 
 int net_mcast_membership(int fd, std::uint32_t group, std::uint32_t interface_addr, bool join) {
   if (!is_loopback(interface_addr)) {
