@@ -8,8 +8,10 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include "application/common/kept_text.h"
 #include "blocks/condition_action.h"
 #include "blocks/start_hold.h"
 #include "executive/registry.h"
@@ -20,6 +22,42 @@ namespace {
 
 constexpr const char* B00 = "SPDC.B00_STEP.SFC_STEP";
 constexpr const char* B02 = "SPDC.B02_STEP.SFC_STEP";
+
+// The rows of the two steps of a process controller's mode (`x`: "AUX",
+// "INL", "EXH"): Bnn, and Bnn+1 entered from it when the controller's remote
+// setpoint is enabled and left when it is no longer. Each step leaves on a
+// stop, for remote speed or cascade control, for B00 when the controller is
+// deactivated, and for the modes of the two other controllers (`other_1`,
+// `other_2`).
+void controller_steps(std::vector<Row>& rows, int first_step, const std::string& x, const std::string& other_1,
+                      const std::string& other_2) {
+  using kept_text::kept;
+  const char* remote_enabled = kept("IFACE_OUT_" + x + ".RMT_" + x + "_ENABLED.B_NAME");
+  const char* remote_not_enabled = kept(std::string("!") + remote_enabled);
+  const char* remote_inhibited = kept("RMT_" + x + "_EN.R" + x + "_IH.LATCH1");
+  const char* deactivated = kept(x + "_ACTIVE.DSBL_ENTER.AND");
+  const char* on_1 = kept(other_1 + " on");
+  const char* barred_1 = kept(other_1 + " barred");
+  const char* on_2 = kept(other_2 + " on");
+  const char* barred_2 = kept(other_2 + " barred");
+  for (int step = first_step; step < first_step + 2; ++step) {
+    const bool remote = step > first_step;
+    const std::string step_name = (step < 10 ? "B0" : "B") + std::to_string(step);
+    const auto name = [&](int k) { return kept(step_name + "_C" + std::to_string(k)); };
+    rows.push_back({name(1), {"stop", "inhibit"}, {"RST_1"}});
+    rows.push_back({name(2), {"remote speed on"}, {"remote speed barred"}});
+    rows.push_back({name(3), {"cascade on"}, {"cascade barred"}});
+    if (remote) {
+      rows.push_back({name(4), {deactivated}, {B00}});
+      rows.push_back({name(5), {remote_not_enabled}, {}});
+    } else {
+      rows.push_back({name(4), {remote_enabled}, {remote_inhibited}});
+      rows.push_back({name(5), {deactivated}, {B00}});
+    }
+    rows.push_back({name(6), {on_1, "IN_2"}, {barred_1}});
+    rows.push_back({name(7), {on_2, "IN_2"}, {barred_2}});
+  }
+}
 
 }  // namespace
 
@@ -46,84 +84,42 @@ const std::vector<Row>& rows() {
   // Steps B01 ... B09 leave for B00 first on a start not complete or a
   // controlled stop; entering a mode from B00 is held back by them too
   // (except the exhaust mode).
-  static const std::vector<Row> table = {
-      {"B00_C1", {"remote speed on", "IN_2"}, {"RST_1", "inhibit", "remote speed barred", "stop"}},
-      {"B00_C2", {"cascade on", "IN_2"}, {"stop", "inhibit", "cascade barred"}},
-      {"B00_C3", {"auxiliary on"}, {"auxiliary barred", "inhibit", "stop"}},
-      {"B00_C4", {"inlet on"}, {"inlet barred", "inhibit", "stop"}},
-      {"B00_C5", {"exhaust on", "IN_2"}, {"exhaust barred"}},
+  static const std::vector<Row> table = [] {
+    std::vector<Row> rows = {
+        {"B00_C1", {"remote speed on", "IN_2"}, {"RST_1", "inhibit", "remote speed barred", "stop"}},
+        {"B00_C2", {"cascade on", "IN_2"}, {"stop", "inhibit", "cascade barred"}},
+        {"B00_C3", {"auxiliary on"}, {"auxiliary barred", "inhibit", "stop"}},
+        {"B00_C4", {"inlet on"}, {"inlet barred", "inhibit", "stop"}},
+        {"B00_C5", {"exhaust on", "IN_2"}, {"exhaust barred"}},
 
-      {"B01_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B01_C2", {"auxiliary on", "IN_2", "IN_3"}, {"auxiliary barred"}},
-      {"B01_C3", {"cascade on", "IN_2"}, {"RST_1", "cascade barred"}},
-      {"B01_C4", {"RMT_ENBL.DISABLED.NOT", "RMT_ENBL.RMT_SP_INH.LATCH1"}, {"remote speed on"}},
-      {"B01_C5", {"inlet on", "IN_2", "IN_3"}, {"inlet barred"}},
-      {"B01_C6", {"exhaust on", "IN_2"}, {"exhaust barred"}},
+        {"B01_C1", {"stop", "inhibit"}, {"RST_1"}},
+        {"B01_C2", {"auxiliary on", "IN_2", "IN_3"}, {"auxiliary barred"}},
+        {"B01_C3", {"cascade on", "IN_2"}, {"RST_1", "cascade barred"}},
+        {"B01_C4", {"RMT_ENBL.DISABLED.NOT", "RMT_ENBL.RMT_SP_INH.LATCH1"}, {"remote speed on"}},
+        {"B01_C5", {"inlet on", "IN_2", "IN_3"}, {"inlet barred"}},
+        {"B01_C6", {"exhaust on", "IN_2"}, {"exhaust barred"}},
 
-      {"B02_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B02_C2", {"remote speed on", "IN_2"}, {"RST_1", "remote speed barred"}},
-      {"B02_C3", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
-      {"B02_C4", {"IFACE_OUT_CASC.RMT_CAS_EN.B_NAME", "IN_2"}, {"RST_1", "RST_2", "RMT_CAS_EN.RCASC_IH.LATCH1"}},
-      {"B02_C5", {"CASC_ENBL.DISABLED.NOT", "CASC_ENBL.INHIBITED.LATCH1"}, {B00}},
-      {"B02_C6", {"inlet on", "IN_2"}, {"inlet barred"}},
-      {"B02_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
+        {"B02_C1", {"stop", "inhibit"}, {"RST_1"}},
+        {"B02_C2", {"remote speed on", "IN_2"}, {"RST_1", "remote speed barred"}},
+        {"B02_C3", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
+        {"B02_C4", {"IFACE_OUT_CASC.RMT_CAS_EN.B_NAME", "IN_2"}, {"RST_1", "RST_2", "RMT_CAS_EN.RCASC_IH.LATCH1"}},
+        {"B02_C5", {"CASC_ENBL.DISABLED.NOT", "CASC_ENBL.INHIBITED.LATCH1"}, {B00}},
+        {"B02_C6", {"inlet on", "IN_2"}, {"inlet barred"}},
+        {"B02_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
 
-      {"B03_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B03_C2", {"remote speed on", "IN_2"}, {"RST_1", "remote speed barred"}},
-      {"B03_C3", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
-      {"B03_C4", {"CASC_ENBL.DISABLED.NOT", "CASC_ENBL.INHIBITED.LATCH1"}, {B00, B02}},
-      {"B03_C5", {"!IFACE_OUT_CASC.RMT_CAS_EN.B_NAME", "IN_2-"}, {B02}},
-      {"B03_C6", {"inlet on", "IN_2"}, {"inlet barred"}},
-      {"B03_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
-
-      {"B04_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B04_C2", {"remote speed on"}, {"remote speed barred"}},
-      {"B04_C3", {"cascade on"}, {"cascade barred"}},
-      {"B04_C4", {"IFACE_OUT_AUX.RMT_AUX_ENABLED.B_NAME"}, {"RMT_AUX_EN.RAUX_IH.LATCH1"}},
-      {"B04_C5", {"AUX_ACTIVE.DSBL_ENTER.AND"}, {B00}},
-      {"B04_C6", {"inlet on", "IN_2"}, {"inlet barred"}},
-      {"B04_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
-
-      {"B05_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B05_C2", {"remote speed on"}, {"remote speed barred"}},
-      {"B05_C3", {"cascade on"}, {"cascade barred"}},
-      {"B05_C4", {"AUX_ACTIVE.DSBL_ENTER.AND"}, {B00}},
-      {"B05_C5", {"!IFACE_OUT_AUX.RMT_AUX_ENABLED.B_NAME"}, {}},
-      {"B05_C6", {"inlet on", "IN_2"}, {"inlet barred"}},
-      {"B05_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
-
-      {"B06_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B06_C2", {"remote speed on"}, {"remote speed barred"}},
-      {"B06_C3", {"cascade on"}, {"cascade barred"}},
-      {"B06_C4", {"IFACE_OUT_INL.RMT_INL_ENABLED.B_NAME"}, {"RMT_INL_EN.RINL_IH.LATCH1"}},
-      {"B06_C5", {"INL_ACTIVE.DSBL_ENTER.AND"}, {B00}},
-      {"B06_C6", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
-      {"B06_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
-
-      {"B07_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B07_C2", {"remote speed on"}, {"remote speed barred"}},
-      {"B07_C3", {"cascade on"}, {"cascade barred"}},
-      {"B07_C4", {"INL_ACTIVE.DSBL_ENTER.AND"}, {B00}},
-      {"B07_C5", {"!IFACE_OUT_INL.RMT_INL_ENABLED.B_NAME"}, {}},
-      {"B07_C6", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
-      {"B07_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
-
-      {"B08_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B08_C2", {"remote speed on"}, {"remote speed barred"}},
-      {"B08_C3", {"cascade on"}, {"cascade barred"}},
-      {"B08_C4", {"IFACE_OUT_EXH.RMT_EXH_ENABLED.B_NAME"}, {"RMT_EXH_EN.REXH_IH.LATCH1"}},
-      {"B08_C5", {"EXH_ACTIVE.DSBL_ENTER.AND"}, {B00}},
-      {"B08_C6", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
-      {"B08_C7", {"inlet on", "IN_2"}, {"inlet barred"}},
-
-      {"B09_C1", {"stop", "inhibit"}, {"RST_1"}},
-      {"B09_C2", {"remote speed on"}, {"remote speed barred"}},
-      {"B09_C3", {"cascade on"}, {"cascade barred"}},
-      {"B09_C4", {"EXH_ACTIVE.DSBL_ENTER.AND"}, {B00}},
-      {"B09_C5", {"!IFACE_OUT_EXH.RMT_EXH_ENABLED.B_NAME"}, {}},
-      {"B09_C6", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
-      {"B09_C7", {"inlet on", "IN_2"}, {"inlet barred"}},
-  };
+        {"B03_C1", {"stop", "inhibit"}, {"RST_1"}},
+        {"B03_C2", {"remote speed on", "IN_2"}, {"RST_1", "remote speed barred"}},
+        {"B03_C3", {"auxiliary on", "IN_2"}, {"auxiliary barred"}},
+        {"B03_C4", {"CASC_ENBL.DISABLED.NOT", "CASC_ENBL.INHIBITED.LATCH1"}, {B00, B02}},
+        {"B03_C5", {"!IFACE_OUT_CASC.RMT_CAS_EN.B_NAME", "IN_2-"}, {B02}},
+        {"B03_C6", {"inlet on", "IN_2"}, {"inlet barred"}},
+        {"B03_C7", {"exhaust on", "IN_2"}, {"exhaust barred"}},
+    };
+    controller_steps(rows, 4, "AUX", "inlet", "exhaust");
+    controller_steps(rows, 6, "INL", "auxiliary", "exhaust");
+    controller_steps(rows, 8, "EXH", "auxiliary", "inlet");
+    return rows;
+  }();
   return table;
 }
 

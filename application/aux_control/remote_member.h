@@ -23,6 +23,7 @@
 
 #include "application/common/action_q.h"
 #include "application/common/family_enbl.h"
+#include "application/common/kept_text.h"
 #include "application/common/settings.h"
 #include "blocks/alarms.h"
 #include "blocks/arith.h"
@@ -44,6 +45,24 @@ namespace remote_member {
 // An entry of a list of inputs: a pin, a constant false position (nullptr),
 // or the list's saved spare input (kSpare).
 inline constexpr const char* kSpare = "*spare*";
+
+// Where a member's sheets run (task function and first key): the 80 ms
+// pieces, the 160 ms contact and enable pieces, the 160 ms range.
+struct Placement {
+  struct Seq {
+    int fn, key;
+  };
+  Seq r80, r160_contacts, r160;
+};
+
+// The published copies (subsystem-15 interface sheet `sheet`), or none.
+struct Published {
+  const char* sheet = nullptr;
+  const char* active = nullptr;
+  const char* enabled = nullptr;
+  const char* in_control = nullptr;
+  const char* value = nullptr;
+};
 
 struct Member {
   // Sheets and the controller's interface sheet (service items of the
@@ -91,17 +110,8 @@ struct Member {
   const char* opd[2];
   bool cascade;  // the cascade's variant: own contact pin, 80 ms enable pulse,
                  // selection by the cascade steps and the matched speed reference
-  // Placement: the 80 ms pieces, the 160 ms contact and enable pieces, the
-  // 160 ms range.
-  int r80_fn, r80_key;
-  int r160_contacts_fn, r160_contacts_key;
-  int r160_fn, r160_key;
-  // The published copies (subsystem-15 interface sheet), or nullptr.
-  const char* out_sheet;
-  const char* out_active;
-  const char* out_enabled;
-  const char* out_in_control;
-  const char* out_value;
+  Placement place;
+  Published out;
 };
 
 // The member's enable sheet and value sheet, and the member table (the
@@ -177,7 +187,7 @@ inline void declare_value_sheet(AppDecl& app, const Member& m) {
   // 80 ms, while the member is configured: the limited input, its half
   // lagged and doubled, and the deadband that moves only when the lagged
   // value leaves the band around it.
-  PassSeq q{RateGroup::R80, m.r80_fn, m.r80_key};
+  PassSeq q{RateGroup::R80, m.place.r80.fn, m.place.r80.key};
   auto& path = s.add<EnabledGroup>(detail::block_of(m.configured) + ":REMOTE", q, {m.configured});
   s.add<ALimiter>("REMOTE", path.members, {m.remote_in, mn, mx});
   s.add<Multiply<2>>("RMTDIV2", path.members, {"REMOTE.A_LIMITER", 0.5});
@@ -186,11 +196,11 @@ inline void declare_value_sheet(AppDecl& app, const Member& m) {
   s.wire(lag.IN, "RMTDIV2.MULTIPLY");
   s.add<Multiply<2>>("RMT", path.members, {std::string(m.lag) + ".LAG", 2});
   s.add<ADeadband>(m.dead, path.members, {"RMT.MULTIPLY", m.deadband, prev(std::string(m.val) + "." + dead)});
-  if (m.out_value) app.sheet(m.out_sheet).add<AName>(m.out_value, q, {std::string(m.val) + ".REMOTE.A_LIMITER"});
+  if (m.out.value) app.sheet(m.out.sheet).add<AName>(m.out.value, q, {std::string(m.val) + ".REMOTE.A_LIMITER"});
 
   // 160 ms: the range. Its ends are re-derived from the controller's
   // setpoint range and the input's span on the hold-remote-changes pulse.
-  q = {RateGroup::R160, m.r160_fn, m.r160_key};
+  q = {RateGroup::R160, m.place.r160.fn, m.place.r160.key};
   s.add<AMin<2>>(m.max_sp, q, {m.sp_max, m.ai_max});
   s.add<AMax<2>>("MIN_REMOTE", q, {m.sp_min, m.ai_min});
   s.add<ASw>(m.max_hold, q, {detail::IO_LOCK, 1e38, m.sp_max});
@@ -206,7 +216,7 @@ inline void declare_enable_sheet(AppDecl& app, const Member& m) {
   // 160 ms: the enable contact's pulses (only while configured, none while
   // the contacts are deselected), the enable request and the enable and
   // disable of the controller by this contact, the inhibit summary.
-  PassSeq q{RateGroup::R160, m.r160_contacts_fn, m.r160_contacts_key};
+  PassSeq q{RateGroup::R160, m.place.r160_contacts.fn, m.place.r160_contacts.key};
   std::string contact = m.contact;
   if (m.cascade) {
     s.add<BName>("CONTACT", q, {m.contact});
@@ -241,7 +251,7 @@ inline void declare_enable_sheet(AppDecl& app, const Member& m) {
   // 80 ms, after the member's remote value: the breaker permissive, the
   // exclusion, the disable conditions and the enabled latch, the selection,
   // the inhibit list, the match window and the not-matched latch.
-  q = {RateGroup::R80, m.r80_fn, m.r80_key + 50};
+  q = {RateGroup::R80, m.place.r80.fn, m.place.r80.key + 50};
   if (m.opd[0]) s.add<Nand<2>>("NAND_OPD", q, {m.opd[0], m.opd[1]});
   if (m.cascade) {
     auto& on = s.add<EnabledGroup>(cfg + ":PLS_ON", q, {m.configured});
@@ -294,55 +304,81 @@ inline void declare_enable_sheet(AppDecl& app, const Member& m) {
   if (m.cascade) s.wire(s.block<ZMinus1B>("Z_LOOP", RateGroup::R80).IN, "N_MTCH_RTE.LATCH");
 
   // The published copies of the subsystem's own controllers.
-  if (m.out_sheet) {
-    SheetDecl& out = app.sheet(m.out_sheet);
+  if (m.out.sheet) {
+    SheetDecl& out = app.sheet(m.out.sheet);
     const std::string en_sheet = m.en;
-    if (m.out_active) out.add<BName>(m.out_active, q, {en_sheet + ".REM_SEL.AND"});
-    if (m.out_in_control) out.add<BName>(m.out_in_control, q, {en_sheet + "." + m.ctl + ".AND"});
-    if (m.out_enabled) out.add<BName>(m.out_enabled, q, {en_sheet + ".ENABLED.LATCH_R"});
+    if (m.out.active) out.add<BName>(m.out.active, q, {en_sheet + ".REM_SEL.AND"});
+    if (m.out.in_control) out.add<BName>(m.out.in_control, q, {en_sheet + "." + m.ctl + ".AND"});
+    if (m.out.enabled) out.add<BName>(m.out.enabled, q, {en_sheet + ".ENABLED.LATCH_R"});
   }
 }
 
 // The member table. Names of the interface pins of the exhaust, extraction,
 // inlet and extraction-demand controllers follow their interface sheets.
-inline const Member& auxiliary() {
-  static const Member m{
-      .en = "RMT_AUX_EN", .val = "REMOTE_AUX", .iface = "IFACE_IN_AUX",
-      .mn = "RMT_AUX_MN", .mx = "RMT_AUX_MX", .lag = "RMT_AUX_L", .dead = "RMT_AUX_D",
-      .max_sp = "MAX_SETPT", .max_hold = "MAX_AUX_HOLD", .min_hold = "MIN_AUX_HOLD",
-      .en_pin = "AUX_EN", .dis_pin = "AUX_DIS", .ctl = "RMTAUX_CTL", .ih = "RAUX_IH", .not_cfg = "AUX_RMT_N",
-      .configured = "IFACE_IN_AUX.AUX_RMT.B_NAME",
-      .remote_in = "IFACE_IN_AUX.RMT_AUX_SP.A_NAME",
-      .fault = "IFACE_IN_AUX.RMT_AUX_FLT.B_NAME",
-      .contact = "IFACE_IN_AUX.RMT_AUX_EN_DI.B_NAME",
-      .ai_min = "IFACE_IN_AUX.RMT_AUX_AI_MIN.A_NAME",
-      .ai_max = "IFACE_IN_AUX.RMT_AUX_AI_MAX.A_NAME",
-      .sp_min = "IFACE_IN_AUX.MIN_AUX_SETPT.A_NAME",
-      .sp_max = "IFACE_IN_AUX.MAX_AUX_SETPT.A_NAME",
-      .setpoint = "AUX_SETPT.SETPT_Z.ZMINUS1",
-      .deadband = "IFACE_IN_AUX.RMT_DB.A_NAME",
-      .contacts_off = "IFACE_IN_AUX.REMOTE.B_NAME",
-      .mod_en = "IFACE_IN_AUX.BW_RMT_AUX_EN.B_NAME",
-      .svc_en = "IFACE_IN_AUX.RMT_AUX_ENBL.B_NAME",
-      .hold = "AUX_RATE.H_R_AUX_S.B_SW",
-      .no_cf = "AUX_ENBL.NO_CF.NOT",
-      .ctrl_en = "IFACE_IN_AUX.AUX_CTRL_EN.B_NAME",
-      .in_control = "IFACE_OUT_AUX.AUX_IN_CONTROL.B_NAME",
-      .feedback = "IFACE_IN_AUX.FEEDBACK1.B_NAME",
-      .ctrl_inhibit = "IFACE_OUT_AUX.INHIBIT.B_NAME",
-      .dis_cas_rs = {"RMT_ENBL.PLS_ENABL.B_ACTION", "CASC_ENBL.PLS_ENABL.B_ACTION"},
-      .disable = {"BI_OFF", "AND_CTLR", "IFACE_IN_AUX.SD_PULSE.B_NAME", "IFACE_IN_AUX.RMT_AUX_FLT.B_NAME",
-                  "IFACE_IN_AUX.AUX_PV_FLT.B_NAME", "IFACE_IN_AUX.BW_RMT_AUX_DIS.B_NAME",
-                  "IFACE_IN_AUX.RMT_AUX_DIS.B_NAME", "NOT_CFG", kSpare},
-      .inhibit = {"IFACE_IN_AUX.ANY_SD.B_NAME", "IFACE_IN_AUX.STEP_NSD.B_NAME", nullptr,
-                  "IFACE_IN_AUX.RMT_AUX_FLT.B_NAME", "IFACE_OUT_AUX.INHIBITED.B_NAME", "NOT_CFG"},
-      .opd = {"AUX_ACTIVE.GEN_DIS.B_SW", "AUX_ACTIVE.TIE_DIS.B_SW"},
+
+// The member of a process controller whose pins and blocks are named after
+// its code `x` ("AUX", "EXH", "INL", "EXT"): it reads the controller's
+// interface sheets IFACE_IN_x and IFACE_OUT_x and its x_SETPT, x_RATE,
+// x_ENBL and x_ACTIVE sheets, with an enable exclusion by the remote speed
+// and cascade enables and a breaker permissive. `differs` sets the fields in
+// which the member departs from the pattern.
+inline Member process_member(const std::string& x, const Placement& place, void (*differs)(Member&)) {
+  using kept_text::kept;
+  const std::string in = "IFACE_IN_" + x + ".", out = "IFACE_OUT_" + x + ".";
+  const auto in_b = [&](const std::string& block) { return kept(in + block + ".B_NAME"); };
+  const auto in_a = [&](const std::string& block) { return kept(in + block + ".A_NAME"); };
+  const char* remote_fault = in_b("RMT_" + x + "_FLT");
+  Member m{
+      .en = kept("RMT_" + x + "_EN"), .val = kept("REMOTE_" + x), .iface = kept("IFACE_IN_" + x),
+      .mn = kept("RMT_" + x + "_MN"), .mx = kept("RMT_" + x + "_MX"), .lag = kept("RMT_" + x + "_L"),
+      .dead = kept("RMT_" + x + "_D"),
+      .max_sp = "MAX_SETPT", .max_hold = kept("MAX_" + x + "_HOLD"), .min_hold = kept("MIN_" + x + "_HOLD"),
+      .en_pin = kept(x + "_EN"), .dis_pin = kept(x + "_DIS"), .ctl = kept("RMT" + x + "_CTL"),
+      .ih = kept("R" + x + "_IH"), .not_cfg = kept(x + "_RMT_N"),
+      .configured = in_b(x + "_RMT"),
+      .remote_in = in_a("RMT_" + x + "_SP"),
+      .fault = remote_fault,
+      .contact = in_b("RMT_" + x + "_EN_DI"),
+      .ai_min = in_a("RMT_" + x + "_AI_MIN"),
+      .ai_max = in_a("RMT_" + x + "_AI_MAX"),
+      .sp_min = in_a("MIN_" + x + "_SETPT"),
+      .sp_max = in_a("MAX_" + x + "_SETPT"),
+      .setpoint = kept(x + "_SETPT.SETPT_Z.ZMINUS1"),
+      .deadband = in_a("RMT_DB"),
+      .contacts_off = in_b("REMOTE"),
+      .mod_en = in_b("BW_RMT_" + x + "_EN"),
+      .svc_en = in_b("RMT_" + x + "_ENBL"),
+      .hold = kept(x + "_RATE.H_R_" + x + "_S.B_SW"),
+      .no_cf = kept(x + "_ENBL.NO_CF.NOT"),
+      .ctrl_en = in_b(x + "_CTRL_EN"),
+      .in_control = kept(out + x + "_IN_CONTROL.B_NAME"),
+      .feedback = in_b("FEEDBACK1"),
+      .ctrl_inhibit = kept(out + "INHIBIT.B_NAME"),
+      .dis_cas_rs = {in_b("RMT_SPD_PLS_ENABL"), in_b("CASC_PLS_ENABL")},
+      .disable = {"BI_OFF", "AND_CTLR", in_b("SD_PULSE"), remote_fault, in_b(x + "_PV_FLT"),
+                  in_b("BW_RMT_" + x + "_DIS"), in_b("RMT_" + x + "_DIS"), "NOT_CFG", kSpare},
+      .inhibit = {in_b("ANY_SD"), in_b("STEP_NSD"), nullptr, remote_fault, kept(out + "INHIBITED.B_NAME"), "NOT_CFG"},
+      .opd = {kept(x + "_ACTIVE.GEN_DIS.B_SW"), kept(x + "_ACTIVE.TIE_DIS.B_SW")},
       .cascade = false,
-      .r80_fn = 46, .r80_key = 10,  // before the auxiliary raise/lower and setpoint ramp that read it
-      .r160_contacts_fn = 92, .r160_contacts_key = 8000,
-      .r160_fn = 92, .r160_key = 8100,
-      .out_sheet = "IFACE_OUT_AUX", .out_active = "RMT_AUX_ACTIVE", .out_enabled = "RMT_AUX_ENABLED",
-      .out_in_control = "RMT_AUX_IN_CONTROL", .out_value = "REMOTE_AUX_SP"};
+      .place = place,
+      .out = {}};
+  differs(m);
+  return m;
+}
+
+inline const Member& auxiliary() {
+  // Before the auxiliary raise/lower and setpoint ramp that read it; the
+  // remote speed and cascade enables are this subsystem's own sheets.
+  static const Member m = process_member(
+      "AUX", {.r80 = {46, 10}, .r160_contacts = {92, 8000}, .r160 = {92, 8100}}, [](Member& m) {
+        m.dis_cas_rs[0] = "RMT_ENBL.PLS_ENABL.B_ACTION";
+        m.dis_cas_rs[1] = "CASC_ENBL.PLS_ENABL.B_ACTION";
+        m.out = {.sheet = "IFACE_OUT_AUX",
+                 .active = "RMT_AUX_ACTIVE",
+                 .enabled = "RMT_AUX_ENABLED",
+                 .in_control = "RMT_AUX_IN_CONTROL",
+                 .value = "REMOTE_AUX_SP"};
+      });
   return m;
 }
 
@@ -380,134 +416,34 @@ inline const Member& cascade() {
                   "NOT_CFG"},
       .opd = {nullptr, nullptr},
       .cascade = true,
-      .r80_fn = 4, .r80_key = 8000,
-      .r160_contacts_fn = 92, .r160_contacts_key = 8200,
-      .r160_fn = 92, .r160_key = 8300,
-      .out_sheet = "IFACE_OUT_CASC", .out_active = "REM_CAS_SEL", .out_enabled = nullptr,
-      .out_in_control = nullptr, .out_value = "REMOTE_CAS_SP"};
+      .place = {.r80 = {4, 8000}, .r160_contacts = {92, 8200}, .r160 = {92, 8300}},
+      .out = {.sheet = "IFACE_OUT_CASC", .active = "REM_CAS_SEL", .value = "REMOTE_CAS_SP"}};
   return m;
 }
 
 inline const Member& exhaust() {
-  static const Member m{
-      .en = "RMT_EXH_EN", .val = "REMOTE_EXH", .iface = "IFACE_IN_EXH",
-      .mn = "RMT_EXH_MN", .mx = "RMT_EXH_MX", .lag = "RMT_EXH_L", .dead = "RMT_EXH_D",
-      .max_sp = "MAX_SETPT", .max_hold = "MAX_EXH_HOLD", .min_hold = "MIN_EXH_HOLD",
-      .en_pin = "EXT_EN", .dis_pin = "EXH_DIS", .ctl = "RMTEXH_CTL", .ih = "REXH_IH", .not_cfg = "EXH_RMT_N",
-      .configured = "IFACE_IN_EXH.EXH_RMT.B_NAME",
-      .remote_in = "IFACE_IN_EXH.RMT_EXH_SP.A_NAME",
-      .fault = "IFACE_IN_EXH.RMT_EXH_FLT.B_NAME",
-      .contact = "IFACE_IN_EXH.RMT_EXH_EN_DI.B_NAME",
-      .ai_min = "IFACE_IN_EXH.RMT_EXH_AI_MIN.A_NAME",
-      .ai_max = "IFACE_IN_EXH.RMT_EXH_AI_MAX.A_NAME",
-      .sp_min = "IFACE_IN_EXH.MIN_EXH_SETPT.A_NAME",
-      .sp_max = "IFACE_IN_EXH.MAX_EXH_SETPT.A_NAME",
-      .setpoint = "EXH_SETPT.SETPT_Z.ZMINUS1",
-      .deadband = "IFACE_IN_EXH.RMT_DB.A_NAME",
-      .contacts_off = "IFACE_IN_EXH.REMOTE.B_NAME",
-      .mod_en = "IFACE_IN_EXH.BW_RMT_EXH_EN.B_NAME",
-      .svc_en = "IFACE_IN_EXH.RMT_EXH_ENBL.B_NAME",
-      .hold = "EXH_RATE.H_R_EXH_S.B_SW",
-      .no_cf = "EXH_ENBL.NO_CF.NOT",
-      .ctrl_en = "IFACE_IN_EXH.EXH_CTRL_EN.B_NAME",
-      .in_control = "IFACE_OUT_EXH.EXH_IN_CONTROL.B_NAME",
-      .feedback = "IFACE_IN_EXH.FEEDBACK1.B_NAME",
-      .ctrl_inhibit = "IFACE_OUT_EXH.INHIBIT.B_NAME",
-      .dis_cas_rs = {"IFACE_IN_EXH.RMT_SPD_PLS_ENABL.B_NAME", "IFACE_IN_EXH.CASC_PLS_ENABL.B_NAME"},
-      .disable = {"BI_OFF", "AND_CTLR", "IFACE_IN_EXH.SD_PULSE.B_NAME", "IFACE_IN_EXH.RMT_EXH_FLT.B_NAME",
-                  "IFACE_IN_EXH.EXH_PV_FLT.B_NAME", "IFACE_IN_EXH.BW_RMT_EXH_DIS.B_NAME",
-                  "IFACE_IN_EXH.RMT_EXH_DIS.B_NAME", "NOT_CFG", kSpare},
-      .inhibit = {"IFACE_IN_EXH.ANY_SD.B_NAME", "IFACE_IN_EXH.STEP_NSD.B_NAME", nullptr,
-                  "IFACE_IN_EXH.RMT_EXH_FLT.B_NAME", "IFACE_OUT_EXH.INHIBITED.B_NAME", "NOT_CFG"},
-      .opd = {"EXH_ACTIVE.GEN_DIS.B_SW", "EXH_ACTIVE.TIE_DIS.B_SW"},
-      .cascade = false,
-      .r80_fn = 11, .r80_key = 8000,
-      .r160_contacts_fn = 95, .r160_contacts_key = 8000,
-      .r160_fn = 95, .r160_key = 8100,
-      .out_sheet = nullptr, .out_active = nullptr, .out_enabled = nullptr, .out_in_control = nullptr,
-      .out_value = nullptr};
+  static const Member m = process_member("EXH", {.r80 = {11, 8000}, .r160_contacts = {95, 8000}, .r160 = {95, 8100}},
+                                         [](Member& m) { m.en_pin = "EXT_EN"; });
   return m;
 }
 
 inline const Member& extraction() {
-  static const Member m{
-      .en = "RMT_EXT_EN", .val = "REMOTE_EXT", .iface = "IFACE_IN_EXT",
-      .mn = "RMT_EXT_MN", .mx = "RMT_EXT_MX", .lag = "RMT_EXT_L", .dead = "RMT_EXT_D",
-      .max_sp = "MAX_SETPT", .max_hold = "MAX_EXT_HOLD", .min_hold = "MIN_EXT_HOLD",
-      .en_pin = "EXT_EN", .dis_pin = "EXT_DIS", .ctl = "RMTEXT_CTL", .ih = "REXT_IH", .not_cfg = "EXT_RMT_N",
-      .configured = "IFACE_IN_EXT.EXT_RMT.B_NAME",
-      .remote_in = "IFACE_IN_EXT.RMT_EXT_SP.A_NAME",
-      .fault = "IFACE_IN_EXT.RMT_EXT_FLT.B_NAME",
-      .contact = "IFACE_IN_EXT.RMT_EXT_EN_DI.B_NAME",
-      .ai_min = "IFACE_IN_EXT.RMT_EXT_AI_MIN.A_NAME",
-      .ai_max = "IFACE_IN_EXT.RMT_EXT_AI_MAX.A_NAME",
-      .sp_min = "IFACE_IN_EXT.MIN_EXT_SETPT.A_NAME",
-      .sp_max = "IFACE_IN_EXT.MAX_EXT_SETPT.A_NAME",
-      .setpoint = "EXT_SETPT.SETPT_Z.ZMINUS1",
-      .deadband = "IFACE_IN_EXT.RMT_DB.A_NAME",
-      .contacts_off = "IFACE_IN_EXT.REMOTE.B_NAME",
-      .mod_en = "IFACE_IN_EXT.BW_RMT_EXT_EN.B_NAME",
-      .svc_en = "IFACE_IN_EXT.RMT_EXT_ENBL.B_NAME",
-      .hold = "EXT_RATE.H_R_EXT_S.B_SW",
-      .no_cf = "EXT_ENBL.NO_CF.NOT",
-      .ctrl_en = "IFACE_IN_EXT.EXT_CTRL_EN.B_NAME",
-      .in_control = "IFACE_OUT_EXT.EXT_IN_CONTROL.B_NAME",
-      .feedback = "IFACE_IN_EXT.FEEDBACK1.B_NAME",
-      .ctrl_inhibit = "IFACE_OUT_EXT.INHIBIT.B_NAME",
-      .dis_cas_rs = {nullptr, nullptr},
-      .disable = {"BI_OFF", "IFACE_IN_EXT.SD_PULSE.B_NAME", "IFACE_IN_EXT.RMT_EXT_FLT.B_NAME",
-                  "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME", "IFACE_IN_EXT.BW_RMT_EXT_DIS.B_NAME",
-                  "IFACE_IN_EXT.RMT_EXT_DIS.B_NAME", "NOT_CFG", kSpare},
-      .inhibit = {"IFACE_IN_EXT.ANY_SD.B_NAME", "IFACE_IN_EXT.STEP_NSD.B_NAME", nullptr,
-                  "IFACE_IN_EXT.RMT_EXT_FLT.B_NAME", "IFACE_OUT_EXT.INHIBITED.B_NAME", "NOT_CFG"},
-      .opd = {"EXT_ACTIVE.GEN_DIS.OR", "EXT_ACTIVE.TIE_DIS.B_SW"},
-      .cascade = false,
-      .r80_fn = 11, .r80_key = 8200,
-      .r160_contacts_fn = 55, .r160_contacts_key = 8100,
-      .r160_fn = 95, .r160_key = 8300,
-      .out_sheet = nullptr, .out_active = nullptr, .out_enabled = nullptr, .out_in_control = nullptr,
-      .out_value = nullptr};
+  // No exclusion by the remote speed and cascade enables; the process value's
+  // fault is the extraction/admission one.
+  static const Member m = process_member(
+      "EXT", {.r80 = {11, 8200}, .r160_contacts = {55, 8100}, .r160 = {95, 8300}}, [](Member& m) {
+        m.dis_cas_rs[0] = m.dis_cas_rs[1] = nullptr;
+        m.disable = {"BI_OFF", "IFACE_IN_EXT.SD_PULSE.B_NAME", "IFACE_IN_EXT.RMT_EXT_FLT.B_NAME",
+                     "IFACE_IN_EXT.EXT_ADM_PV_FLT.B_NAME", "IFACE_IN_EXT.BW_RMT_EXT_DIS.B_NAME",
+                     "IFACE_IN_EXT.RMT_EXT_DIS.B_NAME", "NOT_CFG", kSpare};
+        m.opd[0] = "EXT_ACTIVE.GEN_DIS.OR";
+      });
   return m;
 }
 
 inline const Member& inlet() {
-  static const Member m{
-      .en = "RMT_INL_EN", .val = "REMOTE_INL", .iface = "IFACE_IN_INL",
-      .mn = "RMT_INL_MN", .mx = "RMT_INL_MX", .lag = "RMT_INL_L", .dead = "RMT_INLET_D",
-      .max_sp = "MAX_SETPT", .max_hold = "MAX_INL_HOLD", .min_hold = "MIN_INL_HOLD",
-      .en_pin = "INL_EN", .dis_pin = "INL_DIS", .ctl = "RMTINL_CTL", .ih = "RINL_IH", .not_cfg = "INL_RMT_N",
-      .configured = "IFACE_IN_INL.INL_RMT.B_NAME",
-      .remote_in = "IFACE_IN_INL.RMT_INL_SP.A_NAME",
-      .fault = "IFACE_IN_INL.RMT_INL_FLT.B_NAME",
-      .contact = "IFACE_IN_INL.RMT_INL_EN_DI.B_NAME",
-      .ai_min = "IFACE_IN_INL.RMT_INL_AI_MIN.A_NAME",
-      .ai_max = "IFACE_IN_INL.RMT_INL_AI_MAX.A_NAME",
-      .sp_min = "IFACE_IN_INL.MIN_INL_SETPT.A_NAME",
-      .sp_max = "IFACE_IN_INL.MAX_INL_SETPT.A_NAME",
-      .setpoint = "INL_SETPT.SETPT_Z.ZMINUS1",
-      .deadband = "IFACE_IN_INL.RMT_DB.A_NAME",
-      .contacts_off = "IFACE_IN_INL.REMOTE.B_NAME",
-      .mod_en = "IFACE_IN_INL.BW_RMT_INL_EN.B_NAME",
-      .svc_en = "IFACE_IN_INL.RMT_INL_ENBL.B_NAME",
-      .hold = "INL_RATE.H_R_INL_S.B_SW",
-      .no_cf = "INL_ENBL.NO_CF.NOT",
-      .ctrl_en = "IFACE_IN_INL.INL_CTRL_EN.B_NAME",
-      .in_control = "IFACE_OUT_INL.INL_IN_CONTROL.B_NAME",
-      .feedback = "IFACE_IN_INL.FEEDBACK1.B_NAME",
-      .ctrl_inhibit = "IFACE_OUT_INL.INHIBIT.B_NAME",
-      .dis_cas_rs = {"IFACE_IN_INL.RMT_SPD_PLS_ENABL.B_NAME", "IFACE_IN_INL.CASC_PLS_ENABL.B_NAME"},
-      .disable = {"BI_OFF", "AND_CTLR", "IFACE_IN_INL.SD_PULSE.B_NAME", "IFACE_IN_INL.RMT_INL_FLT.B_NAME",
-                  "IFACE_IN_INL.INL_PV_FLT.B_NAME", "IFACE_IN_INL.BW_RMT_INL_DIS.B_NAME",
-                  "IFACE_IN_INL.RMT_INL_DIS.B_NAME", "NOT_CFG", kSpare},
-      .inhibit = {"IFACE_IN_INL.ANY_SD.B_NAME", "IFACE_IN_INL.STEP_NSD.B_NAME", nullptr,
-                  "IFACE_IN_INL.RMT_INL_FLT.B_NAME", "IFACE_OUT_INL.INHIBITED.B_NAME", "NOT_CFG"},
-      .opd = {"INL_ACTIVE.GEN_DIS.B_SW", "INL_ACTIVE.TIE_DIS.B_SW"},
-      .cascade = false,
-      .r80_fn = 13, .r80_key = 8000,
-      .r160_contacts_fn = 55, .r160_contacts_key = 8200,
-      .r160_fn = 95, .r160_key = 8500,
-      .out_sheet = nullptr, .out_active = nullptr, .out_enabled = nullptr, .out_in_control = nullptr,
-      .out_value = nullptr};
+  static const Member m = process_member("INL", {.r80 = {13, 8000}, .r160_contacts = {55, 8200}, .r160 = {95, 8500}},
+                                         [](Member& m) { m.dead = "RMT_INLET_D"; });
   return m;
 }
 
@@ -543,11 +479,8 @@ inline const Member& extraction_demand() {
       .inhibit = {},
       .opd = {nullptr, nullptr},
       .cascade = false,
-      .r80_fn = 13, .r80_key = 8200,
-      .r160_contacts_fn = 55, .r160_contacts_key = 8000,
-      .r160_fn = 95, .r160_key = 8700,
-      .out_sheet = nullptr, .out_active = nullptr, .out_enabled = nullptr, .out_in_control = nullptr,
-      .out_value = nullptr};
+      .place = {.r80 = {13, 8200}, .r160_contacts = {55, 8000}, .r160 = {95, 8700}},
+      .out = {}};
   return m;
 }
 

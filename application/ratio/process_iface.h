@@ -9,7 +9,8 @@
 
 namespace process_iface {
 
-inline constexpr iface::Family kFamily{kCopies, kStored, {32, 13, 87, 9, 87}};
+// Its stored values are built at start-up, before any sheet is declared.
+inline const iface::Family kFamily{kCopies, stored(), {32, 13, 87, 9, 87}};
 
 // The output sheet IFACE_OUT_<x> of controller x ("EXT", "INL", "EXH"): its
 // rows of the tables at keys from `first_key` on, and the tuner in use beside

@@ -4,7 +4,11 @@
 // that the sheets declare from the tables. A pin its sheet file declares
 // itself (computed, or placed by hand) has no row here.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "application/common/iface.h"
+#include "application/common/kept_text.h"
 
 namespace process_iface {
 
@@ -294,111 +298,94 @@ inline constexpr CopyPin kCopies[] = {
     {"IFACE_OUT_EXT_DMD.RMT_N_MATCH_RATE.A_NAME", 'R', 160, "EXT_DMD_RAMP.N_MTCH_RMT.SAMP_TUNE"},
 };
 
-inline constexpr StoredPin kStored[] = {
-    {"IFACE_IN_EXT.FAST_RATE_DLY.IN", "IFACE_IN_EXT.FAST_RATE_DLY.A_NAME", 'R', 3, 0, 100, 160, "QT_FAST_RATE_DLY", 2},
-    {"IFACE_IN_EXT.RMT_DB.IN", "IFACE_IN_EXT.RMT_DB.A_NAME", 'R', 0, 0, 500, 160, "QT_RMT_DB", 2},
-    {"IFACE_IN_EXT.PID_MIN.IN", "IFACE_IN_EXT.PID_MIN.A_NAME", 'R', 0, 0, 50, 160, "QT_PID_MIN", 2},
-    {"IFACE_IN_EXT.THRESH_CTRL.IN", "IFACE_IN_EXT.THRESH_CTRL.A_NAME", 'R', 100, 0, 110, 160, "QT_THRESH_CTRL", 2},
-    {"IFACE_IN_EXT.THRESH_LIM.IN", "IFACE_IN_EXT.THRESH_LIM.A_NAME", 'R', 10, 0, 110, 160, "QT_THRESH_LIM", 2},
-    {"IFACE_IN_EXT.OPID_PRC_MV.IN", "IFACE_IN_EXT.OPID_PRC_MV.A_NAME", 'R', 5, 0, 10, 160, "QT_PRC_LMT", 2},
-    {"IFACE_IN_EXT.OPID_OUT_MV.IN", "IFACE_IN_EXT.OPID_OUT_MV.A_NAME", 'R', 10, 0, 100, 160, "QT_ACT_LMT", 2},
-    {"IFACE_IN_EXT.OPID_DRP_MV.IN", "IFACE_IN_EXT.OPID_DRP_MV.A_NAME", 'R', 10, 0, 50, 160, "QT_DRP_LMT", 2},
-    {"IFACE_IN_EXT.OPID_RESP_TM.IN", "IFACE_IN_EXT.OPID_RESP_TM.A_NAME", 'R', 10, 1, 100, 160, "QT_RESP_TO", 2},
-    {"IFACE_IN_EXT.OPID_PROC_TYPE.IN", "IFACE_IN_EXT.OPID_PROC_TYPE.I_NAME", 'I', 1, 1, 10, 160, "QT_PROC_TYPE", 2},
-    {"IFACE_IN_EXT.MIN_SPD_ENBL.IN", "IFACE_IN_EXT.MIN_SPD_ENBL.A_NAME", 'R', 1000, 0, 1e38, 160, "QT_MIN_SPD_ENBL", 2},
-    {"IFACE_IN_EXT.GAUGE_TICK_CONFIG.IN", "IFACE_IN_EXT.GAUGE_TICK_CONFIG.I_NAME", 'I', 3, 1, 6, 160,
-     "QT_GAUGE_TICK_CONFIG", 2},
-    {"IFACE_IN_EXT.TREND1_Y_MAX.IN", "IFACE_IN_EXT.TREND1_Y_MAX.I_NAME", 'I', 100, -20000, 20000, 160,
-     "QT_TREND1_Y_MAX", 2},
-    {"IFACE_IN_EXT.TREND1_Y_MIN.IN", "IFACE_IN_EXT.TREND1_Y_MIN.I_NAME", 'I', 0, -20000, 20000, 160, "QT_TREND1_Y_MIN",
-     2},
-    {"IFACE_IN_EXT.EXT_ENB.IN", "IFACE_IN_EXT.EXT_ENB.B_NAME", 'B', 0, 0, 1, 160, "QT_EXT_ENB", 1},
-    {"IFACE_IN_EXT.EXT_DIS.IN", "IFACE_IN_EXT.EXT_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_EXT_DIS", 1},
-    {"IFACE_IN_EXT.EXT_TUN_OK.IN", "IFACE_IN_EXT.EXT_TUN_OK.B_NAME", 'B', 0, 0, 1, 160, "QT_EXT_TUN_OK", 1},
-    {"IFACE_IN_EXT.RMT_EXT_ENBL.IN", "IFACE_IN_EXT.RMT_EXT_ENBL.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_EXT_ENBL", 1},
-    {"IFACE_IN_EXT.RMT_EXT_DIS.IN", "IFACE_IN_EXT.RMT_EXT_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_EXT_DIS", 1},
-    {"IFACE_IN_EXT.HOLD_CHANGES.IN", "IFACE_IN_EXT.HOLD_CHANGES.B_NAME", 'B', 0, 0, 1, 160, "QT_HOLD_CHANGES", 2},
-    {"IFACE_IN_EXT.HOLD_CHANGES_RMT.IN", "IFACE_IN_EXT.HOLD_CHANGES_RMT.B_NAME", 'B', 0, 0, 1, 160,
-     "QT_HOLD_CHANGES_RMT", 2},
-    {"IFACE_IN_EXT.USE_DROOP.IN", "IFACE_IN_EXT.USE_DROOP.B_NAME", 'B', 0, 0, 1, 160, "QT_USE_DROOP", 2},
-    {"IFACE_IN_EXT.GEN_OPEN_EXT_INH.IN", "IFACE_IN_EXT.GEN_OPEN_EXT_INH.B_NAME", 'B', 1, 0, 1, 160,
-     "QT_GEN_OPEN_EXT_INH", 2},
-    {"IFACE_IN_EXT.PV_FLD_MAN_P.IN", "IFACE_IN_EXT.PV_FLD_MAN_P.B_NAME", 'B', 1, 0, 1, 160, "QT_PV_FLD_MAN_P", 2},
-    {"IFACE_IN_EXT.PV_FLD_LP_OPN.IN", "IFACE_IN_EXT.PV_FLD_LP_OPN.B_NAME", 'B', 0, 0, 1, 160, "QT_PV_FLD_LP_MAX", 2},
-    {"IFACE_IN_EXT.PV_FLD_LP_CLOSE.IN", "IFACE_IN_EXT.PV_FLD_LP_CLOSE.B_NAME", 'B', 0, 0, 1, 160, "QT_PV_FLD_LP_MIN",
-     2},
-    {"IFACE_IN_EXT.FEEDBACK1.IN", "IFACE_IN_EXT.FEEDBACK1.B_NAME", 'B', 1, 0, 1, 20, "", 0},
-    {"IFACE_IN_INL.FAST_RATE_DLY.IN", "IFACE_IN_INL.FAST_RATE_DLY.A_NAME", 'R', 3, 0, 100, 160, "QT_FAST_RATE_DLY", 2},
-    {"IFACE_IN_INL.RMT_DB.IN", "IFACE_IN_INL.RMT_DB.A_NAME", 'R', 0, 0, 500, 160, "QT_RMT_DB", 2},
-    {"IFACE_IN_INL.PID_MIN.IN", "IFACE_IN_INL.PID_MIN.A_NAME", 'R', 0, 0, 50, 160, "QT_PID_MIN", 2},
-    {"IFACE_IN_INL.THRESH_CTRL.IN", "IFACE_IN_INL.THRESH_CTRL.A_NAME", 'R', 100, 0, 110, 160, "QT_THRESH_CTRL", 2},
-    {"IFACE_IN_INL.THRESH_LIM.IN", "IFACE_IN_INL.THRESH_LIM.A_NAME", 'R', 10, 0, 110, 160, "QT_THRESH_LIM", 2},
-    {"IFACE_IN_INL.OPID_PRC_MV.IN", "IFACE_IN_INL.OPID_PRC_MV.A_NAME", 'R', 5, 0, 10, 160, "QT_PRC_LMT", 2},
-    {"IFACE_IN_INL.OPID_OUT_MV.IN", "IFACE_IN_INL.OPID_OUT_MV.A_NAME", 'R', 10, 0, 100, 160, "QT_ACT_LMT", 2},
-    {"IFACE_IN_INL.OPID_DRP_MV.IN", "IFACE_IN_INL.OPID_DRP_MV.A_NAME", 'R', 10, 0, 50, 160, "QT_DRP_LMT", 2},
-    {"IFACE_IN_INL.OPID_RESP_TM.IN", "IFACE_IN_INL.OPID_RESP_TM.A_NAME", 'R', 10, 1, 100, 160, "QT_RESP_TO", 2},
-    {"IFACE_IN_INL.GAUGE_TICK_CONFIG.IN", "IFACE_IN_INL.GAUGE_TICK_CONFIG.I_NAME", 'I', 3, 1, 6, 160,
-     "QT_GAUGE_TICK_CONFIG", 2},
-    {"IFACE_IN_INL.TREND1_Y_MAX.IN", "IFACE_IN_INL.TREND1_Y_MAX.I_NAME", 'I', 100, -20000, 20000, 160,
-     "QT_TREND1_Y_MAX", 2},
-    {"IFACE_IN_INL.TREND1_Y_MIN.IN", "IFACE_IN_INL.TREND1_Y_MIN.I_NAME", 'I', 0, -20000, 20000, 160, "QT_TREND1_Y_MIN",
-     2},
-    {"IFACE_IN_INL.INL_ENB.IN", "IFACE_IN_INL.INL_ENB.B_NAME", 'B', 0, 0, 1, 160, "QT_INL_ENB", 1},
-    {"IFACE_IN_INL.INL_DIS.IN", "IFACE_IN_INL.INL_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_INL_DIS", 1},
-    {"IFACE_IN_INL.INL_TUN_OK.IN", "IFACE_IN_INL.INL_TUN_OK.B_NAME", 'B', 0, 0, 1, 160, "QT_INL_TUN_OK", 1},
-    {"IFACE_IN_INL.RMT_INL_ENBL.IN", "IFACE_IN_INL.RMT_INL_ENBL.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_INL_ENBL", 1},
-    {"IFACE_IN_INL.RMT_INL_DIS.IN", "IFACE_IN_INL.RMT_INL_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_INL_DIS", 1},
-    {"IFACE_IN_INL.HOLD_CHANGES.IN", "IFACE_IN_INL.HOLD_CHANGES.B_NAME", 'B', 0, 0, 1, 160, "QT_HOLD_CHANGES", 2},
-    {"IFACE_IN_INL.HOLD_CHANGES_RMT.IN", "IFACE_IN_INL.HOLD_CHANGES_RMT.B_NAME", 'B', 0, 0, 1, 160,
-     "QT_HOLD_CHANGES_RMT", 2},
-    {"IFACE_IN_INL.USE_DROOP.IN", "IFACE_IN_INL.USE_DROOP.B_NAME", 'B', 0, 0, 1, 160, "QT_USE_DROOP", 2},
-    {"IFACE_IN_INL.ENA_MIN_PROTECT.IN", "IFACE_IN_INL.ENA_MIN_PROTECT.B_NAME", 'B', 1, 0, 1, 160, "QT_ENA_MIN_PROTECT",
-     2},
-    {"IFACE_OUT_INL.SHOW_OPTI.IN", "", 'B', 0, 0, 1, 160, "QT_SHOW_OPTI", 2},
-    {"IFACE_IN_EXH.FAST_RATE_DLY.IN", "IFACE_IN_EXH.FAST_RATE_DLY.A_NAME", 'R', 3, 0, 100, 160, "QT_FAST_RATE_DLY", 2},
-    {"IFACE_IN_EXH.RMT_DB.IN", "IFACE_IN_EXH.RMT_DB.A_NAME", 'R', 0, 0, 500, 160, "QT_RMT_DB", 2},
-    {"IFACE_IN_EXH.PID_MIN.IN", "IFACE_IN_EXH.PID_MIN.A_NAME", 'R', 0, 0, 50, 160, "QT_PID_MIN", 2},
-    {"IFACE_IN_EXH.THRESH_CTRL.IN", "IFACE_IN_EXH.THRESH_CTRL.A_NAME", 'R', 100, 0, 110, 160, "QT_THRESH_CTRL", 2},
-    {"IFACE_IN_EXH.THRESH_LIM.IN", "IFACE_IN_EXH.THRESH_LIM.A_NAME", 'R', 10, 0, 110, 160, "QT_THRESH_LIM", 2},
-    {"IFACE_IN_EXH.OPID_PRC_MV.IN", "IFACE_IN_EXH.OPID_PRC_MV.A_NAME", 'R', 2, 0, 10, 160, "QT_PRC_LMT", 2},
-    {"IFACE_IN_EXH.OPID_OUT_MV.IN", "IFACE_IN_EXH.OPID_OUT_MV.A_NAME", 'R', 10, 0, 100, 160, "QT_ACT_LMT", 2},
-    {"IFACE_IN_EXH.OPID_DRP_MV.IN", "IFACE_IN_EXH.OPID_DRP_MV.A_NAME", 'R', 10, 0, 50, 160, "QT_DRP_LMT", 2},
-    {"IFACE_IN_EXH.OPID_RESP_TM.IN", "IFACE_IN_EXH.OPID_RESP_TM.A_NAME", 'R', 10, 1, 100, 160, "QT_RESP_TO", 2},
-    {"IFACE_IN_EXH.GAUGE_TICK_CONFIG.IN", "IFACE_IN_EXH.GAUGE_TICK_CONFIG.I_NAME", 'I', 3, 1, 6, 160,
-     "QT_GAUGE_TICK_CONFIG", 2},
-    {"IFACE_IN_EXH.TREND1_Y_MAX.IN", "IFACE_IN_EXH.TREND1_Y_MAX.I_NAME", 'I', 100, -20000, 20000, 160,
-     "QT_TREND1_Y_MAX", 2},
-    {"IFACE_IN_EXH.TREND1_Y_MIN.IN", "IFACE_IN_EXH.TREND1_Y_MIN.I_NAME", 'I', 0, -20000, 20000, 160, "QT_TREND1_Y_MIN",
-     2},
-    {"IFACE_IN_EXH.EXH_ENB.IN", "IFACE_IN_EXH.EXH_ENB.B_NAME", 'B', 0, 0, 1, 160, "QT_EXH_ENB", 1},
-    {"IFACE_IN_EXH.EXH_DIS.IN", "IFACE_IN_EXH.EXH_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_EXH_DIS", 1},
-    {"IFACE_IN_EXH.EXH_TUN_OK.IN", "IFACE_IN_EXH.EXH_TUN_OK.B_NAME", 'B', 0, 0, 1, 160, "QT_EXH_TUN_OK", 1},
-    {"IFACE_IN_EXH.RMT_EXH_ENBL.IN", "IFACE_IN_EXH.RMT_EXH_ENBL.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_EXH_ENBL", 1},
-    {"IFACE_IN_EXH.RMT_EXH_DIS.IN", "IFACE_IN_EXH.RMT_EXH_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_EXH_DIS", 1},
-    {"IFACE_IN_EXH.HOLD_CHANGES.IN", "IFACE_IN_EXH.HOLD_CHANGES.B_NAME", 'B', 0, 0, 1, 160, "QT_HOLD_CHANGES", 2},
-    {"IFACE_IN_EXH.HOLD_CHANGES_RMT.IN", "IFACE_IN_EXH.HOLD_CHANGES_RMT.B_NAME", 'B', 0, 0, 1, 160,
-     "QT_HOLD_CHANGES_RMT", 2},
-    {"IFACE_IN_EXH.USE_DROOP.IN", "IFACE_IN_EXH.USE_DROOP.B_NAME", 'B', 0, 0, 1, 160, "QT_USE_DROOP", 2},
-    {"IFACE_IN_EXH.ENA_MIN_PROTECT.IN", "IFACE_IN_EXH.ENA_MIN_PROTECT.B_NAME", 'B', 1, 0, 1, 160, "QT_ENA_MIN_PROTECT",
-     2},
-    {"IFACE_OUT_EXH.SHOW_OPTI.IN", "", 'B', 0, 0, 1, 160, "QT_SHOW_OPTI", 2},
-    {"IFACE_IN_EXT_DMD.FAST_RATE_DLY.IN", "IFACE_IN_EXT_DMD.FAST_RATE_DLY.A_NAME", 'R', 3, 0, 100, 160,
-     "QT_FAST_RATE_DLY", 2},
-    {"IFACE_IN_EXT_DMD.RMT_DB.IN", "IFACE_IN_EXT_DMD.RMT_DB.A_NAME", 'R', 0, 0, 500, 160, "QT_RMT_DB", 2},
-    {"IFACE_IN_EXT_DMD.TREND1_Y_MAX.IN", "IFACE_IN_EXT_DMD.TREND1_Y_MAX.I_NAME", 'I', 100, -20000, 20000, 160,
-     "QT_TREND1_Y_MAX", 2},
-    {"IFACE_IN_EXT_DMD.TREND1_Y_MIN.IN", "IFACE_IN_EXT_DMD.TREND1_Y_MIN.I_NAME", 'I', 0, -20000, 20000, 160,
-     "QT_TREND1_Y_MIN", 2},
-    {"IFACE_IN_EXT_DMD.ENB.IN", "IFACE_IN_EXT_DMD.ENB.B_NAME", 'B', 0, 0, 1, 160, "QT_ENB", 1},
-    {"IFACE_IN_EXT_DMD.DIS.IN", "IFACE_IN_EXT_DMD.DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_DIS", 1},
-    {"IFACE_IN_EXT_DMD.TUN_OK.IN", "IFACE_IN_EXT_DMD.TUN_OK.B_NAME", 'B', 0, 0, 1, 160, "QT_TUN_OK", 1},
-    {"IFACE_IN_EXT_DMD.HOLD_CHANGES.IN", "IFACE_IN_EXT_DMD.HOLD_CHANGES.B_NAME", 'B', 0, 0, 1, 160, "QT_HOLD_CHANGES",
-     2},
-    {"IFACE_IN_EXT_DMD.HOLD_CHANGES_RMT.IN", "IFACE_IN_EXT_DMD.HOLD_CHANGES_RMT.B_NAME", 'B', 0, 0, 1, 160,
-     "QT_HOLD_CHANGES_RMT", 2},
-    {"IFACE_IN_EXT_DMD.RMT_ENBL.IN", "IFACE_IN_EXT_DMD.RMT_ENBL.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_ENBL", 1},
-    {"IFACE_IN_EXT_DMD.RMT_DIS.IN", "IFACE_IN_EXT_DMD.RMT_DIS.B_NAME", 'B', 0, 0, 1, 160, "QT_RMT_DIS", 1},
-    {"IFACE_IN_EXT_DMD.RMT_EN_DI.IN", "IFACE_IN_EXT_DMD.RMT_EN_DI.B_NAME", 'B', 0, 0, 1, 160, "", 0},
-};
+// The stored values of the controllers' input sheets IFACE_IN_<x> that
+// follow one pattern, named after the controller's code `x`.
+namespace stored_rows {
+
+// A saved input of IFACE_IN_<x> at 160 ms, published under its name block.
+inline StoredPin saved(const std::string& x, const std::string& block, char type, double init, double min, double max,
+                       const std::string& item, int write_level) {
+  using kept_text::kept;
+  const std::string pin = "IFACE_IN_" + x + "." + block;
+  const char* published = type == 'R' ? ".A_NAME" : type == 'I' ? ".I_NAME" : ".B_NAME";
+  return {kept(pin + ".IN"), kept(pin + published), type, init, min, max, 160, kept(item), write_level};
+}
+
+// The setpoint rate delay, the remote deadband, the controller's minimum and
+// thresholds and the tuner's limits (`prc_mv`: the initial process move limit).
+inline void tuning(std::vector<StoredPin>& rows, const std::string& x, double prc_mv) {
+  rows.push_back(saved(x, "FAST_RATE_DLY", 'R', 3, 0, 100, "QT_FAST_RATE_DLY", 2));
+  rows.push_back(saved(x, "RMT_DB", 'R', 0, 0, 500, "QT_RMT_DB", 2));
+  rows.push_back(saved(x, "PID_MIN", 'R', 0, 0, 50, "QT_PID_MIN", 2));
+  rows.push_back(saved(x, "THRESH_CTRL", 'R', 100, 0, 110, "QT_THRESH_CTRL", 2));
+  rows.push_back(saved(x, "THRESH_LIM", 'R', 10, 0, 110, "QT_THRESH_LIM", 2));
+  rows.push_back(saved(x, "OPID_PRC_MV", 'R', prc_mv, 0, 10, "QT_PRC_LMT", 2));
+  rows.push_back(saved(x, "OPID_OUT_MV", 'R', 10, 0, 100, "QT_ACT_LMT", 2));
+  rows.push_back(saved(x, "OPID_DRP_MV", 'R', 10, 0, 50, "QT_DRP_LMT", 2));
+  rows.push_back(saved(x, "OPID_RESP_TM", 'R', 10, 1, 100, "QT_RESP_TO", 2));
+}
+
+// The gauge's tick and the trend's range.
+inline void display(std::vector<StoredPin>& rows, const std::string& x) {
+  rows.push_back(saved(x, "GAUGE_TICK_CONFIG", 'I', 3, 1, 6, "QT_GAUGE_TICK_CONFIG", 2));
+  rows.push_back(saved(x, "TREND1_Y_MAX", 'I', 100, -20000, 20000, "QT_TREND1_Y_MAX", 2));
+  rows.push_back(saved(x, "TREND1_Y_MIN", 'I', 0, -20000, 20000, "QT_TREND1_Y_MIN", 2));
+}
+
+// The enable, disable and tuning commands of the controller and of its remote
+// setpoint, the hold of changes and the use of droop.
+inline void commands(std::vector<StoredPin>& rows, const std::string& x) {
+  for (const std::string& cmd : {x + "_ENB", x + "_DIS", x + "_TUN_OK", "RMT_" + x + "_ENBL", "RMT_" + x + "_DIS"})
+    rows.push_back(saved(x, cmd, 'B', 0, 0, 1, "QT_" + cmd, 1));
+  rows.push_back(saved(x, "HOLD_CHANGES", 'B', 0, 0, 1, "QT_HOLD_CHANGES", 2));
+  rows.push_back(saved(x, "HOLD_CHANGES_RMT", 'B', 0, 0, 1, "QT_HOLD_CHANGES_RMT", 2));
+  rows.push_back(saved(x, "USE_DROOP", 'B', 0, 0, 1, "QT_USE_DROOP", 2));
+}
+
+// A pressure controller's (inlet, exhaust) rows, with its minimum protection
+// and the display's switch of the tuner on IFACE_OUT_<x>.
+inline void pressure(std::vector<StoredPin>& rows, const std::string& x, double prc_mv) {
+  tuning(rows, x, prc_mv);
+  display(rows, x);
+  commands(rows, x);
+  rows.push_back(saved(x, "ENA_MIN_PROTECT", 'B', 1, 0, 1, "QT_ENA_MIN_PROTECT", 2));
+  rows.push_back({kept_text::kept("IFACE_OUT_" + x + ".SHOW_OPTI.IN"), "", 'B', 0, 0, 1, 160, "QT_SHOW_OPTI", 2});
+}
+
+}  // namespace stored_rows
+
+// The stored values in their order: the extraction controller's, the inlet
+// and exhaust controllers' and the extraction demand's.
+inline const std::vector<StoredPin>& stored() {
+  static const std::vector<StoredPin> rows = [] {
+    using namespace stored_rows;
+    std::vector<StoredPin> r;
+    tuning(r, "EXT", 5);
+    r.push_back(saved("EXT", "OPID_PROC_TYPE", 'I', 1, 1, 10, "QT_PROC_TYPE", 2));
+    r.push_back(saved("EXT", "MIN_SPD_ENBL", 'R', 1000, 0, 1e38, "QT_MIN_SPD_ENBL", 2));
+    display(r, "EXT");
+    commands(r, "EXT");
+    r.push_back(saved("EXT", "GEN_OPEN_EXT_INH", 'B', 1, 0, 1, "QT_GEN_OPEN_EXT_INH", 2));
+    r.push_back(saved("EXT", "PV_FLD_MAN_P", 'B', 1, 0, 1, "QT_PV_FLD_MAN_P", 2));
+    r.push_back(saved("EXT", "PV_FLD_LP_OPN", 'B', 0, 0, 1, "QT_PV_FLD_LP_MAX", 2));
+    r.push_back(saved("EXT", "PV_FLD_LP_CLOSE", 'B', 0, 0, 1, "QT_PV_FLD_LP_MIN", 2));
+    r.push_back({"IFACE_IN_EXT.FEEDBACK1.IN", "IFACE_IN_EXT.FEEDBACK1.B_NAME", 'B', 1, 0, 1, 20, "", 0});
+    pressure(r, "INL", 5);
+    pressure(r, "EXH", 2);
+    const std::string dmd = "EXT_DMD";
+    r.push_back(saved(dmd, "FAST_RATE_DLY", 'R', 3, 0, 100, "QT_FAST_RATE_DLY", 2));
+    r.push_back(saved(dmd, "RMT_DB", 'R', 0, 0, 500, "QT_RMT_DB", 2));
+    r.push_back(saved(dmd, "TREND1_Y_MAX", 'I', 100, -20000, 20000, "QT_TREND1_Y_MAX", 2));
+    r.push_back(saved(dmd, "TREND1_Y_MIN", 'I', 0, -20000, 20000, "QT_TREND1_Y_MIN", 2));
+    for (const std::string cmd : {"ENB", "DIS", "TUN_OK"}) r.push_back(saved(dmd, cmd, 'B', 0, 0, 1, "QT_" + cmd, 1));
+    r.push_back(saved(dmd, "HOLD_CHANGES", 'B', 0, 0, 1, "QT_HOLD_CHANGES", 2));
+    r.push_back(saved(dmd, "HOLD_CHANGES_RMT", 'B', 0, 0, 1, "QT_HOLD_CHANGES_RMT", 2));
+    r.push_back(saved(dmd, "RMT_ENBL", 'B', 0, 0, 1, "QT_RMT_ENBL", 1));
+    r.push_back(saved(dmd, "RMT_DIS", 'B', 0, 0, 1, "QT_RMT_DIS", 1));
+    r.push_back(saved(dmd, "RMT_EN_DI", 'B', 0, 0, 1, "", 0));
+    return r;
+  }();
+  return rows;
+}
 
 }  // namespace process_iface

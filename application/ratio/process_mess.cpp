@@ -1,23 +1,15 @@
 #include "application/ratio/process_mess.h"
 
-#include <set>
-
+#include "application/common/kept_text.h"
 #include "blocks/logic.h"
 #include "blocks/select.h"
 #include "blocks/texts.h"
 
 namespace process_mess {
 
-namespace {
-
 // The text blocks keep pointers to their texts: a text built here is kept for
-// the life of the program, once for every declaration that uses it.
-const char* kept(const std::string& text) {
-  static std::set<std::string> texts;
-  return texts.insert(text).first->c_str();
-}
-
-}  // namespace
+// the life of the program.
+using kept_text::kept;
 
 Pins::Pins(const std::string& x)
     : x(x),
