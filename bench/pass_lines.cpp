@@ -120,11 +120,11 @@ Footprint footprint(const LoadedApp& app, int g, const std::unordered_map<const 
     if (static_cast<int>(transfer_pairs[p].faster) != g) continue;
     const PairMoves& moves = app.pair_moves[static_cast<std::size_t>(p)];
     add(f.transfers, moves.ranges.data(), moves.ranges.size() * sizeof(SlotRange));
-    add(f.transfers, moves.sources.data(), moves.sources.size() * sizeof(const void*));
+    add(f.transfers, moves.sources.data(), moves.sources.size() * sizeof(PinBase));
     std::size_t k = 0;
     for (const SlotRange& r : moves.ranges) {
       add(f.transfers, r.first, r.count * cell_bytes(r.type));
-      for (std::uint32_t i = 0; i < r.count; ++i) add(f.transfers, moves.sources[k++], cell_bytes(r.type));
+      for (std::uint32_t i = 0; i < r.count; ++i) add(f.transfers, moves.sources[k++].address(), cell_bytes(r.type));
     }
   }
   return f;

@@ -851,7 +851,7 @@ void Linker::bind_handles() {
         if (i == 0 || t.index != slots[i - 1]->index + 1)
           moves.ranges.push_back({array.second, 0, t.slot});
         ++moves.ranges.back().count;
-        moves.sources.push_back(t.source);
+        moves.sources.emplace_back().bind(t.source);
       }
     }
   }

@@ -10,20 +10,20 @@ namespace {
 
 // Copies `count` slots of one type from their sources, each as the pair's
 // transfer copies its type.
-void copy_range(const SlotRange& r, const void* const* sources) {
+void copy_range(const SlotRange& r, const PinBase* sources) {
   switch (r.type) {
     case VarType::Real:
     case VarType::Bool:
     case VarType::Int:
     case VarType::Unsigned: {
       auto* to = static_cast<std::uint32_t*>(r.first);
-      for (std::uint32_t k = 0; k < r.count; ++k) std::memcpy(to + k, sources[k], 4);
+      for (std::uint32_t k = 0; k < r.count; ++k) std::memcpy(to + k, cell_pool + sources[k].offset, 4);
       break;
     }
     case VarType::Timer: {
       auto* to = static_cast<TimerValue*>(r.first);
       for (std::uint32_t k = 0; k < r.count; ++k) {
-        const auto* from = static_cast<const TimerValue*>(sources[k]);
+        const auto* from = reinterpret_cast<const TimerValue*>(cell_pool + sources[k].offset);
         to[k].sec = from->sec;
         to[k].usec = from->usec;
       }
@@ -32,7 +32,7 @@ void copy_range(const SlotRange& r, const void* const* sources) {
     case VarType::Text: {
       auto* to = static_cast<Text40*>(r.first);
       for (std::uint32_t k = 0; k < r.count; ++k) {
-        const auto* from = static_cast<const Text40*>(sources[k]);
+        const auto* from = reinterpret_cast<const Text40*>(cell_pool + sources[k].offset);
         // A text rarely changes: equal 40 bytes (zero-padded texts) need no copy.
         if (std::memcmp(to[k].c, from->c, TEXT_LEN) == 0) continue;
         // Up to and including the terminator; a text is never longer than 39
@@ -49,7 +49,7 @@ void move_pair(int pair) {
   const LoadedApp* app = loaded_app();
   if (!app) return;
   const PairMoves& m = app->pair_moves[static_cast<std::size_t>(pair)];
-  const void* const* sources = m.sources.data();
+  const PinBase* sources = m.sources.data();
   for (const SlotRange& r : m.ranges) {
     copy_range(r, sources);
     sources += r.count;

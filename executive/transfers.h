@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "executive/app_types.h"
+#include "executive/pin.h"
 
 struct BlockDecl;
 struct PinDecl;
@@ -51,7 +52,8 @@ struct TransferSlot {
 // What a pair's move does, packed so that the move reads little beside the
 // values: the pair's slots of one array lie together, so the move is a few
 // ranges of consecutive slots, each slot copied from its own source, and the
-// sources one array of addresses, range after range.
+// sources one array of cell handles (4 bytes each, as a block's pins), range
+// after range.
 struct SlotRange {
   VarType type;         // the slots' type (an unsigned source counts as an integer)
   std::uint32_t count;  // slots in the range
@@ -59,7 +61,7 @@ struct SlotRange {
 };
 struct PairMoves {
   std::vector<SlotRange> ranges;     // in the order of the pair's first slot of each array
-  std::vector<const void*> sources;  // one a slot, in the ranges' order
+  std::vector<PinBase> sources;      // one a slot, in the ranges' order
 };
 
 inline constexpr int NUM_TRANSFER_PAIRS = 10;

@@ -113,8 +113,8 @@ TEST(Layout, SlotsByPairInFirstReadOrder) {
   EXPECT_EQ(moves.ranges[0].first, static_cast<void*>(dn_r + 0));
   EXPECT_EQ(moves.ranges[0].count, 2u);
   ASSERT_EQ(moves.sources.size(), 2u);
-  EXPECT_EQ(moves.sources[0], real(bench, "READERS.S2.A_NAME"));
-  EXPECT_EQ(moves.sources[1], real(bench, "READERS.S1.A_NAME"));
+  EXPECT_EQ(moves.sources[0].address(), real(bench, "READERS.S2.A_NAME"));
+  EXPECT_EQ(moves.sources[1].address(), real(bench, "READERS.S1.A_NAME"));
 
   bench.start();
   bench.run_pass(RateGroup::R10);
