@@ -203,11 +203,7 @@ void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
   ch.add<Not>("RO_NOT", q, {"RO_CNFG.EQ"});
   ch.add<BName>("FORCE_EN", q, {"HP_DRIVER.STRK_LTCH.LATCH_R"});
   ch.add<And<2>>("CNFG_AS_ACT", q, {"RO_NOT.NOT", "FORCE_EN.B_NAME"});
-  // Momentary commands.
-  auto& cmd = ch.add<HmiVal<5, 60>>("COMMANDS", q);
-  const char* items[] = {"QT_FORCE_RAISE", "QT_LOWER_IN", "QT_GOTO_MAX", "QT_GOTO_MIN", "QT_GOTO_CMD"};
-  for (int k = 0; k < 5; ++k)
-    ch.tunable(cmd.IN[static_cast<std::size_t>(k)], false, {.item = items[k], .write_level = 2});
+  forcing::commands(ch, q, 2);
   // Units.
   auto& units = ch.add<SName>("ENG_UNITS", q);
   ch.tune(units.IN, Tune{.saved = true,
@@ -220,21 +216,13 @@ void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
   ch.tune(usw.NC, Tune{.saved = true, .text = "%"});
   ch.alias("ENG_UNITS_OUT", usw.OUT);
   // Go-to value: restarts at 0 each time forcing becomes enabled.
-  auto& entry = ch.add<SampledTune>("ENTR_SETPT", q);
-  ch.tunable(entry.TUNE, 0, 0, 100, {.item = "QT_FORCE_GOTO", .write_level = 2});
-  ch.tunable(entry.ENBL_ENTER, true);
-  ch.wire(entry.LO_LIM, 0);
-  ch.wire(entry.HI_LIM, 100);
-  ch.wire(entry.LOAD, "FORCE_EN.B_NAME");
-  ch.wire(entry.LOAD_VAL, 0);
-  auto& go = ch.add<OneShot>("GOTO_OS", q, {"COMMANDS.OUT_5"});
-  ch.tunable(go.DLY_TIME, 0.32, 0, 5);
-  ch.wire(go.RST, 0);
-  ch.add<ASw>("ENTR_SETPT_A_SW", q, {"GOTO_OS.ONE_SHOT", "ENTR_SETPT.SAMP_TUNE", prev("ENTR_SETPT_A_SW.A_SW")});
+  forcing::entry(ch, q, {0, 0, 100, "FORCE_EN.B_NAME"});
+  forcing::go_pulse(ch, q, "GOTO_OS");
+  forcing::taken_entry(ch, q, "GOTO_OS.ONE_SHOT");
   ch.add<BName>("FORCE_FINH", q, {"CALMODE.NOTCALMODE.B_NAME"});
   ch.add<AName>("FORCE_RATE", q, {"CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE"});
   // Command conditioning, the three actions and the ramp, over 0 ... 100 %.
-  forcing::actions(ch, [&](const char*) -> PassSeq& { return q; }, {"FORCE_EN.B_NAME", "GOTO_OS.ONE_SHOT", 0.0, 100.0});
+  forcing::actions(ch, forcing::in(q), {"FORCE_EN.B_NAME", "GOTO_OS.ONE_SHOT", 0.0, 100.0});
   // Outputs.
   ch.alias("FUNCT_STRG_OUT", ch.add<SName>("FUNCT_STRG", q, {"ACT_FUNC_SEL_STRG.I_TO_STR"}).S_NAME);
   ch.alias("RANGE_OUT", ch.add<IName>("RANGE", q, {"ACT_RANGE_SEL.SAMP_ITUNE"}).I_NAME);
