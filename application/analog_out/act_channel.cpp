@@ -81,13 +81,9 @@ void act_fast_demand(SheetDecl& ch, PassSeq& q) {
   sampled<SampledTune>(ch, q, "MAX", 100, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_HI.A_NAME",
                        -kBig, kBig, false);
   ch.add<ActReadout>("OUTPUT", q, {"SEL.A_MUX_N_1", "MIN.SAMP_TUNE", "MAX.SAMP_TUNE"});
-  auto& mux = ch.add<AMuxN1<5>>("ACT1_MUX", q);
-  ch.wire(mux.SEL, "ACT_FUNCTION.SAMP_ITUNE");
-  ch.wire(mux.IN[0], 0);
-  ch.wire(mux.IN[1], "HP_DMD.A_NAME");
-  ch.wire(mux.IN[2], "HP2_DMD.A_NAME");
-  ch.wire(mux.IN[3], "OUTPUT.CALCULATE");
-  ch.wire(mux.IN[4], "LP_DMD.A_NAME");
+  // The demand of the channel's function: 1 none, 2 HP, 3 HP2, 4 the readout, 5 LP.
+  ch.add<AMuxN1<5>>("ACT1_MUX", q,
+                    {"ACT_FUNCTION.SAMP_ITUNE", 0, "HP_DMD.A_NAME", "HP2_DMD.A_NAME", "OUTPUT.CALCULATE", "LP_DMD.A_NAME"});
 }
 
 void act_fast_force(SheetDecl& ch, PassSeq& q) {
@@ -105,13 +101,8 @@ void act_fast_shutdown(SheetDecl& ch, PassSeq& q, const ActWiring& w) {
   ch.add<BName>("HP_SD", q, {w.hp_sd});
   ch.add<BName>("HP2_SD", q, {w.hp2_sd});
   ch.add<BName>("LP_SD", q, {w.lp_sd});
-  auto& sw = ch.add<BMuxN1<5>>("SD_SW", q);
-  ch.wire(sw.SEL, "ACT_FUNCTION.SAMP_ITUNE");
-  ch.wire(sw.IN[0], 1);
-  ch.wire(sw.IN[1], "HP_SD.B_NAME");
-  ch.wire(sw.IN[2], "HP2_SD.B_NAME");
-  ch.wire(sw.IN[3], 0);
-  ch.wire(sw.IN[4], "LP_SD.B_NAME");
+  // A channel that is not used is always shut down; a readout never.
+  ch.add<BMuxN1<5>>("SD_SW", q, {"ACT_FUNCTION.SAMP_ITUNE", 1, "HP_SD.B_NAME", "HP2_SD.B_NAME", 0, "LP_SD.B_NAME"});
   ch.alias("SD_OUT", ch.add<BName>("SD", q, {"SD_SW.B_MUX_N_1"}).B_NAME);
 }
 
