@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "application/analog_in/c_to_f.h"
 #include "application/common/settings.h"
 #include "blocks/arith.h"
 #include "blocks/compare.h"
@@ -16,11 +17,9 @@
 namespace {
 
 float int_to_real(std::int32_t v) { return static_cast<float>(v); }
-float celsius_to_fahrenheit(float c) { return 1.8f * c + 32.0f; }
 
 // The speed threshold as a real, under the pin name of the diagram.
 using IntToReal = Conversion<VarType::Real, VarType::Int, "I_TO_AN", "OUT_1", int_to_real>;
-using CToF = Conversion<VarType::Real, VarType::Real, "C_TO_F", "OUT_1", celsius_to_fahrenheit>;
 
 constexpr std::int16_t kLevel = 2;  // write level of the settings
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "application/analog_in/c_to_f.h"
 #include "application/analog_in/channel_enums.h"
 #include "blocks/convert.h"
 #include "blocks/logic.h"
@@ -39,9 +40,6 @@ namespace {
 
 using channel_enums::kNotConfigured;
 constexpr double kFunctionLimit = 10000000;
-
-float celsius_to_fahrenheit(float c) { return 1.8f * c + 32.0f; }
-using CToF = Conversion<VarType::Real, VarType::Real, "C_TO_F", "OUT_1", celsius_to_fahrenheit>;
 
 const EnumDecl kModbusEnum = channel_enums::modbus_scale_enum("QT_MODRTD_X_Enum");
 

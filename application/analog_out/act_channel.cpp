@@ -81,13 +81,9 @@ void act_fast_demand(SheetDecl& ch, PassSeq& q) {
   sampled<SampledTune>(ch, q, "MAX", 100, -kBig, kBig, "CNFG_ENBL.B_NAME", "SAMPLE_PULSE.B_NAME", "RO_HI.A_NAME",
                        -kBig, kBig, false);
   ch.add<ActReadout>("OUTPUT", q, {"SEL.A_MUX_N_1", "MIN.SAMP_TUNE", "MAX.SAMP_TUNE"});
-  auto& mux = ch.add<AMuxN1<5>>("ACT1_MUX", q);
-  ch.wire(mux.SEL, "ACT_FUNCTION.SAMP_ITUNE");
-  ch.wire(mux.IN[0], 0);
-  ch.wire(mux.IN[1], "HP_DMD.A_NAME");
-  ch.wire(mux.IN[2], "HP2_DMD.A_NAME");
-  ch.wire(mux.IN[3], "OUTPUT.CALCULATE");
-  ch.wire(mux.IN[4], "LP_DMD.A_NAME");
+  // The demand of the channel's function: 1 none, 2 HP, 3 HP2, 4 the readout, 5 LP.
+  ch.add<AMuxN1<5>>("ACT1_MUX", q,
+                    {"ACT_FUNCTION.SAMP_ITUNE", 0, "HP_DMD.A_NAME", "HP2_DMD.A_NAME", "OUTPUT.CALCULATE", "LP_DMD.A_NAME"});
 }
 
 void act_fast_force(SheetDecl& ch, PassSeq& q) {
@@ -105,13 +101,8 @@ void act_fast_shutdown(SheetDecl& ch, PassSeq& q, const ActWiring& w) {
   ch.add<BName>("HP_SD", q, {w.hp_sd});
   ch.add<BName>("HP2_SD", q, {w.hp2_sd});
   ch.add<BName>("LP_SD", q, {w.lp_sd});
-  auto& sw = ch.add<BMuxN1<5>>("SD_SW", q);
-  ch.wire(sw.SEL, "ACT_FUNCTION.SAMP_ITUNE");
-  ch.wire(sw.IN[0], 1);
-  ch.wire(sw.IN[1], "HP_SD.B_NAME");
-  ch.wire(sw.IN[2], "HP2_SD.B_NAME");
-  ch.wire(sw.IN[3], 0);
-  ch.wire(sw.IN[4], "LP_SD.B_NAME");
+  // A channel that is not used is always shut down; a readout never.
+  ch.add<BMuxN1<5>>("SD_SW", q, {"ACT_FUNCTION.SAMP_ITUNE", 1, "HP_SD.B_NAME", "HP2_SD.B_NAME", 0, "LP_SD.B_NAME"});
   ch.alias("SD_OUT", ch.add<BName>("SD", q, {"SD_SW.B_MUX_N_1"}).B_NAME);
 }
 
@@ -203,11 +194,7 @@ void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
   ch.add<Not>("RO_NOT", q, {"RO_CNFG.EQ"});
   ch.add<BName>("FORCE_EN", q, {"HP_DRIVER.STRK_LTCH.LATCH_R"});
   ch.add<And<2>>("CNFG_AS_ACT", q, {"RO_NOT.NOT", "FORCE_EN.B_NAME"});
-  // Momentary commands.
-  auto& cmd = ch.add<HmiVal<5, 60>>("COMMANDS", q);
-  const char* items[] = {"QT_FORCE_RAISE", "QT_LOWER_IN", "QT_GOTO_MAX", "QT_GOTO_MIN", "QT_GOTO_CMD"};
-  for (int k = 0; k < 5; ++k)
-    ch.tunable(cmd.IN[static_cast<std::size_t>(k)], false, {.item = items[k], .write_level = 2});
+  forcing::commands(ch, q, 2);
   // Units.
   auto& units = ch.add<SName>("ENG_UNITS", q);
   ch.tune(units.IN, Tune{.saved = true,
@@ -220,21 +207,13 @@ void act_slow_forcing(SheetDecl& ch, PassSeq& q, int n) {
   ch.tune(usw.NC, Tune{.saved = true, .text = "%"});
   ch.alias("ENG_UNITS_OUT", usw.OUT);
   // Go-to value: restarts at 0 each time forcing becomes enabled.
-  auto& entry = ch.add<SampledTune>("ENTR_SETPT", q);
-  ch.tunable(entry.TUNE, 0, 0, 100, {.item = "QT_FORCE_GOTO", .write_level = 2});
-  ch.tunable(entry.ENBL_ENTER, true);
-  ch.wire(entry.LO_LIM, 0);
-  ch.wire(entry.HI_LIM, 100);
-  ch.wire(entry.LOAD, "FORCE_EN.B_NAME");
-  ch.wire(entry.LOAD_VAL, 0);
-  auto& go = ch.add<OneShot>("GOTO_OS", q, {"COMMANDS.OUT_5"});
-  ch.tunable(go.DLY_TIME, 0.32, 0, 5);
-  ch.wire(go.RST, 0);
-  ch.add<ASw>("ENTR_SETPT_A_SW", q, {"GOTO_OS.ONE_SHOT", "ENTR_SETPT.SAMP_TUNE", prev("ENTR_SETPT_A_SW.A_SW")});
+  forcing::entry(ch, q, {0, 0, 100, "FORCE_EN.B_NAME"});
+  forcing::go_pulse(ch, q, "GOTO_OS");
+  forcing::taken_entry(ch, q, "GOTO_OS.ONE_SHOT");
   ch.add<BName>("FORCE_FINH", q, {"CALMODE.NOTCALMODE.B_NAME"});
   ch.add<AName>("FORCE_RATE", q, {"CNFG_ACT.ACT_FORCE_RATE.SAMP_TUNE"});
   // Command conditioning, the three actions and the ramp, over 0 ... 100 %.
-  forcing::actions(ch, [&](const char*) -> PassSeq& { return q; }, {"FORCE_EN.B_NAME", "GOTO_OS.ONE_SHOT", 0.0, 100.0});
+  forcing::actions(ch, forcing::in(q), {"FORCE_EN.B_NAME", "GOTO_OS.ONE_SHOT", 0.0, 100.0});
   // Outputs.
   ch.alias("FUNCT_STRG_OUT", ch.add<SName>("FUNCT_STRG", q, {"ACT_FUNC_SEL_STRG.I_TO_STR"}).S_NAME);
   ch.alias("RANGE_OUT", ch.add<IName>("RANGE", q, {"ACT_RANGE_SEL.SAMP_ITUNE"}).I_NAME);

@@ -134,11 +134,7 @@ void ao_function(SheetDecl& ch, PassSeq& q, const AoChannelWiring& w, bool with_
   ch.alias("FUNCT_INT_OUT", fi.I_NAME);
 }
 
-void forcing_commands(SheetDecl& ch, SplitPlace& at) {
-  auto& cmd = ch.add<HmiVal<5, 60>>("COMMANDS", at.at("COMMANDS"));
-  const char* items[] = {"QT_FORCE_RAISE", "QT_LOWER_IN", "QT_GOTO_MAX", "QT_GOTO_MIN", "QT_GOTO_CMD"};
-  for (int k = 0; k < 5; ++k) ch.tunable(cmd.IN[static_cast<std::size_t>(k)], false, {.item = items[k], .write_level = 2});
-}
+void forcing_commands(SheetDecl& ch, SplitPlace& at) { forcing::commands(ch, at.at("COMMANDS"), 2); }
 
 void forcing_enable(SheetDecl& ch, SplitPlace& at, const std::string& inhibit, const ForcingRange& r) {
   auto& en = ch.add<BName>("FORCE_EN", at.at("FORCE_EN"));
@@ -153,18 +149,9 @@ void forcing_enable(SheetDecl& ch, SplitPlace& at, const std::string& inhibit, c
   ch.add<Or<2>>("FRC_DIS", at.at("FRC_DIS"), {"FORCE_FINH.B_NAME", "FORCE_DIS.B_NAME"});
   ch.add<LatchR>("FRC_ENBL", at.at("FRC_ENBL"), {"FRC_EN.AND", "FRC_DIS.OR"});
   // The go-to value restarts at the low bound each time forcing is enabled.
-  auto& entry = ch.add<SampledTune>("ENTR_SETPT", at.at("ENTR_SETPT"));
-  ch.tunable(entry.TUNE, 4, r.goto_lo, r.goto_hi, {.item = "QT_FORCE_GOTO", .write_level = 2});
-  ch.tunable(entry.ENBL_ENTER, true);
-  ch.wire(entry.LO_LIM, r.goto_lo);
-  ch.wire(entry.HI_LIM, r.goto_hi);
-  ch.wire(entry.LOAD, "FRC_ENBL.LATCH_R");
-  ch.wire(entry.LOAD_VAL, 0);
-  auto& go = ch.add<OneShot>("GOTO_VAL_SAMP", at.at("GOTO_VAL_SAMP"), {"COMMANDS.OUT_5"});
-  ch.tunable(go.DLY_TIME, 0.32, 0, 5);
-  ch.wire(go.RST, 0);
-  ch.add<ASw>("ENTR_SETPT_A_SW", at.at("ENTR_SETPT_A_SW"),
-              {"GOTO_VAL_SAMP.ONE_SHOT", "ENTR_SETPT.SAMP_TUNE", prev("ENTR_SETPT_A_SW.A_SW")});
+  forcing::entry(ch, at.at("ENTR_SETPT"), {4, r.goto_lo, r.goto_hi, "FRC_ENBL.LATCH_R"});
+  forcing::go_pulse(ch, at.at("GOTO_VAL_SAMP"), "GOTO_VAL_SAMP");
+  forcing::taken_entry(ch, at.at("ENTR_SETPT_A_SW"), "GOTO_VAL_SAMP.ONE_SHOT");
 }
 
 void forcing_ramp(SheetDecl& ch, SplitPlace& at, const ForcingRange& r) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "application/analog_out/ao_channel.h"
+#include "application/common/channel_number.h"
 #include "blocks/ao_channel.h"
 #include "blocks/names.h"
 #include "blocks/tunables.h"
@@ -24,11 +25,11 @@ namespace {
 
 constexpr const char* kList = "AO_MUX.SEL_OUTS.LIST_";
 
-std::string two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 // The output block of output n, placed right after the channel's output.
 void output_block(SheetDecl& s, PassSeq& q, int n) {
-  const std::string ao = "AO_" + two(n);
+  const std::string ao = "AO_" + two_digits(n);
   auto& out = s.block<BoardAoOut>(ao + "_VANTA", q);
   out.channel = n - 1;
   s.wire(out.MA, "CNFG_AO." + ao + ".MA_SIGNAL.A_NAME");
@@ -41,14 +42,14 @@ void output_block(SheetDecl& s, PassSeq& q, int n) {
 
 // The display copies of output n.
 void display_copies(SheetDecl& s, PassSeq& q, int n) {
-  const std::string ao = "AO_" + two(n);
+  const std::string ao = "AO_" + two_digits(n);
   s.add<AName>(ao + "_MA", q, {ao + "_VANTA.DISPLAY"});
   s.add<AName>(ao + "_RDBK", q, {ao + "_VANTA.RDBK_RET"});
 }
 
 // The channel's readback fault, then its sheet copies.
 void fault(SheetDecl& s, SheetDecl& ch, PassSeq& q, int n, bool with_source) {
-  const std::string ao = "AO_" + two(n);
+  const std::string ao = "AO_" + two_digits(n);
   ao_fast_fault(ch, q, "CNFG_AO." + ao + "_VANTA.RB_RET_FLT");
   s.add<BName>(ao + "_RDBK_FLT", q, {"CNFG_AO." + ao + ".DBK_FLT.B_NAME"});
   if (with_source) s.add<BName>(ao + "_SRC_FLT", q, {ao + "_VANTA.RB_SRC_FLT"});
@@ -57,7 +58,7 @@ void fault(SheetDecl& s, SheetDecl& ch, PassSeq& q, int n, bool with_source) {
 // Steps 5 and 6 of the channel and the output block; outputs 2 .. 6 go on with
 // the display copies and the readback fault.
 void force_and_output(SheetDecl& s, PassSeq& q, int n) {
-  SheetDecl& ch = s.instance("AO_" + two(n));
+  SheetDecl& ch = s.instance("AO_" + two_digits(n));
   ao_fast_force(ch, q, 1000.0);
   output_block(s, q, n);
   if (n == 1) {
@@ -74,12 +75,12 @@ AoChannelWiring board_wiring(int n) {
           .force_inhibit = "CALMODE.NOTCALMODE.B_NAME",
           .wiz_enable = "CNFG_WIZ.WIZARD.B_NAME",
           .wiz_funct = "CNFG_AO.WIZFUN_AO_CH" + std::to_string(n) + ".I_NAME",
-          .tag = "AO " + two(n),
+          .tag = "AO " + two_digits(n),
           .readback_enabled = true};
 }
 
 TC_SHEET(CNFG_AO, "analog_out") {
-  const auto ch = [&](int n) -> SheetDecl& { return s.instance("AO_" + two(n)); };
+  const auto ch = [&](int n) -> SheetDecl& { return s.instance("AO_" + two_digits(n)); };
 
   // 10 ms. Output 1: steps 1-4 in _R10_TASK_17; the rest first in _R10_TASK_18.
   PassSeq q{RateGroup::R10, 17, 100};
@@ -119,7 +120,7 @@ TC_SHEET(CNFG_AO, "analog_out") {
   // _R160_TASK_63, first: the working copies, then the clamped forcing rate.
   q = {RateGroup::R160, 63, 100};
   for (int n = 1; n <= 6; ++n) {
-    const std::string ao = "AO_" + two(n);
+    const std::string ao = "AO_" + two_digits(n);
     auto& gain = s.add<AName>(ao + "_GAIN", q);
     s.tunable(gain.IN, 1.0, 0.0, 2.0, {.item = "QT_" + ao + "_GAIN", .write_level = 2});
     auto& offset = s.add<AName>(ao + "_OFFSET", q);

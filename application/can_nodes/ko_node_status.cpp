@@ -210,11 +210,16 @@ template <int N> void KoNodeStatus<N>::fault_reset() {
 }
 
 template <int N> void KoNodeStatus<N>::periodic_reads() {
+  // A periodic read may start once the start-up has finished and the node is
+  // accepted, while neither read (1 diagnosis, 5 temperature) is asked for.
+  const auto may_read = [&] {
+    return finished() && *CURRENT_SDO != 1 && *CURRENT_SDO != 5 && !on(*CFG_FAULT) && !on(*ID_FAULT);
+  };
   if (*CURRENT_SDO == 2) {
     *DIAG_T = 0;
     *CURRENT_SDO = 0;
   }
-  if (finished() && *CURRENT_SDO != 1 && *CURRENT_SDO != 5 && !on(*CFG_FAULT) && !on(*ID_FAULT)) {
+  if (may_read()) {
     *DIAG_T = add_ms(*DIAG_T);
     if (*DIAG_T > 999) *CURRENT_SDO = 1;
   }
@@ -226,8 +231,7 @@ template <int N> void KoNodeStatus<N>::periodic_reads() {
     *NODE_TEMP = *NODE_TEMP_RAW - 40;
   }
   if constexpr (kind.temperature) {
-    if (on(*NODE_T_EN) && finished() && *CURRENT_SDO != 1 && *CURRENT_SDO != 5 && !on(*CFG_FAULT) &&
-        !on(*ID_FAULT)) {
+    if (on(*NODE_T_EN) && may_read()) {
       *TEMP_T = add_ms(*TEMP_T);
       if (*TEMP_T > 999) *CURRENT_SDO = 5;
     }

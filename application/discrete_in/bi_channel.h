@@ -68,6 +68,10 @@ enum class BiBlock : int {
   End,
 };
 
+// A block's position in that order, and whether block a comes before block b.
+constexpr int index(BiBlock b) { return static_cast<int>(b); }
+constexpr bool before(BiBlock a, BiBlock b) { return index(a) < index(b); }
+
 // Declares the blocks `from` up to (not including) `to` of the instance at q;
 // the fast half's blocks in w.fast, the others in the 160 ms group.
 void bi_channel(SheetDecl& inst, const BiChannelWiring& w, BiBlock from, BiBlock to, PassSeq& q);

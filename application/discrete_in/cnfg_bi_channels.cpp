@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/local_io/cnfg_bi_board.h"
 #include "executive/registry.h"
 
@@ -13,8 +14,7 @@ using enum BiBlock;
 
 constexpr int kFirst = 2, kLast = 20;
 
-bool before(BiBlock a, BiBlock b) { return static_cast<int>(a) < static_cast<int>(b); }
-int index(BiBlock b) { return static_cast<int>(b); }
+using channel_number::two_digits;
 
 // The used flags of all 19 channels, in _R160_TASK_21 after the sampling of
 // all of them and ahead of the channel-used list of BI_MUX.
@@ -53,7 +53,7 @@ BiBlock sampling_cut(int n) {
 }  // namespace
 
 BiChannelWiring wiring(int n) {
-  const std::string nn = cnfg_bi_board::two_digits(n);
+  const std::string nn = two_digits(n);
   BiChannelWiring w;
   w.fast = RateGroup::R10;
   w.raw_input = "CNFG_BI.BI_" + nn + "_VANTA.BI_VANTA";
@@ -86,7 +86,7 @@ namespace {
 void declare_CNFG_BI_CHANNELS(AppDecl& app) {
   SheetDecl& s = app.sheet("CNFG_BI");
   for (int n = kFirst; n <= kLast; ++n) {
-    SheetDecl& inst = s.instance("BI_" + cnfg_bi_board::two_digits(n));
+    SheetDecl& inst = s.instance("BI_" + two_digits(n));
     const BiChannelWiring w = wiring(n);
 
     // 10 ms: right after the board input block of the input; input 5's

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/discrete_in/bi_channel.h"
 #include "blocks/block_support.h"
 #include "blocks/names.h"
@@ -42,7 +43,7 @@ struct NodeContactIn {
 
 constexpr int kInputs = 16;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 BiChannelWiring wiring(int n) {
   BiChannelWiring w;
@@ -57,9 +58,6 @@ BiChannelWiring wiring(int n) {
   w.tag = "Contact KO4_BI" + std::to_string(n);
   return w;
 }
-
-int index(BiBlock b) { return static_cast<int>(b); }
-bool before(BiBlock a, BiBlock b) { return index(a) < index(b); }
 
 // 160 ms function selection and sampling: input 1 in _R160_TASK_26, 2 there
 // too but for FUNCT_INT (opening _R160_TASK_27), 3 to 6 in 27, 7 to 10 in 28,

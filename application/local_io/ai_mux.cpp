@@ -32,6 +32,7 @@
 #include <set>
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "blocks/analog_in.h"
 #include "blocks/func_demux.h"
 #include "blocks/logic.h"
@@ -46,7 +47,7 @@ constexpr int kSlots = 40;
 template <int Inputs> using IFuncDemux = FuncDemux<VarType::Int, "I_MUX", kSlots, Inputs>;
 template <int Inputs> using SFuncDemux = FuncDemux<VarType::Text, "S_MUX", kSlots, Inputs>;
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 std::string board(int n, const char* pin) { return "CNFG_AI.AI_" + two_digits(n) + "." + pin; }
 std::string slot(const char* table, int f) { return std::string(table) + ".OUT_" + std::to_string(f); }
 constexpr const char* kFunction = "FORCE_NOT_CONFIG.I_SW";

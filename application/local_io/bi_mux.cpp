@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "blocks/func_demux.h"
 #include "blocks/names.h"
 #include "blocks/select.h"
@@ -33,7 +34,8 @@
 
 namespace {
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
+
 std::string channel(int n) { return "CNFG_BI.BI_" + two_digits(n) + "."; }
 
 // Function number, contact tag (10 ms) and used tag (160 ms) of every function

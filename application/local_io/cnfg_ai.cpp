@@ -8,6 +8,7 @@
 #include <string>
 
 #include "application/analog_in/ai_channel.h"
+#include "application/common/channel_number.h"
 #include "application/common/settings.h"
 #include "blocks/analog_in.h"
 #include "blocks/names.h"
@@ -15,15 +16,15 @@
 
 namespace {
 
+using channel_number::two_digits;
+
 void gain_and_offset(SheetDecl& s, PassSeq& q, int n) {
-  const std::string ch = (n < 10 ? "0" : "") + std::to_string(n);
+  const std::string ch = two_digits(n);
   auto& gain = s.add<AName>("AI_" + ch + "_GAIN", q);
   s.tunable(gain.IN, 1.0, -2.0, 10.0, {.item = "QT_AI_" + ch + "_GAIN", .write_level = 2});
   auto& offset = s.add<AName>("AI_" + ch + "_OFFSET", q);
   s.tunable(offset.IN, 0.0, -100.0, 100.0, {.item = "QT_AI_" + ch + "_OFFSET", .write_level = 2});
 }
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // Board input block n and, right after it, the fault step of its channel
 // (_R20_TASK_1).

@@ -13,6 +13,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/common/sampled_int.h"
 #include "application/discrete_in/cnfg_bi_channels.h"
 #include "blocks/board_discrete.h"
@@ -24,7 +25,7 @@
 
 namespace cnfg_bi_board {
 
-inline std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 // The time-stamp re-arm: the common reset pulse, as the reset sheet copies it.
 inline constexpr const char* kTsReset = "RESET.TS_RESET.B_NAME";

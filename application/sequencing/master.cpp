@@ -4,6 +4,7 @@
 // raises a save request and, after the off-delay, drops the lock request so
 // that the housekeeping task restarts the control. The sheet also supervises
 // the handshake, averages the idle time and carries the identification values.
+#include <string>
 #include <utility>
 
 #include "application/common/settings.h"
@@ -36,6 +37,16 @@ std::string& password_initial() {
 constexpr const char* C_PWD = "_MASTER._SYS_INFO.C_PWD";
 constexpr const char* CALPERM = "CALMODE.CALPERM.B_NAME";
 
+// A handshake failure that has stood for its delay (10 s): the delay `delay`
+// of `failed`, then the pulse `pulse` that ends the attempt.
+void failure_pulse(SheetDecl& s, PassSeq& q, const char* delay, const char* pulse, const char* failed) {
+  auto& dly = s.add<Delay>(delay, q, {failed});
+  s.tunable(dly.DLY_TIME, 10.0, 0.0, 60.0);
+  auto& os = s.add<OneShot>(pulse, q, {std::string(delay) + ".DELAY"});
+  s.tunable(os.DLY_TIME, 0.32, 0.0, 1.0);
+  s.tunable(os.RST, false);
+}
+
 TC_SHEET(MASTER, "sequencing") {
   // _R160_TASK_1, first: the configuration enable.
   PassSeq q{RateGroup::R160, 1, 10};
@@ -64,11 +75,7 @@ TC_SHEET(MASTER, "sequencing") {
   auto& cmds = s.add<HmiVal<6, 1>>("COMMANDS", q);
   for (PinB& in : cmds.IN) s.tunable(in, false);
   s.add<AndInv<0b011, 3>>("RELEASE_FAILED", q, {"LOCK_IO_Z.ZMINUS1_B", "FULL_CNFG_Z.ZMINUS1_B", C_PWD});
-  auto& rel_dly = s.add<Delay>("RELEASE_FAILED_DELAY", q, {"RELEASE_FAILED.AND"});
-  s.tunable(rel_dly.DLY_TIME, 10.0, 0.0, 60.0);
-  auto& rst_fail = s.add<OneShot>("RST_FAIL_SET_OS", q, {"RELEASE_FAILED_DELAY.DELAY"});
-  s.tunable(rst_fail.DLY_TIME, 0.32, 0.0, 1.0);
-  s.tunable(rst_fail.RST, false);
+  failure_pulse(s, q, "RELEASE_FAILED_DELAY", "RST_FAIL_SET_OS", "RELEASE_FAILED.AND");
   auto& locl = s.add<OneShot>("IO_LOCL_OS", q, {"IO_LOCK.B_NAME"});
   s.tunable(locl.DLY_TIME, 0.5, 0.1, 5.0);
   s.add<BName>("ENTER_CONFIG", q, {"COMMANDS.OUT_2"});
@@ -82,11 +89,7 @@ TC_SHEET(MASTER, "sequencing") {
   s.add<And<2>>("EXIT_CONFIG_AND", q, {"EXIT_CONFIG.B_NAME", CALPERM});
   s.add<Not>("NOT_IO_LOCK", q, {C_PWD});
   s.add<And<3>>("LOCK_FAILED", q, {"LOCK_IO_Z.ZMINUS1_B", "FULL_CNFG_Z.ZMINUS1_B", "NOT_IO_LOCK.NOT"});
-  auto& no_lock = s.add<Delay>("NO_LOCK_DLY", q, {"LOCK_FAILED.AND"});
-  s.tunable(no_lock.DLY_TIME, 10.0, 0.0, 60.0);
-  auto& set_fail = s.add<OneShot>("SET_FAIL_RST_OS", q, {"NO_LOCK_DLY.DELAY"});
-  s.tunable(set_fail.DLY_TIME, 0.32, 0.0, 1.0);
-  s.tunable(set_fail.RST, false);
+  failure_pulse(s, q, "NO_LOCK_DLY", "SET_FAIL_RST_OS", "LOCK_FAILED.AND");
   s.add<Or<2>>("EXIT_CONFIG_OR", q, {"EXIT_CONFIG_AND.AND", "SET_FAIL_RST_OS.ONE_SHOT"});
   s.add<Latch>("LOCK_IO", q, {"LOCK_OR.OR", "EXIT_CONFIG_OR.OR"});
   s.add<Not>("CNFG_EXIT", q, {"LOCK_IO.LATCH"});
