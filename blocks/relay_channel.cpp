@@ -170,6 +170,28 @@ SampledITune& sampled_function(SheetDecl& s, const char* name, PassSeq& q, const
   return t;
 }
 
+// The tunable of a setting, written from `level` on: a flag starts false, a
+// switching level starts at 0 within +/- kLevelLimit.
+void tune_setting(SheetDecl& s, BName& b, std::int16_t level, SrcLoc loc) {
+  s.tunable(b.IN, false, {.write_level = level}, loc);
+}
+void tune_setting(SheetDecl& s, AName& b, std::int16_t level, SrcLoc loc) {
+  s.tunable(b.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = level}, loc);
+}
+
+// A setting of the channel not gated by the configuration enable: block `name`
+// (BName, AName) copies its saved tunable IN, which the service tool reaches as
+// `item` and the instance's interface as `pin`.
+template <class T>
+T& setting(SheetDecl& s, PassSeq& q, const char* name, std::int16_t level, const char* item, const char* pin,
+           SrcLoc loc = SrcLoc::current()) {
+  auto& b = s.add<T>(name, q, {}, loc);
+  tune_setting(s, b, level, loc);
+  s.alias(item, b.IN);
+  s.alias(pin, b.IN);
+  return b;
+}
+
 void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) {
   switch (step) {
     case 1: {  // relay-function select; function 36 takes the Modbus command
@@ -221,11 +243,8 @@ void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) 
 
 void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) {
   switch (step) {
-    case 1: {  // use-level-switch flag, not gated by the configuration enable
-      auto& use = s.add<BName>("USE_LVL_SW", q);
-      s.tunable(use.IN, false, {.write_level = 3});
-      s.alias("QT_RLY_LVLS", use.IN);
-      s.alias("USE_LVL_SW_C", use.IN);
+    case 1: {  // use-level-switch flag
+      setting<BName>(s, q, "USE_LVL_SW", 3, "QT_RLY_LVLS", "USE_LVL_SW_C");
       auto& out = s.add<BName>("OUT_USE_LVL_SW", q, {"USE_LVL_SW.B_NAME"});
       s.alias("USE_LVL_SW_OUT", out.B_NAME);
       break;
@@ -289,13 +308,9 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       t.dflt = kRelayListElseText;
       break;
     }
-    case 14: {
-      auto& e = s.add<BName>("ENA_FORCING", q);
-      s.tunable(e.IN, false, {.write_level = 2});
-      s.alias("QT_FORCE_ENBL", e.IN);
-      s.alias("ENA_FORCING_IN", e.IN);
+    case 14:
+      setting<BName>(s, q, "ENA_FORCING", 2, "QT_FORCE_ENBL", "ENA_FORCING_IN");
       break;
-    }
     case 15:
       s.add<ICompare>("MANUAL_CONTROL", q, {kManualRelayControl, "RLY_FUNCTION.SAMP_ITUNE"});
       break;
@@ -305,13 +320,9 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     case 17:
       s.add<Not>("NOT_MANUAL", q, {"MANUAL_CONTROL.EQ"});
       break;
-    case 18: {
-      auto& d = s.add<BName>("DIS_FORCING", q);
-      s.tunable(d.IN, false, {.write_level = 2});
-      s.alias("QT_DIS_FORCING", d.IN);
-      s.alias("DIS_FORCING_IN", d.IN);
+    case 18:
+      setting<BName>(s, q, "DIS_FORCING", 2, "QT_DIS_FORCING", "DIS_FORCING_IN");
       break;
-    }
     case 19:
       s.add<BName>("FORCE_INH", q, {w.force_inhibit});
       break;
@@ -332,15 +343,11 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     case 24:
       s.add<Not>("ENA_CNFG_NOT", q, {"ENA_CONFIG.B_NAME"});
       break;
-    case 25: {
-      auto& inv = s.add<BName>("INVERT", q);
-      s.tunable(inv.IN, false, {.write_level = 3});
-      s.alias("QT_RLY_INVR", inv.IN);
-      s.alias("INVERT_C", inv.IN);
+    case 25:
+      setting<BName>(s, q, "INVERT", 3, "QT_RLY_INVR", "INVERT_C");
       s.add<Not>("INV_NOT", q, {"INVERT.B_NAME"});
       s.add<And<2>>("ENBL_RST", q, {"INV_NOT.NOT", "ENA_CONFIG.B_NAME"});
       break;
-    }
     case 26: {  // the relay state of the fast half, as of the start of this frame
       auto& fb = s.add<BToStr<1>>("FDBK", q, {"RLY_OUT.B_SW"});
       fb.text = {" Energized "};
@@ -390,17 +397,10 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       s.alias("LVL_FUNCT_STRNG_OUT", t.S_NAME);
       break;
     }
-    case 36: {  // switching levels, not gated by the configuration enable
-      auto& off = s.add<AName>("LVL_OFF", q);
-      s.tunable(off.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = 3});
-      s.alias("QT_RLY_LVOF", off.IN);
-      s.alias("LVL_OFF_C", off.IN);
-      auto& on = s.add<AName>("LVL_ON", q);
-      s.tunable(on.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = 3});
-      s.alias("QT_RLY_LVON", on.IN);
-      s.alias("LVL_ON_C", on.IN);
+    case 36:  // switching levels
+      setting<AName>(s, q, "LVL_OFF", 3, "QT_RLY_LVOF", "LVL_OFF_C");
+      setting<AName>(s, q, "LVL_ON", 3, "QT_RLY_LVON", "LVL_ON_C");
       break;
-    }
     case 37:
       s.add<ISw>("RLY_CHK_USE", q, {"USE_LVL_SW.B_NAME", "RLY_LVL_FUNCT.SAMP_ITUNE", "RLY_FUNCTION.SAMP_ITUNE"});
       break;
