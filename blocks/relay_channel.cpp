@@ -192,6 +192,20 @@ T& setting(SheetDecl& s, PassSeq& q, const char* name, std::int16_t level, const
   return b;
 }
 
+// A function setting of the channel: block `name` copies its saved integer
+// tunable IN (init, within 1 ... `last`, written from level 3 on), which the
+// service tool reaches as `item` with the enumeration `e` of its list, and the
+// instance's interface as `pin`.
+IName& function_setting(SheetDecl& s, PassSeq& q, const char* name, int init, int last, const char* item,
+                        const EnumDecl& e, const char* pin, SrcLoc loc = SrcLoc::current()) {
+  auto& b = s.add<IName>(name, q, {}, loc);
+  s.tunable(b.IN, init, 1, last, {.write_level = 3}, loc);
+  s.alias(item, b.IN);
+  s.enumeration(b.IN, e);
+  s.alias(pin, b.IN);
+  return b;
+}
+
 void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) {
   switch (step) {
     case 1: {  // relay-function select; function 36 takes the Modbus command
@@ -255,14 +269,10 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     case 3:
       s.add<BName>("WIZ_ENA", q, {w.wizard_enable});
       break;
-    case 4: {
-      auto& f = s.add<IName>("RLY_FUNCT", q);
-      s.tunable(f.IN, w.function, 1, 80, {.write_level = 3});
-      s.alias("QT_RLY_FUNCT", f.IN);
-      s.enumeration(f.IN, relay_function_enumeration(s.path()));
-      s.alias("FUNCT_C", f.IN);
+    case 4:
+      function_setting(s, q, "RLY_FUNCT", w.function, 80, "QT_RLY_FUNCT", relay_function_enumeration(s.path()),
+                       "FUNCT_C");
       break;
-    }
     case 5:
       s.add<IName>("WIZ_FUNCT", q, {w.wizard_function});
       break;
@@ -283,14 +293,10 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       s.alias("FUNCT_INT_OUT", f.I_NAME);
       break;
     }
-    case 10: {
-      auto& g = s.add<IName>("LVL_SW_FUNCT", q);
-      s.tunable(g.IN, 1, 1, 35, {.write_level = 3});
-      s.alias("QT_RLY_LSWFUN", g.IN);
-      s.enumeration(g.IN, level_switch_enumeration(s.path()));
-      s.alias("LVL_SW_FUNCT_C", g.IN);
+    case 10:
+      function_setting(s, q, "LVL_SW_FUNCT", 1, 35, "QT_RLY_LSWFUN", level_switch_enumeration(s.path()),
+                       "LVL_SW_FUNCT_C");
       break;
-    }
     case 11: {  // the wizard does not supply the level-switch function
       auto& g = sampled_function(s, "RLY_LVL_FUNCT", q, "ENA_CONFIG.B_NAME", "SAMPLE_PULSE.B_NAME",
                                  "LVL_SW_FUNCT.I_NAME", -kFunctionLimit, kFunctionLimit, 1);
