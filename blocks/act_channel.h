@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "blocks/ao_channel.h"
+#include "blocks/ao_channel.h"  // board_readbacks, forcing_pass, RangeScale
 #include "blocks/block_support.h"
 
 // Readout percentage: (IN - MIN) / (MAX - MIN) x 100, as the analog outputs'
@@ -108,14 +108,7 @@ struct BoardActOut {
     if (!on(AllRgExecutedwMMM) && *RANGE != *STAGE) *STAGE = *RANGE;
     const bool stage200 = *STAGE == 1;
     d.SetCommand(channel, static_cast<std::uint16_t>(*STAGE));
-    d.CalcVantaSrcRetReadback(channel);
-    d.CheckVantaSrcRetReadbackFaults(channel);
-    BoardAoReadbacks rb;
-    d.Readbacks(channel, &rb);
-    *RDBK_SRC = rb.filt_src_ma;
-    *RDBK_RET = rb.filt_rtn_ma;
-    *RB_SRC_FLT = bit(rb.source_err == 1);
-    *RB_RET_FLT = bit(rb.return_err == 1);
+    board_readbacks(d, channel, RDBK_SRC, RDBK_RET, RB_SRC_FLT, RB_RET_FLT);
     // The current range, kept within 0 .. the stage's most; the limited values
     // stand in for the transferred ones until those change again.
     if (*MA_0 != *LAST_0 || *MA_100 != *LAST_100) {

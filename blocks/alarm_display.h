@@ -1,8 +1,7 @@
 // Alarm-latch display of N inputs: a first-out display that is rebuilt from
 // the inputs in every pass in which it is enabled and frozen otherwise.
 #pragma once
-#include <array>
-
+#include "blocks/alarms.h"  // FirstOutPins
 #include "blocks/block_support.h"
 
 // While ENBL is 1 the display is cleared at the start of the pass (every SEL_k
@@ -11,24 +10,14 @@
 // LATCH1 = 1, the count grows by one and ALM_NO_k takes it; FIRST_ALM is the
 // number of the first input latched in the pass. LOGICAL_OR = 1 when any input
 // is 1, latched or not. While ENBL is 0 every output keeps its value.
-template <int N> struct AlarmDisplay {
-  static constexpr const char* type_name = "FIRST_ALM";
-  PinI FIRST_ALM;
-  PinB HORN, LATCH1, LOGICAL_OR;
-  std::array<PinB, N> SEL;
-  std::array<PinI, N> ALM_NO;
-  std::array<PinB, N> IN;
+template <int N> struct AlarmDisplay : FirstOutPins<N> {
+  using FirstOutPins<N>::FIRST_ALM, FirstOutPins<N>::HORN, FirstOutPins<N>::LATCH1, FirstOutPins<N>::LOGICAL_OR,
+      FirstOutPins<N>::SEL, FirstOutPins<N>::ALM_NO, FirstOutPins<N>::IN;
   PinB ENBL, INHIBIT;
   PinI Q, M;  // running count and first-out hold
 
   void pins(PinList& p) {
-    p.out(FIRST_ALM, "FIRST_ALM");
-    p.out(HORN, "HORN");
-    p.out(LATCH1, "LATCH1");
-    p.out(LOGICAL_OR, "LOGICAL_OR");
-    out_list(p, SEL, "SEL_");
-    out_list(p, ALM_NO, "ALM_NO_");
-    in_list(p, IN, "IN_");
+    this->display_pins(p);
     p.in(ENBL, "ENBL");
     p.in(INHIBIT, "INHIBIT");
     p.hidden(Q, "Q");

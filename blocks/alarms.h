@@ -31,24 +31,20 @@ struct BAlarm {
   }
 };
 
-// First-out list of N inputs with reset RST and inhibit INHIBIT. Hidden: a
-// latched flag per input, the arrival count Q and the count at the last arrival
-// M. Lists with `clear_each_pass` (the inhibit lists of the enable sheets) clear
-// HORN, FIRST_ALM and M in every pass, so FIRST_ALM is the first input latched
-// in the current pass and HORN lasts one pass.
-template <int N> struct FirstOut {
+// The pins both first-out displays start with, in this order: the first-out
+// number, the horn, the latch flag, the OR of the inputs, a selected flag and
+// an arrival number per input, then the inputs (the alarm-latch display in
+// blocks/alarm_display.h and the first-out list below).
+template <int N> struct FirstOutPins {
   static constexpr const char* type_name = "FIRST_ALM";
   PinI FIRST_ALM;
   PinB HORN, LATCH1, LOGICAL_OR;
   std::array<PinB, N> SEL;
   std::array<PinI, N> ALM_NO;
   std::array<PinB, N> IN;
-  PinB RST, INHIBIT;
-  std::array<PinB, N> LATCHED;
-  PinI Q, M;
-  bool clear_each_pass = false;
 
-  void pins(PinList& p) {
+  // FIRST_ALM ... IN_N, in that order.
+  void display_pins(PinList& p) {
     p.out(FIRST_ALM, "FIRST_ALM");
     p.out(HORN, "HORN");
     p.out(LATCH1, "LATCH1");
@@ -56,6 +52,24 @@ template <int N> struct FirstOut {
     out_list(p, SEL, "SEL_");
     out_list(p, ALM_NO, "ALM_NO_");
     in_list(p, IN, "IN_");
+  }
+};
+
+// First-out list of N inputs with reset RST and inhibit INHIBIT. Hidden: a
+// latched flag per input, the arrival count Q and the count at the last arrival
+// M. Lists with `clear_each_pass` (the inhibit lists of the enable sheets) clear
+// HORN, FIRST_ALM and M in every pass, so FIRST_ALM is the first input latched
+// in the current pass and HORN lasts one pass.
+template <int N> struct FirstOut : FirstOutPins<N> {
+  using FirstOutPins<N>::FIRST_ALM, FirstOutPins<N>::HORN, FirstOutPins<N>::LATCH1, FirstOutPins<N>::LOGICAL_OR,
+      FirstOutPins<N>::SEL, FirstOutPins<N>::ALM_NO, FirstOutPins<N>::IN;
+  PinB RST, INHIBIT;
+  std::array<PinB, N> LATCHED;
+  PinI Q, M;
+  bool clear_each_pass = false;
+
+  void pins(PinList& p) {
+    this->display_pins(p);
     p.in(RST, "RST");
     p.in(INHIBIT, "INHIBIT");
     hidden_list(p, LATCHED, "LATCHED_");

@@ -11,28 +11,28 @@ float cal_word(int word) {
   return v;
 }
 
-}  // namespace
+// The current and range latches step their timers by the 20 ms of the I/O
+// gather (0, 20, 40 ... ms).
+constexpr float kLatchStepMs = 20.0f;
 
-void current_latch(bool condition, float delay_ms, float& timer, std::int32_t& latch, bool reset) {
-  if (condition) {
-    if (timer >= delay_ms)
-      latch = 1;
-    else
-      timer += 20.0f;
-  } else {
-    timer = 0.0f;
-    if (reset) latch = 0;
+// The channel's line from current to value through its values at 4 and 20 mA,
+// drawn again whenever either differs from the one last used: slope =
+// (at_20 - at_4) / 16, intercept = at_20 - 20 slope.
+inline void refresh_line(const PinR& at_4, const PinR& at_20, const PinR& last_4, const PinR& last_20, const PinR& slope,
+                         const PinR& intercept) {
+  if (*at_4 != *last_4 || *at_20 != *last_20) {
+    *last_4 = *at_4;
+    *last_20 = *at_20;
+    *slope = (*at_20 - *at_4) * 0.0625f;
+    *intercept = *at_20 - 20.0f * *slope;
   }
 }
 
+}  // namespace
+
 void AiVanta::pass() {
   block_port.analog_in.SetLoopPower(input, *TYPE_SEL);
-  if (*VAL_4 != *LAST_4 || *VAL_20 != *LAST_20) {
-    *LAST_4 = *VAL_4;
-    *LAST_20 = *VAL_20;
-    *SLOPE = (*VAL_20 - *VAL_4) * 0.0625f;
-    *INTERCEPT = *VAL_20 - 20.0f * *SLOPE;
-  }
+  refresh_line(VAL_4, VAL_20, LAST_4, LAST_20, SLOPE, INTERCEPT);
   float gain = 1.0f, offset = 0.0f;
   if (block_port.analog_in.cal_data != nullptr) {
     gain = cal_word(2 * input);
@@ -42,8 +42,8 @@ void AiVanta::pass() {
   if (c < 0.0f) c = 0.0f;
   *AI_4_20 = (c * *SLOPE + *INTERCEPT) * *GAIN + *OFFSET;
   const bool reset = on(*RESET);
-  current_latch(c >= *HI_SP_MA, *LATCH_DLY, *HI_TMR, *HI_LATCH, reset);
-  current_latch(!on(*CH_DISAB) && c < *LO_SP_MA, *LATCH_DLY, *LO_TMR, *LO_LATCH, reset);
+  delayed_latch(c >= *HI_SP_MA, *LATCH_DLY, kLatchStepMs, *HI_TMR, *HI_LATCH, reset);
+  delayed_latch(!on(*CH_DISAB) && c < *LO_SP_MA, *LATCH_DLY, kLatchStepMs, *LO_TMR, *LO_LATCH, reset);
   *LATCH_OR = bit(on(*HI_LATCH) || on(*LO_LATCH));
 }
 
@@ -51,12 +51,7 @@ void KoAi::pass() {
   const auto word = static_cast<std::uint32_t>(*RAW_IN);
   std::int32_t fault = bit((word & 0x8000u) != 0);
   float ma = static_cast<float>(word & 0x7FFFu) * 0.0009765625f;
-  if (*VAL_MIN != *LAST_MIN || *VAL_MAX != *LAST_MAX) {
-    *LAST_MIN = *VAL_MIN;
-    *LAST_MAX = *VAL_MAX;
-    *SLOPE = (*VAL_MAX - *VAL_MIN) * 0.0625f;
-    *INTERCEPT = *SLOPE * -20.0f + *VAL_MAX;
-  }
+  refresh_line(VAL_MIN, VAL_MAX, LAST_MIN, LAST_MAX, SLOPE, INTERCEPT);
   ma = *SLOPE * ma + *INTERCEPT;
   ma = ma * *GAIN + *OFFSET;
   if (on(*TIME_OUT) || !on(*ACTIVE)) {
@@ -67,8 +62,8 @@ void KoAi::pass() {
   *KO_AI = ma;
   *FAULT = fault;
   const bool reset = on(*RESET);
-  current_latch(ma >= *HI_SP, *LATCH_DLY, *HI_TMR, *HI_LATCH, reset);
-  current_latch(!on(*CH_DISAB) && ma < *LO_SP, *LATCH_DLY, *LO_TMR, *LO_LATCH, reset);
+  delayed_latch(ma >= *HI_SP, *LATCH_DLY, kLatchStepMs, *HI_TMR, *HI_LATCH, reset);
+  delayed_latch(!on(*CH_DISAB) && ma < *LO_SP, *LATCH_DLY, kLatchStepMs, *LO_TMR, *LO_LATCH, reset);
   *LATCH_OR = bit(on(*HI_LATCH) || on(*LO_LATCH) || on(fault));
 }
 

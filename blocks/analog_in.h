@@ -8,12 +8,6 @@
 #include "blocks/block_port.h"  // block_port.analog_in: loop power, calibration record
 #include "blocks/block_support.h"
 
-// High and low current latches with millisecond timers, compared before they
-// count: a standing condition sets its latch on the first pass on which its
-// timer (0, 20, 40 ... ms) has reached the delay; without the condition the
-// timer restarts and the reset clears the latch.
-void current_latch(bool condition, float delay_ms, float& timer, std::int32_t& latch, bool reset);
-
 // Board analog-input block of one input (channel index `input`, 0..7). The
 // 20 ms I/O gather writes RAW_MA and FAULT before the pass.
 struct AiVanta {

@@ -182,6 +182,23 @@ struct ForceRamp {
   }
 };
 
+// The readbacks of a board output channel (the analog outputs here, the
+// actuators in blocks/act_channel.h): the driver `d` computes and checks them,
+// then the block shows the filtered source and return currents and flags
+// their faults.
+template <class Driver>
+void board_readbacks(const Driver& d, const std::int32_t& channel, const PinR& src, const PinR& ret, const PinB& src_flt,
+                     const PinB& ret_flt) {
+  d.CalcVantaSrcRetReadback(channel);
+  d.CheckVantaSrcRetReadbackFaults(channel);
+  BoardAoReadbacks rb;
+  d.Readbacks(channel, &rb);
+  *src = rb.filt_src_ma;
+  *ret = rb.filt_rtn_ma;
+  *src_flt = bit(rb.source_err == 1);
+  *ret_flt = bit(rb.return_err == 1);
+}
+
 // Board output block of output `channel` + 1: readbacks and faults from the
 // driver, current limits from MIN_CUR/MAX_CUR (recomputed when either
 // changes), gain/offset trim, limit, shutdown, the demand to the driver and the
@@ -220,14 +237,7 @@ struct BoardAoOut {
   }
   void pass() {
     const BoardAoDriver& d = block_port.analog_out;
-    d.CalcVantaSrcRetReadback(channel);
-    BoardAoReadbacks rb;
-    d.CheckVantaSrcRetReadbackFaults(channel);
-    d.Readbacks(channel, &rb);
-    *RDBK_SRC = rb.filt_src_ma;
-    *RDBK_RET = rb.filt_rtn_ma;
-    *RB_SRC_FLT = bit(rb.source_err == 1);
-    *RB_RET_FLT = bit(rb.return_err == 1);
+    board_readbacks(d, channel, RDBK_SRC, RDBK_RET, RB_SRC_FLT, RB_RET_FLT);
     if (*MIN_CUR != *MIN_S || *MAX_CUR != *MAX_S) {
       *MIN_S = *MIN_CUR;
       *MAX_S = *MAX_CUR;

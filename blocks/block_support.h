@@ -1,6 +1,6 @@
 // Helpers shared by the block library: the period of a block's rate group,
 // numbered pin names, pin lists of numbered pins, text copies, the finiteness
-// replacement and wrapping integer arithmetic.
+// replacement, wrapping integer arithmetic and the delayed range latch.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -49,6 +49,24 @@ inline std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
 }
 inline std::int32_t wrap_mul(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
+}
+
+// A range latch with a delay (the current and range latches of the input
+// blocks): while `condition` stands, the latch is set on the first pass on
+// which `timer` (ms, compared before it grows by step_ms) has reached
+// delay_ms; without the condition the timer restarts and `reset` clears the
+// latch.
+inline void delayed_latch(bool condition, float delay_ms, float step_ms, float& timer, std::int32_t& latch,
+                          bool reset) {
+  if (condition) {
+    if (timer >= delay_ms)
+      latch = 1;
+    else
+      timer = timer + step_ms;
+  } else {
+    timer = 0.0f;
+    if (reset) latch = 0;
+  }
 }
 
 // Remaining time of a timer block in whole seconds: truncated toward zero and

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "blocks/block_support.h"
-#include "blocks/timers.h"  // advance_elapsed
+#include "blocks/timers.h"      // advance_elapsed
+#include "blocks/up_counter.h"  // restarting_count
 #include "executive/exec_port.h"
 
-// Counter that starts over by itself: a CMP_OUT seen at 1 for the first time
-// brings COUNTER back to 1 and CMP_OUT to 0; a rising edge of TRIGGER
-// adds 1; CMP_OUT becomes 1 once COUNTER >= IN_1. So the counter shows the
-// value IN_1 for one pass and then starts over.
+// Counter that starts over by itself (restarting_count, blocks/up_counter.h):
+// a CMP_OUT seen at 1 for the first time brings COUNTER back to 1 and CMP_OUT
+// to 0; a rising edge of TRIGGER adds 1; CMP_OUT becomes 1 once COUNTER >=
+// IN_1. So the counter shows the value IN_1 for one pass and then starts over.
 struct CycleCounter {
   static constexpr const char* type_name = "COUNTER";
   PinR COUNTER;
@@ -28,17 +29,7 @@ struct CycleCounter {
     p.hidden(PREV_IN, "PREV_IN");
     p.preset(COUNTER, 1.0);
   }
-  void pass() {
-    const bool cmp = on(*CMP_OUT);
-    if (cmp && !on(*SEEN_CMP)) {
-      *COUNTER = 1.0f;
-      *CMP_OUT = 0;
-    }
-    *SEEN_CMP = bit(cmp);
-    if (on(*TRIGGER) && !on(*PREV_IN)) *COUNTER = *COUNTER + 1.0f;
-    *PREV_IN = bit(on(*TRIGGER));
-    if (*COUNTER >= *IN_1) *CMP_OUT = 1;
-  }
+  void pass() { restarting_count(1.0f, COUNTER, CMP_OUT, SEEN_CMP, TRIGGER, PREV_IN, IN_1); }
 };
 
 // Running time in hours while ENBL is 1: OUT_1 grows by the period in hours

@@ -1,14 +1,10 @@
 // A boolean published under a name, inverted: B_NAME = NOT IN. A diagram's
-// named connection fed through a negated input keeps its pin name.
+// named connection fed through a negated input keeps its pin name; the pins
+// are the named boolean's.
 #pragma once
 #include "blocks/block_support.h"
+#include "blocks/names.h"
 
-struct BNameNot {
-  static constexpr const char* type_name = "B_NAME";
-  PinB B_NAME, IN;
-  void pins(PinList& p) {
-    p.out(B_NAME, "B_NAME");
-    p.in(IN, "IN");
-  }
+struct BNameNot : BName {
   void pass() { *B_NAME = bit(!on(*IN)); }
 };

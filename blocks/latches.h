@@ -55,13 +55,15 @@ struct TFlipflop {
 
 // Up-counter: a rising edge of RST loads PRESET and clears CMP_OUT; a rising
 // edge of IN_1 adds 1; CMP_OUT becomes 1 once COUNTER >= CMP and stays 1 until
-// the next reset.
-struct Counter {
+// the next reset. PRESET is a real (Counter) or an integer loaded as a real
+// (CounterOf<VarType::Int>).
+template <VarType PresetKind> struct CounterOf {
   static constexpr const char* type_name = "COUNTER";
   PinR COUNTER;
   PinB CMP_OUT;
   PinB IN_1, RST;
-  PinR PRESET, CMP;
+  Pin<PresetKind> PRESET;
+  PinR CMP;
   PinB PREV_IN, PREV_RST;
   void pins(PinList& p) {
     p.out(COUNTER, "COUNTER");
@@ -75,7 +77,7 @@ struct Counter {
   }
   void pass() {
     if (on(*RST) && !on(*PREV_RST)) {
-      *COUNTER = *PRESET;
+      *COUNTER = static_cast<float>(*PRESET);
       *CMP_OUT = 0;
     }
     if (on(*IN_1) && !on(*PREV_IN)) *COUNTER = *COUNTER + 1.0f;
@@ -84,3 +86,5 @@ struct Counter {
     *PREV_RST = bit(on(*RST));
   }
 };
+
+using Counter = CounterOf<VarType::Real>;

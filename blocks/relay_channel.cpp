@@ -170,6 +170,42 @@ SampledITune& sampled_function(SheetDecl& s, const char* name, PassSeq& q, const
   return t;
 }
 
+// The tunable of a setting, written from `level` on: a flag starts false, a
+// switching level starts at 0 within +/- kLevelLimit.
+void tune_setting(SheetDecl& s, BName& b, std::int16_t level, SrcLoc loc) {
+  s.tunable(b.IN, false, {.write_level = level}, loc);
+}
+void tune_setting(SheetDecl& s, AName& b, std::int16_t level, SrcLoc loc) {
+  s.tunable(b.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = level}, loc);
+}
+
+// A setting of the channel not gated by the configuration enable: block `name`
+// (BName, AName) copies its saved tunable IN, which the service tool reaches as
+// `item` and the instance's interface as `pin`.
+template <class T>
+T& setting(SheetDecl& s, PassSeq& q, const char* name, std::int16_t level, const char* item, const char* pin,
+           SrcLoc loc = SrcLoc::current()) {
+  auto& b = s.add<T>(name, q, {}, loc);
+  tune_setting(s, b, level, loc);
+  s.alias(item, b.IN);
+  s.alias(pin, b.IN);
+  return b;
+}
+
+// A function setting of the channel: block `name` copies its saved integer
+// tunable IN (init, within 1 ... `last`, written from level 3 on), which the
+// service tool reaches as `item` with the enumeration `e` of its list, and the
+// instance's interface as `pin`.
+IName& function_setting(SheetDecl& s, PassSeq& q, const char* name, int init, int last, const char* item,
+                        const EnumDecl& e, const char* pin, SrcLoc loc = SrcLoc::current()) {
+  auto& b = s.add<IName>(name, q, {}, loc);
+  s.tunable(b.IN, init, 1, last, {.write_level = 3}, loc);
+  s.alias(item, b.IN);
+  s.enumeration(b.IN, e);
+  s.alias(pin, b.IN);
+  return b;
+}
+
 void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) {
   switch (step) {
     case 1: {  // relay-function select; function 36 takes the Modbus command
@@ -221,11 +257,8 @@ void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) 
 
 void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) {
   switch (step) {
-    case 1: {  // use-level-switch flag, not gated by the configuration enable
-      auto& use = s.add<BName>("USE_LVL_SW", q);
-      s.tunable(use.IN, false, {.write_level = 3});
-      s.alias("QT_RLY_LVLS", use.IN);
-      s.alias("USE_LVL_SW_C", use.IN);
+    case 1: {  // use-level-switch flag
+      setting<BName>(s, q, "USE_LVL_SW", 3, "QT_RLY_LVLS", "USE_LVL_SW_C");
       auto& out = s.add<BName>("OUT_USE_LVL_SW", q, {"USE_LVL_SW.B_NAME"});
       s.alias("USE_LVL_SW_OUT", out.B_NAME);
       break;
@@ -236,14 +269,10 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     case 3:
       s.add<BName>("WIZ_ENA", q, {w.wizard_enable});
       break;
-    case 4: {
-      auto& f = s.add<IName>("RLY_FUNCT", q);
-      s.tunable(f.IN, w.function, 1, 80, {.write_level = 3});
-      s.alias("QT_RLY_FUNCT", f.IN);
-      s.enumeration(f.IN, relay_function_enumeration(s.path()));
-      s.alias("FUNCT_C", f.IN);
+    case 4:
+      function_setting(s, q, "RLY_FUNCT", w.function, 80, "QT_RLY_FUNCT", relay_function_enumeration(s.path()),
+                       "FUNCT_C");
       break;
-    }
     case 5:
       s.add<IName>("WIZ_FUNCT", q, {w.wizard_function});
       break;
@@ -264,14 +293,10 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       s.alias("FUNCT_INT_OUT", f.I_NAME);
       break;
     }
-    case 10: {
-      auto& g = s.add<IName>("LVL_SW_FUNCT", q);
-      s.tunable(g.IN, 1, 1, 35, {.write_level = 3});
-      s.alias("QT_RLY_LSWFUN", g.IN);
-      s.enumeration(g.IN, level_switch_enumeration(s.path()));
-      s.alias("LVL_SW_FUNCT_C", g.IN);
+    case 10:
+      function_setting(s, q, "LVL_SW_FUNCT", 1, 35, "QT_RLY_LSWFUN", level_switch_enumeration(s.path()),
+                       "LVL_SW_FUNCT_C");
       break;
-    }
     case 11: {  // the wizard does not supply the level-switch function
       auto& g = sampled_function(s, "RLY_LVL_FUNCT", q, "ENA_CONFIG.B_NAME", "SAMPLE_PULSE.B_NAME",
                                  "LVL_SW_FUNCT.I_NAME", -kFunctionLimit, kFunctionLimit, 1);
@@ -289,13 +314,9 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       t.dflt = kRelayListElseText;
       break;
     }
-    case 14: {
-      auto& e = s.add<BName>("ENA_FORCING", q);
-      s.tunable(e.IN, false, {.write_level = 2});
-      s.alias("QT_FORCE_ENBL", e.IN);
-      s.alias("ENA_FORCING_IN", e.IN);
+    case 14:
+      setting<BName>(s, q, "ENA_FORCING", 2, "QT_FORCE_ENBL", "ENA_FORCING_IN");
       break;
-    }
     case 15:
       s.add<ICompare>("MANUAL_CONTROL", q, {kManualRelayControl, "RLY_FUNCTION.SAMP_ITUNE"});
       break;
@@ -305,13 +326,9 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     case 17:
       s.add<Not>("NOT_MANUAL", q, {"MANUAL_CONTROL.EQ"});
       break;
-    case 18: {
-      auto& d = s.add<BName>("DIS_FORCING", q);
-      s.tunable(d.IN, false, {.write_level = 2});
-      s.alias("QT_DIS_FORCING", d.IN);
-      s.alias("DIS_FORCING_IN", d.IN);
+    case 18:
+      setting<BName>(s, q, "DIS_FORCING", 2, "QT_DIS_FORCING", "DIS_FORCING_IN");
       break;
-    }
     case 19:
       s.add<BName>("FORCE_INH", q, {w.force_inhibit});
       break;
@@ -332,15 +349,11 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
     case 24:
       s.add<Not>("ENA_CNFG_NOT", q, {"ENA_CONFIG.B_NAME"});
       break;
-    case 25: {
-      auto& inv = s.add<BName>("INVERT", q);
-      s.tunable(inv.IN, false, {.write_level = 3});
-      s.alias("QT_RLY_INVR", inv.IN);
-      s.alias("INVERT_C", inv.IN);
+    case 25:
+      setting<BName>(s, q, "INVERT", 3, "QT_RLY_INVR", "INVERT_C");
       s.add<Not>("INV_NOT", q, {"INVERT.B_NAME"});
       s.add<And<2>>("ENBL_RST", q, {"INV_NOT.NOT", "ENA_CONFIG.B_NAME"});
       break;
-    }
     case 26: {  // the relay state of the fast half, as of the start of this frame
       auto& fb = s.add<BToStr<1>>("FDBK", q, {"RLY_OUT.B_SW"});
       fb.text = {" Energized "};
@@ -390,17 +403,10 @@ void config_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q
       s.alias("LVL_FUNCT_STRNG_OUT", t.S_NAME);
       break;
     }
-    case 36: {  // switching levels, not gated by the configuration enable
-      auto& off = s.add<AName>("LVL_OFF", q);
-      s.tunable(off.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = 3});
-      s.alias("QT_RLY_LVOF", off.IN);
-      s.alias("LVL_OFF_C", off.IN);
-      auto& on = s.add<AName>("LVL_ON", q);
-      s.tunable(on.IN, 0, -kLevelLimit, kLevelLimit, {.write_level = 3});
-      s.alias("QT_RLY_LVON", on.IN);
-      s.alias("LVL_ON_C", on.IN);
+    case 36:  // switching levels
+      setting<AName>(s, q, "LVL_OFF", 3, "QT_RLY_LVOF", "LVL_OFF_C");
+      setting<AName>(s, q, "LVL_ON", 3, "QT_RLY_LVON", "LVL_ON_C");
       break;
-    }
     case 37:
       s.add<ISw>("RLY_CHK_USE", q, {"USE_LVL_SW.B_NAME", "RLY_LVL_FUNCT.SAMP_ITUNE", "RLY_FUNCTION.SAMP_ITUNE"});
       break;

@@ -15,22 +15,6 @@ bool text_is(const Text40& t, const char* s) {
   return std::memcmp(t.c, s, n) == 0 && t.c[n] == '\0';
 }
 
-// High or low range latch on one pass: a standing condition sets the latch
-// once its millisecond timer (compared before it grows by the period) has
-// reached the delay; without it the timer restarts and the reset clears the
-// latch.
-void range_latch(bool condition, float delay_ms, float step_ms, float& timer, std::int32_t& latch, bool reset) {
-  if (condition) {
-    if (timer >= delay_ms)
-      latch = 1;
-    else
-      timer = timer + step_ms;
-    return;
-  }
-  timer = 0.0f;
-  if (reset) latch = 0;
-}
-
 }  // namespace
 
 RtdWord decode_rtd_word(std::int32_t word) {
@@ -65,8 +49,8 @@ void KoRtd::pass() {
   const float x = *GAIN * value + *OFFSET;
   const auto step_ms = static_cast<float>(std::lround(T * 1000.0f));
   const bool reset = on(*RESET);
-  range_latch(x >= *RANGE_HI, *LATCH_DLY, step_ms, *HI_TMR, *HI_LATCH, reset);
-  range_latch(!on(*OVRD) && x < *RANGE_LO, *LATCH_DLY, step_ms, *LO_TMR, *LO_LATCH, reset);
+  delayed_latch(x >= *RANGE_HI, *LATCH_DLY, step_ms, *HI_TMR, *HI_LATCH, reset);
+  delayed_latch(!on(*OVRD) && x < *RANGE_LO, *LATCH_DLY, step_ms, *LO_TMR, *LO_LATCH, reset);
 
   float tau = *CH_FILTR;
   if (!(tau >= kMinTau)) tau = kMinTau;

@@ -1,10 +1,28 @@
-// Self-resetting up-counter: a pass that finds CMP_OUT at 1 for the first time
-// clears COUNTER and CMP_OUT; then a rising edge of CNT_IN adds 1, and CMP_OUT
-// becomes 1 once COUNTER >= IN_1. A count that reaches the limit therefore lasts
-// one pass and starts again from 0 in the next.
+// Counters that start over by themselves, and the self-resetting up-counter.
 #pragma once
 #include "blocks/block_support.h"
 
+// One pass of a counter that starts over by itself: a pass that finds cmp_out
+// at 1 for the first time (seen_cmp remembers it from the last pass) puts
+// count back to `restart` and cmp_out to 0; then a rising edge of `in` (against
+// prev_in, which then takes it) adds 1, and cmp_out becomes 1 once count >=
+// `limit`. A count that reaches the limit therefore lasts one pass. The
+// inputs are read where the pass reads them, after the restart.
+inline void restarting_count(float restart, const PinR& count, const PinB& cmp_out, const PinB& seen_cmp, const PinB& in,
+                             const PinB& prev_in, const PinR& limit) {
+  const bool cmp = on(*cmp_out);
+  if (cmp && !on(*seen_cmp)) {
+    *count = restart;
+    *cmp_out = 0;
+  }
+  *seen_cmp = bit(cmp);
+  if (on(*in) && !on(*prev_in)) *count = *count + 1.0f;
+  *prev_in = bit(on(*in));
+  if (*count >= *limit) *cmp_out = 1;
+}
+
+// Self-resetting up-counter: the counter above starting over from 0, counting
+// the rising edges of CNT_IN up to IN_1.
 struct UpCounter {
   static constexpr const char* type_name = "UP_COUNTER";
   PinR COUNTER;
@@ -20,18 +38,5 @@ struct UpCounter {
     p.hidden(PREV_IN, "PREV_IN");
     p.hidden(PREV_CMP, "PREV_CMP");
   }
-  void pass() {
-    if (on(*CMP_OUT)) {
-      if (!on(*PREV_CMP)) {
-        *COUNTER = 0.0f;
-        *CMP_OUT = 0;
-        *PREV_CMP = 1;
-      }
-    } else {
-      *PREV_CMP = 0;
-    }
-    if (on(*CNT_IN) && !on(*PREV_IN)) *COUNTER = *COUNTER + 1.0f;
-    *PREV_IN = bit(on(*CNT_IN));
-    if (*COUNTER >= *IN_1) *CMP_OUT = 1;
-  }
+  void pass() { restarting_count(0.0f, COUNTER, CMP_OUT, PREV_CMP, CNT_IN, PREV_IN, IN_1); }
 };
