@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "blocks/relay_channel.h"
 #include "executive/declare.h"
 
@@ -31,6 +32,6 @@ inline void place(SheetDecl& inst, const RelayChannelWiring& w, RateGroup g, con
 }
 
 // A relay number as the channels' names write it ("07").
-inline std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 }  // namespace family_relay_places
