@@ -85,11 +85,11 @@ const CustomFnInstance& custom_fn_checked(const SheetDecl& ub, std::span<const i
   return *inst;
 }
 
-void declare_GENERIC(AppDecl& app, int task_fn, int position) {
+void declare_GENERIC(AppDecl& app, int task_fn, int position, SrcLoc loc) {
   SheetDecl& s = app.sheet("_GENERIC");
   for (std::size_t k = 0; k < std::size(kTypes); ++k) {
-    auto& c = s.block<CustomFnGeneric>("C" + std::to_string(k + 1), RateGroup::R160);
+    auto& c = s.block<CustomFnGeneric>("C" + std::to_string(k + 1), RateGroup::R160, loc);
     c.hook = kTypes[k].hook_fn;
-    s.run(c, task_fn, position + static_cast<int>(k));
+    s.run(c, task_fn, position + static_cast<int>(k), loc);
   }
 }

@@ -189,5 +189,6 @@ struct CustomFnGeneric {
 
 // Declares the generic blocks C1 ... C8 of the category `_GENERIC` (160 ms),
 // each calling the hook of custom_fn_types() in that order, at consecutive
-// positions of task function `task_fn` from `position`.
-void declare_GENERIC(AppDecl& app, int task_fn, int position);
+// positions of task function `task_fn` from `position`; the listing names the
+// caller's line.
+void declare_GENERIC(AppDecl& app, int task_fn, int position, SrcLoc loc = SrcLoc::current());

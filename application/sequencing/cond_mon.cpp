@@ -26,39 +26,10 @@
 
 namespace {
 
-// Event counter loaded from the value log: on the pass in which RST rises,
-// COUNTER takes the integer PRESET and CMP_OUT becomes 0; on the pass in which
-// IN_1 rises, COUNTER grows by 1; CMP_OUT is then 1 whenever COUNTER >= CMP.
-// At start COUNTER stands at its preset (0 until the log has been read).
-struct PresetCounter {
-  static constexpr const char* type_name = "COUNTER";
-  PinR COUNTER;
-  PinB CMP_OUT;
-  PinB IN_1, RST;
-  PinI PRESET;
-  PinR CMP;
-  PinB PREV_IN, PREV_RST;
-  void pins(PinList& p) {
-    p.out(COUNTER, "COUNTER");
-    p.out(CMP_OUT, "CMP_OUT");
-    p.in(IN_1, "IN_1");
-    p.in(RST, "RST");
-    p.in(PRESET, "PRESET");
-    p.in(CMP, "CMP");
-    p.hidden(PREV_IN, "PREV_IN");
-    p.hidden(PREV_RST, "PREV_RST");
-  }
+// Event counter loaded from the value log: the COUNTER block with an integer
+// PRESET, which at start stands at its preset (0 until the log has been read).
+struct PresetCounter : CounterOf<VarType::Int> {
   void init() { *COUNTER = static_cast<float>(*PRESET); }
-  void pass() {
-    if (on(*RST) && !on(*PREV_RST)) {
-      *COUNTER = static_cast<float>(*PRESET);
-      *CMP_OUT = 0;
-    }
-    if (on(*IN_1) && !on(*PREV_IN)) *COUNTER = *COUNTER + 1.0f;
-    if (*COUNTER >= *CMP) *CMP_OUT = 1;
-    *PREV_IN = bit(on(*IN_1));
-    *PREV_RST = bit(on(*RST));
-  }
 };
 
 // The periodic-save clock: hours since the last periodic save, restarting at
