@@ -2,25 +2,6 @@
 
 #include "executive/app_memory.h"  // SYS_INFO_C_PWD, the I/O lock state
 
-namespace {
-
-BoardActDriver standins() {
-  return {
-      [](std::int32_t) {},
-      [](std::int32_t) {},
-      [](std::int32_t, BoardAoReadbacks* out) { *out = {}; },
-      [](std::int32_t, std::uint16_t) {},
-      [](std::int32_t, float, float, float, std::uint32_t) {},
-      [](std::int32_t) {},
-  };
-}
-
-}  // namespace
-
-BoardActDriver board_act_driver = standins();
-
-void board_act_driver_reset() { board_act_driver = standins(); }
-
 void KoNodeAo::pass() {
   // Limits, derived again whenever a setting changes.
   if (*MIN_CUR != *LAST_MIN || *MAX_CUR != *LAST_MAX) {

@@ -4,15 +4,16 @@
 // the node output block that turns a channel current into the command word of
 // an analog I/O node and supervises the node's readback.
 //
-// The board actuator block reaches the driver through BoardActDriver, which
-// the loader points at the board's driver functions (the application does not
-// include the board folder). The stand-ins read zero readbacks and store
-// nothing.
+// The board actuator block reaches the driver through the block port's part
+// actuators, which the loader points at the board's driver functions (the
+// application does not include the board folder). The stand-ins read zero
+// readbacks and store nothing.
 #pragma once
 #include <cmath>
 #include <cstdint>
 
 #include "blocks/ao_channel.h"  // board_readbacks, forcing_pass, RangeScale
+#include "blocks/block_port.h"  // block_port.actuators: the driver calls
 #include "blocks/block_support.h"
 
 // Readout percentage: (IN - MIN) / (MAX - MIN) x 100, as the analog outputs'
@@ -49,22 +50,6 @@ struct ActForce {
     *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *NO, *NC, std::fabs(0.01f * *RATE), FRC, DIR, RAMP);
   }
 };
-
-// The driver calls and record fields of the board actuator blocks (channel 6
-// and 7 = actuator 1 and 2). Readbacks as for the analog outputs.
-struct BoardActDriver {
-  void (*CalcVantaSrcRetReadback)(std::int32_t channel);
-  void (*CheckVantaSrcRetReadbackFaults)(std::int32_t channel);
-  void (*Readbacks)(std::int32_t channel, BoardAoReadbacks* out);
-  // Command := stage (output stage of the record).
-  void (*SetCommand)(std::int32_t channel, std::uint16_t stage);
-  // MaDemand, SlopeMaBits, Dither and Shutdown of the record.
-  void (*SetDemand)(std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown);
-  void (*CalcVantaActOutput)(std::int32_t channel);
-};
-extern BoardActDriver board_act_driver;
-// Back to the stand-ins.
-void board_act_driver_reset();
 
 // Board actuator output block of board channel `channel` (6 or 7): latches the
 // output stage until every rate group has run, fetches and judges the
@@ -103,7 +88,7 @@ struct BoardActOut {
     p.hidden(STAGE, "STAGE");
   }
   void pass() {
-    const BoardActDriver& d = board_act_driver;
+    const BoardActDriver& d = block_port.actuators;
     // The stage follows the configuration only during start-up.
     if (!on(AllRgExecutedwMMM) && *RANGE != *STAGE) *STAGE = *RANGE;
     const bool stage200 = *STAGE == 1;

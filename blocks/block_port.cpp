@@ -4,10 +4,13 @@
 
 namespace {
 
-// The stand-ins' own records: the speed channels' driver records and network
-// A's 16 positioner transmit records.
+// The stand-ins' own records: the speed channels' driver records, network A's
+// 16 positioner transmit records, and the discrete inputs' latch words and
+// stamps.
 TssRecord own_tss_records[2] = {};
 std::uint8_t own_tx_records[16][8];
+std::uint32_t own_lo_latch = 0, own_hi_latch = 0;
+const TimerValue own_stamps[20] = {};
 constexpr int kNoIdBytes = 0;
 
 BlockPort standins() {
@@ -24,6 +27,22 @@ BlockPort standins() {
                     *gain = 1.0f;
                     *offset = 0.0f;
                   },
+          },
+      .actuators =
+          {
+              .CalcVantaSrcRetReadback = [](std::int32_t) {},
+              .CheckVantaSrcRetReadbackFaults = [](std::int32_t) {},
+              .Readbacks = [](std::int32_t, BoardAoReadbacks* out) { *out = {}; },
+              .SetCommand = [](std::int32_t, std::uint16_t) {},
+              .SetDemand = [](std::int32_t, float, float, float, std::uint32_t) {},
+              .CalcVantaActOutput = [](std::int32_t) {},
+          },
+      .edge_latches =
+          {
+              .lo_latch = &own_lo_latch,
+              .hi_latch = &own_hi_latch,
+              .lo_stamps = own_stamps,
+              .hi_stamps = own_stamps,
           },
       .keypad =
           {
@@ -71,6 +90,11 @@ BlockPort standins() {
               .TxData = [](int pdo) { return own_tx_records[(pdo - 1) & 15]; },
               .SendPdoNow = [](int, int) { return 0; },
           },
+      .device_sdo =
+          {
+              .Send = [](int, std::uint32_t, const std::uint8_t*) {},
+              .TakeReply = [](int, int, std::uint8_t*) { return false; },
+          },
       .nv_mem_log = [](const NvMemLogCells&) {},
   };
 }
@@ -83,5 +107,6 @@ void block_port_reset() {
   own_tss_records[0] = {};
   own_tss_records[1] = {};
   std::memset(own_tx_records, 0, sizeof own_tx_records);
+  own_lo_latch = own_hi_latch = 0;
   block_port = standins();
 }

@@ -46,6 +46,34 @@ struct BoardAoDriver {
   void (*CalPair)(std::int32_t pair, float* gain, float* offset);
 };
 
+// ---- the board's actuator outputs (ACT_VANTA) ----
+
+// The driver calls and record fields of the board actuator blocks (channel 6
+// and 7 = actuator 1 and 2). Readbacks as for the analog outputs. Stand-ins:
+// zero readbacks, nothing stored.
+struct BoardActDriver {
+  void (*CalcVantaSrcRetReadback)(std::int32_t channel);
+  void (*CheckVantaSrcRetReadbackFaults)(std::int32_t channel);
+  void (*Readbacks)(std::int32_t channel, BoardAoReadbacks* out);
+  // Command := stage (output stage of the record).
+  void (*SetCommand)(std::int32_t channel, std::uint16_t stage);
+  // MaDemand, SlopeMaBits, Dither and Shutdown of the record.
+  void (*SetDemand)(std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown);
+  void (*CalcVantaActOutput)(std::int32_t channel);
+};
+
+// ---- the board's discrete inputs (BI_VANTA) ----
+
+// Where the board driver keeps its edge latches (bit n for input n) and
+// stamps. Stand-ins: latch words of their own that nothing sets, so no edge is
+// ever seen, and zero stamps.
+struct BoardEdgeLatches {
+  std::uint32_t* lo_latch;
+  std::uint32_t* hi_latch;
+  const TimerValue* lo_stamps;  // 20 entries, one per input
+  const TimerValue* hi_stamps;
+};
+
 // ---- the front panel (KEYPAD_T92) ----
 
 // Stand-ins: do nothing, read zeros, no key table.
@@ -166,6 +194,18 @@ struct QktNodeStack {
   int (*SendPdoNow)(int pdo, int length);
 };
 
+// ---- the network C device links' SDO reads (device messages of links/) ----
+
+// Stand-ins: send nothing, take no reply.
+struct DeviceSdoStack {
+  // Sends the eight request bytes to `cob_id` on the port at once.
+  void (*Send)(int port, std::uint32_t cob_id, const std::uint8_t* data);
+  // Client SDO channel `channel` (from 0) of the port: answers whether a reply
+  // came and, when one did, clears the reply flag and copies the eight reply
+  // bytes, all under the interrupt lock.
+  bool (*TakeReply)(int port, int channel, std::uint8_t* data);
+};
+
 // ---- the condition monitor's value log (NV_MEM_LOG of COND_MON) ----
 
 // Called by the block's initialisation, before the start gate opens, with its
@@ -175,12 +215,15 @@ using NvMemLogBind = void (*)(const NvMemLogCells& cells);
 struct BlockPort {
   AiBoardCalls analog_in;
   BoardAoDriver analog_out;
+  BoardActDriver actuators;
+  BoardEdgeLatches edge_latches;
   KeypadCalls keypad;
   LatchEventSink latch_events;
   ServiceSessionCalls sessions;
   TssCalls speed_channels;
   CanNetworkStack can_network;
   QktNodeStack positioners;
+  DeviceSdoStack device_sdo;
   NvMemLogBind nv_mem_log;
 };
 

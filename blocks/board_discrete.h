@@ -10,23 +10,14 @@
 // input's bit in the driver's latch words under the interrupt lock; the block
 // reads a stamp only while its copy shows the bit set (the driver writes a
 // stamp only when its bit goes from 0 to 1).
+//
+// The block finds the driver's latch words and stamps in the block port's part
+// edge_latches; the loader binds them to the driver's, tests to theirs.
 #pragma once
 #include <cstdint>
 
+#include "blocks/block_port.h"  // block_port.edge_latches: the driver's latches and stamps
 #include "blocks/block_support.h"
-
-// Where the board driver keeps its edge latches and stamps; the loader binds
-// them to the driver's, tests to theirs. Until bound they point at words of
-// their own that nothing sets, so no edge is ever seen.
-struct BoardEdgeLatches {
-  std::uint32_t* lo_latch;
-  std::uint32_t* hi_latch;
-  const TimerValue* lo_stamps;  // 20 entries, one per input
-  const TimerValue* hi_stamps;
-};
-extern BoardEdgeLatches board_edge_latches;
-// Back to the unbound words (tests).
-void board_edge_latches_reset();
 
 struct BoardDiscreteIn {
   static constexpr const char* type_name = "BI_VANTA";

@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "application/links/device_sdo.h"
 #include "blocks/device_link.h"
 #include "blocks/modbus_master.h"
 #include "board/VantaChassis.h"
@@ -27,23 +26,25 @@ struct MasterRecords {
 };
 std::array<MasterRecords, kMasterBlockInstances> g_records;
 
+}  // namespace
+
 // The network C devices' SDO reads: requests sent at once on the port, replies
 // taken from network C's client SDO reply buffers.
-void bind_device_sdo() {
-  device_sdo_stack = {
-      [](int port, std::uint32_t cob_id, const std::uint8_t* data) {
-        CanFrame frame{};
-        for (int k = 0; k < 8; ++k) frame.Data[k] = data[k];
-        CanOpenSendNmtNow(port, cob_id, &frame, 8);
-      },
-      [](int port, int channel, std::uint8_t* data) {
-        if (port != 2 || channel < 0 || static_cast<std::size_t>(channel) >= ResponseDataSdoC.size()) return false;
-        return canopen_rx::take_sdo_reply(ResponseDataSdoC[static_cast<std::size_t>(channel)], data);
-      },
+DeviceSdoStack device_sdo_binding() {
+  return {
+      .Send =
+          [](int port, std::uint32_t cob_id, const std::uint8_t* data) {
+            CanFrame frame{};
+            for (int k = 0; k < 8; ++k) frame.Data[k] = data[k];
+            CanOpenSendNmtNow(port, cob_id, &frame, 8);
+          },
+      .TakeReply =
+          [](int port, int channel, std::uint8_t* data) {
+            if (port != 2 || channel < 0 || static_cast<std::size_t>(channel) >= ResponseDataSdoC.size()) return false;
+            return canopen_rx::take_sdo_reply(ResponseDataSdoC[static_cast<std::size_t>(channel)], data);
+          },
   };
 }
-
-}  // namespace
 
 void start_modbus_master(std::int32_t instance) {
   ModbusMasterTables* t = modbus_master_tables(instance);
@@ -79,7 +80,6 @@ void start_modbus_master(std::int32_t instance) {
 
 void bind_device_links() {
   ChassisStatus::temperature = &VANTAT92_IO_CHASS_STATUS_4460TemperatureValue;
-  bind_device_sdo();
 }
 
 }  // namespace loader

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "blocks/block_port.h"
+
 namespace loader {
 
 // Starts the master port of the application's master block of `instance`
@@ -13,8 +15,11 @@ namespace loader {
 // master block of that instance.
 void start_modbus_master(std::int32_t instance);
 
-// Binds the board temperature into the chassis status block, and the network
-// C device links' SDO calls to the stack.
+// Binds the board temperature into the chassis status block.
 void bind_device_links();
+
+// The block port's part device_sdo: the network C device links' SDO calls to
+// the stack.
+DeviceSdoStack device_sdo_binding();
 
 }  // namespace loader

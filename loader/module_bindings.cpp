@@ -8,11 +8,9 @@
 #include "application/local_io/vantat92_tss.h"
 #include "application/sequencing/operator_password.h"
 #include "application/sequencing/sim_environment.h"
-#include "blocks/act_channel.h"
 #include "blocks/analog_in.h"
 #include "blocks/ao_channel.h"
 #include "blocks/block_port.h"
-#include "blocks/board_discrete.h"
 #include "blocks/keypad.h"
 #include "blocks/latch_list.h"
 #include "blocks/service_sessions.h"
@@ -273,6 +271,12 @@ BoardPort board_port_binding() {
   return {.app_event = SendAppEvent, .start_gate = &app_inited, .chassis = chassis_binding()};
 }
 
+// Readbacks of a board output record (analog outputs 0..5, actuators 6 and 7).
+void board_readbacks(std::int32_t channel, BoardAoReadbacks* out) {
+  const VantaActData& d = stVantaActData[channel];
+  *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
+}
+
 // The block port: what the blocks and sheets need from the runtime.
 BlockPort block_port_binding() {
   // The speed-sensor blocks work on the driver's records (the same layout).
@@ -284,11 +288,7 @@ BlockPort block_port_binding() {
           {
               .CalcVantaSrcRetReadback = CalcVantaSrcRetReadback,
               .CheckVantaSrcRetReadbackFaults = CheckVantaSrcRetReadbackFaults,
-              .Readbacks =
-                  [](std::int32_t channel, BoardAoReadbacks* out) {
-                    const VantaActData& d = stVantaActData[channel];
-                    *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
-                  },
+              .Readbacks = board_readbacks,
               .SetDemand =
                   [](std::int32_t channel, float ma, std::uint32_t shutdown) {
                     VantaActData& d = stVantaActData[channel];
@@ -301,6 +301,30 @@ BlockPort block_port_binding() {
                     *gain = VantaCalGain(pair);
                     *offset = VantaCalOffset(pair);
                   },
+          },
+      .actuators =
+          {
+              .CalcVantaSrcRetReadback = CalcVantaSrcRetReadback,
+              .CheckVantaSrcRetReadbackFaults = CheckVantaSrcRetReadbackFaults,
+              .Readbacks = board_readbacks,
+              .SetCommand = [](std::int32_t channel, std::uint16_t stage) { stVantaActData[channel].Command = stage; },
+              .SetDemand =
+                  [](std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown) {
+                    VantaActData& d = stVantaActData[channel];
+                    d.MaDemand = ma;
+                    d.SlopeMaBits = slope;
+                    d.Dither = dither;
+                    d.Shutdown = shutdown;
+                  },
+              .CalcVantaActOutput = CalcVantaActOutput,
+          },
+      // The board input blocks re-arm the driver's latches and read its stamps.
+      .edge_latches =
+          {
+              .lo_latch = &LoEventLatch,
+              .hi_latch = &HiEventLatch,
+              .lo_stamps = DinTimeStampLo,
+              .hi_stamps = DinTimeStampHi,
           },
       // The front panel: brightness, backlight, keys and the emergency-stop reset.
       .keypad =
@@ -337,32 +361,10 @@ BlockPort block_port_binding() {
           },
       .can_network = can_network_binding(),
       .positioners = positioner_binding(),
+      .device_sdo = device_sdo_binding(),
       // The condition monitor's log block hands its cells to the value-log process.
       .nv_mem_log = [](const NvMemLogCells& cells) { nv_mem_log_cells = cells; },
   };
-}
-
-// The tables of the board's actuator and discrete input blocks.
-void bind_board_block_calls() {
-  board_act_driver = {
-      CalcVantaSrcRetReadback,
-      CheckVantaSrcRetReadbackFaults,
-      [](std::int32_t channel, BoardAoReadbacks* out) {
-        const VantaActData& d = stVantaActData[channel];
-        *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
-      },
-      [](std::int32_t channel, std::uint16_t stage) { stVantaActData[channel].Command = stage; },
-      [](std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown) {
-        VantaActData& d = stVantaActData[channel];
-        d.MaDemand = ma;
-        d.SlopeMaBits = slope;
-        d.Dither = dither;
-        d.Shutdown = shutdown;
-      },
-      CalcVantaActOutput,
-  };
-  // The board input blocks re-arm the driver's latches and read its stamps.
-  board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
 }
 
 // The names the data-log configuration finds.
@@ -405,7 +407,6 @@ bool bind_module(const Settings& settings) {
   mod_port = {.sys_message = SendSysMessage};
   block_port = block_port_binding();
 
-  bind_board_block_calls();
   bind_can_networks();
   register_log_names();
   bind_device_links();

@@ -10,7 +10,7 @@
 
 #include "application/can_nodes/can_network.h"
 #include "application/common/word_bits.h"
-#include "application/links/device_sdo.h"
+#include "blocks/block_port.h"  // block_port.device_sdo: the SDO calls
 #include "blocks/block_support.h"
 
 // The reader of one received message, run while its network is in use and its
@@ -208,7 +208,7 @@ struct SdoRead {
       if (!on(*MEM)) {
         const std::uint8_t request[8] = {0x40, static_cast<std::uint8_t>(index), static_cast<std::uint8_t>(index >> 8),
                                          static_cast<std::uint8_t>(sub), 0, 0, 0, 0};
-        device_sdo_stack.Send(port, static_cast<std::uint32_t>(0x600 + *NODE_ID), request);
+        block_port.device_sdo.Send(port, static_cast<std::uint32_t>(0x600 + *NODE_ID), request);
         *STATUS = 1;
         *SENT = 1;
         *MEM = 1;
@@ -218,7 +218,7 @@ struct SdoRead {
       *STATUS = 0;
     }
     std::uint8_t r[8] = {};
-    if (!device_sdo_stack.TakeReply(port, channel, r)) return;
+    if (!block_port.device_sdo.TakeReply(port, channel, r)) return;
     if ((r[1] | r[2] << 8) != static_cast<int>(index) || r[3] != sub) return;
     *NEW_MSG = 1;
     switch (r[0] & 0xF0u) {

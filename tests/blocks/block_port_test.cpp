@@ -14,8 +14,8 @@ TEST(BlockPort, StandInsLeaveOnlyTheOptionalAddressesEmpty) {
   std::vector<std::string> unbound;
   port_unbound("block port", block_port, unbound);
   // The calibration record and the key table: null means the block's own.
-  EXPECT_EQ(unbound, (std::vector<std::string>{"block port: hook 2 of 35 is empty",
-                                               "block port: hook 13 of 35 is empty"}));
+  EXPECT_EQ(unbound, (std::vector<std::string>{"block port: hook 2 of 47 is empty",
+                                               "block port: hook 23 of 47 is empty"}));
 }
 
 TEST(BlockPort, ResetRestoresEveryPartAndClearsTheStandInRecords) {
@@ -23,6 +23,7 @@ TEST(BlockPort, ResetRestoresEveryPartAndClearsTheStandInRecords) {
   block_port_reset();
   block_port.speed_channels.records[1].SpeedHz = 50.0f;
   block_port.positioners.TxData(3)[0] = 7;
+  *block_port.edge_latches.hi_latch = 1u << 4;
   block_port.analog_in.cal_data = cal;
   block_port.latch_events = nullptr;
   block_port.nv_mem_log = nullptr;
@@ -30,6 +31,7 @@ TEST(BlockPort, ResetRestoresEveryPartAndClearsTheStandInRecords) {
   block_port_reset();
   EXPECT_EQ(block_port.speed_channels.records[1].SpeedHz, 0.0f);
   EXPECT_EQ(block_port.positioners.TxData(3)[0], 0);
+  EXPECT_EQ(*block_port.edge_latches.hi_latch, 0u);
   EXPECT_EQ(block_port.analog_in.cal_data, nullptr);
   ASSERT_NE(block_port.latch_events, nullptr);
   ASSERT_NE(block_port.nv_mem_log, nullptr);

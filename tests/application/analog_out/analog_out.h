@@ -79,7 +79,7 @@ struct FakeActDriver {
   static void bind() {
     rec = {};
     calls.clear();
-    board_act_driver = {
+    block_port.actuators = {
         [](std::int32_t) { calls += "calc "; },
         [](std::int32_t) { calls += "check "; },
         [](std::int32_t ch, BoardAoReadbacks* out) {
@@ -108,7 +108,7 @@ class ActBench : public SheetBench {
     set("CALMODE.NOTCALMODE.B_NAME", 1);
   }
   ~ActBench() {
-    board_act_driver_reset();
+    block_port_reset();
     AllRgExecutedwMMM = 0;
   }
 

@@ -17,7 +17,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "application/links/device_sdo.h"
 #include "canopen/canopen_mscan.h"
 #include "canopen/canopen_nmt.h"
 #include "canopen/canopen_obj_dctn.h"
@@ -164,7 +163,7 @@ void bind_network_c() {
     if (port != 2 || slot < 0 || static_cast<std::size_t>(slot) >= RxPdoBufferC.size()) return false;
     return canopen_rx::take_rx_pdo(RxPdoBufferC[static_cast<std::size_t>(slot)], data);
   };
-  device_sdo_stack = {
+  block_port.device_sdo = {
       [](int port, std::uint32_t cob_id, const std::uint8_t* data) {
         CanFrame frame{};
         for (int k = 0; k < 8; ++k) frame.Data[k] = data[k];
@@ -209,7 +208,6 @@ class NetworkCDevices : public ::testing::Test {
     CanOpenDriverAttachGetCanOpenImageCallBack(nullptr);
     VmeMasterController = 0;
     AllRgExecutedwMMM = 0;
-    device_sdo_stack_reset();
     block_port_reset();
     std::filesystem::remove(capture_);
   }

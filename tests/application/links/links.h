@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "application/can_nodes/can_network.h"
-#include "application/links/device_sdo.h"
+#include "blocks/block_port.h"
 #include "blocks/keypad.h"
 #include "blocks/modbus_master.h"
 #include "executive/registry.h"
@@ -76,7 +76,7 @@ struct NetworkC {
       slot[n].pop_front();
       return true;
     };
-    device_sdo_stack = {
+    block_port.device_sdo = {
         [](int port, std::uint32_t cob_id, const std::uint8_t* data) {
           Request r{port, cob_id, {}};
           for (std::size_t k = 0; k < 8; ++k) r.data[k] = data[k];
@@ -90,10 +90,7 @@ struct NetworkC {
         },
     };
   }
-  ~NetworkC() {
-    block_port_reset();
-    device_sdo_stack_reset();
-  }
+  ~NetworkC() { block_port_reset(); }
 
   // A multiplexed frame: index, 16-bit word (bytes 1-2), 32-bit word (bytes
   // 3-6), little-endian.

@@ -203,7 +203,7 @@ class Lio1Bench : public SheetBench {
   }
   ~Lio1Bench() {
     exec_port.board = saved_io_;
-    board_edge_latches_reset();
+    block_port_reset();
     host::rtc_reset();
     Global_Time_Zone = 0.0f;
   }
@@ -218,7 +218,7 @@ class Lio1Bench : public SheetBench {
     exec_port.board.ReadBooleanInput = ReadBooleanInput;
     exec_port.board.LoEventLatch = &LoEventLatch;
     exec_port.board.HiEventLatch = &HiEventLatch;
-    board_edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
+    block_port.edge_latches = {&LoEventLatch, &HiEventLatch, DinTimeStampLo, DinTimeStampHi};
     board_ = true;
   }
 
