@@ -108,7 +108,9 @@ template <class List> void declare_list(SheetDecl& s, PassSeq& q, const char* na
   auto& list = s.block<List>(name, q);
   std::vector<std::string> texts;
   for (const Entry& e : entries) texts.push_back(e.text);
-  list.name(number, std::string("KORV_ALMS.") + name, texts);
+  std::string list_name = "KORV_ALMS.";
+  list_name += name;
+  list.name(number, list_name, texts);
   for (int k = 0; k < List::capacity; ++k) {
     const Entry& e = entries[static_cast<std::size_t>(k)];
     if (e.source.empty())

@@ -39,7 +39,9 @@ TC_SHEET(IFACE_OUT_RATIO, "ratio") {
   PassSeq status{RateGroup::R10, 14, 900};
   s.add<AName>("INL_TERM", status, {"RATIO_LIM.INLET_SW.A_SW"});
   s.add<AName>("EXH_TERM", status, {"RATIO_LIM.EXH_SW.A_SW"});
-  s.add<BName>("ALT_MODE_ENABLED", status, {std::string(LIM) + "ALT_MODE_ACT"});
+  std::string alt_mode = LIM;
+  alt_mode += "ALT_MODE_ACT";
+  s.add<BName>("ALT_MODE_ENABLED", status, {alt_mode});
   PassSeq flags{RateGroup::R10, 14, 1100};
   limiter_flags(s, flags, {"MAX_S_LMT", "MAP_LIMITD", "MODE_XFER_INH"});
   PassSeq lp_ctrl{RateGroup::R10, 14, 1300};
