@@ -113,8 +113,9 @@ class Libmodbus:
 
     def call(self, fn, address, count, kind):
         # The port takes one connection at a time: the one a master before
-        # closed may still be held for a moment.
-        end = time.time() + 3
+        # closed may still be held for a moment, longer on a loaded machine
+        # (each try waits half a second for its reply).
+        end = time.time() + 20
         while True:
             result = self.call_once(fn, address, count, kind)
             if not result.startswith("failed") or time.time() > end:
