@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "application/common/channel_number.h"
 #include "application/config/cnfg_latch_entries.h"
 #include "application/config/config_check_io.h"
 #include "application/config/config_lists.h"
@@ -207,7 +208,7 @@ inline std::vector<SheetFn> cfg2_sheets() {
   return v;
 }
 
-inline std::string cfg2_two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string cfg2_two(int n) { return channel_number::two_digits(n); }
 inline std::string cfg2_board_di(int n) { return "CNFG_BI.BI_" + cfg2_two(n) + ".FUNCT_INT.I_NAME"; }
 inline std::string cfg2_node_di(int n) { return "KO4_BI.BI_" + std::to_string(n) + ".FUNCT_INT.I_NAME"; }
 inline std::string cfg2_board_ai(int n) { return "CNFG_AI.AI_0" + std::to_string(n) + ".FORCE_NOT_CONFIG.I_SW"; }

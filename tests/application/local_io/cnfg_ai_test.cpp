@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "application/analog_in/ai_channel.h"
+#include "application/common/channel_number.h"
 #include "blocks/lags.h"
 #include "support/link_checks.h"
 #include "tests/application/local_io/local_io.h"
@@ -319,7 +320,7 @@ TEST_F(AiChannel, ModbusMultiplierAndLoopPowerType) {
 
 namespace {
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+using channel_number::two_digits;
 
 // The 24 channel instances' paths.
 std::vector<std::string> instances() {
