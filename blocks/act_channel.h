@@ -36,15 +36,9 @@ struct ActForce {
   PinR RAMP;
   PinI DIR;
   void pins(PinList& p) {
-    p.out(AO_FORCE, "AO_FORCE");
-    p.out(FRC, "FRC");
-    p.in(NC, "NC");
-    p.in(NO, "NO");
-    p.in(ENBL, "ENBL");
-    p.in(INH, "INH");
-    p.in(RATE, "RATE");
-    p.hidden(RAMP, "RAMP");
-    p.hidden(DIR, "DIR");
+    p.out(TC_PINS(AO_FORCE, FRC));
+    p.in(TC_PINS(NC, NO, ENBL, INH, RATE));
+    p.hidden(TC_PINS(RAMP, DIR));
   }
   void pass() {
     *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *NO, *NC, std::fabs(0.01f * *RATE), FRC, DIR, RAMP);
@@ -70,22 +64,9 @@ struct BoardActOut {
   PinI STAGE;
   std::int32_t channel = 6;
   void pins(PinList& p) {
-    p.out(ACT_VANTA, "ACT_VANTA");
-    p.out(RDBK_SRC, "RDBK_SRC");
-    p.out(RDBK_RET, "RDBK_RET");
-    p.out(RB_SRC_FLT, "RB_SRC_FLT");
-    p.out(RB_RET_FLT, "RB_RET_FLT");
-    p.in(DMD, "DMD");
-    p.in(SD, "SD");
-    p.in(RANGE, "RANGE");
-    p.in(MA_0, "MA_0");
-    p.in(MA_100, "MA_100");
-    p.in(DITHER, "DITHER");
-    p.in(GAIN, "GAIN");
-    p.in(OFFSET_PCT, "OFFSET_PCT");
-    p.hidden(LAST_0, "LAST_0");
-    p.hidden(LAST_100, "LAST_100");
-    p.hidden(STAGE, "STAGE");
+    p.out(TC_PINS(ACT_VANTA, RDBK_SRC, RDBK_RET, RB_SRC_FLT, RB_RET_FLT));
+    p.in(TC_PINS(DMD, SD, RANGE, MA_0, MA_100, DITHER, GAIN, OFFSET_PCT));
+    p.hidden(TC_PINS(LAST_0, LAST_100, STAGE));
   }
   void pass() {
     const BoardActDriver& d = block_port.actuators;
@@ -140,30 +121,10 @@ struct KoNodeAo {
   PinB LO_FLT, HI_FLT;
   void pins(PinList& p) {
     p.out(DISPLAY, "DISPLAY");
-    p.in(SD, "SD");
-    p.in(MIN_CUR, "MIN_CUR");
-    p.in(MAX_CUR, "MAX_CUR");
-    p.out(RDBK_MA, "RDBK_MA");
-    p.out(FAULT, "FAULT");
-    p.out(NODE_OUT, "NODE_OUT");
-    p.in(MA, "MA");
-    p.in(GAIN, "GAIN");
-    p.in(OFFSET, "OFFSET");
-    p.in(COMM_LOST, "COMM_LOST");
-    p.in(ACTIVE, "ACTIVE");
-    p.in(NODE_FLT, "NODE_FLT");
-    p.in(READBACK, "READBACK");
-    p.hidden(LAST_MIN, "LAST_MIN");
-    p.hidden(LAST_MAX, "LAST_MAX");
-    p.hidden(LO, "LO");
-    p.hidden(HI, "HI");
-    p.hidden(PREV_1, "PREV_1");
-    p.hidden(PREV_2, "PREV_2");
-    p.hidden(TOL, "TOL");
-    p.hidden(LO_CNT, "LO_CNT");
-    p.hidden(HI_CNT, "HI_CNT");
-    p.hidden(LO_FLT, "LO_FLT");
-    p.hidden(HI_FLT, "HI_FLT");
+    p.in(TC_PINS(SD, MIN_CUR, MAX_CUR));
+    p.out(TC_PINS(RDBK_MA, FAULT, NODE_OUT));
+    p.in(TC_PINS(MA, GAIN, OFFSET, COMM_LOST, ACTIVE, NODE_FLT, READBACK));
+    p.hidden(TC_PINS(LAST_MIN, LAST_MAX, LO, HI, PREV_1, PREV_2, TOL, LO_CNT, HI_CNT, LO_FLT, HI_FLT));
   }
   // Every state word starts at 0, whatever the memory held.
   void init() {

@@ -19,11 +19,7 @@ template <int NA, int NR> struct BActionN : ActionHead {
     head_pins(p);
     in_list(p, IN, "IN_");
     in_list(p, RST, "RST_");
-    p.hidden(STORED, "STORED");
-    p.hidden(PREV_A, "PREV_A");
-    p.hidden(A, "A");
-    p.hidden(R, "R");
-    p.hidden(NO_RST, "NO_RST");
+    p.hidden(TC_PINS(STORED, PREV_A, A, R, NO_RST));
   }
   void init() {
     static_cast<ActionHead&>(core) = *this;  // the outputs, qualifier and time are this block's

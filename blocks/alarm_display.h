@@ -18,10 +18,8 @@ template <int N> struct AlarmDisplay : FirstOutPins<N> {
 
   void pins(PinList& p) {
     this->display_pins(p);
-    p.in(ENBL, "ENBL");
-    p.in(INHIBIT, "INHIBIT");
-    p.hidden(Q, "Q");
-    p.hidden(M, "M");
+    p.in(TC_PINS(ENBL, INHIBIT));
+    p.hidden(TC_PINS(Q, M));
   }
 
   void pass() {

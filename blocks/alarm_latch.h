@@ -34,9 +34,7 @@ template <unsigned Opts, BlockName TimerName = "DLY_T"> struct AlarmLatch {
   float T = 0.0f;
 
   void pins(PinList& p) {
-    p.out(B_ALARM, "B_ALARM");
-    p.out(LIGHT, "LIGHT");
-    p.out(HORN, "HORN");
+    p.out(TC_PINS(B_ALARM, LIGHT, HORN));
     p.in(IN, "IN");
     if constexpr ((Opts & ALARM_INHIBIT) != 0) p.in(INHIBIT, "INHIBIT");
     if constexpr ((Opts & ALARM_OVRD) != 0) p.in(OVRD, "OVRD");

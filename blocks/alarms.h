@@ -13,12 +13,8 @@ struct BAlarm {
   PinB IN, OVRD, RESET;
   PinR DLY_T;
   void pins(PinList& p) {
-    p.out(B_ALARM, "B_ALARM");
-    p.out(LIGHT, "LIGHT");
-    p.out(HORN, "HORN");
-    p.in(IN, "IN");
-    p.in(OVRD, "OVRD");
-    p.in(RESET, "RESET");
+    p.out(TC_PINS(B_ALARM, LIGHT, HORN));
+    p.in(TC_PINS(IN, OVRD, RESET));
     p.hidden(DLY_T, "DLY_T");
   }
   void pass() {
@@ -45,10 +41,7 @@ template <int N> struct FirstOutPins {
 
   // FIRST_ALM ... IN_N, in that order.
   void display_pins(PinList& p) {
-    p.out(FIRST_ALM, "FIRST_ALM");
-    p.out(HORN, "HORN");
-    p.out(LATCH1, "LATCH1");
-    p.out(LOGICAL_OR, "LOGICAL_OR");
+    p.out(TC_PINS(FIRST_ALM, HORN, LATCH1, LOGICAL_OR));
     out_list(p, SEL, "SEL_");
     out_list(p, ALM_NO, "ALM_NO_");
     in_list(p, IN, "IN_");
@@ -70,11 +63,9 @@ template <int N> struct FirstOut : FirstOutPins<N> {
 
   void pins(PinList& p) {
     this->display_pins(p);
-    p.in(RST, "RST");
-    p.in(INHIBIT, "INHIBIT");
+    p.in(TC_PINS(RST, INHIBIT));
     hidden_list(p, LATCHED, "LATCHED_");
-    p.hidden(Q, "Q");
-    p.hidden(M, "M");
+    p.hidden(TC_PINS(Q, M));
   }
 
   void pass() {

@@ -23,28 +23,10 @@ struct AiVanta {
   PinR SLOPE, INTERCEPT, LAST_4, LAST_20, HI_TMR, LO_TMR;
   int input = 0;
   void pins(PinList& p) {
-    p.out(AI_4_20, "AI_4_20");
-    p.out(HI_LATCH, "HI_LATCH");
-    p.out(LO_LATCH, "LO_LATCH");
-    p.out(LATCH_OR, "LATCH_OR");
-    p.in(FAULT, "FAULT");
-    p.in(RAW_MA, "RAW_MA");
-    p.in(VAL_4, "VAL_4");
-    p.in(VAL_20, "VAL_20");
-    p.in(LATCH_DLY, "LATCH_DLY");
-    p.in(LO_SP_MA, "LO_SP_MA");
-    p.in(HI_SP_MA, "HI_SP_MA");
-    p.in(TYPE_SEL, "TYPE_SEL");
-    p.in(CH_DISAB, "CH_DISAB");
-    p.in(GAIN, "GAIN");
-    p.in(OFFSET, "OFFSET");
-    p.in(RESET, "RESET");
-    p.hidden(SLOPE, "SLOPE");
-    p.hidden(INTERCEPT, "INTERCEPT");
-    p.hidden(LAST_4, "LAST_4");
-    p.hidden(LAST_20, "LAST_20");
-    p.hidden(HI_TMR, "HI_TMR");
-    p.hidden(LO_TMR, "LO_TMR");
+    p.out(TC_PINS(AI_4_20, HI_LATCH, LO_LATCH, LATCH_OR));
+    p.in(TC_PINS(FAULT, RAW_MA, VAL_4, VAL_20, LATCH_DLY, LO_SP_MA, HI_SP_MA, TYPE_SEL, CH_DISAB, GAIN,
+        OFFSET, RESET));
+    p.hidden(TC_PINS(SLOPE, INTERCEPT, LAST_4, LAST_20, HI_TMR, LO_TMR));
   }
   void pass();
 };
@@ -62,30 +44,10 @@ struct KoAi {
   PinB TIME_OUT, ACTIVE, NODE_FLT, CH_DISAB, RESET;
   PinR SLOPE, INTERCEPT, LAST_MIN, LAST_MAX, HI_TMR, LO_TMR;
   void pins(PinList& p) {
-    p.out(KO_AI, "KO_AI");
-    p.out(FAULT, "FAULT");
-    p.out(HI_LATCH, "HI_LATCH");
-    p.out(LO_LATCH, "LO_LATCH");
-    p.out(LATCH_OR, "LATCH_OR");
-    p.in(VAL_MIN, "VAL_MIN");
-    p.in(VAL_MAX, "VAL_MAX");
-    p.in(LATCH_DLY, "LATCH_DLY");
-    p.in(LO_SP, "LO_SP");
-    p.in(HI_SP, "HI_SP");
-    p.in(RAW_IN, "RAW_IN");
-    p.in(GAIN, "GAIN");
-    p.in(OFFSET, "OFFSET");
-    p.in(TIME_OUT, "TIME_OUT");
-    p.in(ACTIVE, "ACTIVE");
-    p.in(NODE_FLT, "NODE_FLT");
-    p.in(CH_DISAB, "CH_DISAB");
-    p.in(RESET, "RESET");
-    p.hidden(SLOPE, "SLOPE");
-    p.hidden(INTERCEPT, "INTERCEPT");
-    p.hidden(LAST_MIN, "LAST_MIN");
-    p.hidden(LAST_MAX, "LAST_MAX");
-    p.hidden(HI_TMR, "HI_TMR");
-    p.hidden(LO_TMR, "LO_TMR");
+    p.out(TC_PINS(KO_AI, FAULT, HI_LATCH, LO_LATCH, LATCH_OR));
+    p.in(TC_PINS(VAL_MIN, VAL_MAX, LATCH_DLY, LO_SP, HI_SP, RAW_IN, GAIN, OFFSET, TIME_OUT, ACTIVE, NODE_FLT,
+        CH_DISAB, RESET));
+    p.hidden(TC_PINS(SLOPE, INTERCEPT, LAST_MIN, LAST_MAX, HI_TMR, LO_TMR));
   }
   void pass();
 };
@@ -101,15 +63,8 @@ struct AiScale {
   PinB B_OUT_1, ALM;
   PinR MA, MIN, MAX;
   void pins(PinList& p) {
-    p.out(A_OUT_1, "A_OUT_1");
-    p.out(A_OUT_2, "A_OUT_2");
-    p.out(A_OUT_3, "A_OUT_3");
-    p.out(I_OUT_1, "I_OUT_1");
-    p.out(B_OUT_1, "B_OUT_1");
-    p.out(ALM, "ALM");
-    p.in(MA, "MA");
-    p.in(MIN, "MIN");
-    p.in(MAX, "MAX");
+    p.out(TC_PINS(A_OUT_1, A_OUT_2, A_OUT_3, I_OUT_1, B_OUT_1, ALM));
+    p.in(TC_PINS(MA, MIN, MAX));
   }
   void pass();
 };
@@ -124,10 +79,7 @@ struct AiControlCheck {
   PinB B_OUT_1, ALM;
   PinI IN;
   void pins(PinList& p) {
-    p.out(A_OUT_1, "A_OUT_1");
-    p.out(I_OUT_1, "I_OUT_1");
-    p.out(B_OUT_1, "B_OUT_1");
-    p.out(ALM, "ALM");
+    p.out(TC_PINS(A_OUT_1, I_OUT_1, B_OUT_1, ALM));
     p.in(IN, "IN");
   }
   void pass();

@@ -25,11 +25,8 @@ struct RangeScale {
   PinB ALM;
   PinR IN, MIN, MAX;
   void pins(PinList& p) {
-    p.out(CALCULATE, "CALCULATE");
-    p.out(ALM, "ALM");
-    p.in(IN, "IN");
-    p.in(MIN, "MIN");
-    p.in(MAX, "MAX");
+    p.out(TC_PINS(CALCULATE, ALM));
+    p.in(TC_PINS(IN, MIN, MAX));
   }
   void pass() {
     const float q = (*IN - *MIN) / (*MAX - *MIN);
@@ -94,14 +91,9 @@ struct AoForce {
   PinI DIR;
   float step = 1000.0f;  // release step per pass, mA
   void pins(PinList& p) {
-    p.out(AO_FORCE, "AO_FORCE");
-    p.out(FRC, "FRC");
-    p.in(IN, "IN");
-    p.in(ENBL, "ENBL");
-    p.in(INH, "INH");
-    p.in(SETPT, "SETPT");
-    p.hidden(RAMP, "RAMP");
-    p.hidden(DIR, "DIR");
+    p.out(TC_PINS(AO_FORCE, FRC));
+    p.in(TC_PINS(IN, ENBL, INH, SETPT));
+    p.hidden(TC_PINS(RAMP, DIR));
   }
   void pass() { *AO_FORCE = forcing_pass(on(*ENBL) && !on(*INH), *SETPT, *IN, step, FRC, DIR, RAMP); }
 };
@@ -123,22 +115,8 @@ struct ForceRamp {
   PinR STATE;
   float T = 0.0f;
   void pins(PinList& p) {
-    p.out(RAMP, "RAMP");
-    p.out(REV_RAMP, "REV_RAMP");
-    p.out(POS_SEL, "POS_SEL");
-    p.out(MOVING_UP, "MOVING_UP");
-    p.out(MOVING_DN, "MOVING_DN");
-    p.out(P_LIM_1, "P_LIM_1");
-    p.out(P_LIM_2, "P_LIM_2");
-    p.out(P_LIM_3, "P_LIM_3");
-    p.in(SEL_LOW, "SEL_LOW");
-    p.in(SEL_HIGH, "SEL_HIGH");
-    p.in(SEL_GOTO, "SEL_GOTO");
-    p.in(RATE_SEL, "RATE_SEL");
-    p.in(RATE, "RATE");
-    p.in(GOTO, "GOTO");
-    p.in(LOW_POS, "LOW_POS");
-    p.in(HIGH_POS, "HIGH_POS");
+    p.out(TC_PINS(RAMP, REV_RAMP, POS_SEL, MOVING_UP, MOVING_DN, P_LIM_1, P_LIM_2, P_LIM_3));
+    p.in(TC_PINS(SEL_LOW, SEL_HIGH, SEL_GOTO, RATE_SEL, RATE, GOTO, LOW_POS, HIGH_POS));
     p.hidden(STATE, "STATE");
   }
   void init() { T = block_period(this); }
@@ -219,21 +197,11 @@ struct BoardAoOut {
   std::int32_t channel = 0;
   void pins(PinList& p) {
     p.out(DISPLAY, "DISPLAY");
-    p.in(SD, "SD");
-    p.in(MIN_CUR, "MIN_CUR");
-    p.in(MAX_CUR, "MAX_CUR");
-    p.out(RDBK_SRC, "RDBK_SRC");
-    p.out(RDBK_RET, "RDBK_RET");
-    p.out(RB_SRC_FLT, "RB_SRC_FLT");
-    p.out(RB_RET_FLT, "RB_RET_FLT");
+    p.in(TC_PINS(SD, MIN_CUR, MAX_CUR));
+    p.out(TC_PINS(RDBK_SRC, RDBK_RET, RB_SRC_FLT, RB_RET_FLT));
     p.out(COUNTS, "COUNTS", PIN_OPTIONAL);
-    p.in(MA, "MA");
-    p.in(GAIN, "GAIN");
-    p.in(OFFSET, "OFFSET");
-    p.hidden(MIN_S, "MIN_S");
-    p.hidden(MAX_S, "MAX_S");
-    p.hidden(LO, "LO");
-    p.hidden(HI, "HI");
+    p.in(TC_PINS(MA, GAIN, OFFSET));
+    p.hidden(TC_PINS(MIN_S, MAX_S, LO, HI));
   }
   void pass() {
     const BoardAoDriver& d = block_port.analog_out;

@@ -42,8 +42,7 @@ template <VarType K, BlockName Name, auto Op> struct BinaryBlock {
   Pin<K> OUT, IN_1, IN_2;
   void pins(PinList& p) {
     p.out(OUT, type_name);
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.in(TC_PINS(IN_1, IN_2));
   }
   void pass() { *OUT = Op(*IN_1, *IN_2); }
 };
@@ -71,9 +70,7 @@ template <bool Enable> struct PropBlock {
   PinB ENBL;
   void pins(PinList& p) {
     p.out(PROP, "PROP");
-    p.in(IN, "IN");
-    p.in(REF, "REF");
-    p.in(GAIN, "GAIN");
+    p.in(TC_PINS(IN, REF, GAIN));
     if constexpr (Enable) p.in(ENBL, "ENBL");
   }
   void pass() {
@@ -95,8 +92,7 @@ struct Divide {
   PinR DIVIDE, IN_1, IN_2;
   void pins(PinList& p) {
     p.out(DIVIDE, "DIVIDE");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.in(TC_PINS(IN_1, IN_2));
   }
   void pass() {
     if (*IN_2 != 0.0f)
@@ -116,8 +112,7 @@ template <int N = 2> struct Calculate {
   std::array<PinR, N> IN;
   Expression expr = nullptr;  // set by the sheet that declares the block
   void pins(PinList& p) {
-    p.out(CALCULATE, "CALCULATE");
-    p.out(ALM, "ALM");
+    p.out(TC_PINS(CALCULATE, ALM));
     in_list(p, IN, "IN_");
   }
   void pass() {

@@ -46,10 +46,8 @@ struct TimeAccum {
   float T = 0.0f;
   std::uint32_t step_us = 0;  // the period in whole microseconds
   void pins(PinList& p) {
-    p.out(OUT_1, "OUT_1");
-    p.out(ELAP_TIME, "ELAP_TIME");
-    p.in(ENBL, "ENBL");
-    p.in(RST, "RST");
+    p.out(TC_PINS(OUT_1, ELAP_TIME));
+    p.in(TC_PINS(ENBL, RST));
   }
   void init();
   void pass();

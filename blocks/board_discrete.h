@@ -31,18 +31,10 @@ struct BoardDiscreteIn {
   int input = 0;       // board input number 0 ... 19: latch bit and stamp entry
   bool gated = true;   // false: captures always enabled, TS_ENABLE not tested
   void pins(PinList& p) {
-    p.out(BI_VANTA, "BI_VANTA");
-    p.out(BI_NOT, "BI_NOT");
-    p.out(LO_TSEVENT, "LO_TSEVENT");
-    p.out(HI_TSEVENT, "HI_TSEVENT");
-    p.out(LO_TIME, "LO_TIME");
-    p.out(HI_TIME, "HI_TIME");
-    p.in(TS_RESET, "TS_RESET");
-    p.in(TS_ENABLE, "TS_ENABLE");
+    p.out(TC_PINS(BI_VANTA, BI_NOT, LO_TSEVENT, HI_TSEVENT, LO_TIME, HI_TIME));
+    p.in(TC_PINS(TS_RESET, TS_ENABLE));
     p.preset(TS_ENABLE, 1);
-    p.in(RAW_IN, "RAW_IN");
-    p.in(LO_EVT, "LO_EVT");
-    p.in(HI_EVT, "HI_EVT");
+    p.in(TC_PINS(RAW_IN, LO_EVT, HI_EVT));
     p.hidden(ARM, "ARM");
   }
   void pass();

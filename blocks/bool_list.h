@@ -15,8 +15,7 @@ struct BNameAnd {
   PinB B_NAME, IN_1, IN_2;
   void pins(PinList& p) {
     p.out(B_NAME, "B_NAME");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.in(TC_PINS(IN_1, IN_2));
   }
   void pass() { *B_NAME = bit(on(*IN_1) && on(*IN_2)); }
 };

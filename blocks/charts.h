@@ -58,12 +58,8 @@ struct ActionHead {
 
   // B_ACTION ... D_TIME, in that order.
   void head_pins(PinList& p) {
-    p.out(B_ACTION, "B_ACTION");
-    p.out(ACT_OUT, "ACT_OUT");
-    p.out(E_TIME, "E_TIME");
-    p.out(R_TIME, "R_TIME");
-    p.in(ACT_Q, "ACT_Q");
-    p.in(D_TIME, "D_TIME");
+    p.out(TC_PINS(B_ACTION, ACT_OUT, E_TIME, R_TIME));
+    p.in(TC_PINS(ACT_Q, D_TIME));
   }
 };
 
@@ -78,12 +74,8 @@ struct BAction : ActionHead {
 
   void pins(PinList& p) {
     head_pins(p);
-    p.in(IN_1, "IN_1");
-    p.in(RST_1, "RST_1");
-    p.in(RST_2, "RST_2");
-    p.in(RST_3, "RST_3");
-    p.hidden(STORED, "STORED");
-    p.hidden(PREV_A, "PREV_A");
+    p.in(TC_PINS(IN_1, RST_1, RST_2, RST_3));
+    p.hidden(TC_PINS(STORED, PREV_A));
   }
   void init() { T = block_period(this); }
   void pass();

@@ -13,11 +13,8 @@ struct ACompare {
   PinB A_COMPARE, A_EQUAL;
   PinR IN_1, IN_2, HYSTER;
   void pins(PinList& p) {
-    p.out(A_COMPARE, "A_COMPARE");
-    p.out(A_EQUAL, "A_EQUAL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-    p.in(HYSTER, "HYSTER");
+    p.out(TC_PINS(A_COMPARE, A_EQUAL));
+    p.in(TC_PINS(IN_1, IN_2, HYSTER));
   }
   void pass() {
     const float a = *IN_1, b = *IN_2, h = *HYSTER;
@@ -42,11 +39,8 @@ struct ICompare {
   PinB GT, EQ, LT;
   PinI IN_1, IN_2;
   void pins(PinList& p) {
-    p.out(GT, "GT");
-    p.out(EQ, "EQ");
-    p.out(LT, "LT");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.out(TC_PINS(GT, EQ, LT));
+    p.in(TC_PINS(IN_1, IN_2));
   }
   void pass() {
     *GT = bit(*IN_1 > *IN_2);
@@ -62,9 +56,7 @@ struct ADeadband {
   PinR A_DEADBAND, IN_1, BAND, IN_2;
   void pins(PinList& p) {
     p.out(A_DEADBAND, "A_DEADBAND");
-    p.in(IN_1, "IN_1");
-    p.in(BAND, "BAND");
-    p.in(IN_2, "IN_2");
+    p.in(TC_PINS(IN_1, BAND, IN_2));
   }
   void pass() {
     const float hi = *IN_1 + *BAND, lo = *IN_1 - *BAND;
@@ -83,9 +75,7 @@ struct LimiterPins {
   PinR A_LIMITER, IN, LO_LIM, HI_LIM;
   void pins(PinList& p) {
     p.out(A_LIMITER, "A_LIMITER");
-    p.in(IN, "IN");
-    p.in(LO_LIM, "LO_LIM");
-    p.in(HI_LIM, "HI_LIM");
+    p.in(TC_PINS(IN, LO_LIM, HI_LIM));
   }
 };
 
@@ -116,14 +106,8 @@ struct RaiseLower {
   PinB RAISE_VAL, LOWER_VAL, EXCD_DB_2, ENBL;
   PinR IN_1, IN_2, DB_1, DB_2;
   void pins(PinList& p) {
-    p.out(RAISE_VAL, "RAISE_VAL");
-    p.out(LOWER_VAL, "LOWER_VAL");
-    p.out(EXCD_DB_2, "EXCD_DB_2");
-    p.in(ENBL, "ENBL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-    p.in(DB_1, "DB_1");
-    p.in(DB_2, "DB_2");
+    p.out(TC_PINS(RAISE_VAL, LOWER_VAL, EXCD_DB_2));
+    p.in(TC_PINS(ENBL, IN_1, IN_2, DB_1, DB_2));
   }
   void pass() {
     if (!on(*ENBL)) {
@@ -155,14 +139,8 @@ struct LevelSwitch {
   PinB B_OUT_1, B_OUT_2, ALM;
   PinR IN, LVL_ON, LVL_OFF;
   void pins(PinList& p) {
-    p.out(A_OUT_1, "A_OUT_1");
-    p.out(I_OUT_1, "I_OUT_1");
-    p.out(B_OUT_1, "B_OUT_1");
-    p.out(B_OUT_2, "B_OUT_2");
-    p.out(ALM, "ALM");
-    p.in(IN, "IN");
-    p.in(LVL_ON, "LVL_ON");
-    p.in(LVL_OFF, "LVL_OFF");
+    p.out(TC_PINS(A_OUT_1, I_OUT_1, B_OUT_1, B_OUT_2, ALM));
+    p.in(TC_PINS(IN, LVL_ON, LVL_OFF));
   }
   void pass() {
     const float v = *IN, lon = *LVL_ON, loff = *LVL_OFF;

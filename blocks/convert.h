@@ -59,13 +59,7 @@ struct TimeFields {
   PinR YEAR, MONTH, DAY, HOUR, MIN, SEC, MICROSEC;
   PinT IN;
   void pins(PinList& p) {
-    p.out(YEAR, "YEAR");
-    p.out(MONTH, "MONTH");
-    p.out(DAY, "DAY");
-    p.out(HOUR, "HOUR");
-    p.out(MIN, "MIN");
-    p.out(SEC, "SEC");
-    p.out(MICROSEC, "MICROSEC");
+    p.out(TC_PINS(YEAR, MONTH, DAY, HOUR, MIN, SEC, MICROSEC));
     p.in(IN, "IN");
   }
   void pass();

@@ -11,10 +11,8 @@ struct CrossSw {
   PinR NC, NO, IN_1, IN_2;
   void pins(PinList& p) {
     p.in(CTRL, "CTRL");
-    p.out(NC, "NC");
-    p.out(NO, "NO");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.out(TC_PINS(NC, NO));
+    p.in(TC_PINS(IN_1, IN_2));
   }
   void pass() {
     const float a = *IN_1, b = *IN_2;

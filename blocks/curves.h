@@ -29,10 +29,7 @@ template <int N> struct Curves2 {
   PinI SEG;                                     // segment of the previous pass
 
   void pins(PinList& p) {
-    p.out(CURVES_2, "CURVES_2");
-    p.out(FIRST_X_A, "FIRST_X_A");
-    p.out(LIMIT_ALM, "LIMIT_ALM");
-    p.out(REV_OUT, "REV_OUT");
+    p.out(TC_PINS(CURVES_2, FIRST_X_A, LIMIT_ALM, REV_OUT));
     p.in(IN, "IN");
     for (int k = 0; k < N; ++k) {
       p.in(X[k], numbered("X_", k + 1));

@@ -180,9 +180,7 @@ struct CustomFnGeneric {
   PinB B_OUT_1;
   CustomFunctionHook hook = custom_fn_empty_hook;
   void pins(PinList& p) {
-    p.out(A_OUT_1, "A_OUT_1");
-    p.out(I_OUT_1, "I_OUT_1");
-    p.out(B_OUT_1, "B_OUT_1");
+    p.out(TC_PINS(A_OUT_1, I_OUT_1, B_OUT_1));
   }
   void pass() { hook(A_OUT_1.get(), I_OUT_1.get(), B_OUT_1.get()); }
 };

@@ -21,12 +21,9 @@ struct CycleCounter {
   PinB TRIGGER;
   PinB SEEN_CMP, PREV_IN;  // edge memories
   void pins(PinList& p) {
-    p.out(COUNTER, "COUNTER");
-    p.out(CMP_OUT, "CMP_OUT");
-    p.in(IN_1, "IN_1");
-    p.in(TRIGGER, "TRIGGER");
-    p.hidden(SEEN_CMP, "SEEN_CMP");
-    p.hidden(PREV_IN, "PREV_IN");
+    p.out(TC_PINS(COUNTER, CMP_OUT));
+    p.in(TC_PINS(IN_1, TRIGGER));
+    p.hidden(TC_PINS(SEEN_CMP, PREV_IN));
     p.preset(COUNTER, 1.0);
   }
   void pass() { restarting_count(1.0f, COUNTER, CMP_OUT, SEEN_CMP, TRIGGER, PREV_IN, IN_1); }
@@ -47,8 +44,7 @@ struct ElapHours {
   float hours = 0.0f;
   void pins(PinList& p) {
     p.in(ENBL, "ENBL");
-    p.out(OUT_1, "OUT_1");
-    p.out(ELAP_TIME, "ELAP_TIME");
+    p.out(TC_PINS(OUT_1, ELAP_TIME));
     p.in(RST, "RST");
     p.hidden(FRAC, "FRAC");
   }
@@ -83,14 +79,7 @@ struct FastDlog {
   PinI P_DELAY;
   PinC EMAIL_STS;
   void pins(PinList& p) {
-    p.in(B_ENABLE, "B_ENABLE");
-    p.in(COLLECTING, "COLLECTING");
-    p.in(BUF_FULL, "BUF_FULL");
-    p.in(MAX_SEC, "MAX_SEC");
-    p.in(PRINTING, "PRINTING");
-    p.in(P_ERROR, "P_ERROR");
-    p.in(P_DELAY, "P_DELAY");
-    p.in(EMAIL_STS, "EMAIL_STS");
+    p.in(TC_PINS(B_ENABLE, COLLECTING, BUF_FULL, MAX_SEC, PRINTING, P_ERROR, P_DELAY, EMAIL_STS));
   }
   void pass() { exec_port.storage.DATALOG_FAST_DLOG_17894_Collect(); }
 };
@@ -107,20 +96,8 @@ struct TrendDlog {
   PinB CONTINUING;
   PinC CFG_ID;
   void pins(PinList& p) {
-    p.in(B_ENABLE, "B_ENABLE");
-    p.in(REQ_SEC, "REQ_SEC");
-    p.in(COLLECTING, "COLLECTING");
-    p.in(BUF_FULL, "BUF_FULL");
-    p.in(PRINTING, "PRINTING");
-    p.in(P_ERROR, "P_ERROR");
-    p.in(CFG_ERROR, "CFG_ERROR");
-    p.in(MAX_SEC, "MAX_SEC");
-    p.in(ACTUAL_MEM, "ACTUAL_MEM");
-    p.in(BOOL_CNT, "BOOL_CNT");
-    p.in(ANALOG_CNT, "ANALOG_CNT");
-    p.in(INT_CNT, "INT_CNT");
-    p.in(CONTINUING, "CONTINUING");
-    p.in(CFG_ID, "CFG_ID");
+    p.in(TC_PINS(B_ENABLE, REQ_SEC, COLLECTING, BUF_FULL, PRINTING, P_ERROR, CFG_ERROR, MAX_SEC, ACTUAL_MEM,
+        BOOL_CNT, ANALOG_CNT, INT_CNT, CONTINUING, CFG_ID));
   }
   // The pins the data-log process writes.
   std::vector<PinBase*> written() {

@@ -21,11 +21,8 @@ struct Float32 {
   PinR IN_1, IN_2;
   PinB RST;
   void pins(PinList& p) {
-    p.out(A_OUT_1, "A_OUT_1");
-    p.out(ALM, "ALM");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-    p.in(RST, "RST");
+    p.out(TC_PINS(A_OUT_1, ALM));
+    p.in(TC_PINS(IN_1, IN_2, RST));
   }
   void pass() {
     const auto hi = static_cast<std::uint32_t>(sat_f2i(*IN_1)) & 0xFFFFu;
@@ -51,11 +48,8 @@ struct PairSw {
   PinB CTRL;
   PinR IN_1, IN_2;
   void pins(PinList& p) {
-    p.out(OUT_1, "OUT_1");
-    p.out(OUT_2, "OUT_2");
-    p.in(CTRL, "CTRL");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.out(TC_PINS(OUT_1, OUT_2));
+    p.in(TC_PINS(CTRL, IN_1, IN_2));
   }
   void pass() {
     const bool straight = on(*CTRL);
@@ -129,9 +123,7 @@ struct SocketDevicePins {
   static constexpr const char* type_name = "TCP_P";
   PinI TCP_P, P_STATUS, FAULT;
   void pins(PinList& p) {
-    p.in(TCP_P, "TCP_P");
-    p.in(P_STATUS, "P_STATUS");
-    p.in(FAULT, "FAULT");
+    p.in(TC_PINS(TCP_P, P_STATUS, FAULT));
   }
 };
 
@@ -151,11 +143,7 @@ struct ChassisStatus {
                                                "PS_5V",   "PS_15V",  "PS_N15V", "PS_24V"};
   void pins(PinList& p) {
     for (std::size_t k = 0; k < 8; ++k) p.in(PS[k], kSupplies[k]);
-    p.in(CPU_GREEN_LED, "CPU_GREEN_LED");
-    p.in(CPU_RED_LED, "CPU_RED_LED");
-    p.in(FPGA_ADC_FLT, "FPGA_ADC_FLT");
-    p.in(CAL_FLT, "CAL_FLT");
-    p.in(PRODUCT_MODEL, "PRODUCT_MODEL");
+    p.in(TC_PINS(CPU_GREEN_LED, CPU_RED_LED, FPGA_ADC_FLT, CAL_FLT, PRODUCT_MODEL));
     p.out(CELSIUS, "CELSIUS");
   }
   void pass() {
@@ -180,10 +168,8 @@ struct CondTime {
   float T = 0.0f;
   std::uint32_t step_us = 0;
   void pins(PinList& p) {
-    p.out(ELAP_TIME, "ELAP_TIME");
-    p.out(OUT_1, "OUT_1");
-    p.in(IN, "IN");
-    p.in(RST, "RST");
+    p.out(TC_PINS(ELAP_TIME, OUT_1));
+    p.in(TC_PINS(IN, RST));
     p.hidden(FRAC, "FRAC");
   }
   void init() {

@@ -44,11 +44,8 @@ struct KeypadT92 {
   std::array<std::int32_t*, kPanelKeys> own_table{};
 
   void pins(PinList& p) {
-    p.out(BRIGHTNESS_OUT, "BRIGHTNESS_OUT");
-    p.out(DISP_BKLT_FLT, "DISP_BKLT_FLT");
-    p.in(ESTOP, "ESTOP");
-    p.in(DELAY_TIME, "DELAY_TIME");
-    p.in(BRITENESS, "BRITENESS");
+    p.out(TC_PINS(BRIGHTNESS_OUT, DISP_BKLT_FLT));
+    p.in(TC_PINS(ESTOP, DELAY_TIME, BRITENESS));
     for (int k = 0; k < kPanelKeys; ++k) {
       p.out(KEY[k], kKeys[k]);
       p.hidden(RAW[k], numbered("RAW_", k + 1));

@@ -37,8 +37,7 @@ struct Lag2 {
   void pins(PinList& p) {
     p.out(LAG_2, "LAG_2");
     p.out(DERIV, "DERIV", PIN_OPTIONAL);
-    p.in(LAG_TAU, "LAG_TAU");
-    p.in(IN, "IN");
+    p.in(TC_PINS(LAG_TAU, IN));
     p.hidden(X_PREV, "X_PREV");
   }
   void init() { T = block_period(this); }
@@ -56,10 +55,7 @@ struct RateLimit {
   float T = 0.0f;
   void pins(PinList& p) {
     p.out(RATE_LIMIT, "RATE_LIMIT");
-    p.in(IN, "IN");
-    p.in(UP_RATE, "UP_RATE");
-    p.in(DN_RATE, "DN_RATE");
-    p.in(ENBL, "ENBL");
+    p.in(TC_PINS(IN, UP_RATE, DN_RATE, ENBL));
     p.preset(UP_RATE, 9e20);
     p.preset(DN_RATE, 9e20);
     p.preset(ENBL, 1);

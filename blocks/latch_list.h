@@ -131,10 +131,7 @@ template <int N, unsigned Opts> struct LatchList {
   }
 
   void pins(PinList& p) {
-    p.out(LATCH_AE, "LATCH_AE");
-    p.out(LOGICAL_OR, "LOGICAL_OR");
-    p.out(HORN, "HORN");
-    p.out(FIRST_ALM, "FIRST_ALM");
+    p.out(TC_PINS(LATCH_AE, LOGICAL_OR, HORN, FIRST_ALM));
     p.out(CHANGES, "CHANGES");  // the change counter the service tool watches
     out_list(p, SEL, "SEL_");
     out_list(p, ALM_NO, "ALM_NO_");
@@ -148,13 +145,9 @@ template <int N, unsigned Opts> struct LatchList {
     p.in(CLOCK, "CLOCK");
     hidden_list(p, LATCHED, "LATCHED_");
     hidden_list(p, ORDER, "ORDER_");
-    p.hidden(COUNT, "COUNT");
-    p.hidden(HOLD, "HOLD");
-    p.hidden(CHANGED, "CHANGED");
-    p.hidden(RST_PREV, "RST_PREV");
+    p.hidden(TC_PINS(COUNT, HOLD, CHANGED, RST_PREV));
     if constexpr ((Opts & LATCH_ACK) != 0) p.hidden(ACK_PREV, "ACK_PREV");
-    p.hidden(RST_TM, "RST_TM");
-    p.hidden(CLR_TM, "CLR_TM");
+    p.hidden(TC_PINS(RST_TM, CLR_TM));
     if constexpr ((Opts & LATCH_ACK) != 0) p.hidden(ACK_TM, "ACK_TM");
   }
 

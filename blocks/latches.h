@@ -12,8 +12,7 @@ template <bool ResetWins, BlockName Name> struct LatchBlock {
   PinB OUT, SET, RST;
   void pins(PinList& p) {
     p.out(OUT, type_name);
-    p.in(SET, "SET");
-    p.in(RST, "RST");
+    p.in(TC_PINS(SET, RST));
   }
   void pass() {
     const bool set = on(*SET), rst = on(*RST);
@@ -35,11 +34,8 @@ struct TFlipflop {
   PinB PREV_1, PREV_2;
   void pins(PinList& p) {
     p.out(T_FLIPFLOP, "T_FLIPFLOP");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
-    p.in(RST, "RST");
-    p.hidden(PREV_1, "PREV_1");
-    p.hidden(PREV_2, "PREV_2");
+    p.in(TC_PINS(IN_1, IN_2, RST));
+    p.hidden(TC_PINS(PREV_1, PREV_2));
   }
   void pass() {
     if (on(*RST)) {
@@ -66,14 +62,9 @@ template <VarType PresetKind> struct CounterOf {
   PinR CMP;
   PinB PREV_IN, PREV_RST;
   void pins(PinList& p) {
-    p.out(COUNTER, "COUNTER");
-    p.out(CMP_OUT, "CMP_OUT");
-    p.in(IN_1, "IN_1");
-    p.in(RST, "RST");
-    p.in(PRESET, "PRESET");
-    p.in(CMP, "CMP");
-    p.hidden(PREV_IN, "PREV_IN");
-    p.hidden(PREV_RST, "PREV_RST");
+    p.out(TC_PINS(COUNTER, CMP_OUT));
+    p.in(TC_PINS(IN_1, RST, PRESET, CMP));
+    p.hidden(TC_PINS(PREV_IN, PREV_RST));
   }
   void pass() {
     if (on(*RST) && !on(*PREV_RST)) {

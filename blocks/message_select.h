@@ -39,8 +39,7 @@ template <int N, int M = 0> struct MsgSelect {
   std::array<int, N> source{};
   const char* dflt = "";
   void pins(PinList& p) {
-    p.out(B_TO_STR, "B_TO_STR");
-    p.out(MSG_SEL, "MSG_SEL");
+    p.out(TC_PINS(B_TO_STR, MSG_SEL));
     in_list(p, IN, "IN_");
     in_list(p, TXT, "TXT_");
   }

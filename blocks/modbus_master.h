@@ -150,15 +150,10 @@ template <int... Regs> struct ModbusMasterBlock {
 
   void pins(PinList& p) {
     modbus_master_detail::list_pins(p, ASCII_RTU, group.data(), kGroups, AR_V.data(), MULT.data(), LOSS.data());
-    p.in(SLV_ADDR, "SLV_ADDR");
-    p.in(DEVICE, "DEVICE");
+    p.in(TC_PINS(SLV_ADDR, DEVICE));
     in_list(p, IP, "IP_");
-    p.in(TCP_RSET, "TCP_RSET");
-    p.in(BW_1, "BW_1");
-    p.hidden(CYCLE_CLOCK, "CYCLE_CLOCK");
-    p.hidden(MIN_CYCLE, "MIN_CYCLE");
-    p.hidden(LAST_COUNT, "LAST_COUNT");
-    p.hidden(STALL_T, "STALL_T");
+    p.in(TC_PINS(TCP_RSET, BW_1));
+    p.hidden(TC_PINS(CYCLE_CLOCK, MIN_CYCLE, LAST_COUNT, STALL_T));
   }
 
   modbus_master_detail::View view() {

@@ -93,8 +93,7 @@ template <int NBW, int NBR, int NAR, int NAW, int NT, ModTunableInputs<NT> Tunab
     for (int k = 0; k < NT; ++k) p.in(BR_V[k], numbered("BR_V_", Tunables.at[k]));
     in_list(p, NET_ADDR, "NET_ADDR_");
     in_list(p, ENBL_WRT, "ENBL_WRT_");
-    p.in(HOLD, "HOLD");
-    p.in(RESET, "RESET");
+    p.in(TC_PINS(HOLD, RESET));
     in_list(p, BR, "BR_");
     in_list(p, AR, "AR_");
     in_list(p, AR_M, "AR_M_");

@@ -19,23 +19,10 @@ struct Pid2Block {
 
   void pins(PinList& p) {
     p.out(PID_2, "PID_2");
-    p.in(PV, "PV");
-    p.in(SP, "SP");
-    p.in(I, "I");
-    p.in(P, "P");
-    p.in(SDR, "SDR");
-    p.in(THRESH, "THRESH");
-    p.in(FDBK, "FDBK");
-    p.in(FEEDBACK1, "FEEDBACK1");
-    p.in(LO_LMT, "LO_LMT");
-    p.in(HI_LMT, "HI_LMT");
-    p.in(LSS_HSS, "LSS_HSS");
+    p.in(TC_PINS(PV, SP, I, P, SDR, THRESH, FDBK, FEEDBACK1, LO_LMT, HI_LMT, LSS_HSS));
     p.preset(HI_LMT, 100);
     p.preset(LSS_HSS, 1);
-    p.hidden(E_PREV, "E_PREV");
-    p.hidden(E_FILT, "E_FILT");
-    p.hidden(RESET, "RESET");
-    p.hidden(FDBK_PREV, "FDBK_PREV");
+    p.hidden(TC_PINS(E_PREV, E_FILT, RESET, FDBK_PREV));
   }
   void init();
   void pass();

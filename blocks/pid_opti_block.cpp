@@ -6,49 +6,14 @@ std::int32_t limit(std::int32_t v, std::int32_t lo, std::int32_t hi) { return v 
 }  // namespace
 
 void PidOptiBlock::pins(PinList& p) {
-  p.out(PID_OPTI, "PID_OPTI");
-  p.out(PROC_ERR, "PROC_ERR");
-  p.out(CALC_P, "CALC_P");
-  p.out(CALC_I, "CALC_I");
-  p.out(CALC_SDR, "CALC_SDR");
-  p.out(OPTI_STATUS, "OPTI_STATUS");
-  p.out(OPTI_ALARM, "OPTI_ALARM");
-  p.out(OPTI_FAULT, "OPTI_FAULT");
-  p.out(OPTI_MON, "OPTI_MON");
-  p.in(PV, "PV");
-  p.in(SP, "SP");
-  p.in(DROOP, "DROOP");
-  p.in(I, "I");
-  p.in(P, "P");
-  p.in(SDR, "SDR");
-  p.in(RESTART, "RESTART");
-  p.in(THRESH, "THRESH");
-  p.in(FDBK, "FDBK");
-  p.in(FEEDBACK1, "FEEDBACK1");
-  p.in(CLR_STATE, "CLR_STATE");
-  p.in(ENA_OPTI, "ENA_OPTI");
-  p.in(PRC_MV_LMT, "PRC_MV_LMT");
-  p.in(OUT_MV_LMT, "OUT_MV_LMT");
-  p.in(DRP_MV_LMT, "DRP_MV_LMT");
-  p.in(DRP_REF, "DRP_REF");
-  p.in(RESP_TM_LMT, "RESP_TM_LMT");
-  p.in(P_PI_PID, "P_PI_PID");
-  p.in(FAST_SLOW, "FAST_SLOW");
-  p.in(PROC_TYPE, "PROC_TYPE");
-  p.in(LSS_HSS, "LSS_HSS");
+  p.out(TC_PINS(PID_OPTI, PROC_ERR, CALC_P, CALC_I, CALC_SDR, OPTI_STATUS, OPTI_ALARM, OPTI_FAULT, OPTI_MON));
+  p.in(TC_PINS(PV, SP, DROOP, I, P, SDR, RESTART, THRESH, FDBK, FEEDBACK1, CLR_STATE, ENA_OPTI, PRC_MV_LMT,
+      OUT_MV_LMT, DRP_MV_LMT, DRP_REF, RESP_TM_LMT, P_PI_PID, FAST_SLOW, PROC_TYPE, LSS_HSS));
   p.preset(P_PI_PID, 3);
   p.preset(PROC_TYPE, 1);
   p.preset(LSS_HSS, 1);
-  p.hidden(SV_E_PREV, "SV_E_PREV");
-  p.hidden(SV_E_FILT, "SV_E_FILT");
-  p.hidden(SV_RESET, "SV_RESET");
-  p.hidden(SV_FDBK_PREV, "SV_FDBK_PREV");
-  p.hidden(SV_PV_FILT, "SV_PV_FILT");
-  p.hidden(SV_OUT_MEAN, "SV_OUT_MEAN");
-  p.hidden(SV_CLR_PREV, "SV_CLR_PREV");
-  p.hidden(SV_ENA_PREV, "SV_ENA_PREV");
-  p.hidden(SV_INIT, "SV_INIT");
-  p.hidden(SV_FAULT_HOLD, "SV_FAULT_HOLD");
+  p.hidden(TC_PINS(SV_E_PREV, SV_E_FILT, SV_RESET, SV_FDBK_PREV, SV_PV_FILT, SV_OUT_MEAN, SV_CLR_PREV,
+      SV_ENA_PREV, SV_INIT, SV_FAULT_HOLD));
 }
 
 void PidOptiBlock::init() {

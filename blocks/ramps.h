@@ -25,11 +25,7 @@ template <int NP, int NR> struct RampToPosition {
 
   // RAMP ... P_SP_NP, in that order.
   void position_pins(PinList& p) {
-    p.out(RAMP, "RAMP");
-    p.out(REV_RAMP, "REV_RAMP");
-    p.out(MOVING_UP, "MOVING_UP");
-    p.out(MOVING_DN, "MOVING_DN");
-    p.out(POS_SEL, "POS_SEL");
+    p.out(TC_PINS(RAMP, REV_RAMP, MOVING_UP, MOVING_DN, POS_SEL));
     out_list(p, P_LIM, "P_LIM_");
     p.in(DFLT_RATE, "DFLT_RATE");
     in_list(p, R_SEL, "R_SEL_");

@@ -30,53 +30,17 @@ struct RatioLimBlock {
   ratiolim_rp rp{};
 
   void pins(PinList& p) {
-    p.out(HP_DMD, "HP_DMD");
-    p.out(LP_DMD, "LP_DMD");
-    p.out(S_FDBK, "S_FDBK");
-    p.out(P_FDBK, "P_FDBK");
-    p.out(R_FDBK, "R_FDBK");
+    p.out(TC_PINS(HP_DMD, LP_DMD, S_FDBK, P_FDBK, R_FDBK));
     out_list(p, D, "D");
-    p.out(MODE, "MODE");
-    p.out(ALT_MODE_ACT, "ALT_MODE_ACT");
-    p.out(MODE_XFER_INH, "MODE_XFER_INH");
-    p.out(MAP_LIMITD, "MAP_LIMITD");
-    p.out(K_ILLEGAL, "K_ILLEGAL");
-    p.out(MAX_P_LMT, "MAX_P_LMT");
-    p.out(MIN_P_LMT, "MIN_P_LMT");
-    p.out(MAX_S_LMT, "MAX_S_LMT");
-    p.out(MAX_LP_LMT, "MAX_LP_LMT");
-    p.out(MIN_LP_LMT, "MIN_LP_LMT");
-    p.out(MAX_HP_LMT, "MAX_HP_LMT");
-    p.out(MIN_HP_LMT, "MIN_HP_LMT");
-    p.out(MIN_FLW_LMT, "MIN_FLW_LMT");
-    p.in(MODE_SEL, "MODE_SEL");
-    p.in(MODE_XFER_REQ, "MODE_XFER_REQ");
-    p.in(INH_MODE_XFER, "INH_MODE_XFER");
-    p.in(FORCE_MODE_0, "FORCE_MODE_0");
-    p.in(MINFLOW_ENBLED, "MINFLOW_ENBLED");
-    p.in(LP_MAX_PRIO, "LP_MAX_PRIO");
-    p.in(LP_MIN_PRIO, "LP_MIN_PRIO");
-    p.in(HP_MAX_PRIO, "HP_MAX_PRIO");
+    p.out(TC_PINS(MODE, ALT_MODE_ACT, MODE_XFER_INH, MAP_LIMITD, K_ILLEGAL, MAX_P_LMT, MIN_P_LMT, MAX_S_LMT,
+        MAX_LP_LMT, MIN_LP_LMT, MAX_HP_LMT, MIN_HP_LMT, MIN_FLW_LMT));
+    p.in(TC_PINS(MODE_SEL, MODE_XFER_REQ, INH_MODE_XFER, FORCE_MODE_0, MINFLOW_ENBLED, LP_MAX_PRIO,
+        LP_MIN_PRIO, HP_MAX_PRIO));
     in_list(p, K, "K");
-    p.in(S, "S");
-    p.in(P, "P");
-    p.in(Q, "Q");
-    p.in(R, "R");
-    p.in(S_MAX, "S_MAX");
-    p.in(MODE_XFER_THRESH, "MODE_XFER_THRESH");
-    p.in(HP_MAX, "HP_MAX");
-    p.in(LP_MAX, "LP_MAX");
-    p.in(HP_MIN_LIFT, "HP_MIN_LIFT");
-    p.in(LP_MIN, "LP_MIN");
-    p.in(S0, "S0");
-    p.in(S100, "S100");
-    p.in(HP_FDBK_IN, "HP_FDBK_IN");
-    p.in(LP_FDBK_IN, "LP_FDBK_IN");
+    p.in(TC_PINS(S, P, Q, R, S_MAX, MODE_XFER_THRESH, HP_MAX, LP_MAX, HP_MIN_LIFT, LP_MIN, S0, S100,
+        HP_FDBK_IN, LP_FDBK_IN));
     in_list(p, SPARE, "SPARE_");
-    p.in(HP_MIN_PRIO, "HP_MIN_PRIO");
-    p.in(P_MAX_PRIO, "P_MAX_PRIO");
-    p.in(P_MIN_PRIO, "P_MIN_PRIO");
-    p.in(S_MAX_PRIO, "S_MAX_PRIO");
+    p.in(TC_PINS(HP_MIN_PRIO, P_MAX_PRIO, P_MIN_PRIO, S_MAX_PRIO));
   }
 
   // The record is filled once; its state words start at 0.

@@ -21,10 +21,8 @@ struct BoardRelay {
   PinB READBACK;  // written by the I/O gather
   PinB PREV;      // DISPLAY as the previous pass left it
   void pins(PinList& p) {
-    p.out(DISPLAY, "DISPLAY");
-    p.out(RDBK_FAULT, "RDBK_FAULT");
-    p.in(IN, "IN");
-    p.in(READBACK, "READBACK");
+    p.out(TC_PINS(DISPLAY, RDBK_FAULT));
+    p.in(TC_PINS(IN, READBACK));
     p.hidden(PREV, "PREV");
   }
   void pass() {
@@ -47,10 +45,8 @@ struct NodeRelayOut {
   PinB IN;        // the relay's command of this pass
   PinI READBACK;  // written by the network-B unpack
   void pins(PinList& p) {
-    p.out(DISPLAY, "DISPLAY");
-    p.out(RDBK, "RDBK");
-    p.in(IN, "IN");
-    p.in(READBACK, "READBACK");
+    p.out(TC_PINS(DISPLAY, RDBK));
+    p.in(TC_PINS(IN, READBACK));
   }
   void pass() {
     const std::int32_t command = SYS_INFO_C_PWD != 0 ? 0 : *IN;

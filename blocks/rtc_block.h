@@ -30,38 +30,10 @@ struct RtcBlock {
   PinB ARM_RST;
   CalendarTime time{};
   void pins(PinList& p) {
-    p.out(YEARS, "YEARS");
-    p.out(MONTHS, "MONTHS");
-    p.out(DAYS, "DAYS");
-    p.out(DAYOFWEEK, "DAYOFWEEK");
-    p.out(HOURS, "HOURS");
-    p.out(MINUTES, "MINUTES");
-    p.out(SECONDS, "SECONDS");
-    p.out(F_SECS, "F_SECS");
-    p.out(TOD, "TOD");
-    p.out(FAULT, "FAULT");
-    p.out(DST_ACTIVE, "DST_ACTIVE");
-    p.in(RST, "RST");
-    p.in(YEAR_IN, "YEAR_IN");
-    p.in(MONTH_IN, "MONTH_IN");
-    p.in(DAY_IN, "DAY_IN");
-    p.in(DOW_IN, "DOW_IN");
-    p.in(HOUR_IN, "HOUR_IN");
-    p.in(MIN_IN, "MIN_IN");
-    p.in(SEC_IN, "SEC_IN");
-    p.in(ZONE, "ZONE");
-    p.in(SET_DATE, "SET_DATE");
-    p.in(SET_TIME, "SET_TIME");
-    p.hidden(LAST_MS, "LAST_MS");
-    p.hidden(FORGIVE, "FORGIVE");
-    p.hidden(ARM_YEAR, "ARM_YEAR");
-    p.hidden(ARM_MONTH, "ARM_MONTH");
-    p.hidden(ARM_DAY, "ARM_DAY");
-    p.hidden(ARM_DOW, "ARM_DOW");
-    p.hidden(ARM_HOUR, "ARM_HOUR");
-    p.hidden(ARM_MIN, "ARM_MIN");
-    p.hidden(ARM_SEC, "ARM_SEC");
-    p.hidden(ARM_RST, "ARM_RST");
+    p.out(TC_PINS(YEARS, MONTHS, DAYS, DAYOFWEEK, HOURS, MINUTES, SECONDS, F_SECS, TOD, FAULT, DST_ACTIVE));
+    p.in(TC_PINS(RST, YEAR_IN, MONTH_IN, DAY_IN, DOW_IN, HOUR_IN, MIN_IN, SEC_IN, ZONE, SET_DATE, SET_TIME));
+    p.hidden(TC_PINS(LAST_MS, FORGIVE, ARM_YEAR, ARM_MONTH, ARM_DAY, ARM_DOW, ARM_HOUR, ARM_MIN, ARM_SEC,
+        ARM_RST));
   }
   void pass();
 };

@@ -44,27 +44,10 @@ struct KoRtd {
   const std::uint32_t* sensor_word = nullptr;
   float T = 0.0f;
   void pins(PinList& p) {
-    p.out(KO_RTD, "KO_RTD");
-    p.out(FAULT, "FAULT");
-    p.out(HI_LATCH, "HI_LATCH");
-    p.out(LO_LATCH, "LO_LATCH");
-    p.out(LATCH_OR, "LATCH_OR");
-    p.in(LATCH_DLY, "LATCH_DLY");
-    p.in(OVRD, "OVRD");
-    p.in(RAW_IN, "RAW_IN");
-    p.in(GAIN, "GAIN");
-    p.in(OFFSET, "OFFSET");
-    p.in(RANGE_LO, "RANGE_LO");
-    p.in(RANGE_HI, "RANGE_HI");
-    p.in(CH_FILTR, "CH_FILTR");
-    p.in(TIME_OUT, "TIME_OUT");
-    p.in(ACTIVE, "ACTIVE");
-    p.in(NODE_FLT, "NODE_FLT");
-    p.in(RESET, "RESET");
-    p.hidden(X_PREV, "X_PREV");
-    p.hidden(Y_PREV, "Y_PREV");
-    p.hidden(HI_TMR, "HI_TMR");
-    p.hidden(LO_TMR, "LO_TMR");
+    p.out(TC_PINS(KO_RTD, FAULT, HI_LATCH, LO_LATCH, LATCH_OR));
+    p.in(TC_PINS(LATCH_DLY, OVRD, RAW_IN, GAIN, OFFSET, RANGE_LO, RANGE_HI, CH_FILTR, TIME_OUT, ACTIVE,
+        NODE_FLT, RESET));
+    p.hidden(TC_PINS(X_PREV, Y_PREV, HI_TMR, LO_TMR));
   }
   void init() { T = block_period(this); }
   void pass();
@@ -85,10 +68,7 @@ struct RtdSetupWords {
   PinB INIT_SEEN;
   std::uint32_t* words = nullptr;
   void pins(PinList& p) {
-    p.in(NTW_USED, "NTW_USED");
-    p.in(INIT_PERM, "INIT_PERM");
-    p.in(INIT_OS, "INIT_OS");
-    p.in(NODE_STATUS, "NODE_STATUS");
+    p.in(TC_PINS(NTW_USED, INIT_PERM, INIT_OS, NODE_STATUS));
     in_list(p, CURVE, "CURVE_");
     in_list(p, OHMS, "OHMS_");
     p.hidden(INIT_SEEN, "INIT_SEEN");

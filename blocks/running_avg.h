@@ -19,12 +19,8 @@ template <int N> struct RunningAvg {
 
   void pins(PinList& p) {
     p.out(RUNNING_AVG, "RUNNING_AVG");
-    p.in(IN, "IN");
-    p.in(LOG_RATE, "LOG_RATE");
-    p.hidden(RATE, "RATE");
-    p.hidden(COUNT, "COUNT");
-    p.hidden(INDEX, "INDEX");
-    p.hidden(READY, "READY");
+    p.in(TC_PINS(IN, LOG_RATE));
+    p.hidden(TC_PINS(RATE, COUNT, INDEX, READY));
     hidden_list(p, SAMPLE, "S_");
   }
 

@@ -15,9 +15,7 @@ template <VarType K, BlockName Name> struct Switch {
   Pin<K> NO, NC;
   void pins(PinList& p) {
     p.out(OUT, type_name);
-    p.in(CTRL, "CTRL");
-    p.in(NO, "NO");
-    p.in(NC, "NC");
+    p.in(TC_PINS(CTRL, NO, NC));
   }
   void pass() { copy_value(*OUT, on(*CTRL) ? *NO : *NC); }
 };
@@ -36,8 +34,7 @@ template <VarType K> struct RoutePins {
   Pin<K> NC, NO, IN;
   void pins(PinList& p) {
     p.in(CTRL, "CTRL");
-    p.out(NC, "NC");
-    p.out(NO, "NO");
+    p.out(TC_PINS(NC, NO));
     p.in(IN, "IN");
   }
 };
@@ -98,11 +95,9 @@ template <bool Low, BlockName Name, int N> struct SignalSelect {
   void pins(PinList& p) {
     p.out(OUT, type_name);
     out_list(p, SEL, "SEL_");
-    p.out(HI_LIM_I, "HI_LIM_I");
-    p.out(LO_LIM_I, "LO_LIM_I");
+    p.out(TC_PINS(HI_LIM_I, LO_LIM_I));
     in_list(p, IN, "IN_");
-    p.in(HI_LIM, "HI_LIM");
-    p.in(LO_LIM, "LO_LIM");
+    p.in(TC_PINS(HI_LIM, LO_LIM));
   }
   void pass() {
     int win = 0;

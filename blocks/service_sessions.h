@@ -36,19 +36,13 @@ struct ServiceSessionMirror {
   PinB LOCK_WRITE;
 
   void pins(PinList& p) {
-    p.out(CONTROL_ID, "CONTROL_ID");
-    p.out(CONFIG_ID, "CONFIG_ID");
+    p.out(TC_PINS(CONTROL_ID, CONFIG_ID));
     out_list(p, IP_ADDR, "IP_ADDR_");
     out_list(p, IP_STS, "IP_STS_");
     out_list(p, IP_LEV, "IP_LEV_");
     out_list(p, IP_ERR, "IP_ERR_");
-    p.in(APP_ID, "APP_ID");
-    p.in(PRODUCT_ID, "PRODUCT_ID");
-    p.in(PROTOCOL_ID, "PROTOCOL_ID");
-    p.in(SYSTEM_ID, "SYSTEM_ID");
-    p.out(SYSTEM_DATE, "SYSTEM_DATE");
-    p.out(SER_STS_1, "SER_STS_1");
-    p.out(SER_LEV_1, "SER_LEV_1");
+    p.in(TC_PINS(APP_ID, PRODUCT_ID, PROTOCOL_ID, SYSTEM_ID));
+    p.out(TC_PINS(SYSTEM_DATE, SER_STS_1, SER_LEV_1));
     p.in(LOCK_WRITE, "LOCK_WRITE");
   }
   void pass();

@@ -17,9 +17,7 @@ template <int N, unsigned Inverted = 0, bool HasOvrd = false> struct ShutdownBlo
   std::array<PinB, N> IN;
   PinB RESET, OVRD;
   void pins(PinList& p) {
-    p.out(B_ALARM, "B_ALARM");
-    p.out(LIGHT, "LIGHT");
-    p.out(HORN, "HORN");
+    p.out(TC_PINS(B_ALARM, LIGHT, HORN));
     in_list(p, IN, "IN_");
     p.in(RESET, "RESET");
     if constexpr (HasOvrd) p.in(OVRD, "OVRD");

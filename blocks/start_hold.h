@@ -10,8 +10,7 @@ struct StartHold {
   PinB NAND, IN_1, IN_2;
   void pins(PinList& p) {
     p.out(NAND, "NAND");
-    p.in(IN_1, "IN_1");
-    p.in(IN_2, "IN_2");
+    p.in(TC_PINS(IN_1, IN_2));
   }
   void pass() { *NAND = bit(on(*IN_2) && !on(*IN_1)); }
 };

@@ -35,14 +35,9 @@ struct Delay {
   PinR T_ON, T_OFF;  // on-time, off-time
   float T = 0.0f;
   void pins(PinList& p) {
-    p.out(DELAY, "DELAY");
-    p.out(R_TIME, "R_TIME");
-    p.in(TRIGGER, "TRIGGER");
-    p.in(DLY_TIME, "DLY_TIME");
-    p.in(NEG_DTIME, "NEG_DTIME");
-    p.hidden(P, "P");
-    p.hidden(T_ON, "T_ON");
-    p.hidden(T_OFF, "T_OFF");
+    p.out(TC_PINS(DELAY, R_TIME));
+    p.in(TC_PINS(TRIGGER, DLY_TIME, NEG_DTIME));
+    p.hidden(TC_PINS(P, T_ON, T_OFF));
   }
   void init() { T = block_period(this); }
   void pass();
@@ -61,11 +56,8 @@ struct OneShot {
   PinB P;    // previous output
   float T = 0.0f;
   void pins(PinList& p) {
-    p.out(ONE_SHOT, "ONE_SHOT");
-    p.out(R_TIME, "R_TIME");
-    p.in(TRIGGER, "TRIGGER");
-    p.in(DLY_TIME, "DLY_TIME");
-    p.in(RST, "RST");
+    p.out(TC_PINS(ONE_SHOT, R_TIME));
+    p.in(TC_PINS(TRIGGER, DLY_TIME, RST));
     p.hidden(T_P, "T");
     p.hidden(P, "P");
   }
@@ -84,8 +76,7 @@ struct ElapTime {
   PinR FRAC;
   float T = 0.0f;
   void pins(PinList& p) {
-    p.out(ELAP_TIME, "ELAP_TIME");
-    p.out(OUT_1, "OUT_1");
+    p.out(TC_PINS(ELAP_TIME, OUT_1));
     p.in(RST, "RST");
     p.hidden(FRAC, "FRAC");
   }

@@ -17,8 +17,7 @@ struct EdgeHold {
   PinB PREV;
   void pins(PinList& p) {
     p.out(OUT_1, "OUT_1");
-    p.in(TRIGGER, "TRIGGER");
-    p.in(IN, "IN");
+    p.in(TC_PINS(TRIGGER, IN));
     p.hidden(PREV, "PREV");
   }
   void pass() {

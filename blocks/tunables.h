@@ -78,17 +78,8 @@ template <VarType K> struct SampledTunable {
 
   void pins(PinList& p) {
     p.out(OUT, type_name);
-    p.out(LIMITED, "LIMITED");
-    p.out(EN_ENT_OUT, "EN_ENT_OUT");
-    p.out(LO_LIM_OUT, "LO_LIM_OUT");
-    p.out(HI_LIM_OUT, "HI_LIM_OUT");
-    p.in(TUNE, "TUNE");
-    p.in(ENBL_ENTER, "ENBL_ENTER");
-    p.in(LO_LIM, "LO_LIM");
-    p.in(HI_LIM, "HI_LIM");
-    p.in(LOAD, "LOAD");
-    p.in(LOAD_VAL, "LOAD_VAL");
-    p.in(ENABLE, "ENABLE");
+    p.out(TC_PINS(LIMITED, EN_ENT_OUT, LO_LIM_OUT, HI_LIM_OUT));
+    p.in(TC_PINS(TUNE, ENBL_ENTER, LO_LIM, HI_LIM, LOAD, LOAD_VAL, ENABLE));
     p.preset(ENABLE, 1);
     p.preset(LO_LIM, real ? -3.4e38 : -2147483648.0);
     p.preset(HI_LIM, real ? 3.4e38 : 2147483647.0);

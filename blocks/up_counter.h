@@ -31,12 +31,9 @@ struct UpCounter {
   PinR IN_1;
   PinB PREV_IN, PREV_CMP;
   void pins(PinList& p) {
-    p.out(COUNTER, "COUNTER");
-    p.out(CMP_OUT, "CMP_OUT");
-    p.in(CNT_IN, "CNT_IN");
-    p.in(IN_1, "IN_1");
-    p.hidden(PREV_IN, "PREV_IN");
-    p.hidden(PREV_CMP, "PREV_CMP");
+    p.out(TC_PINS(COUNTER, CMP_OUT));
+    p.in(TC_PINS(CNT_IN, IN_1));
+    p.hidden(TC_PINS(PREV_IN, PREV_CMP));
   }
   void pass() { restarting_count(0.0f, COUNTER, CMP_OUT, PREV_CMP, CNT_IN, PREV_IN, IN_1); }
 };

@@ -324,10 +324,38 @@ struct BlockDecl {
   std::vector<std::string> step_enters;           // ... and the step each transition enters
 };
 
+// A pin and the name it is listed under; TC_PINS(A, B) lists members by their
+// own names: {NamedPin(A, "A"), NamedPin(B, "B")}.
+struct NamedPin {
+  template <VarType K> NamedPin(Pin<K>& p, const char* n) : pin(&p), type(K), name(n) {}
+  PinBase* pin;
+  VarType type;
+  const char* name;
+};
+#define TC_PINS(...) {__VA_OPT__(TC_PINS_EXPAND(TC_PINS_EACH(__VA_ARGS__)))}
+#define TC_PINS_EACH(a, ...) NamedPin(a, #a) __VA_OPT__(, TC_PINS_AGAIN TC_PINS_PARENS(__VA_ARGS__))
+#define TC_PINS_PARENS ()
+#define TC_PINS_AGAIN() TC_PINS_EACH
+#define TC_PINS_EXPAND(...) TC_PINS_EXPAND3(TC_PINS_EXPAND3(TC_PINS_EXPAND3(TC_PINS_EXPAND3(__VA_ARGS__))))
+#define TC_PINS_EXPAND3(...) TC_PINS_EXPAND2(TC_PINS_EXPAND2(TC_PINS_EXPAND2(TC_PINS_EXPAND2(__VA_ARGS__))))
+#define TC_PINS_EXPAND2(...) TC_PINS_EXPAND1(TC_PINS_EXPAND1(TC_PINS_EXPAND1(TC_PINS_EXPAND1(__VA_ARGS__))))
+#define TC_PINS_EXPAND1(...) __VA_ARGS__
+
 // The list a block type fills in pins(): its pins in their fixed order.
 class PinList {
  public:
   explicit PinList(BlockDecl& b) : b_(b) {}
+
+  // Several pins of one role at once, in the order given: p.out(TC_PINS(A, B)).
+  void out(std::initializer_list<NamedPin> pins) {
+    for (const NamedPin& n : pins) add(*n.pin, n.name, n.type, PinRole::Output, PIN_NONE).named = true;
+  }
+  void in(std::initializer_list<NamedPin> pins) {
+    for (const NamedPin& n : pins) add(*n.pin, n.name, n.type, PinRole::Input, PIN_NONE);
+  }
+  void hidden(std::initializer_list<NamedPin> pins) {
+    for (const NamedPin& n : pins) add(*n.pin, n.name, n.type, PinRole::Hidden, PIN_NONE);
+  }
 
   template <VarType K> void out(Pin<K>& p, const char* name, unsigned opts = PIN_NONE) {
     add(p, name, K, PinRole::Output, opts).named = !(opts & PIN_OPTIONAL);

@@ -43,38 +43,12 @@ struct CanNetwork {
   std::int32_t period_ms = 10;
 
   void pins(PinList& p) {
-    p.in(CAN_BAUD, "CAN_BAUD");
-    p.in(NODE_ID, "NODE_ID");
-    p.in(HB_PDCR_RT, "HB_PDCR_RT");
-    p.in(NMT_MSTR, "NMT_MSTR");
-    p.in(SYNC_RATE, "SYNC_RATE");
-    p.in(CAN_NTW_EN, "CAN_NTW_EN");
-    p.in(AUTOGO2OP, "AUTOGO2OP");
-    p.in(NODE_OP, "NODE_OP");
-    p.in(STATE, "STATE");
-    p.in(NMT_STATUS, "NMT_STATUS");
-    p.in(RCV_MASK, "RCV_MASK");
-    p.in(SYNC_ACC, "SYNC_ACC");
-    p.in(NTW_USED, "NTW_USED");
-    p.in(NTW_OPEN, "NTW_OPEN");
-    p.in(NTW_RST_DONE, "NTW_RST_DONE");
-    p.in(PREV_IRQ, "PREV_IRQ");
-    p.in(PREV_BYTES, "PREV_BYTES");
-    p.out(RXTXERRS, "RXTXERRS");
-    p.out(RXOVRFLOW, "RXOVRFLOW");
-    p.out(TXOVRFLOW, "TXOVRFLOW");
-    p.out(BUS_OFF, "BUS_OFF");
-    p.out(TX_WARN, "TX_WARN");
-    p.out(TX_ERR, "TX_ERR");
-    p.out(RX_WARN, "RX_WARN");
-    p.out(RX_ERR, "RX_ERR");
-    p.out(GRN_LED, "GRN_LED");
-    p.out(RED_LED, "RED_LED");
-    p.out(CAN_LOAD, "CAN_LOAD");
+    p.in(TC_PINS(CAN_BAUD, NODE_ID, HB_PDCR_RT, NMT_MSTR, SYNC_RATE, CAN_NTW_EN, AUTOGO2OP, NODE_OP, STATE,
+        NMT_STATUS, RCV_MASK, SYNC_ACC, NTW_USED, NTW_OPEN, NTW_RST_DONE, PREV_IRQ, PREV_BYTES));
+    p.out(TC_PINS(RXTXERRS, RXOVRFLOW, TXOVRFLOW, BUS_OFF, TX_WARN, TX_ERR, RX_WARN, RX_ERR, GRN_LED, RED_LED,
+        CAN_LOAD));
     p.preset(BUS_OFF, 1);
-    p.hidden(NODE_OP_MEM, "NODE_OP_MEM");
-    p.hidden(GO_COUNT, "GO_COUNT");
-    p.hidden(LED_COUNT, "LED_COUNT");
+    p.hidden(TC_PINS(NODE_OP_MEM, GO_COUNT, LED_COUNT));
   }
 
   void init() {
@@ -181,15 +155,9 @@ struct PortStatus {
   std::int32_t period_ms = 10;
 
   void pins(PinList& p) {
-    p.out(LNK_ERR, "LNK_ERR");
-    p.out(LNK_ALM, "LNK_ALM");
-    p.out(BKUP_ERR, "BKUP_ERR");
-    p.in(RST, "RST");
-    p.in(E_TIMEOUT, "E_TIMEOUT");
-    p.in(A_TIMEOUT, "A_TIMEOUT");
-    p.hidden(PREV_COUNT, "PREV_COUNT");
-    p.hidden(ALM_TIME, "ALM_TIME");
-    p.hidden(ERR_TIME, "ERR_TIME");
+    p.out(TC_PINS(LNK_ERR, LNK_ALM, BKUP_ERR));
+    p.in(TC_PINS(RST, E_TIMEOUT, A_TIMEOUT));
+    p.hidden(TC_PINS(PREV_COUNT, ALM_TIME, ERR_TIME));
   }
   void init() { period_ms = static_cast<std::int32_t>(std::lround(block_period(this) * 1000.0f)); }
   void pass() {

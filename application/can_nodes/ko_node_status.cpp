@@ -46,27 +46,16 @@ void ko_node_stack_reset() {
 }
 
 template <int N> void KoNodeStatus<N>::pins(PinList& p) {
-  p.in(NODE_ID, "NODE_ID");
-  p.in(HT_SCAN_RT, "HT_SCAN_RT");
-  p.in(INIT_PERM, "INIT_PERM");
+  p.in(TC_PINS(NODE_ID, HT_SCAN_RT, INIT_PERM));
   if constexpr (kind.temperature) p.in(NODE_T_EN, "NODE_T_EN");
-  p.in(KO_RST, "KO_RST");
-  p.in(INIT_OS, "INIT_OS");
-  p.in(ENABLE, "ENABLE");
-  p.in(NTW_USED, "NTW_USED");
+  p.in(TC_PINS(KO_RST, INIT_OS, ENABLE, NTW_USED));
   if constexpr (kind.tpdo == 1 || kind.tpdo == 2) {
-    p.in(AO_1, "AO_1");
-    p.in(AO_2, "AO_2");
+    p.in(TC_PINS(AO_1, AO_2));
   }
   if constexpr (kind.tpdo == 3)
     for (int i = 0; i < 16; ++i) p.in(BOUT[i], kKoBoutPins[i]);
 
-  p.out(ACTIVE, "ACTIVE");
-  p.out(COMM_FLT_1, "COMM_FLT_1");
-  p.out(COMM_FLT_2, "COMM_FLT_2");
-  p.out(NODE_FLT, "NODE_FLT");
-  p.out(NODE_T_ALM, "NODE_T_ALM");
-  p.out(NODE_TEMP, "NODE_TEMP");
+  p.out(TC_PINS(ACTIVE, COMM_FLT_1, COMM_FLT_2, NODE_FLT, NODE_T_ALM, NODE_TEMP));
   for (int k = 0; k < M; ++k) {
     const KoMessagePinNames& n = kKoMessagePins[k];
     p.out(NEW_MSG[k], n.new_msg);
@@ -79,14 +68,7 @@ template <int N> void KoNodeStatus<N>::pins(PinList& p) {
 
   p.in(CFG_FAULT, "CFG_FAULT");
   p.preset(CFG_FAULT, 1);
-  p.in(ID_FAULT, "ID_FAULT");
-  p.in(VENDOR_ID, "VENDOR_ID");
-  p.in(PART_NUM, "PART_NUM");
-  p.in(REV_NUM, "REV_NUM");
-  p.in(SERIAL_NUM, "SERIAL_NUM");
-  p.in(NODE_FUNC, "NODE_FUNC");
-  p.in(DEVICE_NM, "DEVICE_NM");
-  p.in(SW_VER, "SW_VER");
+  p.in(TC_PINS(ID_FAULT, VENDOR_ID, PART_NUM, REV_NUM, SERIAL_NUM, NODE_FUNC, DEVICE_NM, SW_VER));
 
   for (int k = 0; k < M; ++k) {
     const KoMessagePinNames& n = kKoMessagePins[k];
@@ -94,40 +76,22 @@ template <int N> void KoNodeStatus<N>::pins(PinList& p) {
     p.in(RX_1[k], n.rx_1);
     if (kind.words[k] == 2) p.in(RX_2[k], n.rx_2);
   }
-  p.in(COMM_LOST, "COMM_LOST");
-  p.in(STARTED, "STARTED");
-  p.in(GO_OP_DONE, "GO_OP_DONE");
-  p.in(ENA_SEEN, "ENA_SEEN");
-  p.in(SDO_SLIP, "SDO_SLIP");
+  p.in(TC_PINS(COMM_LOST, STARTED, GO_OP_DONE, ENA_SEEN, SDO_SLIP));
   for (int k = 0; k < M; ++k) p.in(PDO_SLIP[k], kKoMessagePins[k].pdo_slip);
 
-  p.in(SDO_TIMER, "SDO_TIMER");
-  p.in(REC_NODE_ID, "REC_NODE_ID");
-  p.in(SCAN_RATE, "SCAN_RATE");
-  p.in(NODE_STATUS, "NODE_STATUS");
+  p.in(TC_PINS(SDO_TIMER, REC_NODE_ID, SCAN_RATE, NODE_STATUS));
   p.preset(NODE_STATUS, kind.start_status);
-  p.in(SERIAL_TMP, "SERIAL_TMP");
-  p.in(CNFG_STAT, "CNFG_STAT");
-  p.in(ID_STAT, "ID_STAT");
-  p.in(MSG_STAT, "MSG_STAT");
-  p.in(CHAN_COUNT, "CHAN_COUNT");
-  p.in(CHAN_SDO_COUNT, "CHAN_SDO_COUNT");
-  p.in(THIS_PORT, "THIS_PORT");
-  p.in(NODE_DIAG, "NODE_DIAG");
-  p.in(CURRENT_SDO, "CURRENT_SDO");
-  p.in(NODE_TEMP_RAW, "NODE_TEMP_RAW");
+  p.in(TC_PINS(SERIAL_TMP, CNFG_STAT, ID_STAT, MSG_STAT, CHAN_COUNT, CHAN_SDO_COUNT, THIS_PORT, NODE_DIAG,
+      CURRENT_SDO, NODE_TEMP_RAW));
 
-  p.hidden(RST_SEEN, "RST_SEEN");
-  p.hidden(INIT_SEEN, "INIT_SEEN");
+  p.hidden(TC_PINS(RST_SEEN, INIT_SEEN));
   for (int k = 0; k < M; ++k) {
     const KoMessagePinNames& n = kKoMessagePins[k];
     p.hidden(SINCE[k], n.since, KO_NONE_YET);
     p.hidden(SLIP_T[k], n.slip_t);
     p.hidden(FILT[k], n.filt);
   }
-  p.hidden(DIAG_T, "DIAG_T");
-  p.hidden(TEMP_T, "TEMP_T");
-  p.hidden(TX_T, "TX_T");
+  p.hidden(TC_PINS(DIAG_T, TEMP_T, TX_T));
   p.in(BOOT_SUB, "BOOT_SUB");
 }
 

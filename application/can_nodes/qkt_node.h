@@ -62,32 +62,10 @@ struct QktNode {
   int demand_pdo = 1;
 
   void pins(PinList& p) {
-    p.in(TIMEOUT1, "TIMEOUT1");
-    p.in(TIMEOUT2, "TIMEOUT2");
-    p.in(RES_ER_MD, "RES_ER_MD");
-    p.in(AUTODET_RQ, "AUTODET_RQ");
-    p.in(TRK_ALM_LM, "TRK_ALM_LM");
-    p.in(TRK_ALM_TM, "TRK_ALM_TM");
-    p.in(TRK_SD_LIM, "TRK_SD_LIM");
-    p.in(TRK_SD_TM, "TRK_SD_TM");
-    p.in(RES_MX_DF1, "RES_MX_DF1");
-    p.in(RES_MX_DF2, "RES_MX_DF2");
-    p.in(RD_ID_TRG, "RD_ID_TRG");
-    p.out(POS_FDBK, "POS_FDBK");
-    p.out(CUR_FDBK, "CUR_FDBK");
-    p.out(QKT_SD, "QKT_SD");
-    p.out(QKT_SD_POS, "QKT_SD_POS");
-    p.out(QKT_SD_SYS, "QKT_SD_SYS");
-    p.out(QKT_SD_INT, "QKT_SD_INT");
-    p.out(QKT_AL, "QKT_AL");
-    p.out(PWRUPRST, "PWRUPRST");
-    p.out(DRVR_TEMP, "DRVR_TEMP");
-    p.out(INPUT_CUR, "INPUT_CUR");
-    p.out(INPT1_VOLT, "INPT1_VOLT");
-    p.out(INPT2_VOLT, "INPT2_VOLT");
-    p.out(POS_RDBK_1, "POS_RDBK_1");
-    p.out(POS_RDBK_2, "POS_RDBK_2");
-    p.out(CUR_FDBK_F, "CUR_FDBK_F");
+    p.in(TC_PINS(TIMEOUT1, TIMEOUT2, RES_ER_MD, AUTODET_RQ, TRK_ALM_LM, TRK_ALM_TM, TRK_SD_LIM, TRK_SD_TM,
+        RES_MX_DF1, RES_MX_DF2, RD_ID_TRG));
+    p.out(TC_PINS(POS_FDBK, CUR_FDBK, QKT_SD, QKT_SD_POS, QKT_SD_SYS, QKT_SD_INT, QKT_AL, PWRUPRST, DRVR_TEMP,
+        INPUT_CUR, INPT1_VOLT, INPT2_VOLT, POS_RDBK_1, POS_RDBK_2, CUR_FDBK_F));
     static constexpr const char* sterr[11] = {"STERR0", "STERR1", "STERR2", "STERR3", "STERR4", "STERR5",
                                               "STERR6", "STERR7", "STERR8", "STERR9", "STERR10"};
     for (int k = 0; k < 11; ++k) p.out(STERR[k], sterr[k]);
@@ -100,31 +78,14 @@ struct QktNode {
     for (int k = 0; k < kMessages; ++k) p.out(NEW_MSG[k], new_msg[k]);
     for (int k = 0; k < kMessages; ++k) p.out(ODATA[k], odata[k]);
     for (int k = 0; k < kMessages; ++k) p.out(DRATE[k], drate[k]);
-    p.out(MSG_TO1, "MSG_TO1");
-    p.out(MSG_TO2, "MSG_TO2");
-    p.out(QKT, "QKT");
+    p.out(TC_PINS(MSG_TO1, MSG_TO2, QKT));
     static constexpr const char* ids[16] = {"MSG1IDOUT",  "MSG2IDOUT",  "MSG3IDOUT",  "MSG4IDOUT",
                                             "MSG5IDOUT",  "MSG6IDOUT",  "MSG7IDOUT",  "MSG8IDOUT",
                                             "MSG9IDOUT",  "MSG10IDOUT", "MSG11IDOUT", "MSG12IDOUT",
                                             "MSG13IDOUT", "MSG14IDOUT", "MSG15IDOUT", "MSG16IDOUT"};
     for (int k = 0; k < 16; ++k) p.in(MSG_ID[k], ids[k]);
-    p.in(RD_ID_STAT, "RD_ID_STAT");
-    p.in(VENDOR_ID, "VENDOR_ID");
-    p.in(QKT_PRODCD, "QKT_PRODCD");
-    p.in(QKT_REV, "QKT_REV");
-    p.in(QKT_SER, "QKT_SER");
-    p.in(VLV_PRODCD, "VLV_PRODCD");
-    p.in(VLV_REV, "VLV_REV");
-    p.in(VLV_SER, "VLV_SER");
-    p.in(ID_READ_REQ, "ID_READ_REQ");
-    p.in(ID_READ_DONE, "ID_READ_DONE");
-    p.in(NTW_USED, "NTW_USED");
-    p.in(NTW_EN, "NTW_EN");
-    p.in(DEMAND, "DEMAND");
-    p.in(SD_POS, "SD_POS");
-    p.in(RESET, "RESET");
-    p.in(A_PRIM, "A_PRIM");
-    p.in(USE_ABKUP, "USE_ABKUP");
+    p.in(TC_PINS(RD_ID_STAT, VENDOR_ID, QKT_PRODCD, QKT_REV, QKT_SER, VLV_PRODCD, VLV_REV, VLV_SER,
+        ID_READ_REQ, ID_READ_DONE, NTW_USED, NTW_EN, DEMAND, SD_POS, RESET, A_PRIM, USE_ABKUP));
     p.hidden(TO_MASK, "TO_MASK");
   }
 
@@ -257,15 +218,9 @@ struct QktForce {
   PinI DIR;
   float T = 0.01f;
   void pins(PinList& p) {
-    p.out(AO_FORCE, "AO_FORCE");
-    p.out(FRC, "FRC");
-    p.in(IN, "IN");
-    p.in(ENBL, "ENBL");
-    p.in(INH, "INH");
-    p.in(SETPT, "SETPT");
-    p.in(RATE, "RATE");
-    p.hidden(FORCED, "FORCED");
-    p.hidden(DIR, "DIR");
+    p.out(TC_PINS(AO_FORCE, FRC));
+    p.in(TC_PINS(IN, ENBL, INH, SETPT, RATE));
+    p.hidden(TC_PINS(FORCED, DIR));
   }
   void init() { T = block_period(this); }
   void pass() {

@@ -32,8 +32,7 @@ struct NodeContactIn {
   int bit_index = 0;
   void pins(PinList& p) {
     p.out(KO_BIN, "KO_BIN");
-    p.in(RAW_IN, "RAW_IN");
-    p.in(ACTIVE, "ACTIVE");
+    p.in(TC_PINS(RAW_IN, ACTIVE));
   }
   void pass() {
     const bool set = ((static_cast<std::uint32_t>(*RAW_IN) >> bit_index) & 1u) != 0;

@@ -41,14 +41,8 @@ struct EnetIps {
     for (int i = 0; i < 12; ++i) p.in(MASK_ADD[i], name("MASK", i / 3 + 1, "_ADD_", i % 3 + 1));
     for (int i = 0; i < 12; ++i) p.in(BCAST_IP[i], name("BCAST_IP", i / 3 + 1, "_", i % 3 + 1));
     for (int n = 0; n < 3; ++n) p.in(MAC_ADDR[n], numbered("MAC_ADDR_", n + 1));
-    p.in(GATEWAY_ADDR, "GATEWAY_ADDR");
-    p.in(SNTP_ADDR, "SNTP_ADDR");
-    p.in(SNTP_RATE_RD, "SNTP_RATE_RD");
-    p.in(SNTP_TIMEOUT_RD, "SNTP_TIMEOUT_RD");
-    p.in(SNTP_ENABLED, "SNTP_ENABLED");
-    p.in(SNTP_ENABLE, "SNTP_ENABLE");
-    p.in(SNTP_RATE, "SNTP_RATE");
-    p.in(SNTP_TIMEOUT, "SNTP_TIMEOUT");
+    p.in(TC_PINS(GATEWAY_ADDR, SNTP_ADDR, SNTP_RATE_RD, SNTP_TIMEOUT_RD, SNTP_ENABLED, SNTP_ENABLE, SNTP_RATE,
+        SNTP_TIMEOUT));
     p.out(SNTP_FAULT, "SNTP_FAULT");
     for (int k = 0; k < kRequests; ++k) {
       p.in(REQUEST[k], numbered("REQUEST_", k + 1));

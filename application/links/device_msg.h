@@ -35,9 +35,7 @@ struct RxMessage {
   std::int32_t step_ms = 0;
   void pins(PinList& p) {
     p.in(CAN_ID_OUT, "CAN_ID_OUT");
-    p.out(NEW_DATA, "NEW_DATA");
-    p.out(OLD_DATA, "OLD_DATA");
-    p.out(DATA_RATE, "DATA_RATE");
+    p.out(TC_PINS(NEW_DATA, OLD_DATA, DATA_RATE));
     p.in(MSG_TO, "MSG_TO");
     p.out(FIELD_0, "FIELD_0", PIN_OPTIONAL);
     p.out(FIELD_12, "FIELD_12", PIN_OPTIONAL);
@@ -45,8 +43,7 @@ struct RxMessage {
     p.out(FIELD_3456, "FIELD_3456", PIN_OPTIONAL);
     p.out(CLEAR, "CLEAR", PIN_OPTIONAL);
     p.out(RUN, "RUN", PIN_OPTIONAL);
-    p.in(NTW_USED, "NTW_USED");
-    p.in(USED, "USED");
+    p.in(TC_PINS(NTW_USED, USED));
   }
   void init() { step_ms = static_cast<std::int32_t>(std::lround(block_period(this) * 1000.0f)); }
   void pass() {
@@ -106,13 +103,8 @@ template <bool WithDefault> struct MuxFieldT {
   PinI DEF_IOUT;
   int top_shift = 0;  // bit position of the field's top byte
   void pins(PinList& p) {
-    p.out(IOUT, "IOUT");
-    p.out(NOT_SUP, "NOT_SUP");
-    p.out(ERROR, "ERROR");
-    p.in(NEW, "NEW");
-    p.in(VALUE, "VALUE");
-    p.in(CLEAR, "CLEAR");
-    p.in(RUN, "RUN");
+    p.out(TC_PINS(IOUT, NOT_SUP, ERROR));
+    p.in(TC_PINS(NEW, VALUE, CLEAR, RUN));
     if (WithDefault) p.in(DEF_IOUT, "DEF_IOUT");
   }
   void pass() {
@@ -182,19 +174,9 @@ struct SdoRead {
   int channel = 0;         // the client SDO channel whose replies it takes (from 0)
   bool two_bytes = false;  // the object holds two data bytes (unsigned), else four
   void pins(PinList& p) {
-    p.in(ENABLE, "ENABLE");
-    p.in(DN_TRIG, "DN_TRIG");
-    p.in(INDEX, "INDEX");
-    p.in(SUB_INDEX, "SUB_INDEX");
-    p.in(CAN_ID_OUT, "CAN_ID_OUT");
-    p.out(SENT, "SENT");
-    p.out(NEW_MSG, "NEW_MSG");
-    p.out(STATUS, "STATUS");
-    p.out(VALUE, "VALUE");
-    p.out(TAKEN, "TAKEN");
-    p.in(TRIG, "TRIG");
-    p.in(NTW_USED, "NTW_USED");
-    p.in(NODE_ID, "NODE_ID");
+    p.in(TC_PINS(ENABLE, DN_TRIG, INDEX, SUB_INDEX, CAN_ID_OUT));
+    p.out(TC_PINS(SENT, NEW_MSG, STATUS, VALUE, TAKEN));
+    p.in(TC_PINS(TRIG, NTW_USED, NODE_ID));
     p.hidden(MEM, "MEM");
   }
   void pass() {

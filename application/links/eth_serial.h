@@ -23,9 +23,7 @@ struct UdpDevicePins {
   std::array<PinI, 4> OCTET;
   int device = -1;  // device-table number this block stands for
   void pins(PinList& p) {
-    p.in(UDP_P, "UDP_P");
-    p.in(P_STATUS, "P_STATUS");
-    p.in(FAULT, "FAULT");
+    p.in(TC_PINS(UDP_P, P_STATUS, FAULT));
     hidden_list(p, OCTET, "OCTET_");
   }
 };
@@ -47,9 +45,7 @@ struct SerialPortPins {
   std::array<PinI, kSettings> SETTING, APPLIED;
   PinB P_FLUSH, FLUSH_PREV;
   void pins(PinList& p) {
-    p.in(SIO_PORT, "SIO_PORT");
-    p.in(P_STATUS, "P_STATUS");
-    p.in(FAULT, "FAULT");
+    p.in(TC_PINS(SIO_PORT, P_STATUS, FAULT));
     for (int k = 0; k < kSettings; ++k) {
       p.in(SETTING[k], kNames[k]);
       p.hidden(APPLIED[k], numbered("APPLIED_", k + 1));

@@ -54,30 +54,12 @@ struct VantaTssBlock {
   PinI LAST_TEETH_CNT;
 
   void pins(PinList& p) {
-    p.out(TSS_VANTA, "TSS_VANTA");
-    p.out(MONITOR, "MONITOR");
-    p.out(DERIV, "DERIV");
-    p.out(PHASE_DIFF, "PHASE_DIFF");
-    p.out(MIN_SPEED, "MIN_SPEED");
-    p.out(TOOTH_DET, "TOOTH_DET");
-    p.out(MPU_OPENW_FAULT, "MPU_OPENW_FAULT");
-    p.in(MPU_OPENW_STATUS, "MPU_OPENW_STATUS");
-    p.in(TEETH, "TEETH");
-    p.in(GEAR, "GEAR");
-    p.in(MAX_SPD, "MAX_SPD");
-    p.in(SENSOR, "SENSOR");
-    p.in(MPU_10K, "MPU_10K");
-    p.in(RESET, "RESET");
-    p.in(MPU_VRMS, "MPU_VRMS");
-    p.in(PRX_VMAX, "PRX_VMAX");
-    p.in(PRX_VMIN, "PRX_VMIN");
-    p.in(PRX_THRSH_FLT, "PRX_THRSH_FLT");
-    p.hidden(APPLIED_TEETH, "APPLIED_TEETH");
-    p.hidden(APPLIED_GEAR, "APPLIED_GEAR");
-    p.hidden(APPLIED_MAX, "APPLIED_MAX");
+    p.out(TC_PINS(TSS_VANTA, MONITOR, DERIV, PHASE_DIFF, MIN_SPEED, TOOTH_DET, MPU_OPENW_FAULT));
+    p.in(TC_PINS(MPU_OPENW_STATUS, TEETH, GEAR, MAX_SPD, SENSOR, MPU_10K, RESET, MPU_VRMS, PRX_VMAX, PRX_VMIN,
+        PRX_THRSH_FLT));
+    p.hidden(TC_PINS(APPLIED_TEETH, APPLIED_GEAR, APPLIED_MAX));
     p.hidden(FIRST, "FIRST", 1.0);
-    p.hidden(RESET_P, "RESET_P");
-    p.hidden(LAST_TEETH_CNT, "LAST_TEETH_CNT");
+    p.hidden(TC_PINS(RESET_P, LAST_TEETH_CNT));
   }
 
   // Teeth per second per rpm of the applied settings.

@@ -28,9 +28,7 @@ struct SetLatch2 {
   PinB LATCH, SET_1, SET_2, RST;
   void pins(PinList& p) {
     p.out(LATCH, "LATCH");
-    p.in(SET_1, "SET_1");
-    p.in(SET_2, "SET_2");
-    p.in(RST, "RST");
+    p.in(TC_PINS(SET_1, SET_2, RST));
   }
   void pass() {
     if (on(*SET_1) || on(*SET_2))

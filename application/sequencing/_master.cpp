@@ -15,24 +15,8 @@ struct SysInfo {
   void pins(PinList& p) {
     // Every pin is an input: the scheduler writes all but ALM_RST, a saved
     // setting it reads.
-    p.in(SYS_FLT, "SYS_FLT");
-    p.in(S_PWD, "S_PWD");
-    p.in(C_PWD, "C_PWD");
-    p.in(EE_BUSY, "EE_BUSY");
-    p.in(RG_SLIP, "RG_SLIP");
-    p.in(SYS_ALM, "SYS_ALM");
-    p.in(ALM_RST, "ALM_RST");
-    p.in(RG10_LOAD, "RG10_LOAD");
-    p.in(RG20_LOAD, "RG20_LOAD");
-    p.in(RG40_LOAD, "RG40_LOAD");
-    p.in(RG80_LOAD, "RG80_LOAD");
-    p.in(RG160_LOAD, "RG160_LOAD");
-    p.in(RG5_LOAD, "RG5_LOAD");
-    p.in(RG1_LOAD, "RG1_LOAD");
-    p.in(SYS_LOAD, "SYS_LOAD");
-    p.in(M_TOT_LOAD, "M_TOT_LOAD");
-    p.in(M_TOT_LOAD_C2, "M_TOT_LOAD_C2");
-    p.in(IDLE_TIME, "IDLE_TIME");
+    p.in(TC_PINS(SYS_FLT, S_PWD, C_PWD, EE_BUSY, RG_SLIP, SYS_ALM, ALM_RST, RG10_LOAD, RG20_LOAD, RG40_LOAD,
+        RG80_LOAD, RG160_LOAD, RG5_LOAD, RG1_LOAD, SYS_LOAD, M_TOT_LOAD, M_TOT_LOAD_C2, IDLE_TIME));
   }
 };
 

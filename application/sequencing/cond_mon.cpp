@@ -60,15 +60,11 @@ struct NvMemLog {
   PinI WRITE_REQ, RESULT;
   void pins(PinList& p) {
     out_list(p, OUT, "OUT_");
-    p.out(COUNT, "COUNT");
-    p.out(ALM, "ALM");
-    p.in(B_ENABLE, "B_ENABLE");
-    p.in(TRIGGER, "TRIGGER");
+    p.out(TC_PINS(COUNT, ALM));
+    p.in(TC_PINS(B_ENABLE, TRIGGER));
     in_list(p, IN, "IN_");
     hidden_list(p, LOGGED, "LOGGED_");
-    p.hidden(EDGE, "EDGE");
-    p.hidden(WRITE_REQ, "WRITE_REQ");
-    p.hidden(RESULT, "RESULT");
+    p.hidden(TC_PINS(EDGE, WRITE_REQ, RESULT));
   }
   void init() {
     NvMemLogCells c;

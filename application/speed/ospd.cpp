@@ -24,9 +24,7 @@ struct BSwInvNc {
   PinB B_SW, CTRL, NO, NC;
   void pins(PinList& p) {
     p.out(B_SW, "B_SW");
-    p.in(CTRL, "CTRL");
-    p.in(NO, "NO");
-    p.in(NC, "NC");
+    p.in(TC_PINS(CTRL, NO, NC));
   }
   void pass() { *B_SW = on(*CTRL) ? bit(on(*NO)) : bit(!on(*NC)); }
 };

@@ -53,18 +53,10 @@ struct XferToSim {
   float T = 0.0f;
 
   void pins(PinList& p) {
-    p.out(LNK_ERR_1, "LNK_ERR_1");
-    p.out(EX_ERR_1, "EX_ERR_1");
-    p.out(ERR_PCT_1, "ERR_PCT_1");
-    p.out(ERR_NUM_1, "ERR_NUM_1");
+    p.out(TC_PINS(LNK_ERR_1, EX_ERR_1, ERR_PCT_1, ERR_NUM_1));
     out_list(p, BW_V, "BW_V_");
     out_list(p, AW_V, "AW_V_");
-    p.in(NET_ADDR_1, "NET_ADDR_1");
-    p.in(ASC_RTU_1, "ASC_RTU_1");
-    p.in(TIME_OUT_1, "TIME_OUT_1");
-    p.in(RST, "RST");
-    p.in(INIT_MOD, "INIT_MOD");
-    p.in(PORT, "PORT");
+    p.in(TC_PINS(NET_ADDR_1, ASC_RTU_1, TIME_OUT_1, RST, INIT_MOD, PORT));
     in_list(p, BR, "BR_");
     in_list(p, AR, "AR_");
     p.in(AR_M[0], "AR_M_43");
