@@ -272,7 +272,7 @@ BoardPort board_port_binding() {
 }
 
 // Readbacks of a board output record (analog outputs 0..5, actuators 6 and 7).
-void board_readbacks(std::int32_t channel, BoardAoReadbacks* out) {
+void driver_readbacks(std::int32_t channel, BoardAoReadbacks* out) {
   const VantaActData& d = stVantaActData[channel];
   *out = {d.FiltSrcRbMa, d.FiltRtnRbMa, d.SourceRbErr, d.ReturnRbErr};
 }
@@ -288,7 +288,7 @@ BlockPort block_port_binding() {
           {
               .CalcVantaSrcRetReadback = CalcVantaSrcRetReadback,
               .CheckVantaSrcRetReadbackFaults = CheckVantaSrcRetReadbackFaults,
-              .Readbacks = board_readbacks,
+              .Readbacks = driver_readbacks,
               .SetDemand =
                   [](std::int32_t channel, float ma, std::uint32_t shutdown) {
                     VantaActData& d = stVantaActData[channel];
@@ -306,7 +306,7 @@ BlockPort block_port_binding() {
           {
               .CalcVantaSrcRetReadback = CalcVantaSrcRetReadback,
               .CheckVantaSrcRetReadbackFaults = CheckVantaSrcRetReadbackFaults,
-              .Readbacks = board_readbacks,
+              .Readbacks = driver_readbacks,
               .SetCommand = [](std::int32_t channel, std::uint16_t stage) { stVantaActData[channel].Command = stage; },
               .SetDemand =
                   [](std::int32_t channel, float ma, float slope, float dither, std::uint32_t shutdown) {

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "application/can_nodes/node_relay_commands.h"
+#include "application/common/channel_number.h"
 #include "application/common/family_relay_places.h"
 #include "blocks/names.h"
 #include "blocks/relay_channel.h"
@@ -35,7 +36,7 @@ namespace {
 using family_relay_places::kNone;
 using family_relay_places::Piece;
 using family_relay_places::place;
-using family_relay_places::two_digits;
+using channel_number::two_digits;
 
 struct NodeRelayPlace {
   int relay;

@@ -3,9 +3,6 @@
 // first ... last at one task function and key), so that the channels of a
 // board or a node share their task functions in relay order.
 #pragma once
-#include <string>
-
-#include "application/common/channel_number.h"
 #include "blocks/relay_channel.h"
 #include "executive/declare.h"
 
@@ -30,8 +27,5 @@ inline void place(SheetDecl& inst, const RelayChannelWiring& w, RateGroup g, con
     steps(inst, w, p.first, p.last, q);
   }
 }
-
-// A relay number as the channels' names write it ("07").
-using channel_number::two_digits;
 
 }  // namespace family_relay_places

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "application/common/channel_number.h"
 #include "application/common/family_relay_places.h"
 #include "blocks/relay_channel.h"
 
@@ -10,7 +11,7 @@ namespace {
 using family_relay_places::kNone;
 using family_relay_places::Piece;
 using family_relay_places::place;
-using family_relay_places::two_digits;
+using channel_number::two_digits;
 
 // Where each relay's pieces run. The fast halves share the 10 ms task functions
 // 28 to 30 in relay order (after the extraction blocks of task function 28);
