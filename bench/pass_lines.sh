@@ -2,13 +2,14 @@
 # Distinct data cache lines touched by each 5 ms tick of one 160 ms frame of the
 # full application, each tick from cold caches (bench/pass_lines.cpp), counted
 # by callgrind's cache simulator with a 32 MB last-level cache: the tick's
-# last-level data misses, read (DLmr) and write (DLmw).
+# last-level data misses, read (DLmr) and write (DLmw), and apart from them its
+# last-level instruction misses (ILmr), the code lines it ran.
 #
 #   bench/pass_lines.sh [build/default/bench/bench_pass_lines]
 #
-# Prints one line per tick (the groups it ran, data lines, instructions) and
-# the mean and largest count; takes a few minutes (the start runs under the
-# simulator too).
+# Prints one line per tick (the groups it ran, data lines, code lines,
+# instructions), the means and the largest data count; takes a few minutes
+# (the start runs under the simulator too).
 set -eu
 bin=${1:-build/default/bench/bench_pass_lines}
 out=$(mktemp -d)
@@ -27,11 +28,11 @@ for n in $(seq 1 32); do
   awk -v tick="$n" -v groups="$groups" '
     /^events:/ { for (i = 2; i <= NF; ++i) col[$i] = i - 1 }
     /^(summary|totals):/ { for (i = 2; i <= NF; ++i) v[i - 1] = $i }
-    END { printf "%4d  %-28s  %6d  %9d\n", tick, groups, v[col["DLmr"]] + v[col["DLmw"]], v[col["Ir"]] }
+    END { printf "%4d  %-28s  %10d  %10d  %12d\n", tick, groups, v[col["DLmr"]] + v[col["DLmw"]], v[col["ILmr"]], v[col["Ir"]] }
   ' "$f"
 done | awk '
-  BEGIN { printf "tick  groups run                    data lines  instructions\n" }
-  { print; sum += $(NF - 1); if ($(NF - 1) > max) max = $(NF - 1); ++n }
-  END { printf "mean %.0f data lines a tick, largest %d (%d ticks)\n", sum / n, max, n }'
+  BEGIN { printf "tick  groups run                    data lines  code lines  instructions\n" }
+  { print; sum += $(NF - 2); code += $(NF - 1); if ($(NF - 2) > max) max = $(NF - 2); ++n }
+  END { printf "mean %.0f data lines a tick, largest %d (%d ticks); mean %.0f code lines a tick\n", sum / n, max, n, code / n }'
 echo
 sed -n '/^group/,$p' "$out/stdout"

@@ -30,4 +30,4 @@ struct pid2_vars {
 };
 
 // One pass: reads the inputs and states, writes the states and the output pin.
-void pid2(pid2_vars* v);
+[[gnu::hot]] void pid2(pid2_vars* v);

@@ -40,4 +40,4 @@ struct ratiolim_lim_out {
 
 // Limits the clamped inputs X1 and X2 of the active mode (first input in stage 1,
 // second in stage 2) and works out the limit flags from scratch.
-ratiolim_lim_out ratiolim_limits(const ratiolim_lim_in& in, float X1, float X2);
+[[gnu::hot]] ratiolim_lim_out ratiolim_limits(const ratiolim_lim_in& in, float X1, float X2);

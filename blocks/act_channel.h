@@ -132,5 +132,5 @@ struct KoNodeAo {
     *LO_CNT = *HI_CNT = 0;
     *LO_FLT = *HI_FLT = 0;
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };

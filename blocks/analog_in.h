@@ -28,7 +28,7 @@ struct AiVanta {
         OFFSET, RESET));
     p.hidden(TC_PINS(SLOPE, INTERCEPT, LAST_4, LAST_20, HI_TMR, LO_TMR));
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Node analog-input block of one channel. The network-B unpack writes the
@@ -49,7 +49,7 @@ struct KoAi {
         CH_DISAB, RESET));
     p.hidden(TC_PINS(SLOPE, INTERCEPT, LAST_MIN, LAST_MAX, HI_TMR, LO_TMR));
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Scaling of the channel current: f = (MA - 4) / 16, A_OUT_1 = (MAX - MIN) f +
@@ -66,7 +66,7 @@ struct AiScale {
     p.out(TC_PINS(A_OUT_1, A_OUT_2, A_OUT_3, I_OUT_1, B_OUT_1, ALM));
     p.in(TC_PINS(MA, MIN, MAX));
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Control-input check of a function number: B_OUT_1 = 1 for the functions
@@ -82,5 +82,5 @@ struct AiControlCheck {
     p.out(TC_PINS(A_OUT_1, I_OUT_1, B_OUT_1, ALM));
     p.in(IN, "IN");
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };

@@ -50,7 +50,7 @@ struct TimeAccum {
     p.in(TC_PINS(ENBL, RST));
   }
   void init();
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Text of a tuner alarm value: a single bit (1, 2, 4 ... 64) its own text; any

@@ -78,7 +78,7 @@ inline std::int32_t whole_seconds_left(float left) {
 
 // Text selector copy: at most 39 characters of `src`, the rest of the element
 // zero-filled.
-void copy_text_39(Text40& dst, const char* src);
+[[gnu::hot]] void copy_text_39(Text40& dst, const char* src);
 // Plain text copy (named texts, text switches): the characters and the
 // terminator; the bytes after the terminator keep what they held.
-void copy_text_plain(Text40& dst, const Text40& src);
+[[gnu::hot]] void copy_text_plain(Text40& dst, const Text40& src);

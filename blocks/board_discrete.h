@@ -37,5 +37,5 @@ struct BoardDiscreteIn {
     p.in(TC_PINS(RAW_IN, LO_EVT, HI_EVT));
     p.hidden(ARM, "ARM");
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };

@@ -78,7 +78,7 @@ struct BAction : ActionHead {
     p.hidden(TC_PINS(STORED, PREV_A));
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 
  private:
   bool timer(bool running);

@@ -62,5 +62,5 @@ struct TimeFields {
     p.out(TC_PINS(YEAR, MONTH, DAY, HOUR, MIN, SEC, MICROSEC));
     p.in(IN, "IN");
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };

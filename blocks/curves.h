@@ -10,11 +10,11 @@
 // Orders the x values of a point table from the last point down: a point whose
 // x is not below the next point's x gets that x - 0.001. Returns the 1-based
 // number of the lowest moved point, 0 when none moved.
-int order_curve_points(float* x, int n);
+[[gnu::hot]] int order_curve_points(float* x, int n);
 // Segment of `in`: the last segment (0 ... n-2) whose starting x is below the
 // input, 0 when none; the search starts at `start`, widens in doubling steps
 // toward the input and ends with a bisection.
-int find_curve_segment(const float* x, int n, float in, int start);
+[[gnu::hot]] int find_curve_segment(const float* x, int n, float in, int start);
 
 template <int N> struct Curves2 {
   static_assert(N >= 2, "a curve has at least two points");

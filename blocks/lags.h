@@ -24,7 +24,7 @@ struct Lag {
     rederive();
   }
   void rederive() { tune_lag(K.get(), *LAG_TAU, T); }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Lag with a wired time constant: k = T / (2 tau + T) every pass, tau raised to
@@ -41,7 +41,7 @@ struct Lag2 {
     p.hidden(X_PREV, "X_PREV");
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Rate limiter: while ENBL is 1 the change per second is limited to UP_RATE
@@ -62,5 +62,5 @@ struct RateLimit {
     p.hidden(MEM, "MEM");
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 };

@@ -64,7 +64,7 @@ struct LatchListCells {
 };
 
 // One pass of a list over its cells.
-void latch_list_pass(const LatchListCells& c);
+[[gnu::hot]] void latch_list_pass(const LatchListCells& c);
 // Serves the list under its number (1 ... 5) to the readers; a list object
 // that goes away withdraws itself.
 void latch_list_publish(const LatchListCells* c);

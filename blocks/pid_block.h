@@ -25,5 +25,5 @@ struct Pid2Block {
     p.hidden(TC_PINS(E_PREV, E_FILT, RESET, FDBK_PREV));
   }
   void init();
-  void pass();
+  [[gnu::hot]] void pass();
 };

@@ -66,4 +66,4 @@ struct pid_opti_vars {
 
 // One pass. Mode 0 runs the block; mode 2 first loads the states from the
 // saved copies; mode 1 runs and then stores the states into them.
-void pid_opti(pid_opti_vars* v, std::int32_t mode);
+[[gnu::hot]] void pid_opti(pid_opti_vars* v, std::int32_t mode);

@@ -40,5 +40,5 @@ struct PidOptiBlock {
 
   void pins(PinList& p);
   void init();
-  void pass();
+  [[gnu::hot]] void pass();
 };

@@ -35,5 +35,5 @@ struct RtcBlock {
     p.hidden(TC_PINS(LAST_MS, FORGIVE, ARM_YEAR, ARM_MONTH, ARM_DAY, ARM_DOW, ARM_HOUR, ARM_MIN, ARM_SEC,
         ARM_RST));
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };

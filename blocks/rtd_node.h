@@ -50,7 +50,7 @@ struct KoRtd {
     p.hidden(TC_PINS(X_PREV, Y_PREV, HI_TMR, LO_TMR));
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Sensor set-up words of the eight channels, rebuilt whenever the node's
@@ -73,7 +73,7 @@ struct RtdSetupWords {
     in_list(p, OHMS, "OHMS_");
     p.hidden(INIT_SEEN, "INIT_SEEN");
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Constant-text choice: SEL = n in 1 ... N copies text n (at most 39

@@ -45,7 +45,7 @@ struct ServiceSessionMirror {
     p.out(TC_PINS(SYSTEM_DATE, SER_STS_1, SER_LEV_1));
     p.in(LOCK_WRITE, "LOCK_WRITE");
   }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // A session's peer address as a signed integer (I_NAME := IN): addresses from

@@ -40,7 +40,7 @@ struct Delay {
     p.hidden(TC_PINS(P, T_ON, T_OFF));
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Pulse of DLY_TIME seconds started when TRIGGER rises; it starts again only
@@ -62,7 +62,7 @@ struct OneShot {
     p.hidden(P, "P");
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 };
 
 // Elapsed time while RST is 0: OUT_1 in real seconds and ELAP_TIME as a time
@@ -81,5 +81,5 @@ struct ElapTime {
     p.hidden(FRAC, "FRAC");
   }
   void init() { T = block_period(this); }
-  void pass();
+  [[gnu::hot]] void pass();
 };

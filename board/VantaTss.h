@@ -50,7 +50,7 @@ extern const double AbsoluteMinSpeedTable[8];
 void InitVantaTss(std::int32_t channel);
 void ConfigVantaTss(std::int32_t channel);
 void RunVantaTss(std::int32_t channel);
-void FilterVantaTss(std::int32_t channel);
+[[gnu::hot]] void FilterVantaTss(std::int32_t channel);
 void ReadToothCount(std::int32_t channel);
 // Phase between the channels in degrees of the channel's tooth period (0 above 360).
 float ReadVantaSpeedPhase(std::int32_t channel);

@@ -19,7 +19,7 @@ extern std::array<NmtErrCntrlRecord, KPLUS_NODES_B> NmtErrCntrlStB;  // NmtErrCn
 
 // The record of node k as the node's cells now stand (a copy: the step
 // machine and its callers may keep or change it freely).
-KPlusNodeRecord CO_K_PLUS_NodeRecordB(int k);
+[[gnu::hot]] KPlusNodeRecord CO_K_PLUS_NodeRecordB(int k);
 
 // Sixteen words of the RTD node, channel-major: the sensor word and the unit
 // word of channels 1-8. They live with the application's RTD channels; the

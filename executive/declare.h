@@ -287,6 +287,16 @@ inline const PassWord* pass_run_next(const PassWord* run, std::uint32_t words) {
   return pass_run_fn(next[0])(next);
 }
 
+// A run of blocks of type T: each block's pass in order, then the next run of
+// the chain. Marked hot so that the linker keeps every type's run function
+// together, apart from the code that runs only at start or on a request.
+template <class T> [[gnu::hot]] const PassWord* pass_run_of(const PassWord* r) {
+  const std::uint32_t n = pass_run_count(r);
+  const std::uintptr_t first = pass_run_first(r);
+  for (std::uint32_t k = 0; k < n; ++k) reinterpret_cast<T*>(first + k * sizeof(T))->pass();
+  return pass_run_next(r, 1);
+}
+
 // The blocks a group block runs in its own pass, in the order they joined
 // (e.g. only while an enable is on). The group's rate group is theirs.
 struct BlockGroup {
@@ -566,12 +576,7 @@ class SheetDecl {
       b.rederive = [](void* o, const void*) { static_cast<T*>(o)->rederive(); };
     if constexpr (requires { t->pass(); }) {
       b.pass = [](void* o) { static_cast<T*>(o)->pass(); };
-      b.pass_run = [](const PassWord* r) -> const PassWord* {
-        const std::uint32_t n = pass_run_count(r);
-        const std::uintptr_t first = pass_run_first(r);
-        for (std::uint32_t k = 0; k < n; ++k) reinterpret_cast<T*>(first + k * sizeof(T))->pass();
-        return pass_run_next(r, 1);
-      };
+      b.pass_run = &pass_run_of<T>;
     }
     if constexpr (requires { t->members; }) {
       t->members.group = g;

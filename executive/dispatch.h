@@ -27,6 +27,6 @@ void R160_TASK(std::intptr_t arg);
 
 // One pass of group `index` (0 = 10 ms ... 4 = 160 ms) up to and including the
 // end of its timing record, without the suspend.
-void dispatcher_pass(int index);
+[[gnu::hot]] void dispatcher_pass(int index);
 // The data-log sampling that follows the group's release.
 void dispatcher_sample(int index);

@@ -50,7 +50,7 @@ struct PassPlan {
 PassPlan build_pass_plan(const std::vector<TaskFunction>& tasks, bool chained = true);
 
 // Runs the plan's steps with their hand-over points.
-void run_pass_plan(const PassPlan& plan);
+[[gnu::hot]] void run_pass_plan(const PassPlan& plan);
 
 // The plan's runs as a check of it reads them.
 struct PlannedRun {

@@ -87,4 +87,4 @@ struct GroupEndOfPass {
 void layout_unit_delay_stores(std::int32_t reals, std::int32_t booleans, std::int32_t integers);
 
 // The end of pass of group g of the loaded application: sample, commit, present.
-void end_of_pass(RateGroup g);
+[[gnu::hot]] void end_of_pass(RateGroup g);

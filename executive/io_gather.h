@@ -23,6 +23,6 @@
 // R10_iogather ... R80_iogather are registered as "_R10_iogather" ... .
 #pragma once
 
-void R10_iogather();
-void R20_iogather();
-void R80_iogather();
+[[gnu::hot]] void R10_iogather();
+[[gnu::hot]] void R20_iogather();
+[[gnu::hot]] void R80_iogather();

@@ -70,7 +70,7 @@ struct RateGroupRow {
 inline constexpr int kRateGroups = 5;
 extern const RateGroupRow rate_group_rows[kRateGroups];
 
-void MasterClockSched();
+[[gnu::hot]] void MasterClockSched();
 // Creates the five rate-group tasks; the id of the 160 ms task.
 std::int32_t CreateAllRgTasks();
 // Deletes the tasks 10 ... 160 ms (an id of 0 is skipped); the last result.

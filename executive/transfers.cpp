@@ -45,7 +45,7 @@ void copy_range(const SlotRange& r, const PinBase* sources) {
   }
 }
 
-void move_pair(int pair) {
+[[gnu::hot]] void move_pair(int pair) {
   const LoadedApp* app = loaded_app();
   if (!app) return;
   const PairMoves& m = app->pair_moves[static_cast<std::size_t>(pair)];

@@ -101,4 +101,4 @@ void R80_R160_move_vals();
 // The transfer step of group g's dispatcher, at the start of its pass: for each
 // slower group in order of increasing period whose flag is set, run the pair's
 // transfer function, then clear the flag. The 160 ms group has none.
-void rate_group_transfers(RateGroup g);
+[[gnu::hot]] void rate_group_transfers(RateGroup g);

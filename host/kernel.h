@@ -103,7 +103,7 @@ bool task_delay(std::uint32_t ticks);
 
 // Gives the token to a task of higher priority (or an interrupt) if one is waiting.
 // The rate-group dispatchers call this between their task functions.
-void preempt_point();
+[[gnu::hot]] void preempt_point();
 // Priority of the most urgent ready task that is waiting for the token (INT_MAX
 // when none): lets a task that could go on working see whether it keeps a task
 // of lower priority from running.
@@ -175,10 +175,10 @@ bool sem_info(SemId id, int* count, bool* has_waiters);
 // ---- Interrupt level ---------------------------------------------------------
 
 // Takes the interrupt lock and answers the key that restores the previous state.
-int int_lock();
+[[gnu::hot]] int int_lock();
 // Restores the interrupt-lock state saved in `key`. Dropping to unlocked is a
 // hand-over point.
-void int_unlock(int key);
+[[gnu::hot]] void int_unlock(int key);
 // True while the caller holds the interrupt lock (or runs an interrupt handler).
 bool int_locked();
 

@@ -248,8 +248,8 @@ void set_self_task(Task* t);
 
 // Token primitives (lock held).
 int eff_priority(const Task* t);
-void ready_insert(Task* t, bool at_head);
-void ready_remove(Task* t);
+[[gnu::hot]] void ready_insert(Task* t, bool at_head);
+[[gnu::hot]] void ready_remove(Task* t);
 void irq_push(ExtCtx* c, std::int64_t since_ns = 0);
 ExtCtx* irq_pop();
 // Starts the preemption watchdog's clock when a task of priority `priority`
@@ -277,9 +277,9 @@ void steal_start();
 // ticks and the clock hook move later by that much).
 void clock_pause(std::int64_t ns);
 void make_ready_if_free(Task* t);     // no state bits left: into the ready list
-void dispatch_next();                 // the holder gives the token up
+[[gnu::hot]] void dispatch_next();                 // the holder gives the token up
 void wait_token(Lock& lk, Ctx* c);
-void handover(Lock& lk, Task* t, bool may_throw);  // hand-over point of a running task
+[[gnu::hot]] void handover(Lock& lk, Task* t, bool may_throw);  // hand-over point of a running task
 void block(Lock& lk, Task* t);        // running task with state bits set gives up the CPU
 void ext_enter(Lock& lk, ExtCtx* c);
 void ext_leave(ExtCtx* c);
@@ -291,7 +291,7 @@ void ring_cpu();
 // The CPU thread's wait on its doorbell (lock held), until rung, `until_ns` on
 // the steady clock passes (false) or spuriously; it spins first as wait_on
 // does, and sleeps in one system call.
-bool cpu_wait(Lock& lk, std::int64_t until_ns = INT64_MAX);
+[[gnu::hot]] bool cpu_wait(Lock& lk, std::int64_t until_ns = INT64_MAX);
 // A notification is counted under the mutex, always: a waiter that spun and
 // saw no count change keeps the mutex until it sleeps on its condition
 // variable. The notification itself may then come with the mutex let go, so
@@ -341,12 +341,12 @@ inline bool clock_due() {
 void clock_queue_if_due();
 // The CPU thread with the token, at interrupt level: serves the clock's due
 // work (real mode), then hands the token on.
-void serve_clock(Lock& lk);
+[[gnu::hot]] void serve_clock(Lock& lk);
 // The CPU thread while the CPU is idle (lock held): crosses a manual tick or
 // serves the real clock's due work, or else waits for either or for the token
 // going to a task.
-void clock_idle(Lock& lk);
-void wake_due(std::uint64_t tick);    // delays and time-outs that are due
+[[gnu::hot]] void clock_idle(Lock& lk);
+[[gnu::hot]] void wake_due(std::uint64_t tick);    // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority
 void stop_task(Task* t);              // delete a task that does not hold the token
