@@ -28,11 +28,17 @@ for n in $(seq 1 32); do
   awk -v tick="$n" -v groups="$groups" '
     /^events:/ { for (i = 2; i <= NF; ++i) col[$i] = i - 1 }
     /^(summary|totals):/ { for (i = 2; i <= NF; ++i) v[i - 1] = $i }
-    END { printf "%4d  %-28s  %10d  %10d  %12d\n", tick, groups, v[col["DLmr"]] + v[col["DLmw"]], v[col["ILmr"]], v[col["Ir"]] }
+    END {
+      printf "%4d  %-28s  %10d  %10d  %12d\n", tick, groups, v[col["DLmr"]] + v[col["DLmw"]], v[col["ILmr"]],
+        v[col["Ir"]]
+    }
   ' "$f"
 done | awk '
   BEGIN { printf "tick  groups run                    data lines  code lines  instructions\n" }
   { print; sum += $(NF - 2); code += $(NF - 1); if ($(NF - 2) > max) max = $(NF - 2); ++n }
-  END { printf "mean %.0f data lines a tick, largest %d (%d ticks); mean %.0f code lines a tick\n", sum / n, max, n, code / n }'
+  END {
+    printf "mean %.0f data lines a tick, largest %d (%d ticks); mean %.0f code lines a tick\n", sum / n, max, n,
+      code / n
+  }'
 echo
 sed -n '/^group/,$p' "$out/stdout"

@@ -46,7 +46,8 @@ struct ratiolim_rp {
 // One pass of the ratio limiter. Boolean arguments count as true when nonzero.
 // HPfb and LPfb are the demands that the HP and LP valve drivers put out in the
 // previous pass; the three unused reals are not read.
-[[gnu::hot]] void ratiolim(std::int32_t MODE_SEL, std::int32_t MODE_XFER_REQ, std::int32_t INH_MODE_XFER,
+[[gnu::hot]]
+void ratiolim(std::int32_t MODE_SEL, std::int32_t MODE_XFER_REQ, std::int32_t INH_MODE_XFER,
               std::int32_t FORCE_MODE_0, std::int32_t MINFLOW_ENBLED, std::int32_t LP_MAX_PRIO,
               std::int32_t LP_MIN_PRIO, std::int32_t HP_MAX_PRIO, float K1, float K2, float K3,
               float K4, float K5, float K6, float S, float P, float Q, float R, float S_MAX,

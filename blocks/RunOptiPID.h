@@ -56,7 +56,8 @@ struct pid_opti_pdata {
 
 // One pass of the tuner (and of the PID it wraps). CONTEXT is the cell that
 // holds the context's address.
-[[gnu::hot]] void RunOptiPID(pid_opti_pdata** CONTEXT, std::int32_t RATE_CTRL, std::int32_t FEEDBACK1,
+[[gnu::hot]]
+void RunOptiPID(pid_opti_pdata** CONTEXT, std::int32_t RATE_CTRL, std::int32_t FEEDBACK1,
                 std::int32_t ENA_OPTI, std::int32_t P_PI_PID, std::int32_t PROC_TYPE,
                 std::int32_t CLR_EDGE, std::int32_t LSS_HSS, double P, double I, double SDR,
                 double THRESH, double PV, double SP, double FDBK, double PRC_MV_LMT,

@@ -277,7 +277,7 @@ void steal_start();
 // ticks and the clock hook move later by that much).
 void clock_pause(std::int64_t ns);
 void make_ready_if_free(Task* t);     // no state bits left: into the ready list
-[[gnu::hot]] void dispatch_next();                 // the holder gives the token up
+[[gnu::hot]] void dispatch_next();    // the holder gives the token up
 void wait_token(Lock& lk, Ctx* c);
 [[gnu::hot]] void handover(Lock& lk, Task* t, bool may_throw);  // hand-over point of a running task
 void block(Lock& lk, Task* t);        // running task with state bits set gives up the CPU
@@ -346,7 +346,7 @@ void clock_queue_if_due();
 // serves the real clock's due work, or else waits for either or for the token
 // going to a task.
 [[gnu::hot]] void clock_idle(Lock& lk);
-[[gnu::hot]] void wake_due(std::uint64_t tick);    // delays and time-outs that are due
+[[gnu::hot]] void wake_due(std::uint64_t tick);  // delays and time-outs that are due
 void sem_drop_waiter(Task* t);        // take t out of its semaphore's wait queue
 void sem_queue_waiter(Sem* s, Task* t);  // queue t by priority
 void stop_task(Task* t);              // delete a task that does not hold the token

@@ -12,13 +12,16 @@
 
 namespace ratio_tuning {
 
-[[gnu::hot]] void opti_ratio(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii,
+[[gnu::hot]]
+void opti_ratio(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii,
                 const std::int32_t* bi, float* const* ao, std::int32_t* const* io, std::int32_t* const* bo,
                 double period);
-[[gnu::hot]] void ratio_lim_fdbk(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii,
+[[gnu::hot]]
+void ratio_lim_fdbk(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii,
                     const std::int32_t* bi, float* const* ao, std::int32_t* const* io, std::int32_t* const* bo,
                     double period);
-[[gnu::hot]] void rev_map(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii, const std::int32_t* bi,
+[[gnu::hot]]
+void rev_map(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii, const std::int32_t* bi,
              float* const* ao, std::int32_t* const* io, std::int32_t* const* bo, double period);
 
 // Response time handed to a tuner that must not step its loop: above the PID
