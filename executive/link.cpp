@@ -684,6 +684,18 @@ MemorySizes Linker::lay_out_cells() {
   std::vector<const PinDecl*> unowned;  // cells of blocks of no group, in first-touch order
   std::vector<int> slot_order;          // slots in first-read order
   std::vector<char> slot_seen(app_.slots.size(), 0);
+  // The sources of transfer slots get their cells after every group's run,
+  // in the order the transfer functions read them (below).
+  std::unordered_set<const PinDecl*> slot_sources;
+  slot_sources.reserve(app_.slots.size());
+  platform::preempt_point();
+  {
+    platform::PointEvery64 point;
+    for (const TransferSlot& t : app_.slots) {
+      point();
+      slot_sources.insert(t.source_pin);
+    }
+  }
   // The cells block b's pins reach, for a pass of group g.
   const std::function<void(const BlockDecl&, RateGroup)> visit = [&](const BlockDecl& b, RateGroup g) {
     platform::preempt_point();
@@ -708,9 +720,9 @@ MemorySizes Linker::lay_out_cells() {
         cell = w.source;
       }
       if (cell->binding != Binding::Cell || cell->cell >= 0) continue;
-      if (owner->group == g)
-        const_cast<PinDecl*>(cell)->cell = next(cell->type);
-      else if (owner->group == RateGroup::None)
+      if (owner->group == g) {
+        if (!slot_sources.contains(cell)) const_cast<PinDecl*>(cell)->cell = next(cell->type);
+      } else if (owner->group == RateGroup::None)
         unowned.push_back(cell);
     }
     if (b.members)
@@ -726,6 +738,23 @@ MemorySizes Linker::lay_out_cells() {
       for (const auto& b : c->blocks())
         if (b->group == g && (b->delay_in >= 0 || b->step_state >= 0)) visit(*b, g);
   }
+  // Slots: pair by pair, each in first-read order, then the ones no pass reads.
+  for (std::size_t k = 0; k < app_.slots.size(); ++k)
+    if (!slot_seen[k]) slot_order.push_back(static_cast<int>(k));
+  // The slots' sources together, in the order the pairs' transfer functions
+  // read them, so that a transfer reads a few lines of its sources rather
+  // than a line a source; a source read by several pairs lies where the
+  // first pair reads it.
+  for (int pair = 0; pair < NUM_TRANSFER_PAIRS; ++pair) {
+    platform::PointEvery64 point;
+    for (int k : slot_order) {
+      point();
+      const TransferSlot& t = app_.slots[static_cast<std::size_t>(k)];
+      auto* source = const_cast<PinDecl*>(t.source_pin);
+      if (t.pair == pair && source->binding == Binding::Cell && source->cell < 0) source->cell = next(source->type);
+    }
+  }
+  keep_until_next_link(slot_sources);
   for (const PinDecl* p : unowned)
     if (p->cell < 0) const_cast<PinDecl*>(p)->cell = next(p->type);
   for (const auto& c : decl_.categories())
@@ -736,9 +765,6 @@ MemorySizes Linker::lay_out_cells() {
     }
   keep_until_next_link(wire_of);
 
-  // Slots: pair by pair, each in first-read order, then the ones no pass reads.
-  for (std::size_t k = 0; k < app_.slots.size(); ++k)
-    if (!slot_seen[k]) slot_order.push_back(static_cast<int>(k));
   std::map<std::pair<SlotDir, VarType>, std::int32_t> slot_next;
   for (int pair = 0; pair < NUM_TRANSFER_PAIRS; ++pair)
     for (int k : slot_order) {

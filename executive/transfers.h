@@ -15,7 +15,9 @@
 //  - within each array the slots of one pair lie together, the pairs in the
 //    order of transfer_pairs, a pair's slots in the order the reading group's
 //    pass first reads them (any that no pass reads after those); the pair's
-//    transfer function copies them in that order.
+//    transfer function copies them in that order;
+//  - the sources' cells lie together too, apart from their groups' other
+//    cells, pair by pair in that same order.
 //
 // Each pair of groups has one transfer function (R10_R20_move_vals, registered
 // as "_R10_R20_move_vals", and its nine siblings) that copies every slot of the

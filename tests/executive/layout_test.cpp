@@ -1,6 +1,7 @@
 // The memory a pass touches, laid out by pass order: block objects by rate
 // group and task function, cells by the group that writes them in the order
-// its pass first touches them, transfer slots by pair of groups.
+// its pass first touches them, transfer slots by pair of groups and their
+// sources together in the order the transfers read them.
 #include <gtest/gtest.h>
 
 
@@ -115,6 +116,10 @@ TEST(Layout, SlotsByPairInFirstReadOrder) {
   ASSERT_EQ(moves.sources.size(), 2u);
   EXPECT_EQ(moves.sources[0].address(), real(bench, "READERS.S2.A_NAME"));
   EXPECT_EQ(moves.sources[1].address(), real(bench, "READERS.S1.A_NAME"));
+  // The sources follow one another in that order (not their writers'),
+  // after the cells of every group's run.
+  EXPECT_EQ(real(bench, "READERS.S1.A_NAME"), real(bench, "READERS.S2.A_NAME") + 1);
+  EXPECT_GT(real(bench, "READERS.S2.A_NAME"), real(bench, "READERS.R40_S1.A_NAME"));
 
   bench.start();
   bench.run_pass(RateGroup::R10);
