@@ -10,7 +10,10 @@
 // (--zero-before=pass_lines_tick_begin, --dump-before=pass_lines_tick_end, one
 // dump per tick): with so large a cache and nothing cached at the tick's start,
 // a tick's last-level data misses (DLmr + DLmw) are the distinct 64-byte data
-// lines it touched, the kernel's and the host's included.
+// lines it touched, the kernel's and the host's included. With
+// PASS_LINES_WARM set the ticks follow one another without the eviction (the
+// script then simulates a core's own 512 KB cache: what each tick of the
+// manual clock fetches from the shared cache).
 //
 // Run alone, it prints the groups each tick ran, the tick's time from cold
 // caches on the host's clock (us=, the kernel's hand-overs included; the
@@ -158,12 +161,14 @@ int main() {
   // More frames (PASS_LINES_FRAMES) only for the times: the simulator's run
   // reads one frame.
   const int frames = static_cast<int>(bench_app::seconds_from_env("PASS_LINES_FRAMES", 1));
+  // PASS_LINES_WARM: the ticks follow one another with nothing evicted.
+  const bool warm = std::getenv("PASS_LINES_WARM") != nullptr;
   std::vector<double> r10_only_us;
   std::printf("tick  groups run\n");
   for (int t = 0; t < frames * kTicksPerFrame; ++t) {
     std::uint32_t before[kRateGroups];
     for (int g = 0; g < kRateGroups; ++g) before[g] = *rate_group_rows[g].pass_count;
-    evict();
+    if (!warm) evict();
     const std::int64_t t0 = bench_app::monotonic_ns();
     pass_lines_tick_begin();
     host::advance_ticks(1);
@@ -182,8 +187,8 @@ int main() {
   }
   if (!r10_only_us.empty()) {
     std::sort(r10_only_us.begin(), r10_only_us.end());
-    std::printf("ticks running the 10 ms group alone, from cold caches: median %.0f us, fastest %.0f us (%zu ticks)\n",
-                r10_only_us[r10_only_us.size() / 2], r10_only_us.front(), r10_only_us.size());
+    std::printf("ticks running the 10 ms group alone, from %s caches: median %.0f us, fastest %.0f us (%zu ticks)\n",
+                warm ? "warm" : "cold", r10_only_us[r10_only_us.size() / 2], r10_only_us.front(), r10_only_us.size());
   }
   const bool overrun = SlipSent != 0;
   print_footprints();

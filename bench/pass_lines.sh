@@ -10,11 +10,19 @@
 # Prints one line per tick (the groups it ran, data lines, code lines,
 # instructions), the means and the largest data count; takes a few minutes
 # (the start runs under the simulator too).
+#
+#   PASS_LINES_WARM=1 bench/pass_lines.sh
+#
+# counts instead what the frame's ticks miss in a core's own 512 KB cache when
+# they follow one another with nothing evicted between them, as on the manual
+# clock: the lines a tick must fetch from the shared cache.
 set -eu
 bin=${1:-build/default/bench/bench_pass_lines}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-valgrind --tool=callgrind --cache-sim=yes --LL=33554432,16,64 \
+last_level=33554432,16,64
+[ -n "${PASS_LINES_WARM:-}" ] && last_level=524288,8,64
+valgrind --tool=callgrind --cache-sim=yes --LL=$last_level \
   --zero-before=pass_lines_tick_begin --dump-before=pass_lines_tick_end \
   --callgrind-out-file="$out/cg" "$bin" >"$out/stdout" 2>"$out/valgrind.log" || {
   cat "$out/valgrind.log" "$out/stdout" >&2
