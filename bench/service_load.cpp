@@ -11,6 +11,11 @@
 // another pings. mode 0: no saves (the baseline of the same set-up); 1: saves
 // back to back (no value changes between them, so they compare and write
 // nothing).
+// BM_NonReadingSessions: four sessions (receive buffers of 4 KB) each send
+// the connect request, read its reply, then pipeline 3,000 batch reads of 255
+// handles and never read again; a fifth session, opened before them, pings
+// back to back, and every 5 s a fresh session connects, pings once and closes.
+// The window is TC_BENCH_STALL_SECONDS (default 60).
 //
 // Counters (times in ms; the window is TC_BENCH_LOAD_SECONDS, default 10):
 //   ping_p50_ms, ping_p99_ms, ping_max_ms, pings   round trips of the pinging
@@ -26,8 +31,17 @@
 //   tick_late_max_ms, bare_late_max_ms   the largest lateness of each
 //   clock_paused_ms          board time held while the host withheld the CPU
 //   overruns                 1 when a rate group overran (the application stops)
+//   fresh_max_ms, fresh_p50_ms, fresh   a fresh session's connect, connect
+//                            request and first ping, and how many were made
+//   stalled_closed           how many of the four non-reading sessions the
+//                            controller closed within the window
+//   stalled_closed_first_s, stalled_closed_last_s   when (seconds into the
+//                            window; -1 when none was closed)
+//   ping_fail                1 when a ping of the fifth session had no answer
+//                            within 30 s
 #include <benchmark/benchmark.h>
 #include <crypt.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -141,10 +155,13 @@ class BareTicker {
 // 5 s limit so that a stalled service fails the bench instead of hanging it.
 class Session {
  public:
-  bool open() {
-    fd_ = bench_net::connect_loopback(static_cast<std::uint16_t>(666 + kPortOffset), 100);
+  // receive_buffer > 0: the socket's receive buffer, set before the connect
+  // so that it bounds the window the peer sees.
+  bool open(int receive_buffer = 0, long reply_wait_s = 5) {
+    fd_ = receive_buffer > 0 ? connect_small(receive_buffer)
+                             : bench_net::connect_loopback(static_cast<std::uint16_t>(666 + kPortOffset), 100);
     if (fd_ < 0) return false;
-    timeval limit{5, 0};
+    timeval limit{reply_wait_s, 0};
     setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     std::uint8_t reply[7];
     return send_bytes(kHello) && bench_net::read_exact(fd_, reply, sizeof reply);
@@ -165,6 +182,17 @@ class Session {
   int fd() const { return fd_; }
 
  private:
+  static int connect_small(int receive_buffer) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(666 + kPortOffset));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    close(fd);
+    return -1;
+  }
   int fd_ = -1;
 };
 
@@ -411,6 +439,108 @@ void BM_SaveLoop(benchmark::State& state) {
 }
 // 0: no saves; 1: saves in a loop.
 BENCHMARK(BM_SaveLoop)->ArgName("mode")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_NonReadingSessions(benchmark::State& state) {
+  const double seconds = bench_app::seconds_from_env("TC_BENCH_STALL_SECONDS", 60.0);
+  for (auto _ : state) {
+    Controller c;
+    if (!c.start_or_skip(state, seconds)) break;
+    Session probe;
+    std::vector<std::unique_ptr<Session>> stalled;
+    bool ok = probe.open(0, 30);
+    for (int k = 0; k < 4 && ok; ++k) {
+      stalled.push_back(std::make_unique<Session>());
+      ok = stalled.back()->open(4096);
+    }
+    if (!ok) state.SkipWithError("cannot open the sessions");
+
+    Bytes batch = {0x01, 0x03, 0xFD, 0x28};
+    for (int k = 0; k < 255; ++k) batch.insert(batch.end(), {0xC9, 0x10, 0x00, 0x00});
+    Bytes burst;
+    for (int k = 0; k < 3000; ++k) burst.insert(burst.end(), batch.begin(), batch.end());
+
+    const std::uint64_t paused0 = host::clock_paused_us();
+    const std::int64_t from = now_ns();
+    const std::int64_t to = from + static_cast<std::int64_t>(seconds * 1e9);
+    // Each staller sends its batches (the send waits while the service does
+    // not read them), then watches for the reset that ends its session; the
+    // time it saw the end, in ns after `from` (0: not ended).
+    std::atomic<bool> stop{false};
+    std::vector<std::atomic<std::int64_t>> ended(4);
+    std::vector<std::thread> stallers;
+    for (std::size_t k = 0; k < stalled.size(); ++k) {
+      stallers.emplace_back([&, k, fd = stalled[k]->fd()] {
+        std::size_t sent = 0;
+        while (!stop && sent < burst.size()) {
+          const ssize_t n = send(fd, burst.data() + sent, burst.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+          }
+          if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+          pollfd p{fd, POLLOUT, 0};
+          poll(&p, 1, 50);
+          if (p.revents & (POLLERR | POLLHUP)) break;
+        }
+        while (!stop) {
+          pollfd p{fd, 0, 0};
+          if (poll(&p, 1, 50) > 0 && (p.revents & (POLLERR | POLLHUP))) break;
+        }
+        if (!stop) ended[k] = now_ns() - from;
+      });
+    }
+
+    BareTicker bare(seconds);
+    std::vector<double> fresh_ms;
+    std::thread fresh([&] {
+      for (std::int64_t next = from + 5'000'000'000; next < to && !stop; next += 5'000'000'000) {
+        while (now_ns() < next && !stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (stop) break;
+        const std::int64_t t0 = now_ns();
+        Session s;
+        const bool answered = s.open(0, 30) && s.exchange(kPing, kOk);
+        fresh_ms.push_back(answered ? ms_since(t0) : 1e9);
+      }
+    });
+    Pings pings;
+    bool ping_failed = false;
+    while (ok && now_ns() < to) {
+      if (!pings.ping(probe)) {
+        ping_failed = true;
+        break;
+      }
+    }
+    const Lateness bare_late = bare.finish(from, to);
+    const std::uint64_t paused = host::clock_paused_us() - paused0;
+    while (now_ns() < to) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    stop = true;
+    fresh.join();
+    for (auto& s : stalled) s->shut();
+    for (auto& t : stallers) t.join();
+    c.stop();
+
+    pings.report(state);
+    std::sort(fresh_ms.begin(), fresh_ms.end());
+    state.counters["fresh"] = static_cast<double>(fresh_ms.size());
+    state.counters["fresh_max_ms"] = fresh_ms.empty() ? -1 : fresh_ms.back();
+    state.counters["fresh_p50_ms"] = fresh_ms.empty() ? -1 : fresh_ms[fresh_ms.size() / 2];
+    int closed_count = 0;
+    std::int64_t first = -1, last = -1;
+    for (auto& e : ended) {
+      const std::int64_t t = e.load();
+      if (t == 0) continue;
+      ++closed_count;
+      if (first < 0 || t < first) first = t;
+      last = std::max(last, t);
+    }
+    state.counters["stalled_closed"] = closed_count;
+    state.counters["stalled_closed_first_s"] = first < 0 ? -1 : static_cast<double>(first) / 1e9;
+    state.counters["stalled_closed_last_s"] = last < 0 ? -1 : static_cast<double>(last) / 1e9;
+    state.counters["ping_fail"] = ping_failed ? 1 : 0;
+    c.report_ticks(state, bare_late, from, to, paused);
+  }
+}
+BENCHMARK(BM_NonReadingSessions)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -22,7 +22,6 @@ std::uint32_t TWRun = 1;
 namespace {
 
 constexpr std::int32_t kListenerFailed = static_cast<std::int32_t>(0x80000000u);
-constexpr int kWriteAttempts = 200;
 constexpr std::uint32_t kListenRetryMs = 10;
 // Sessions with requests waiting are served in turns, one frame each in
 // rotation, until each has been served this long in the turn (or has nothing
@@ -47,6 +46,30 @@ int first_served = 0;
 // be sent.
 bool frame_taken = false;
 bool write_failed = false;
+
+// Reply bytes a session's peer has not taken yet. The service task never waits
+// on a socket: what the socket does not take at once waits here and goes out
+// at the next polls, in order. A session with kUnsentBound bytes or more
+// waiting is not served (its requests stay on its socket) until its peer reads;
+// one whose peer takes nothing for TW_TCP_EXPIRY_MS is closed. A session is
+// served only below the bound, and a poll of it adds at most one reply and one
+// channel error, so the room always holds what it must.
+constexpr std::uint32_t kUnsentBound = TW_TCP_REPLY_BYTES;
+constexpr std::uint32_t kUnsentRoom = kUnsentBound + 2 * TW_TCP_REPLY_BYTES;
+struct Unsent {
+  std::uint8_t bytes[kUnsentRoom];
+  std::uint32_t head;      // first byte not sent
+  std::uint32_t size;      // bytes waiting from head
+  std::uint32_t since_ms;  // kernel time the peer last took bytes (or the wait began)
+};
+Unsent unsent[TW_TCP_PORTS];
+
+int slot_of(const TWTcpPort* p) { return static_cast<int>(p - TWTcpPorts); }
+
+void forget_unsent(int slot) {
+  unsent[slot].head = 0;
+  unsent[slot].size = 0;
+}
 
 // Milliseconds of kernel time, as the session time stamps count them.
 std::uint32_t now_ms() { return static_cast<std::uint32_t>(platform::kernel_time_us() / 1000); }
@@ -101,6 +124,37 @@ int waiting_bytes(int socket) { return platform::net_bytes_waiting(socket); }
 
 // The peer has closed its side (or the connection failed): nothing more can arrive.
 bool peer_closed(int socket) { return platform::net_peer_closed(socket) != 0; }
+
+// Milliseconds since `since`, either way round.
+std::uint32_t ms_from(std::uint32_t since) {
+  const std::uint32_t now = now_ms();
+  return now >= since ? now - since : since - now;
+}
+
+// Sends what the session's socket takes now of its waiting replies. A failed
+// connection drops them (write_failed).
+void flush_unsent(int slot) {
+  Unsent& u = unsent[slot];
+  while (u.size > 0) {
+    const int r = platform::net_send(TWTcpPorts[slot].socket, u.bytes + u.head, u.size);
+    if (r == platform::kNetFailed) {
+      write_failed = true;
+      forget_unsent(slot);
+      return;
+    }
+    if (r <= 0) return;
+    u.head += static_cast<std::uint32_t>(r);
+    u.size -= static_cast<std::uint32_t>(r);
+    u.since_ms = now_ms();
+  }
+  u.head = 0;
+}
+
+// The peer left kUnsentBound bytes or more unread: the session waits.
+bool replies_backed_up(int slot) { return unsent[slot].size >= kUnsentBound; }
+
+// The peer has closed and nothing is left to send to it.
+bool closed_and_sent(const TWTcpPort& p) { return unsent[slot_of(&p)].size == 0 && peer_closed(p.socket); }
 
 void tcpInsertReplyHeader(std::uint8_t channel) {
   TwTcpBuffers& b = *pTcpBuffers;
@@ -158,7 +212,8 @@ std::int32_t AddSocketToPortList(std::int32_t socket, std::uint32_t peer_address
     p.peer_address = peer_address;
     p.token_state = ChangeExcluded() ? TW_TOKEN_EXCLUDED : TW_TOKEN_ALLOWED;
     p.in_use = 1;
-    TwDropDeferredReply(static_cast<int>(&p - TWTcpPorts));
+    TwDropDeferredReply(slot_of(&p));
+    forget_unsent(slot_of(&p));
     return 1;
   }
   return 0;
@@ -208,7 +263,7 @@ std::int32_t TWtcpRead() {
   if (p.pending_length == 0) {
     const int n = waiting_bytes(p.socket);
     if (n <= 2) {
-      if (n < 0 || peer_closed(p.socket)) FreeCurTcpSocket();
+      if (n < 0 || closed_and_sent(p)) FreeCurTcpSocket();
       return 0;
     }
     std::uint8_t header[3];
@@ -239,7 +294,7 @@ std::int32_t TWtcpRead() {
     return 0;
   }
   if (n < p.pending_length) {
-    if (peer_closed(p.socket)) FreeCurTcpSocket();
+    if (closed_and_sent(p)) FreeCurTcpSocket();
     return 0;
   }
   int got = platform::net_recvfrom(p.socket, p.request, p.pending_length, nullptr);
@@ -277,19 +332,33 @@ std::int32_t TWtcpRead() {
 
 void TWtcpWrite() {
   TwTcpBuffers& b = *pTcpBuffers;
-  std::size_t done = 0;
-  const std::size_t total = b.insert_position;
-  for (int attempt = 0; attempt < kWriteAttempts && done < total; ++attempt) {
-    const int r = platform::net_send(pCurTWTcpPort->socket, b.reply + done, total - done);
-    if (r > 0) done += static_cast<std::size_t>(r);
-    // A connection that failed takes no more bytes: drop the reply at once.
+  const int slot = slot_of(pCurTWTcpPort);
+  Unsent& u = unsent[slot];
+  const std::uint32_t total = b.insert_position;
+  b.insert_position = 0;
+  flush_unsent(slot);
+  if (write_failed) return;  // a connection that failed takes no more bytes
+  std::uint32_t done = 0;
+  if (u.size == 0) {
+    const int r = platform::net_send(pCurTWTcpPort->socket, b.reply, total);
     if (r == platform::kNetFailed) {
       write_failed = true;
-      break;
+      return;
     }
-    if (done < total) ZTOS_SleepMillisec(10);
+    if (r > 0) done = static_cast<std::uint32_t>(r);
+    if (done == total) return;
+    u.since_ms = now_ms();  // the peer's wait begins
   }
-  b.insert_position = 0;
+  // The rest goes out at later polls. A whole reply that finds no room is
+  // dropped (it never does while sessions past the bound are not served).
+  const std::uint32_t rest = total - done;
+  if (u.head + u.size + rest > kUnsentRoom) {
+    std::memmove(u.bytes, u.bytes + u.head, u.size);
+    u.head = 0;
+  }
+  if (u.size + rest > kUnsentRoom) return;
+  std::memcpy(u.bytes + u.head + u.size, b.reply + done, rest);
+  u.size += rest;
 }
 
 std::int32_t CurTcpPortExpired() {
@@ -303,7 +372,8 @@ std::int32_t CurTcpPortExpired() {
 void FreeCurTcpSocket() {
   TWTcpPort* p = pCurTWTcpPort;
   if (!p || !p->in_use) return;
-  TwDropDeferredReply(static_cast<int>(p - TWTcpPorts));
+  TwDropDeferredReply(slot_of(p));
+  forget_unsent(slot_of(p));
   ShutdownSocket(p->socket);
   p->connected = 0;
   p->last_request_ms = 0;
@@ -326,12 +396,14 @@ bool serve_frame(TWTcpPort& port, int slot, bool closed) {
     FreeCurTcpSocket();
     return false;
   }
+  // Its peer is not reading: its requests wait until it does.
+  if (replies_backed_up(slot)) return false;
   frame_taken = false;
   const std::int32_t n = TWtcpRead();
   if (!port.in_use) return false;
   if (n < 1) {
     if (frame_taken && port.pending_length == 0) return true;  // a refused frame: the next one
-    if (closed || CurTcpPortExpired()) FreeCurTcpSocket();
+    if ((closed && unsent[slot].size == 0) || CurTcpPortExpired()) FreeCurTcpSocket();
     return false;
   }
   TwDeferReplies(slot);
@@ -361,13 +433,24 @@ namespace {
 // account check or save runs is not served until the result is there (its later
 // requests stay queued on the socket, in order); then that reply goes first. A
 // peer that has closed gets what it left served now (a peer that closed only
-// its sending side still reads the replies) and its session ends; a reply that
-// cannot be sent ends it at once.
+// its sending side still reads the replies) and its session ends once they are
+// out; a reply that cannot be sent ends it at once.
 bool admit(int slot) {
   TWTcpPort& port = TWTcpPorts[slot];
   if (!port.in_use) return false;
   pCurTWTcpPort = &port;
   write_failed = false;
+  // Replies left unsent go first. A connection that failed, or a peer that has
+  // taken none of them for the time-out, ends the session; a peer that left
+  // too many unread is not served until it reads.
+  if (unsent[slot].size > 0) {
+    flush_unsent(slot);
+    if (write_failed || (unsent[slot].size > 0 && ms_from(unsent[slot].since_ms) > TW_TCP_EXPIRY_MS)) {
+      FreeCurTcpSocket();
+      return false;
+    }
+    if (replies_backed_up(slot)) return false;
+  }
   if (TwReplyPending(slot)) {
     if (!TwDeferredReplyReady(slot)) return false;
     pTcpBuffers->insert_position = 3;
@@ -447,6 +530,7 @@ std::int32_t CloseAllSockets() {
   if (listenerSocket >= 0) result = ShutdownSocket(listenerSocket);
   listenerSocket = -1;
   for (TWTcpPort& p : TWTcpPorts) {
+    forget_unsent(slot_of(&p));
     if (!p.in_use) continue;
     result = ShutdownSocket(p.socket);
     p.in_use = 0;

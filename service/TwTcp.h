@@ -6,6 +6,11 @@
 // to the engine and sends the reply as one frame. A session that sends no
 // request for 22 s of kernel time, or whose peer closed the connection, is
 // freed.
+//
+// "TW_SLAVE" never waits on a socket: what a socket does not take at once is
+// kept for the session and sent at the next polls. A session whose peer leaves
+// a reply buffer's worth unread is not served until it reads, and one whose
+// peer takes nothing for 22 s is closed.
 #pragma once
 #include <cstdint>
 

@@ -45,11 +45,13 @@ class Client {
   // Connects; unless the connection is to be refused, waits (real time) until
   // the listener has taken it into a session record: the accept runs on its
   // own when the connection arrives, not within the ticks a test runs.
-  explicit Client(int port, bool expect_session = true) {
+  // receive_buffer > 0: the socket's receive buffer, set before the connect.
+  explicit Client(int port, bool expect_session = true, int receive_buffer = 0) {
     const int before = sessions_in_use();
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
     setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (receive_buffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -63,6 +65,7 @@ class Client {
   ~Client() { close(fd_); }
   void send_bytes(const Bytes& b) { ASSERT_EQ(try_send(b), static_cast<ssize_t>(b.size())); }
   ssize_t try_send(const Bytes& b) { return send(fd_, b.data(), b.size(), MSG_NOSIGNAL); }
+  int fd() const { return fd_; }
   // Whatever has arrived (nothing waits: the service answered within the ticks run).
   Bytes received() {
     Bytes out;
@@ -318,6 +321,68 @@ TEST_F(TransportTest, ClosedPeersWithUnreadFramesAreFreedInOnePoll) {
   c.send_bytes({0x00, 0x00, 0x01, 0x00});
   run_ms(10);
   EXPECT_EQ(c.received().size(), 7u) << "connect answered";
+}
+
+// A session whose peer pipelines requests and never reads the replies holds
+// the service task up for no other session: once its unread replies pass the
+// bound its requests wait on its socket, another session is answered within a
+// poll or two, and after 22 s in which its peer took nothing it is closed.
+TEST_F(TransportTest, NonReadingSessionDoesNotStallAnother) {
+  Client stalled(port(), true, 4096);
+  Client other(port());
+  for (Client* c : {&stalled, &other}) c->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  ASSERT_EQ(stalled.received().size(), 7u);
+  ASSERT_EQ(other.received().size(), 7u);
+  const int slot = 0;  // the first connection's record
+  ASSERT_TRUE(in_use(slot));
+
+  // Batch reads of a text 255 times (1,024 bytes each, replies of about 2 KB)
+  // until all are sent or the service has taken none for 20 polls: the
+  // replies fill the socket's send buffer, then the session's bound.
+  const std::uint32_t h = TwHandleOfName("TW.LABEL.IN");
+  Bytes reads;
+  for (int r = 0; r < 8000; ++r) {
+    reads.insert(reads.end(), {0x01, 0x03, 0xFD, 0x28});
+    for (int k = 0; k < 255; ++k)
+      reads.insert(reads.end(), {std::uint8_t(h >> 24), std::uint8_t(h >> 16), std::uint8_t(h >> 8), std::uint8_t(h)});
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+  std::size_t sent = 0;
+  for (int idle = 0; sent < reads.size() && idle < 20 && std::chrono::steady_clock::now() < deadline;) {
+    const ssize_t n = send(stalled.fd(), reads.data() + sent, reads.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    idle = n > 0 ? 0 : idle + 1;
+    if (n > 0) sent += static_cast<std::size_t>(n);
+    run_ms(10);
+  }
+
+  const Bytes ping = {0x01, 0x00, 0x01, 0x00};
+  const auto pinged_within = [&](int polls) {
+    other.send_bytes(ping);
+    Bytes got;
+    for (int k = 0; k < polls && got.size() < ping.size(); ++k) {
+      run_ms(10);
+      const Bytes more = other.received();
+      got.insert(got.end(), more.begin(), more.end());
+    }
+    return got == ping;
+  };
+  EXPECT_TRUE(pinged_within(3)) << "answered within 30 ms of kernel time";
+
+  // The other session stays with a ping every 5 s; the stalled one is kept
+  // up to 22 s after its peer last took bytes (at most 0.2 s of kernel time
+  // before the batches stopped being read) and closed then.
+  for (int k = 0; k < 3; ++k) {
+    run_ms(5000);
+    EXPECT_TRUE(pinged_within(3));
+  }
+  EXPECT_TRUE(in_use(slot)) << "15 s without reading";
+  for (int k = 0; k < 2; ++k) {
+    run_ms(5000);
+    EXPECT_TRUE(pinged_within(3));
+  }
+  EXPECT_FALSE(in_use(slot)) << "25 s without reading";
+  EXPECT_TRUE(in_use(1));
 }
 
 // The accept waits for connections without the clock moving, and the stop's
