@@ -39,6 +39,8 @@
 //                            window; -1 when none was closed)
 //   ping_fail                1 when a ping of the fifth session had no answer
 //                            within 30 s
+//   ping_stalled_p99_ms, pings_stalled   the fifth session's pings sent while
+//                            all four non-reading sessions were open
 #include <benchmark/benchmark.h>
 #include <crypt.h>
 #include <poll.h>
@@ -199,11 +201,22 @@ class Session {
 // Round trips of pings, in ms.
 struct Pings {
   std::vector<double> ms;
+  std::vector<std::int64_t> sent;  // when each was sent
   bool ping(const Session& s) {
     const std::int64_t t0 = now_ns();
     if (!s.exchange(kPing, kOk)) return false;
     ms.push_back(ms_since(t0));
+    sent.push_back(t0);
     return true;
+  }
+  // The 99th percentile of the pings sent before `until`, -1 with none.
+  double p99_before(std::int64_t until) const {
+    std::vector<double> v;
+    for (std::size_t k = 0; k < ms.size(); ++k)
+      if (sent[k] < until) v.push_back(ms[k]);
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
   }
   void report(benchmark::State& state) {
     if (ms.empty()) return;
@@ -440,6 +453,16 @@ void BM_SaveLoop(benchmark::State& state) {
 // 0: no saves; 1: saves in a loop.
 BENCHMARK(BM_SaveLoop)->ArgName("mode")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The first of the non-reading sessions' ends, in ns into the window; 0: none.
+std::int64_t first_closed(const std::vector<std::atomic<std::int64_t>>& ended) {
+  std::int64_t first = 0;
+  for (const auto& e : ended) {
+    const std::int64_t t = e.load();
+    if (t > 0 && (first == 0 || t < first)) first = t;
+  }
+  return first;
+}
+
 void BM_NonReadingSessions(benchmark::State& state) {
   const double seconds = bench_app::seconds_from_env("TC_BENCH_STALL_SECONDS", 60.0);
   for (auto _ : state) {
@@ -519,6 +542,10 @@ void BM_NonReadingSessions(benchmark::State& state) {
     for (auto& t : stallers) t.join();
     c.stop();
 
+    const std::int64_t stall_end = first_closed(ended) > 0 ? from + first_closed(ended) : to;
+    state.counters["ping_stalled_p99_ms"] = pings.p99_before(stall_end);
+    state.counters["pings_stalled"] = static_cast<double>(
+        std::count_if(pings.sent.begin(), pings.sent.end(), [&](std::int64_t t) { return t < stall_end; }));
     pings.report(state);
     std::sort(fresh_ms.begin(), fresh_ms.end());
     state.counters["fresh"] = static_cast<double>(fresh_ms.size());
