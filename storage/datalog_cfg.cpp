@@ -231,8 +231,9 @@ void datalog_time_text(char* out, std::size_t size) {
 
 void LoadStaticDATA_LOG_M_Configuration() {
   // Both data logs take the cells the start-up's link gave their pins, before
-  // any rate group runs.
-  bind_trend_dlog_pins();
+  // any rate group runs. The trend block's own words start as at power-up: a
+  // collection or print that the previous start's stop cut off is over.
+  reset_trend_dlog_block();
   bind_fast_dlog_pins();
   // A new memory: nothing of an earlier load is laid out or loaded in it.
   clear_datalog_layout();

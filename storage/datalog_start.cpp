@@ -24,6 +24,10 @@ void start_process(ZTOS_ProcessEntry entry, std::int32_t priority, const char* n
 }  // namespace
 
 void TakeFastDataLogMemory() {
+  // A start in the same process (a reset) begins with an empty ring too: the
+  // write position of the previous start's ring means nothing in the new one.
+  DATALOG_FAST_DLOG_17894_Line = 0;
+  DATALOG_FAST_DLOG_17894_Aptr = nullptr;
   DATALOG_FAST_DLOG_17894_SAptr = ZTOS_GetMem(kFastDataLogBytes);
   if (!DATALOG_FAST_DLOG_17894_SAptr) {
     platform::console_printf("ERROR:  Not enough RAM for DataLog.\n");
@@ -44,6 +48,12 @@ void TakeFastDataLogMemory() {
 void StartEventLog() { start_process(LogEventMonitor, 40, "LogEventMonitor", LogEventMonitorPID); }
 
 void StartFastDataLog() {
+  // The collecting step's own words and the stop line start as at power-up,
+  // as the block's pins do in the cleared application memory: a collection
+  // that ran when the previous start was stopped is over, so the next start
+  // request begins a new one.
+  reset_fast_dlog_block();
+  DATALOG_FAST_DLOG_17894_TLineOn = 0;
   DATALOG_FAST_DLOG_17894_NumLines = kFastDataLogLines;
   DATALOG_FAST_DLOG_17894_LineLength = kFastDataLogLineWords;
   using_data_log = 1;

@@ -16,7 +16,9 @@ inline constexpr std::int32_t kFastDataLogLineWords = 118;
 void TakeFastDataLogMemory();
 // Starts the event log's process.
 void StartEventLog();
-// Sets the fast data log's line count and length and starts its process.
+// Clears the fast data log's collecting state and stop line (a start in the
+// same process finds the previous start's), sets its line count and length and
+// starts its process.
 void StartFastDataLog();
 // Starts the condition monitor's value-log process.
 void StartValueLog();

@@ -51,6 +51,36 @@ std::int32_t format_line(const LogEventSlot& slot, char* line) {
                       t.day, t.hour, t.minute, t.second, slot.microseconds / 1000, text);
 }
 
+// Where the writer goes on after a failed batch: the slots of the batch it
+// passes, and the bytes of the next slot's line that are on the disk already,
+// at the end of a file of file_size bytes.
+struct ResumePoint {
+  std::uint32_t passed;
+  std::uint32_t bytes;
+  std::uint32_t file_size;
+};
+
+// After a failed write or close, what reached the disk decides where the next
+// batch begins, so that no line is written twice and none is lost: the writer
+// passes every line that is on the disk whole (and the null slots between),
+// and does not write again the bytes of a line cut short. The batch began at
+// start_size bytes, its first line with first_done bytes on the disk before.
+// A file that cannot be looked at, or has shrunk, holds nothing of the batch.
+ResumePoint resume_after_failure(const char* file, std::uint32_t start_size, std::uint32_t first_done,
+                                 const std::uint32_t* lengths, std::uint32_t examined) {
+  std::uint32_t size = 0;
+  const std::int32_t fd = ZTOS_OpenFileRead(file);
+  if (fd == 0) return {};
+  ZTOS_GetFileSize(fd, &size);
+  ZTOS_CloseFile(fd);
+  if (size < start_size) return {};
+  std::uint32_t on_disk = size - start_size + first_done;
+  std::uint32_t passed = 0;
+  while (passed < examined && on_disk >= lengths[passed]) on_disk -= lengths[passed++];
+  // With every line whole, the bytes beyond them are the lost-events line's.
+  return {passed, passed < examined ? on_disk : 0, size};
+}
+
 void report_file(const char* format, const char* file) {
   char text[ZTIO_PRINT_AREA];
   ZTIO_sprintf(text, sizeof text, format, file);
@@ -94,6 +124,7 @@ void LogEventMonitor(std::intptr_t) {
   const char* const file = EVENT_LOG_FILE;
   const char* const backup = EVENT_LOG_BACKUP;
   bool error = false;
+  ResumePoint resume{};
   for (;;) {
     if (LogEventTail == LogEventHead) {
       ZTOS_SleepMillisec(error ? 2000 : 10);
@@ -108,20 +139,33 @@ void LogEventMonitor(std::intptr_t) {
       ZTOS_SleepMillisec(2000);
       continue;
     }
-    // The tail moves on only once the batch is on the disk, so that entries
-    // of a batch whose bytes were held back and then refused are written again.
+    std::uint32_t start_size = 0;
+    ZTOS_GetFileSize(fd, &start_size);
+    // The rest of a line cut short goes only behind its beginning: when the
+    // file was moved to the backup or has changed since, the line is written
+    // whole.
+    if (start_size != resume.file_size) resume.bytes = 0;
+    // The lengths of the lines of the batch (0 for a null slot), the one whose
+    // write failed included.
+    std::uint32_t lengths[EVENT_LOG_BATCH] = {};
+    std::uint32_t examined = 0, first_done = 0;
     std::uint32_t tail = LogEventTail;
     bool failed = false;
-    for (std::uint32_t n = 0; n < EVENT_LOG_BATCH && tail != LogEventHead; ++n) {
+    while (examined < EVENT_LOG_BATCH && tail != LogEventHead) {
       const LogEventSlot& slot = pLatchAEqueue[tail];
       if (slot.present) {
         char line[ZTIO_PRINT_AREA];
-        const std::int32_t len = format_line(slot, line);
-        if (ZTOS_WriteFile(fd, line, static_cast<std::uint32_t>(len)) != 1) {
+        const auto len = static_cast<std::uint32_t>(format_line(slot, line));
+        lengths[examined] = len;
+        const std::uint32_t skip = examined == 0 && resume.bytes < len ? resume.bytes : 0;
+        if (examined == 0) first_done = skip;
+        if (ZTOS_WriteFile(fd, line + skip, len - skip) != 1) {
+          ++examined;
           failed = true;
           break;
         }
       }
+      ++examined;
       tail = next_slot(tail);
     }
     if (!failed && tail == LogEventHead && LogEventLostEvents != 0) {
@@ -135,12 +179,19 @@ void LogEventMonitor(std::intptr_t) {
       LogEventLostEvents = LogEventLostEvents - lost;  // keeps those lost meanwhile
       restoreTMR(key);
     }
+    // The close writes out what the file layer held back: a batch is on the
+    // disk only when it succeeds too.
     if (ZTOS_CloseFile(fd) != 1) failed = true;
     if (failed) {
       error = true;
       report_file("Error writing to \"%s\" file!", file);
+      resume = resume_after_failure(file, start_size, first_done, lengths, examined);
+      std::uint32_t passed_tail = LogEventTail;
+      for (std::uint32_t k = 0; k < resume.passed; ++k) passed_tail = next_slot(passed_tail);
+      LogEventTail = passed_tail;
     } else {
       error = false;
+      resume = {};
       LogEventTail = tail;
     }
     ZTOS_SleepMillisec(error ? 2000 : 10);

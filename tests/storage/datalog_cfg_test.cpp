@@ -42,7 +42,7 @@ TEST_F(DataLogTest, StaticListFillsItsGroupsInOrder) {
   EXPECT_EQ(trend_dlog_pins.MININTVL, &slow_minintvl);
   EXPECT_NE(trend_dlog_pins.PRINTING, nullptr);
   EXPECT_EQ(fast_dlog_sources[0], reinterpret_cast<const std::uint32_t*>(&slow_speed));
-  EXPECT_EQ(fast_dlog_sources[1], reinterpret_cast<const std::uint32_t*>(&datalog_zero_word));
+  EXPECT_EQ(fast_dlog_sources[2], reinterpret_cast<const std::uint32_t*>(&datalog_zero_word));
   EXPECT_STREQ(dataLogGroups[DL_R10][DL_BOOL].pStatic[9].label, "Halt/Continue Auto Start Contac");
   EXPECT_STREQ(dataLogGroups[DL_R20][DL_REAL].pStatic[7].name, "CNFG_AI.AI_08.VALUE_OUT");
   EXPECT_STREQ(dataLogGroups[DL_R160][DL_REAL].pStatic[6].label, "K6");

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "datalog_fixture.h"
+#include "executive/appmain.h"
+#include "host/kernel.h"
 #include "host/platform_services.h"
 #include "storage/datalog_fast.h"
+#include "storage/datalog_start.h"
 
 namespace {
 
@@ -231,6 +235,101 @@ TEST_F(FastLogTest, StopPrintDuringTheHeaderKeepsTheOldFile) {
   EXPECT_EQ(DLogLocationVal1, 305406498u);
   EXPECT_FALSE(exists("DATALOG_FAST_DLOG3.tmp"));
   EXPECT_EQ(read_bytes("DATALOG_FAST_DLOG3.log"), "old");
+}
+
+// The fast log across starts in one process, as a service reset makes them:
+// each start clears the application memory and runs the fast log's start-up
+// steps, and the stop sequence ends its process and returns its ring while a
+// collection runs.
+class FastLogRestart : public DataLogTest {
+ protected:
+  void TearDown() override {
+    ShutdownApplicationMemory();
+    DATALOG_FAST_DLOG_17894_LineOn = nullptr;
+    DataLogTest::TearDown();
+  }
+  void start_application() {
+    init_blk_ram();
+    init_saved_values();
+    init_block_values();
+    TakeFastDataLogMemory();
+    StartFastDataLog();
+    host::run_until_idle();
+  }
+  // Passes of the 10 ms group with the speed a given function of the pass.
+  template <typename Speed> void passes(int n, Speed speed) {
+    for (int i = 0; i < n; ++i) {
+      slow_speed = speed(i);
+      DATALOG_FAST_DLOG_17894_Collect();
+    }
+  }
+  // The values of a column of the printed file.
+  static std::vector<std::string> values(const Lines& out, int c) {
+    int seen = -1;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+      if (out[i].rfind("var ", 0) != 0 || ++seen != c) continue;
+      std::vector<std::string> v;
+      std::istringstream in(out[i + 1].substr(out[i + 1].rfind("values ", 0) == 0 ? 7 : out[i + 1].size()));
+      for (std::string word; in >> word;) v.push_back(word);
+      return v;
+    }
+    return {};
+  }
+  FastDlogPins& pins = fast_dlog_pins;
+  float& first_out = datalog_app::cell<float>("SHUTDOWNS.SD_FRSTOUT.A_NAME");
+};
+
+// Each start's trip is in the file its stop prints: a 1 s start request, 4 s
+// of a run at 3,000 rpm and more, a trip (first out 10) and 0.5 s of run-down,
+// then the stop; after the print a new collection runs into the stop of the
+// application.
+TEST_F(FastLogRestart, FirstFileAfterARestartHoldsItsTrip) {
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    start_application();
+    ASSERT_EQ(*pins.COLLECTING, 0);
+    first_out = 0;
+    *pins.EVENT_STRT = 1;
+    passes(100, [](int) { return 0.0f; });
+    *pins.EVENT_STRT = 0;
+    EXPECT_EQ(*pins.COLLECTING, 1);
+    passes(400, [](int i) { return 3000.0f + static_cast<float>(i); });
+    first_out = 10;
+    passes(50, [](int i) { return 3400.0f - 10.0f * static_cast<float>(i); });
+    *pins.TOD = TimerValue{1700000000 + start, 0};
+    *pins.EVENT_STP = 1;
+    passes(200, [](int) { return 2000.0f; });  // the stop pulse writes no line
+    *pins.EVENT_STP = 0;
+    EXPECT_EQ(*pins.COLLECTING, 0);
+    EXPECT_EQ(DATALOG_FAST_DLOG_17894_TLineOn, 550);
+
+    // The log's process prints the ring into file 1 (its first poll comes
+    // 1.1 s after its start).
+    std::filesystem::remove(app("DATALOG_FAST_DLOG1.log"));
+    *pins.PRINT = 1;
+    host::advance_ticks(2 * 200);
+    *pins.PRINT = 0;
+    ASSERT_TRUE(exists("DATALOG_FAST_DLOG1.log"));
+    const Lines out = read_file("DATALOG_FAST_DLOG1.log");
+    ASSERT_GT(out.size(), 1u);
+    EXPECT_EQ(out[1], "time " + std::to_string(1700000000 + start) + " 0");
+    const std::vector<std::string> speed = values(out, 0), trip = values(out, 1);
+    ASSERT_EQ(speed.size(), 550u);
+    ASSERT_EQ(trip.size(), 550u);
+    EXPECT_EQ(speed[0], "0");
+    EXPECT_EQ(speed[499] + " " + trip[499], "3399 0") << "the last line before the trip";
+    EXPECT_EQ(speed[500] + " " + trip[500], "3400 10") << "the trip";
+    EXPECT_EQ(speed[549] + " " + trip[549], "2910 10") << "the last line";
+
+    // A collection runs when the application is stopped.
+    *pins.EVENT_STRT = 1;
+    passes(300, [](int) { return 1500.0f; });
+    *pins.EVENT_STRT = 0;
+    ASSERT_EQ(*pins.COLLECTING, 1);
+    ShutdownApplicationMemory();
+    EXPECT_EQ(DATALOG_FAST_DLOG_17894_SAptr, nullptr);
+    EXPECT_EQ(DATALOG_FAST_DLOG_17894pid, 0);
+  }
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ inline std::string cfg_file(const std::string& lines) {
 }
 
 // The application the data-log tests link: the pins of both logs' blocks that
-// the tests drive, a sampled speed and a controller output. Every other pin of
+// the tests drive, a sampled speed, the shutdowns' first out and a controller
+// output. Every other pin of
 // the data logs is a stub.
 namespace datalog_app {
 
@@ -126,6 +127,7 @@ inline bool link() {
   for (PinBase* p : dlog.written()) fast.named(*p);
   fast.block<FileNumber>("CNTATOI", RateGroup::None);
   app->sheet("SPD_CTRL").block<Pid>("SPD_PID", RateGroup::None);
+  app->sheet("SHUTDOWNS").block<RealOut<kAName>>("SD_FRSTOUT", RateGroup::None);
   const LinkReport r = link_application(std::move(app), {.allow_stubs = true});
   for (const std::string& e : r.errors) ADD_FAILURE() << e;
   if (!r.ok()) throw std::runtime_error("data-log test application does not link");

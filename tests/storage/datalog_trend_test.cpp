@@ -138,6 +138,24 @@ TEST_F(DataLogMTest, StartAndStopConditions) {
   EXPECT_EQ(TREND_DLOG.COLLECT_REQ, 0);
 }
 
+// A stop of the application during a print leaves the block's words as they
+// were; the next start's load clears them, so its start request collects and
+// its print request prints.
+TEST_F(DataLogMTest, TheLoadOfANewStartForgetsACutOffPrint) {
+  TREND_DLOG.PRINT_BUSY = 1;
+  TREND_DLOG.EVENT_RUN = 1;
+  TREND_DLOG.PRINT_FAIL = 1;
+  LoadStaticDATA_LOG_M_Configuration();
+  EXPECT_EQ(TREND_DLOG.PRINT_BUSY, 0);
+  EXPECT_EQ(TREND_DLOG.PRINT_FAIL, 0);
+  poll_with(pins.EVENT_STRT, 1);
+  EXPECT_EQ(TREND_DLOG.COLLECT_REQ, 1);
+  poll_with(pins.EVENT_STP, 1);
+  TREND_DLOG.COLLECT_REQ = TREND_DLOG.COLLECT_ACT = 0;
+  poll_with(pins.PRINT, 1);
+  EXPECT_TRUE(exists("TREND_DLOG1.log"));
+}
+
 struct FailureCase {
   const char* what;
   const char* event;

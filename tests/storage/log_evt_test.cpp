@@ -1,8 +1,10 @@
 // The event log: the line format, the queue with its lost entries, batches,
 // roll-over to the backup, file faults, and producers in three rate-group tasks.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +178,72 @@ TEST_F(EventLogTest, OpenFailureReportedOnceWriteFailureKeepsTheEntry) {
   host::advance_ticks(400);
   EXPECT_EQ(read_bytes(EVENT_LOG_FILE), "1970-Jan-01 00:00:00.000,first\n");
   EXPECT_EQ(LogEventTail, LogEventHead);
+}
+
+// A device that takes only so many bytes of a file: the process's file-size
+// limit with its signal ignored, so that a write beyond it writes what fits
+// and then fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*old_handler_)(int) = SIG_DFL;
+};
+
+// A batch of five lines (28 bytes each, a null slot among them) that the
+// device cuts: the next batch, 2 s later, goes on from the first byte not
+// written, so every line is in the file once and whole.
+TEST_F(EventLogTest, AfterAFailedBatchTheNextGoesOnWhereTheDiskStopped) {
+  struct Case {
+    const char* what;
+    const char* before;  // the file before the batch; none: a new file, whose lines the close writes out
+    std::uint32_t taken;  // bytes of the batch the device takes
+  } cases[] = {
+      {"a write straight to the file fails half-way through the third line", "old line\n", 2 * 28 + 10},
+      {"a write fails at the start of a line", "old line\n", 3 * 28},
+      {"the close of a new file writes out half of the lines", nullptr, 2 * 28 + 10},
+      {"the close of a new file writes out nothing", nullptr, 0},
+  };
+  start_monitor();
+  open_gate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(app(EVENT_LOG_FILE));
+    const std::string before = c.before ? c.before : "";
+    if (c.before) write_bytes(EVENT_LOG_FILE, before);
+    std::string all;
+    storage_clear_events();
+    {
+      FileSizeLimit limit(before.size() + c.taken);
+      for (int i = 0; i < 5; ++i) {
+        queue(i, 0, "E" + std::to_string(i));
+        all += "1970-Jan-01 00:00:0" + std::to_string(i) + ".000,E" + std::to_string(i) + "\n";
+        if (i == 1) SendEventlogEntry(nullptr, nullptr);
+      }
+      host::advance_ticks(2);
+    }
+    EXPECT_EQ(events(), std::vector<std::string>{"6 Error writing to \"ae_eventlog.csv\" file!"});
+    EXPECT_EQ(read_bytes(EVENT_LOG_FILE), before + all.substr(0, c.taken));
+    EXPECT_NE(LogEventTail, LogEventHead);
+    host::advance_ticks(400 + 2);
+    EXPECT_EQ(read_bytes(EVENT_LOG_FILE), before + all);
+    EXPECT_EQ(LogEventTail, LogEventHead);
+    EXPECT_EQ(events().size(), 1u);
+  }
 }
 
 }  // namespace
