@@ -51,12 +51,14 @@ template <class V> V clamp_to(V v, V lo, V hi) { return v > hi ? hi : (v < lo ? 
 //   LIMITED tells whether a limit acted in this pass.
 // - OUT (SAMP_TUNE / SAMP_ITUNE) = the limited value, EN_ENT_OUT =
 //   ENBL_ENTER, LO_LIM_OUT = LO_LIM, HI_LIM_OUT = the greater of the two limits.
-// - What the block stores back into TUNE never leaves the tunable's own limits
-//   (the ones the service tool is held to): where a running limit lies beyond
-//   them, OUT takes the limit and TUNE keeps the declared limit nearest to it.
-//   A saved value outside them is clamped when the block is initialised, after
-//   the saved values are loaded, so the save file and the running value agree
-//   with the declaration.
+// - TUNE takes the limited value itself, so the tunable, its saved value and
+//   its service item show the value in force, even where a running limit lies
+//   beyond the tunable's own limits (a fast rate raised to a slow rate above
+//   its declared maximum holds that rate); when a running limit relaxes, TUNE
+//   keeps the last limited value. The service tool's writes stay held to the
+//   own limits. A saved value outside them is clamped when the block is
+//   initialised, after the saved values are loaded; the first limited pass
+//   then applies the running limits again.
 //
 // LO_LIM and HI_LIM are unbounded unless wired. It registers as a sampled
 // tunable, so its initialisation runs before every other block's.
@@ -123,7 +125,7 @@ template <VarType K> struct SampledTunable {
         v = lo;
         limited = 1;
       }
-      *TUNE = tunable_detail::clamp_to(v, own_lo, own_hi);
+      *TUNE = v;
     }
     *LIMITED = limited;
     *OUT = v;

@@ -61,24 +61,36 @@ std::uint32_t type_bits_of(VarType t) {
 // Whether the tool may write a variable: a tunable, or a saved boolean or text
 // input (a saved switch or command). A real or an integer is writable only
 // with its tunable descriptor, which carries its limits. Everything else the
-// tool only reads: the outputs of the blocks (saved ones too: their block
-// writes them every pass), and the inputs that the runtime writes (device
-// numbers and statuses, network and node states, the scheduler's status
-// words, the identification texts).
+// tool only reads: the outputs of the blocks, and the inputs that the runtime
+// writes (device numbers and statuses, network and node states, the
+// scheduler's status words, the identification texts). A saved output is
+// read-only too: it holds what its block last took, as a configuration list's
+// LIST_n holds the copy of its tunable taken in configuration mode; a write to
+// it would put a configuration change in force while the unit runs, around
+// that gate. The tool writes the list's tunable, which takes effect the next
+// time the list is taken.
 bool writable(const VarInfo& v) {
   if (!v.pin) return false;
   if (v.pin->tunable) return true;
   return v.pin->saved && v.pin->role == PinRole::Input && (v.type == VarType::Bool || v.type == VarType::Text);
 }
 
+// Whether a variable is the tunable of a sampled-tunable block, real or integer.
+bool sampled_tunable(const VarInfo& v) {
+  if (!v.block) return false;
+  for (const int k : {v.block->sampled_tune, v.block->sampled_itune})
+    if (k >= 0 && v.pin == &v.block->pins[static_cast<std::size_t>(k)]) return true;
+  return false;
+}
+
 // Access pattern of a variable: values the tool only reads are 110; writable
-// values are 100, sampled real tunables 101, and those whose write must be
-// re-derived 001.
+// values are 100, the tunables of the sampled-tunable blocks (real and
+// integer) 101, and those whose write must be re-derived 001. Only a real
+// sampled tunable has an enter flag that lifts the step rule; an integer one
+// has no step rule to lift.
 std::uint32_t access_of(const VarInfo& v) {
   if (!writable(v)) return TW_ACCESS_READ_ONLY;
-  if (v.block && v.block->sampled_tune >= 0 &&
-      v.pin == &v.block->pins[static_cast<std::size_t>(v.block->sampled_tune)])
-    return TW_ACCESS_SAMPLED;
+  if (sampled_tunable(v)) return TW_ACCESS_SAMPLED;
   if (v.pin->rederive) return TW_ACCESS_REDERIVE;
   return TW_ACCESS_TUNABLE;
 }

@@ -12,8 +12,10 @@
 // controller's hold-remote-changes pulse and held within the controller's
 // setpoint range (160 ms).
 //
-// Pins of the subsystem-5 controllers' interface sheets that are not built
-// yet are read under the names below and stay stubs until those sheets exist.
+// What a member reads of its controller (configuration, remote input and its
+// fault, setpoint range, setpoint, deadband, hold pulse, in-control and
+// inhibit flags) comes from the controller's own sheets and interface sheets,
+// by the names in its row of the member table.
 #pragma once
 #include <initializer_list>
 #include <stdexcept>

@@ -106,24 +106,26 @@ TEST_F(LibTunables, SampledTunableLoadsOnTheRisingEdge) {
 }
 
 // Running limits: upper first, then lower, so crossed limits give the lower
-// one; what the block stores back stays within the tunable's own range.
-TEST_F(LibTunables, SampledTunableAppliesTheLowerLimitLastAndKeepsItsOwnRange) {
+// one; the tunable itself takes the limited value, also where a running limit
+// lies beyond its own range, and keeps it when the limit relaxes.
+TEST_F(LibTunables, SampledTunableStoresTheLimitedValueAppliedLowerLast) {
   AllRgExecutedwMMM = 1;
   struct Row {
-    double lo, hi, value, out, stored;
+    double lo, hi, value, out;
     int limited;
     double hi_out;
   };
   const Row rows[] = {
-      {-10, 10, 5, 5, 5, 0, 10},             // within
-      {-10, 10, 50, 10, 10, 1, 10},          // above
-      {-10, 10, -50, -10, -10, 1, 10},       // below
-      {10, -10, 50, 10, 10, 1, 10},          // crossed: above both
-      {10, -10, 0, 10, 10, 1, 10},           // crossed: between
-      {10, -10, -50, 10, 10, 1, 10},         // crossed: below both
-      {500, -500, 0, 500, 100, 1, 500},      // crossed beyond the own range: stored at the own maximum
-      {-1e30, -1e30, 0, -1e30, -100, 1, -1e30},  // both limits far below the own range
-      {-1e30, 1e30, 100, 100, 100, 0, 1e30},     // free limits: the own maximum stands
+      {-10, 10, 5, 5, 0, 10},                // within
+      {-10, 10, 50, 10, 1, 10},              // above
+      {-10, 10, -50, -10, 1, 10},            // below
+      {10, -10, 50, 10, 1, 10},              // crossed: above both
+      {10, -10, 0, 10, 1, 10},               // crossed: between
+      {10, -10, -50, 10, 1, 10},             // crossed: below both
+      {500, -500, 0, 500, 1, 500},           // crossed beyond the own range (-100 ... 100)
+      {300, 400, 0, 300, 1, 400},            // a lower limit above the own maximum
+      {-1e30, -1e30, 0, -1e30, 1, -1e30},    // both limits far below the own range
+      {-1e30, 1e30, 100, 100, 0, 1e30},      // free limits: the own maximum stands
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.lo) + " .. " + std::to_string(r.hi) + ": " + std::to_string(r.value));
@@ -132,11 +134,24 @@ TEST_F(LibTunables, SampledTunableAppliesTheLowerLimitLastAndKeepsItsOwnRange) {
     bench.set("TUNES.STEP.TUNE", r.value);
     pass();
     EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), r.out);
-    EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.TUNE"), r.stored);
+    EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.TUNE"), r.out);
     EXPECT_EQ(bench.get("TUNES.STEP.LIMITED"), r.limited);
     EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.LO_LIM_OUT"), r.lo);
     EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.HI_LIM_OUT"), r.hi_out);
   }
+  // A relaxed running limit keeps the last limited value, beyond the own
+  // range as well.
+  bench.set("TUNES.STEP.LO_LIM", 600);
+  bench.set("TUNES.STEP.HI_LIM", 500);
+  pass();
+  ASSERT_FLOAT_EQ(bench.get("TUNES.STEP.TUNE"), 600);
+  bench.set("TUNES.STEP.LO_LIM", 20);
+  bench.set("TUNES.STEP.HI_LIM", 1000);
+  for (int n = 0; n < 3; ++n) pass();
+  EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.TUNE"), 600);
+  EXPECT_FLOAT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), 600);
+  EXPECT_EQ(bench.get("TUNES.STEP.LIMITED"), 0);
+
   // The integer form the same way.
   bench.set("TUNES.CODE.LO_LIM", 8);
   bench.set("TUNES.CODE.HI_LIM", 4);
@@ -145,11 +160,16 @@ TEST_F(LibTunables, SampledTunableAppliesTheLowerLimitLastAndKeepsItsOwnRange) {
   EXPECT_EQ(bench.get("TUNES.CODE.SAMP_ITUNE"), 8);
   EXPECT_EQ(bench.get("TUNES.CODE.TUNE"), 8);
   EXPECT_EQ(bench.get("TUNES.CODE.HI_LIM_OUT"), 8);
-  bench.set("TUNES.CODE.LO_LIM", 40);
+  bench.set("TUNES.CODE.LO_LIM", 40);  // own range 1 ... 20
   bench.set("TUNES.CODE.HI_LIM", -40);
   pass();
   EXPECT_EQ(bench.get("TUNES.CODE.SAMP_ITUNE"), 40);
-  EXPECT_EQ(bench.get("TUNES.CODE.TUNE"), 20);
+  EXPECT_EQ(bench.get("TUNES.CODE.TUNE"), 40);
+  bench.set("TUNES.CODE.LO_LIM", 2);
+  bench.set("TUNES.CODE.HI_LIM", 50);
+  pass();
+  EXPECT_EQ(bench.get("TUNES.CODE.SAMP_ITUNE"), 40);
+  EXPECT_EQ(bench.get("TUNES.CODE.TUNE"), 40);
 }
 
 TEST_F(LibTunables, SampledTunableLoadsWithinItsOwnRangeOnly) {
@@ -174,7 +194,9 @@ TEST_F(LibTunables, SampledTunableLoadsWithinItsOwnRangeOnly) {
 
 TEST_F(LibTunables, SavedValueOutsideTheOwnRangeIsClampedAtStart) {
   // As a save file holding such values would leave them before the blocks'
-  // initialisation.
+  // initialisation (a value that a running limit beyond the own range left
+  // in the tunable, saved): clamped at start, limited again once every group
+  // has run.
   bench.set("TUNES.STEP.TUNE", -1e30);
   bench.set("TUNES.GAIN.TUNE", 5000);
   bench.set("TUNES.CODE.TUNE", 99);
@@ -186,6 +208,15 @@ TEST_F(LibTunables, SavedValueOutsideTheOwnRangeIsClampedAtStart) {
   bench.set("TUNES.STEP.TUNE", 42);  // a value within its range stands
   init_block_values();
   EXPECT_EQ(bench.get("TUNES.STEP.TUNE"), 42);
+  bench.set("TUNES.STEP.TUNE", 600);
+  init_block_values();
+  EXPECT_EQ(bench.get("TUNES.STEP.TUNE"), 100);
+  EXPECT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), 100);
+  bench.set("TUNES.STEP.LO_LIM", 600);
+  AllRgExecutedwMMM = 1;
+  pass();
+  EXPECT_EQ(bench.get("TUNES.STEP.TUNE"), 600);
+  EXPECT_EQ(bench.get("TUNES.STEP.SAMP_TUNE"), 600);
 }
 
 TEST_F(LibTunables, ConfigurationListTakesItsInputsOnlyWhileLocked) {

@@ -120,8 +120,8 @@ TEST(CascCrossedLimits, RatedSetpointAndModbusValueKeepTheLowerLimit) {
       {80, 20, 50, 80, 80},                  // crossed: between the limits
       {80, 20, 90, 80, 80},                  // crossed: above both
       {80, 20, 10, 80, 80},                  // crossed: below both
-      {30000, 25000, 0, 30000, 20000},       // crossed beyond the own range: stored at its maximum
-      {-30000, -25000, 0, -25000, -20000},   // a range below the own range: stored at its minimum
+      {30000, 25000, 0, 30000, 30000},       // crossed beyond the own range: stored as in force
+      {-30000, -25000, 0, -25000, -25000},   // a range below the own range: stored as in force
   };
   for (const char* pin : {"CASC_CTRL.RTD_SETPT", "CASC_ENTRD.M1_SMP_TUN"}) {
     Ctrl2Bench b;

@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "application/ratio/ratio_tuning_fns.h"
+#include "blocks/custom_fn.h"
 #include "blocks/pid_opti_block.h"
 #include "executive/link.h"
 #include "executive/rederive.h"
@@ -110,24 +112,55 @@ const pid_opti_vars& record_of(const std::string& pid) {
   return block_object<PidOptiBlock>(*it->second.first)->vars;
 }
 
+// The ratio tuner's body with a restart of the extraction loop asked on its
+// type output (real output 8) while `ask` is set; otherwise the body as
+// installed. The block as built always answers 0 there, so a restart can only
+// be driven through it this way.
+bool g_ask_extraction_restart = false;
+void opti_ratio_asking_restart(const char* name, std::uint32_t* rpt, const double* ai, const std::int32_t* ii,
+                               const std::int32_t* bi, float* const* ao, std::int32_t* const* io,
+                               std::int32_t* const* bo, double period) {
+  ratio_tuning::opti_ratio(name, rpt, ai, ii, bi, ao, io, bo, period);
+  if (g_ask_extraction_restart) *ao[7] = 1.0f;
+}
+struct RestartingRatioTuner {
+  RestartingRatioTuner() { custom_fn_install("opti_ratio", opti_ratio_asking_restart); }
+  ~RestartingRatioTuner() {
+    custom_fn_install("opti_ratio", ratio_tuning::opti_ratio);
+    g_ask_extraction_restart = false;
+  }
+};
+
 TEST(ProcessOutputs, RatioTunerRestartReachesOnlyTheExtractionPid) {
+  {
+    // The block as built asks for no restart in a run.
+    TuningBench b;
+    b.pass(RateGroup::R10, 3);
+    ASSERT_EQ(b.get("OPTI_RATIO.RUN_OPTI_RATIO.STATUS"), 1);  // the ratio tuner runs, ready
+    EXPECT_EQ(b.get("OPTI_RATIO.RUN_OPTI_RATIO.OPID_TYPE_VAR1_P"), 0);
+    EXPECT_EQ(record_of("EXT_CTRL.EXT_PID").RESTART, 0.0f);
+  }
+  RestartingRatioTuner tuner;  // installed before the bench declares the block
   TuningBench b;
   b.pass(RateGroup::R10, 3);
-  ASSERT_EQ(b.get("OPTI_RATIO.RUN_OPTI_RATIO.STATUS"), 1);  // the ratio tuner runs, ready
   const pid_opti_vars& ext = record_of("EXT_CTRL.EXT_PID");
   const pid_opti_vars& inl = record_of("INL_CTRL.INL_PID");
   const pid_opti_vars& exh = record_of("EXH_CTRL.EXH_PID");
-  EXPECT_EQ(ext.RESTART, 0.0f);
+  ASSERT_EQ(ext.RESTART, 0.0f);
 
-  // The ratio tuner's restart of the extraction loop, as its unit delay
-  // hands it on: the extraction PID's record takes it in the next pass.
-  b.set("OPTI_RATIO.VAR1_P_Z.ZMINUS1", 1);
+  // The block asks in one pass; its unit delay hands the request on at the end
+  // of that pass, and the extraction PID's record takes it in the next.
+  g_ask_extraction_restart = true;
+  b.pass(RateGroup::R10);
+  EXPECT_EQ(b.get("OPTI_RATIO.RUN_OPTI_RATIO.OPID_TYPE_VAR1_P"), 1);
+  EXPECT_EQ(b.get("OPTI_RATIO.VAR1_P_Z.ZMINUS1"), 1);
+  EXPECT_EQ(ext.RESTART, 0.0f) << "a pass late, through the unit delay";
+  g_ask_extraction_restart = false;
   b.pass(RateGroup::R10);
   EXPECT_EQ(ext.RESTART, 1.0f);
   EXPECT_EQ(inl.RESTART, 0.0f);
   EXPECT_EQ(exh.RESTART, 0.0f);
-  // The block asks for no restart in a run: its 0 returns through the delay.
-  EXPECT_EQ(b.get("OPTI_RATIO.RUN_OPTI_RATIO.OPID_TYPE_VAR1_P"), 0);
+  // The request withdrawn: its 0 returns through the delay.
   EXPECT_EQ(b.get("OPTI_RATIO.VAR1_P_Z.ZMINUS1"), 0);
   b.pass(RateGroup::R10);
   EXPECT_EQ(ext.RESTART, 0.0f);

@@ -1149,11 +1149,20 @@ TEST_F(Mode, FastRatesBelowTheSlowRatesOnlyWhileLocked) {
   EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_OFLIN.SAMP_TUNE"), 10);
   EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.SAMP_TUNE"), 20);
   EXPECT_EQ(b.get("SPDC.FSPD_ONLIN.LIMITED"), 1);
-  // A slow rate above 500 raises the high limit with it.
+  // A slow rate above 500 raises the high limit with it, and the tunable
+  // (the value the service tool and the display read) holds the rate in
+  // force, above its own maximum of 500.
   b.set("CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME", 600);
   b.run_ms(400);
   EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.HI_LIM_OUT"), 600);
   EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.SAMP_TUNE"), 600);
+  EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.TUNE"), 600);
+  // The slow rate back down: the high limit of 500 is in force again.
+  b.set("CNFG_SETPT.SLOW_RATE_ONLINE.A_NAME", 20);
+  b.run_ms(400);
+  EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.HI_LIM_OUT"), 500);
+  EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.TUNE"), 500);
+  EXPECT_FLOAT_EQ(b.get("SPDC.FSPD_ONLIN.SAMP_TUNE"), 500);
 }
 
 TEST_F(Mode, LaggedSpeedWithTheShortestTimeConstant) {
