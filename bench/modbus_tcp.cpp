@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 #include "bench/bench_net.h"
 #include "executive/app_memory.h"
@@ -30,7 +31,22 @@
 
 namespace {
 
-constexpr int kOffset = 23000;
+// The port offset of our slave: the first from 23000 on, in steps of 100,
+// whose Modbus port is free on loopback (another program may hold one).
+int free_offset() {
+  for (int offset = 23000; offset < 30000; offset += 100) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(502 + offset));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    if (free) return offset;
+  }
+  return 23000;
+}
+const int kOffset = free_offset();
 constexpr std::uint16_t kLibmodbusPort = 23600;
 constexpr std::uint8_t kUnit = 17;
 
@@ -131,6 +147,55 @@ void BM_OurSlave(benchmark::State& state) {
   host::net_reset();
 }
 
+// A plant master's first read behind `state.range(0)` connections that
+// connect and send nothing: the seconds from its connect to the reply. Each
+// run starts the slave port and the listener afresh, so that the port is free
+// and the silent connections are new.
+void BM_FirstReadBehindSilentConnections(benchmark::State& state) {
+  const int silent_count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    host::reset_all();
+    host::set_clock_mode(host::ClockMode::real);
+    host::set_port_offset(kOffset);
+    ApplicationRunning = 1;
+    mr_i = g_ints;
+    NUM_mr_i = 2;
+    TCPMods = g_routes;
+    g_started = false;
+    ZTOS_CreateProcess(start_slave, 8192, 10, "start", 0);
+    while (!g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    const auto port = static_cast<std::uint16_t>(502 + kOffset);
+    std::vector<int> silent;
+    for (int i = 0; i < silent_count; ++i) {
+      silent.push_back(bench_net::connect_loopback(port, 100));
+      // Room for the listener to take it off the backlog.
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    const int fd = bench_net::connect_loopback(port, 100);
+    const std::uint8_t request[12] = {0, 1, 0, 0, 0, 6, kUnit, 4, 0, 0, 0, 10};
+    std::uint8_t reply[29];
+    const bool ok = fd >= 0 && send(fd, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
+                    bench_net::read_exact(fd, reply, sizeof reply) && reply[7] == 4;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(took);
+    state.counters["first_read_s"] = took;
+    if (fd >= 0) close(fd);
+    for (int s : silent)
+      if (s >= 0) close(s);
+    ZTOS_CreateProcess(stop_slave, 8192, 10, "stop", 0);
+    while (g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ApplicationRunning = 0;
+    host::reset_all();
+    host::net_reset();
+    if (!ok) {
+      state.SkipWithError("no reply to the first read");
+      break;
+    }
+  }
+}
+
 // The libmodbus calls the server uses.
 struct Libmodbus {
   void* (*new_tcp)(const char*, int);
@@ -190,6 +255,8 @@ void BM_LibmodbusServer(benchmark::State& state) {
 // The argument is the number of requests kept outstanding.
 BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300)->Arg(1);
 BENCHMARK(BM_OurSlave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3000)->Arg(8);
+BENCHMARK(BM_FirstReadBehindSilentConnections)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
+    ->Arg(0)->Arg(20)->Arg(100);
 BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(30000)->Arg(1);
 BENCHMARK(BM_LibmodbusServer)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(100000)->Arg(8);
 

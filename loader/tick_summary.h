@@ -1,8 +1,11 @@
 // What a series of clock-tick times says about time the clock did not run: the
 // ticks it never produced and how far its count fell behind the host's time.
 // While the host withholds the CPU the board's clock stands still (a 10 ms
-// step stays 10 ms of control time), so an interval of k periods between two
-// ticks means k - 1 ticks were not produced.
+// step stays 10 ms of control time), so every later tick comes that much
+// later: the lateness of the intervals adds up, and a tick is missing for
+// each whole period of it. Many pauses shorter than a period lose ticks as
+// surely as one long pause; a tick that is late and the next one early again
+// lose nothing.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +22,12 @@ inline TickSummary summarize_ticks(const std::int64_t* t, std::size_t n, std::in
   TickSummary s;
   s.produced = n;
   if (n < 2) return s;
-  for (std::size_t i = 1; i < n; ++i) {
-    const std::int64_t periods = (t[i] - t[i - 1] + period_ns / 2) / period_ns;  // nearest whole count
-    if (periods > 1) s.missed += static_cast<std::size_t>(periods - 1);
-  }
-  const std::int64_t span = t[n - 1] - t[0];
-  s.drift_ms = static_cast<double>(span - static_cast<std::int64_t>(n - 1) * period_ns) / 1e6;
+  // The lateness of each interval (its length less one period) summed over
+  // the series, fractions included: the host time the ticks do not cover.
+  std::int64_t lateness = 0;
+  for (std::size_t i = 1; i < n; ++i) lateness += t[i] - t[i - 1] - period_ns;
+  if (lateness > 0) s.missed = static_cast<std::size_t>((lateness + period_ns / 2) / period_ns);  // nearest
+  s.drift_ms = static_cast<double>(lateness) / 1e6;
   return s;
 }
 

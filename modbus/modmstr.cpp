@@ -139,8 +139,8 @@ void file_status(const MasterState& s, const ModbusTransaction& rec, std::uint32
 bool is_write(std::uint8_t fc) { return fc == 5 || fc == 6 || fc == 15 || fc == 16; }
 
 // Reads one reply and classifies it against the request (statuses of the
-// master); for an accepted read reply *values holds the elements it carries.
-std::uint32_t exchange(MasterState* s, std::int32_t chunk, bool bits) {
+// master).
+std::uint32_t exchange(MasterState* s) {
   ModbusMessage& q = s->request;
   ModbusMessage& r = s->reply;
   s->t.write(s->device, &q);
@@ -164,13 +164,17 @@ std::uint32_t exchange(MasterState* s, std::int32_t chunk, bool bits) {
     s->t.read(s->device, &discard);
     return kModOtherFunction;
   }
-  const std::uint8_t fc = q.frame[1];
-  if (fc <= 4) {
-    // The byte count must be the one asked for, and all of it must be there.
-    const std::uint32_t expected = bits ? static_cast<std::uint32_t>((chunk + 7) / 8) : 2u * chunk;
-    if (r.frame[2] != expected || r.length != 3 + expected) return kModTooShort;
-  }
+  // A read reply may answer more or fewer elements than asked for, but the
+  // bytes its count announces must all be there.
+  if (q.frame[1] <= 4 && r.frame[2] > r.length - 3) return kModTooShort;
   return kModReceived;
+}
+
+// The elements an accepted read reply answers: its byte count in bits or
+// registers, no more than the chunk asked for.
+std::int32_t answered(const ModbusMessage& r, std::int32_t chunk, bool bits) {
+  const std::int32_t bytes = r.frame[2];
+  return std::min(chunk, bits ? 8 * bytes : bytes / 2);
 }
 
 void put_head(ModbusMessage* q, std::uint8_t fc, std::int32_t address, std::int32_t field) {
@@ -220,14 +224,17 @@ std::uint32_t serve_record(MasterState* s, const ModbusTransaction& rec) {
       chunk = build_write(s, fc, address, index, remaining);
     }
     if (s->t.link == Link::udp) ModMstr_SetIp(&rec, &s->request);
-    status = exchange(s, chunk, bits);
+    status = exchange(s);
     if (status != kModReceived) break;
     if (read) {
       if (!s->skip_progress) advance_looper(*s);
+      // A short reply fills the start of its chunk; the table index keeps in
+      // step with the address, so each element stays at its own address.
+      const std::int32_t n = answered(s->reply, chunk, bits);
       if (bits)
-        storedig(s->port.br + index, chunk, s->reply.frame + 3, s->port.instance, index, s->force);
+        storedig(s->port.br + index, n, s->reply.frame + 3, s->port.instance, index, s->force);
       else
-        storereg(s->port.ar + index, chunk, s->reply.frame + 3, s->port.instance, index, s->force);
+        storereg(s->port.ar + index, n, s->reply.frame + 3, s->port.instance, index, s->force);
     }
     address += chunk;
     index += chunk;

@@ -3,11 +3,15 @@
 // New connections are polled without waiting: each one collects its first
 // frame as its bytes arrive, so a client that connects and stays silent (or
 // sends its header in pieces) holds up nobody; it is closed when its time is
-// up. One connection is handed over at a time, followed by a pause that gives
-// the receiving port time to take the request out of Tcp502Buf.
+// up. Every connection waiting in the backlog is taken at once: when all
+// places are held, the connection that has waited longest gives up its place,
+// so that silent connections, however many, never keep a master's request
+// unread. One connection is handed over at a time, followed by a pause that
+// gives the receiving port time to take the request out of Tcp502Buf.
 #include "modbus/scan_tcp.h"
 
 #include <cstring>
+#include <memory>
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
@@ -104,15 +108,29 @@ struct PendingSet {
   }
 };
 
-void accept_new(int listen_fd, PendingSet* set) {
+// A free place, or else the place of the connection that has waited longest,
+// which is closed.
+Pending& place_for_new(PendingSet* set) {
+  Pending* oldest = &set->conn[0];
   for (Pending& c : set->conn) {
-    if (c.fd >= 0) continue;
+    if (c.fd < 0) return c;
+    if (c.age_ms > oldest->age_ms) oldest = &c;
+  }
+  set->close(*oldest);
+  return *oldest;
+}
+
+// Takes the connections waiting in the backlog, at most one set's worth per
+// step, so that those taken now are polled before any of them gives way.
+void accept_new(int listen_fd, PendingSet* set) {
+  for (int taken = 0; taken < kScanPending; ++taken) {
     const int fd = platform::net_accept(listen_fd, nullptr);
     if (fd < 0) return;
     if (platform::net_set_nonblocking(fd) != 0 || platform::net_set_nodelay(fd) != 0) {
       platform::net_close(fd);
       continue;
     }
+    Pending& c = place_for_new(set);
     c.fd = fd;
     c.age_ms = 0;
     c.have = 0;
@@ -205,7 +223,10 @@ std::int32_t TCPModRoute(std::uint8_t unit) {
 }
 
 void scan_tcp(std::intptr_t) {
-  PendingSet pending;
+  // The connections' buffers are the listener's own, made once at its start;
+  // they go with it when it is deleted.
+  const std::unique_ptr<PendingSet> owned = std::make_unique<PendingSet>();
+  PendingSet& pending = *owned;
   for (;;) {
     while (ApplicationRunning != 1) ZTOS_SleepMillisec(kIdleMs);
     if (!open_listener()) {

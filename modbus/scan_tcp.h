@@ -27,9 +27,9 @@ extern std::int32_t TCPModPortC;
 // Time a new connection is given to deliver its first request.
 extern std::int32_t TCP_scan_timeout;
 
-// Connections waiting for their first request at one time; further ones wait
-// in the listening socket's backlog.
-inline constexpr int kScanPending = 16;
+// Connections waiting for their first request at one time; a further one
+// takes the place of the one that has waited longest.
+inline constexpr int kScanPending = 64;
 
 inline constexpr const char* kScanTcpProcessName = "scan_tcp";
 inline constexpr std::int32_t kScanTcpStack = 8192;

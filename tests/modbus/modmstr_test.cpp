@@ -286,11 +286,9 @@ TEST_F(MasterPort, BadRepliesFileTheirStatusThenTimeOutAfterTheRetry) {
       {"exception 20", [](const Bytes& q) { return Bytes{q[0], 0x83, 20}; }, {23}},
       {"exception 0", [](const Bytes& q) { return Bytes{q[0], 0x83, 0}; }, {23}},
       {"exception 2", [](const Bytes& q) { return Bytes{q[0], 0x83, 2}; }, {2}},
-      {"byte count above the count asked", [](const Bytes& q) { Bytes r = plain_device(q); r[2] += 2; r.push_back(0); r.push_back(0); return r; },
-       {10, 10, 23}},
       {"byte count above the bytes sent", [](const Bytes& q) { Bytes r = plain_device(q); r.pop_back(); return r; },
        {10, 10, 23}},
-      {"fewer registers than asked", [](const Bytes& q) { Bytes r = plain_device(q); r[2] -= 2; r.resize(r.size() - 2); return r; },
+      {"byte count above the bytes sent, short reply", [](const Bytes& q) { Bytes r = plain_device(q); r.resize(r.size() - 3); return r; },
        {10, 10, 23}},
       {"no answer", [](const Bytes&) { return Bytes{}; }, {23}},
   };
@@ -309,6 +307,77 @@ TEST_F(MasterPort, BadRepliesFileTheirStatusThenTimeOutAfterTheRetry) {
     EXPECT_EQ(stat[0], c.filed.back());
     EXPECT_EQ(std::count(ar, ar + 4, 0), 4) << "nothing filed from a rejected reply";
   }
+}
+
+// A reply whose byte count differs from the one asked for is an answer: the
+// master stores the elements it carries, up to the count asked, with status 0.
+TEST_F(MasterPort, RepliesOfAnotherCountStoreTheElementsTheyAnswer) {
+  struct Case {
+    const char* what;
+    std::uint8_t fc;
+    int extra_bytes;  // added to the byte count (and the data) of a full reply
+    std::vector<std::uint32_t> table;
+  };
+  const Case cases[] = {
+      {"two registers of four", 3, -4, {1, 2, 0, 0, 0}},
+      {"an odd byte count", 3, -3, {1, 2, 0, 0, 0}},
+      {"no register at all", 3, -8, {0, 0, 0, 0, 0}},
+      {"five registers for four", 3, +2, {1, 2, 3, 4, 0}},
+      {"one byte of bits for ten", 2, -1, {1, 0, 1, 0, 0}},
+      {"three bytes of bits for ten", 2, +1, {1, 0, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::fill(std::begin(br), std::end(br), 0u);
+    table.clear();
+    table.push_back(record(&slave, c.fc, 1, 0, c.fc == 3 ? 4 : 10, 0));
+    g_respond = [&c](const Bytes& q) {
+      Bytes r = plain_device(q);
+      if (q[1] == 2) r.assign({q[0], 2, 2, 0x05, 0x00});
+      r[2] = static_cast<std::uint8_t>(r[2] + c.extra_bytes);
+      r.resize(3 + r[2], 0);
+      return r;
+    };
+    start();
+    seconds(2.05);
+    ASSERT_FALSE(g_requests.empty());
+    const std::vector<std::uint32_t> statuses = filed();
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0u), static_cast<long>(statuses.size()));
+    EXPECT_EQ(stat[0], 0u);
+    std::vector<std::uint32_t> got;
+    for (std::size_t i = 0; i < c.table.size(); ++i) got.push_back(c.fc == 3 ? ar[i] : br[i]);
+    EXPECT_EQ(got, c.table);
+  }
+}
+
+// A short reply in a split transaction fills the start of its chunk; the next
+// request keeps its address and its place in the table.
+TEST_F(MasterPort, AShortReplyLeavesTheRestOfItsChunkAndTheNextRequestInPlace) {
+  modtest::kind = 'c';
+  table.push_back(record(&slave, 4, 1000, 10, 200, 0));
+  g_respond = [](const Bytes& q) {
+    Bytes r = plain_device(q);
+    if (ModGet16(&q[2]) == 1000) {
+      r[2] = 200;  // 100 of the 118 registers asked for
+      r.resize(3 + 200);
+    }
+    return r;
+  };
+  start();
+  seconds(2.05);
+  ASSERT_GE(g_requests.size(), 2u);
+  EXPECT_EQ(ModGet16(&g_requests[1][2]), 1118);
+  EXPECT_EQ(count_of(g_requests[1]), 82);
+  EXPECT_EQ(ar[10], 1000);
+  EXPECT_EQ(ar[109], 1099);
+  EXPECT_EQ(ar[110], 0) << "not answered";
+  EXPECT_EQ(ar[127], 0);
+  EXPECT_EQ(ar[128], 1118);
+  EXPECT_EQ(ar[209], 1199);
+  EXPECT_EQ(stat[0], 0u);
 }
 
 TEST_F(MasterPort, ASilentSlaveIsBackedOffFor20SecondsOfCycleTime) {

@@ -105,16 +105,27 @@ TEST(IntRealClock, FullApplicationRunsWithoutOverrun) {
   EXPECT_GT(ticks1, ticks0) << "the controller used no processor time while it ran";
 }
 
-// Ticks the clock did not produce: an interval of k periods between two noted
-// ticks stands for k - 1 of them; the drift is the host time over the series
-// less the time of the ticks noted.
+// Ticks the clock did not produce: the drift is the host time over the series
+// less the time of the ticks noted, and the ticks missed are the drift in
+// whole periods, however it is spread over the intervals.
 TEST(TickSummary, CountsTicksNotProducedAndDrift) {
   constexpr std::int64_t P = 5'000'000;
+  // n + 1 ticks, each interval of the given length.
+  auto even = [](std::size_t n, std::int64_t interval) {
+    std::vector<std::int64_t> t(n + 1);
+    for (std::size_t i = 1; i <= n; ++i) t[i] = t[i - 1] + interval;
+    return t;
+  };
   struct Case {
     std::vector<std::int64_t> t;
     std::size_t missed;
     double drift_ms;
   } cases[] = {
+      {even(10, P + 2 * P / 5), 4, 20.0},          // ten short pauses lose four ticks
+      {even(5, P + 3 * P / 5), 3, 15.0},           // five of 1.6 periods lose three
+      {even(200, P + P / 10), 20, 100.0},          // a slow drift of a tenth of a period
+      {even(4, P - P / 10), 0, -2.0},              // early ticks miss nothing
+      {{0, P + P / 2, 2 * P, 4 * P + P / 2}, 2, 7.5},  // late, early, then long: 1.5 periods in all
       {{}, 0, 0.0},
       {{0}, 0, 0.0},
       {{0, P, 2 * P, 3 * P}, 0, 0.0},
