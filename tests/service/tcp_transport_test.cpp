@@ -673,6 +673,67 @@ TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerOneAtATime) {
 
 namespace {
 
+// An account function that computes for 100 ms of its thread's processor time
+// and notes when each check began and ended.
+struct Spans {
+  std::mutex m;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> checks;
+};
+Spans* spans = nullptr;
+
+std::chrono::nanoseconds thread_cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+const char* computing_accounts(const char*, const char*, std::int32_t*) {
+  const auto began = std::chrono::steady_clock::now();
+  const std::chrono::nanoseconds cpu0 = thread_cpu();
+  while (thread_cpu() - cpu0 < std::chrono::milliseconds(100)) {
+  }
+  std::lock_guard<std::mutex> lk(spans->m);
+  spans->checks.emplace_back(began, std::chrono::steady_clock::now());
+  return "8";
+}
+
+class CheckPaceTest : public TransportTest {
+ protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    spans = new Spans;  // not freed: the checking thread may still hold it
+    TwForgetAccountFunction();
+    host::sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&computing_accounts));
+  }
+  void TearDown() override {
+    host::sym_unregister("ZTPMGetAccountLevel");
+    TwForgetAccountFunction();
+    TransportTest::TearDown();
+  }
+};
+
+}  // namespace
+
+// After a check the thread rests for as long as the check computed before it
+// takes the next: two sessions' checks asked together start at least 100 ms
+// apart after the first ends, however fast the host.
+TEST_F(CheckPaceTest, NextCheckWaitsAsLongAsTheLastComputed) {
+  Client a(port()), b(port());
+  for (Client* s : {&a, &b}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  for (Client* s : {&a, &b}) s->received();
+  a.send_bytes(login("a", "x"));
+  b.send_bytes(login("b", "x"));
+  run_ms(30);
+  EXPECT_EQ(await_bytes(a, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  EXPECT_EQ(await_bytes(b, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  std::lock_guard<std::mutex> lk(spans->m);
+  ASSERT_EQ(spans->checks.size(), 2u);
+  EXPECT_GE(spans->checks[1].first - spans->checks[0].second, std::chrono::milliseconds(95));
+}
+
+namespace {
+
 bool save_finished = false;
 int saves_started = 0;
 
