@@ -32,6 +32,10 @@
 //   bare_ticks, bare_late   the same for a bare host thread woken every 5 ms
 //   late_ratio        late_ticks / bare_late (bare_late 0 counts as 1)
 //   tick_p99_ms       the 99th percentile of the hook's lateness
+//   control_cpu_us    the emulated CPU thread's processor time per 5 ms
+//                     period: the control's computation, which the checks slow
+//                     through the caches and memory they share (-1 when the
+//                     hook ran on more than one thread)
 #include <benchmark/benchmark.h>
 #include <crypt.h>
 #include <dirent.h>
@@ -168,12 +172,45 @@ class BusyLoops {
 
 // ---- Ticks ------------------------------------------------------------------
 
+// Written by the hook alone, read once the kernel has stopped: each call's
+// time, and the processor time of the thread that made it (the emulated CPU's,
+// which runs the control's passes) when it was the first call's thread.
 std::vector<std::int64_t> g_ticks;
+std::vector<std::int64_t> g_cpu;
 std::size_t g_count = 0;
+pid_t g_hook_thread = 0;
+std::int64_t g_other_threads = 0;
+
+std::int64_t thread_cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
 
 int timed_hook(std::intptr_t arg) {
-  if (g_count < g_ticks.size()) g_ticks[g_count++] = now_ns();
+  if (g_count < g_ticks.size()) {
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    if (g_hook_thread == 0) g_hook_thread = self;
+    if (self != g_hook_thread) ++g_other_threads;
+    g_cpu[g_count] = self == g_hook_thread ? thread_cpu_ns() : -1;
+    g_ticks[g_count++] = now_ns();
+  }
   return RgSchedDoRun(arg);
+}
+
+// The CPU thread's processor time per 5 ms period over the ticks in [from, to]
+// (the control's computation, which a neighbour slows through the caches and
+// memory), in microseconds; -1 when the hook changed threads.
+double cpu_us_per_period(std::int64_t from, std::int64_t to) {
+  std::int64_t first = -1, last = -1, periods = 0;
+  for (std::size_t i = 0; i < g_count; ++i) {
+    if (g_ticks[i] < from || g_ticks[i] > to) continue;
+    if (g_cpu[i] < 0) return -1;
+    if (first < 0) first = g_cpu[i];
+    last = g_cpu[i];
+    ++periods;
+  }
+  return periods > 1 ? static_cast<double>(last - first) / 1e3 / static_cast<double>(periods - 1) : -1;
 }
 
 struct Lateness {
@@ -273,7 +310,10 @@ class Controller {
 
   bool start(double seconds, int accounts) {
     g_ticks.assign(static_cast<std::size_t>((seconds + 200.0) * 200.0), 0);
+    g_cpu.assign(g_ticks.size(), 0);
     g_count = 0;
+    g_hook_thread = 0;
+    g_other_threads = 0;
     if (!bench_app::start(bench_app::Sheets::all, host::ClockMode::real, timed_hook)) return fail("link failed");
     char pattern[] = "/tmp/login_load.XXXXXX";
     if (!mkdtemp(pattern)) return fail("no temporary folder");
@@ -570,6 +610,7 @@ void BM_FailedLoginFlood(benchmark::State& state) {
     state.counters["late_ratio"] =
         static_cast<double>(k.late) / static_cast<double>(std::max<std::int64_t>(b.late, 1));
     state.counters["overruns"] = SlipSent != 0 ? 1 : 0;
+    state.counters["control_cpu_us"] = cpu_us_per_period(from, to);
   }
 }
 BENCHMARK(BM_FailedLoginFlood)

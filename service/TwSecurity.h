@@ -56,7 +56,8 @@ void TwDeferReplies(int slot);
 bool TwReplyDeferred();
 // The session has deferred work whose reply has not been sent.
 bool TwReplyPending(int slot);
-// The deferred work of the session has ended: its reply can be put.
+// The deferred work of the session has ended, or its account check has passed
+// the time-out: its reply can be put.
 bool TwDeferredReplyReady(int slot);
 // Appends the reply of the session's ended work (a login's level becomes the
 // served session's level) and ends its pending state; nothing before it ended.
