@@ -18,6 +18,7 @@
 // with `pending` 1 a login is sent and left pending (0: none, the same stop
 // without it), then the program is stopped with SIGTERM.
 //   stop_ms           SIGTERM to the program's exit
+//   stopped_line_ms   SIGTERM to the loader's "stopped" line
 //   start_s           start to "stop permissive 1" (informative)
 // BM_FailedLoginFlood/accounts: seven sessions each pipeline failed logins
 // (2,000 or more kept queued) for the window (TC_BENCH_LOAD_SECONDS, default
@@ -443,15 +444,22 @@ class Program {
     }
     return true;
   }
-  // SIGTERM, then the time to the exit in ms (-1 when it did not end in 120 s).
-  double stop() {
+  // SIGTERM, then the time to the exit in ms (-1 when it did not end in 120 s);
+  // *stopped_ms: the time to the loader's "stopped" line.
+  double stop(double* stopped_ms) {
     const std::int64_t t0 = now_ns();
+    const std::size_t from = out_.size();
     kill(pid_, SIGTERM);
     char buf[4096];
     for (;;) {
       pollfd p{fd_, POLLIN, 0};
       if (ms_since(t0) > 120000) break;
-      if (poll(&p, 1, 1000) > 0 && read(fd_, buf, sizeof buf) <= 0) break;
+      if (poll(&p, 1, 1000) > 0) {
+        const ssize_t r = read(fd_, buf, sizeof buf);
+        if (r <= 0) break;
+        out_.append(buf, static_cast<std::size_t>(r));
+        if (*stopped_ms < 0 && out_.find("loader: stopped", from) != std::string::npos) *stopped_ms = ms_since(t0);
+      }
     }
     int status = 0;
     while (ms_since(t0) < 120000) {
@@ -490,7 +498,7 @@ void BM_ControllerStopUnderLoad(benchmark::State& state) {
     write_accounts(dir + "/accounts", 3);
     const std::vector<int> cpus = two_cpus();
     pin_process(cpus);  // the program inherits it
-    double stop_ms = -1, start_s = -1;
+    double stop_ms = -1, start_s = -1, stopped_ms = -1;
     {
       Program p;
       const std::int64_t t0 = now_ns();
@@ -506,7 +514,7 @@ void BM_ControllerStopUnderLoad(benchmark::State& state) {
         if (s.open(kProgramPortOffset, 120)) {
           if (pending_login) s.send_bytes(kLogin);
           std::this_thread::sleep_for(std::chrono::milliseconds(300));
-          stop_ms = p.stop();
+          stop_ms = p.stop(&stopped_ms);
         } else {
           state.SkipWithError("cannot open a session");
         }
@@ -516,6 +524,7 @@ void BM_ControllerStopUnderLoad(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     state.counters["stop_ms"] = stop_ms;
     state.counters["start_s"] = start_s;
+    state.counters["stopped_line_ms"] = stopped_ms;
   }
 }
 BENCHMARK(BM_ControllerStopUnderLoad)->ArgName("pending")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
