@@ -3,6 +3,7 @@
 #include <crypt.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,9 +138,11 @@ void accounts_clear() {
   accounts.clear();
 }
 
-void accounts_thread_idle_class() {
+void accounts_thread_low_priority() {
   sched_param none{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+  pthread_setschedparam(pthread_self(), SCHED_OTHER, &none);
+  // The niceness of one thread: Linux keeps it per thread, named by its id.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
 }  // namespace host

@@ -30,9 +30,12 @@ namespace host {
 bool accounts_load(const std::string& path, std::string* error);
 // No accounts, and no account function offered.
 void accounts_clear();
-// Puts the calling host thread in the host's idle scheduling class, where it
-// runs only on processor time no other thread wants: for the threads that run
-// the account function's slow key derivations beside the emulated CPU.
-void accounts_thread_idle_class();
+// Gives the calling host thread the lowest normal priority (the normal
+// class at niceness 19): for the threads that run the account function's slow
+// key derivations beside the emulated CPU. Every thread of normal priority
+// goes before it, yet it keeps a small share of a processor that busy host
+// work fills, so a check always progresses (the idle class would leave it
+// waiting for as long as the host stays busy).
+void accounts_thread_low_priority();
 
 }  // namespace host

@@ -1,6 +1,9 @@
 #include "service/TwSecurity.h"
 
+#include <time.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -19,27 +22,39 @@ namespace {
 ZTPMGetAccountLevelFn account_level = nullptr;
 
 constexpr std::size_t kTextBytes = 128;
-// Password checks in flight in all, whatever the number of sessions asking.
-constexpr int kCheckThreads = 2;
+using CheckClock = std::chrono::steady_clock;
 
-// ---- The checking threads --------------------------------------------------
+// ---- The checking thread ----------------------------------------------------
 //
 // A password check derives a key for every account, by design slow and heavy
-// on memory. The checks run on a few host threads of the host's idle
-// scheduling class: they take only processor time that nothing else wants, so
-// the emulated CPU, the other tasks and the host's own work are never delayed
-// by them, however many sessions ask. Each session that defers (the TCP
-// sessions and the first serial port) has one mailbox and at most one check in
-// it; the threads take the waiting check of the session that has asked the
-// fewest checks so far (first come, first served among equals), so that a
-// session pipelining logins waits behind every newcomer.
+// on memory: a derivation running beside the control slows the control's own
+// computation through the caches and memory they share, even on another
+// processor. So one check runs at a time, whatever the number of sessions
+// asking, and after each check the thread rests for as long as the check
+// computed (its processor time, not the time a busy host kept it waiting): the
+// checks fill at most half of one processor's time. The thread runs at the
+// lowest normal priority: the emulated CPU and the host's other work go first,
+// yet a check progresses when the host is busy (a login stays possible during a
+// compile or a backup). A check that takes too long is given up by the service
+// task (TwAccountCheckTimeoutMs).
 //
-// A mailbox passes between the service task and one thread by its state: the
-// service task fills an idle or answered mailbox and queues it; a thread takes
-// a queued one (running), wipes the password it copied and answers it. The
-// service task takes back a queued check it no longer wants, but never touches
-// a running one: it waits for the answer and discards it. Neither side ever
-// waits for the other.
+// Each session that defers (the TCP sessions and the first serial port) has
+// one mailbox and at most one check in it; the thread takes the waiting check
+// of the session that has asked the fewest checks so far (first come, first
+// served among equals), so that a session pipelining logins waits behind every
+// newcomer.
+//
+// A mailbox passes between the service task and the thread by its state: the
+// service task fills an idle or answered mailbox and queues it; the thread
+// takes a queued one (running), wipes the password it copied and answers it.
+// The service task takes back a queued check it no longer wants, but never
+// touches a running one: it leaves it to end and discards the answer. Neither
+// side ever waits for the other.
+
+// Checks in flight at once.
+constexpr int kCheckThreads = 1;
+// The thread's rest after a check, in checks' times.
+constexpr int kRestPerCheck = 1;
 
 enum : int { kIdle, kQueued, kRunning, kAnswered };
 
@@ -85,8 +100,15 @@ Mailbox* take_next() {
   }
 }
 
+// The processor time the calling thread has used.
+std::chrono::nanoseconds thread_cpu_time() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 void check_thread() {
-  host::accounts_thread_idle_class();
+  host::accounts_thread_low_priority();
   for (;;) {
     threads.queued.acquire();
     Mailbox* m = take_next();
@@ -97,11 +119,13 @@ void check_thread() {
     std::memcpy(p, m->password, sizeof p);
     explicit_bzero(m->password, sizeof m->password);
     std::int32_t w = 0;
+    const std::chrono::nanoseconds t0 = thread_cpu_time();
     const char* result = m->fn(u, p, &w);
     explicit_bzero(p, sizeof p);
     m->code = result ? result[0] : 0;
     m->word = w;
     m->state.store(kAnswered, std::memory_order_release);
+    std::this_thread::sleep_for((thread_cpu_time() - t0) * kRestPerCheck);
   }
 }
 
@@ -118,6 +142,7 @@ struct Pending {
   char user[kTextBytes] = {};
   char password[kTextBytes] = {};
   std::uint32_t checks = 0;  // checks this session asked for
+  CheckClock::time_point asked_at{};  // when the pending check was asked
   std::uint32_t save_ticket = 0;
 };
 Pending pending[TW_REPLY_SLOTS];
@@ -126,6 +151,25 @@ int defer_slot = -1;
 bool deferred = false;
 
 bool valid_slot(int slot) { return slot >= 0 && slot < TW_REPLY_SLOTS; }
+
+// A check still unanswered after the time-out is given up.
+bool timed_out(const Pending& p) {
+  return CheckClock::now() - p.asked_at >= std::chrono::milliseconds(TwAccountCheckTimeoutMs);
+}
+
+// Lets go of the session's check: a staged one is wiped, a queued one taken
+// back; a running one is left to end, and its result is discarded.
+void release_check(int slot) {
+  Pending& p = pending[slot];
+  if (p.staged) {
+    explicit_bzero(p.password, sizeof p.password);
+    p.staged = false;
+  }
+  Mailbox& m = threads.box[slot];
+  int state = kQueued;
+  if (m.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel))
+    explicit_bzero(m.password, sizeof m.password);
+}
 
 // Copies at most kTextBytes - 1 characters and the terminator.
 void copy_text(char* to, const char* from) {
@@ -164,6 +208,7 @@ void start_check(int slot, ZTPMGetAccountLevelFn fn, const char* user, const cha
   copy_text(p.user, user);
   copy_text(p.password, password);
   p.staged = true;
+  p.asked_at = CheckClock::now();
   ++p.checks;
   try_queue(slot);
   deferred = true;
@@ -202,6 +247,7 @@ std::uint8_t check_account(const char* user, const char* password, std::uint8_t*
 }  // namespace
 
 std::uint32_t TwAccountQueries = 0;
+std::uint32_t TwAccountCheckTimeoutMs = 30000;
 
 void TwForgetAccountFunction() { account_level = nullptr; }
 
@@ -222,11 +268,9 @@ bool TwDeferredReplyReady(int slot) {
   if (!TwReplyPending(slot)) return false;
   Pending& p = pending[slot];
   if (p.kind == Deferred::save) return !tw_port.save_done || tw_port.save_done(p.save_ticket);
-  if (p.staged) {
-    try_queue(slot);
-    return false;
-  }
-  return threads.box[slot].state.load(std::memory_order_acquire) == kAnswered;
+  if (p.staged) try_queue(slot);
+  if (!p.staged && threads.box[slot].state.load(std::memory_order_acquire) == kAnswered) return true;
+  return timed_out(p);
 }
 
 void TwPutDeferredReply(int slot) {
@@ -240,8 +284,13 @@ void TwPutDeferredReply(int slot) {
   }
   Mailbox& m = threads.box[slot];
   std::uint8_t level = 0;
-  const std::uint8_t status = status_of(m.code, m.word, &level);
-  m.state.store(kIdle, std::memory_order_relaxed);
+  std::uint8_t status = 1;  // timed out: a failed login, the level unchanged
+  if (!p.staged && m.state.load(std::memory_order_acquire) == kAnswered) {
+    status = status_of(m.code, m.word, &level);
+    m.state.store(kIdle, std::memory_order_relaxed);
+  } else {
+    release_check(slot);
+  }
   if (status == 0 && kind == Deferred::login) TwSetSessionAccessLevel(level);
   TwInsertUint8(status);
   if (status == 0) TwInsertUint8(level);
@@ -252,14 +301,7 @@ void TwDropDeferredReply(int slot) {
   Pending& p = pending[slot];
   p.kind = Deferred::none;
   p.checks = 0;
-  if (p.staged) {
-    explicit_bzero(p.password, sizeof p.password);
-    p.staged = false;
-  }
-  Mailbox& m = threads.box[slot];
-  int state = kQueued;
-  if (m.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel))
-    explicit_bzero(m.password, sizeof m.password);
+  release_check(slot);
 }
 
 void TwDropDeferredReplies() {

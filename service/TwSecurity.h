@@ -15,6 +15,10 @@ std::uint8_t GetSessionSecurityLevel();
 std::uint8_t QueryAccountSecurityLevel(const char* user, const char* password, std::uint8_t* level);
 // Account queries made so far (each costs a key derivation).
 extern std::uint32_t TwAccountQueries;
+// A session's account check not answered within this time (ms, from the
+// request) answers 1, a failed login, and the session is served again; the
+// check's result, when it comes, is discarded.
+extern std::uint32_t TwAccountCheckTimeoutMs;
 // The same query; on 0 the session takes the account's level.
 std::uint8_t AccountSecurityLogin(const char* user, const char* password, std::uint8_t* level);
 // Saves the tunables: 254 without the level or the change right, else 0.
@@ -29,10 +33,10 @@ void TwForgetAccountFunction();
 // Replies that complete at a later poll: an account check and a save.
 //
 // The key derivation behind an account check takes a long time by design; a
-// session's check is handed to the checking threads (a few host threads that
-// run only on processor time nothing else wants, and get copies of the texts
-// and touch no application memory), so that neither the emulated CPU nor the
-// other sessions wait for it. A session's save is handed to the storage side
+// session's check is handed to the checking thread (a host thread at the
+// lowest normal priority, which gets copies of the texts and touches no
+// application memory), so that neither the emulated CPU nor the other
+// sessions wait for it. A session's save is handed to the storage side
 // (tw_port.start_save). The session's own serving pauses until the result is
 // there; the result is taken, and a login's level set, in the service task.
 //
@@ -52,7 +56,8 @@ void TwDeferReplies(int slot);
 bool TwReplyDeferred();
 // The session has deferred work whose reply has not been sent.
 bool TwReplyPending(int slot);
-// The deferred work of the session has ended: its reply can be put.
+// The deferred work of the session has ended, or its account check has passed
+// the time-out: its reply can be put.
 bool TwDeferredReplyReady(int slot);
 // Appends the reply of the session's ended work (a login's level becomes the
 // served session's level) and ends its pending state; nothing before it ended.

@@ -123,7 +123,7 @@ TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
   // An account whose key takes about a second to derive: the 39 queued logins
   // would take far longer to serve than the stop itself takes, however busy
-  // the machine (a busy host slows the derivations at the idle class more).
+  // the machine (a busy host slows the derivations at their low priority more).
   const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 10 secret");
   ASSERT_EQ(made.status, 0);
   const std::string accounts = root_.dir + "/accounts";
@@ -139,8 +139,8 @@ TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
   const auto sent = std::chrono::steady_clock::now();
   ASSERT_TRUE(s->send_bytes(queued));
   // The stop comes once the first login is answered, or after 10 s: the
-  // checks run at the host's idle priority, which a host busy with other work
-  // may not serve in that time (logins themselves are checked elsewhere).
+  // checks run at the lowest normal priority, which a host busy with other
+  // work serves slowly (logins themselves are checked elsewhere).
   const bool first = s->read_bytes(4, 10000).size() == 4u;
   const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
   int status = -1;

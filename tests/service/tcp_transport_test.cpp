@@ -10,6 +10,7 @@
 #include <netinet/tcp.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -85,9 +86,9 @@ void run_ms(int ms) {
   host::advance_ticks(static_cast<std::uint64_t>(ms / 5));
 }
 
-// The longest real-time wait for a reply: the checking threads run at the
-// host's idle class, which a machine busy with other work serves last, and a
-// sanitizer build serves long pipelines slowly (every wait ends as soon as
+// The longest real-time wait for a reply: the checking thread runs at the
+// lowest normal priority, which a machine busy with other work serves last, and
+// a sanitizer build serves long pipelines slowly (every wait ends as soon as
 // what it waits for happens).
 constexpr auto kCheckWait = std::chrono::seconds(60);
 
@@ -550,6 +551,46 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
   EXPECT_EQ(level(0), 0);
 }
 
+// A check still unanswered after the time-out answers as a failed login (1,
+// the level unchanged) and the session's queued requests are served; the
+// session's next login waits for the given-up check to end, whose result is
+// discarded, and is then checked in its turn.
+TEST_F(LoginTest, CheckPastItsTimeOutAnswersAFailedLogin) {
+  struct Restore {
+    std::uint32_t ms = TwAccountCheckTimeoutMs;
+    ~Restore() { TwAccountCheckTimeoutMs = ms; }
+  } restore;
+  Client a(port());
+  a.send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  a.received();
+
+  TwAccountCheckTimeoutMs = 200;
+  Bytes requests = login("eng", "turbine");
+  const Bytes ping{0x01, 0x00, 0x01, 0x00};
+  requests.insert(requests.end(), ping.begin(), ping.end());
+  a.send_bytes(requests);
+  run_ms(30);
+  EXPECT_TRUE(a.received().empty()) << "nothing before the time-out";
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(await_bytes(a, 8), (Bytes{0x01, 0x00, 0x01, 0x01, 0x01, 0x00, 0x01, 0x00}))
+      << "a failed login, then the ping queued behind it";
+  EXPECT_EQ(level(0), 0);
+  EXPECT_FALSE(TwReplyPending(0));
+
+  TwAccountCheckTimeoutMs = 60000;
+  a.send_bytes(login("eng", "turbine"));
+  run_ms(30);
+  EXPECT_TRUE(TwReplyPending(0));
+  finish_one_derivation();  // the given-up check ends: its "0" is not this login's
+  run_ms(30);
+  EXPECT_TRUE(a.received().empty());
+  EXPECT_EQ(level(0), 0);
+  finish_one_derivation();
+  EXPECT_EQ(await_bytes(a, 5), (Bytes{0x01, 0x00, 0x02, 0x00, 0x0F}));
+  EXPECT_EQ(level(0), 15);
+}
+
 namespace {
 
 // An account function that records who is checked, in what order, how many
@@ -560,7 +601,7 @@ struct CheckLog {
   std::vector<std::string> started;
   std::map<std::string, int> allowed, done;
   int in_flight = 0, most_in_flight = 0;
-  bool all_idle_class = true;
+  bool all_low_priority = true;
 };
 CheckLog* check_log = nullptr;
 
@@ -572,7 +613,8 @@ const char* logged_accounts(const char* user, const char* password, std::int32_t
     std::lock_guard<std::mutex> lk(l.m);
     l.started.push_back(u);
     l.most_in_flight = std::max(l.most_in_flight, ++l.in_flight);
-    if (sched_getscheduler(0) != SCHED_IDLE) l.all_idle_class = false;
+    if (sched_getscheduler(0) != SCHED_OTHER || getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())) != 19)
+      l.all_low_priority = false;
   }
   const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
   for (;;) {
@@ -656,42 +698,103 @@ Bytes logins(const std::string& user, int n) {
 
 }  // namespace
 
-// Three sessions pipelining logins keep both checking threads busy and one
-// check waiting; a newcomer's login is checked before the next login of a
-// session that has had one checked, though that one was asked first. Every
-// check runs at the host's idle class, at most two at once.
-TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerAndTwoRunAtMost) {
+// Sessions pipelining logins are checked one check at a time; a newcomer's
+// login is checked before the next login of a session that has had one
+// checked, though that one was asked first. Every check runs at the lowest
+// normal priority.
+TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerOneAtATime) {
   Client a(port()), b(port()), c(port()), d(port());
   for (Client* s : {&a, &b, &c, &d}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
   run_ms(30);
   for (Client* s : {&a, &b, &c, &d}) s->received();
 
   a.send_bytes(logins("a", 3));
+  run_ms(30);
+  started(1);
   b.send_bytes(logins("b", 3));
   run_ms(30);
-  started(2);
   d.send_bytes(logins("d", 3));
-  run_ms(30);  // d's first check waits for a thread
+  run_ms(30);  // b's and d's first checks wait, in that order
   finish("a");
-  started(3);  // d's first check took the free thread
+  started(2);  // b's first check took the thread
   EXPECT_EQ(await_bytes(a, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
   run_ms(30);  // a's second check is asked and waits
   c.send_bytes(logins("c", 1));
   run_ms(30);  // c's first check waits too, asked after a's second
   finish("b");
+  started(3);
+  finish("d");
   started(4);
   {
     std::lock_guard<std::mutex> lk(check_log->m);
-    // a's and b's first checks start on the two threads at once, in either order.
-    std::vector<std::string> order = check_log->started;
-    if (order.size() >= 2) std::sort(order.begin(), order.begin() + 2);
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "d", "c"}));
+    EXPECT_EQ(check_log->started, (std::vector<std::string>{"a", "b", "d", "c"}));
   }
   finish("c");
   EXPECT_EQ(await_bytes(c, 4), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the newcomer answered";
   std::lock_guard<std::mutex> lk(check_log->m);
-  EXPECT_LE(check_log->most_in_flight, 2);
-  EXPECT_TRUE(check_log->all_idle_class);
+  EXPECT_EQ(check_log->most_in_flight, 1);
+  EXPECT_TRUE(check_log->all_low_priority);
+}
+
+namespace {
+
+// An account function that computes for 100 ms of its thread's processor time
+// and notes when each check began and ended.
+struct Spans {
+  std::mutex m;
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> checks;
+};
+Spans* spans = nullptr;
+
+std::chrono::nanoseconds thread_cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+const char* computing_accounts(const char*, const char*, std::int32_t*) {
+  const auto began = std::chrono::steady_clock::now();
+  const std::chrono::nanoseconds cpu0 = thread_cpu();
+  while (thread_cpu() - cpu0 < std::chrono::milliseconds(100)) {
+  }
+  std::lock_guard<std::mutex> lk(spans->m);
+  spans->checks.emplace_back(began, std::chrono::steady_clock::now());
+  return "8";
+}
+
+class CheckPaceTest : public TransportTest {
+ protected:
+  void SetUp() override {
+    TransportTest::SetUp();
+    spans = new Spans;  // not freed: the checking thread may still hold it
+    TwForgetAccountFunction();
+    host::sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&computing_accounts));
+  }
+  void TearDown() override {
+    host::sym_unregister("ZTPMGetAccountLevel");
+    TwForgetAccountFunction();
+    TransportTest::TearDown();
+  }
+};
+
+}  // namespace
+
+// After a check the thread rests for as long as the check computed before it
+// takes the next: two sessions' checks asked together start at least 100 ms
+// apart after the first ends, however fast the host.
+TEST_F(CheckPaceTest, NextCheckWaitsAsLongAsTheLastComputed) {
+  Client a(port()), b(port());
+  for (Client* s : {&a, &b}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
+  run_ms(30);
+  for (Client* s : {&a, &b}) s->received();
+  a.send_bytes(login("a", "x"));
+  b.send_bytes(login("b", "x"));
+  run_ms(30);
+  EXPECT_EQ(await_bytes(a, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  EXPECT_EQ(await_bytes(b, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  std::lock_guard<std::mutex> lk(spans->m);
+  ASSERT_EQ(spans->checks.size(), 2u);
+  EXPECT_GE(spans->checks[1].first - spans->checks[0].second, std::chrono::milliseconds(95));
 }
 
 namespace {
