@@ -137,6 +137,18 @@ class SlaveOnDevice : public ::testing::Test {
   std::array<std::int32_t, 3> counters() {
     return locked([this] { return std::array<std::int32_t, 3>{errors, messages, last_error}; });
   }
+  // The counters once they show `expected`, or as they stand after 10 s: a
+  // frame that is not answered is counted when the port has read it, which a
+  // loaded machine can delay well beyond the short wait for the absent answer.
+  std::array<std::int32_t, 3> counters_when(const std::array<std::int32_t, 3>& expected) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    std::array<std::int32_t, 3> now = counters();
+    while (now != expected && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(5ms);
+      now = counters();
+    }
+    return now;
+  }
 };
 
 }  // namespace modpeer

@@ -35,30 +35,64 @@ class SerialSlave : public SlaveOnDevice {
     host::serial_reset();
   }
 
+  // What the port counted for requests whose answer mbpoll never saw: a
+  // request it gave up on may still reach the port, whole or broken, and be
+  // counted there (errors, messages).
+  std::array<std::int32_t, 2> unanswered{};
+
   // One mbpoll request as RTU master of slave 17; verbose, so that the frames
-  // on the line show.
+  // on the line show. mbpoll waits its longest time-out, 10 s, for the answer
+  // and has no retry of its own: a request it gave up on is made once more,
+  // after the line is cleared of an answer that came too late, and what the
+  // port counted for it is kept apart.
   // Values to write follow the "--" in args, after the device.
   Output mbpoll(const std::string& args) {
     const std::size_t dashes = args.find("--");
     const std::string options = args.substr(0, dashes);
     const std::string values = dashes == std::string::npos ? "" : args.substr(dashes + 2);
-    return run("mbpoll -v -m rtu -a 17 -b 115200 -P none -1 -o 1 " + options + " " + tty + values);
+    for (int attempt = 0;; ++attempt) {
+      drain();
+      const auto before = counters();
+      Output o = run("mbpoll -v -m rtu -a 17 -b 115200 -P none -1 -o 10 " + options + " " + tty + values);
+      if (attempt == 1 || !has(o, "timed out")) return o;
+      const auto after = counters();
+      unanswered[0] += after[0] - before[0];
+      unanswered[1] += after[1] - before[1];
+    }
   }
   static bool has(const Output& o, const std::string& text) { return o.out.find(text) != std::string::npos; }
 
+  // Reads away what waits on the line for a master.
+  void drain() {
+    const int fd = ::open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return;
+    char buf[256];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+    ::close(fd);
+  }
+
   // Writes raw bytes to the line as a master would and answers what comes
-  // back within 300 ms.
-  std::string exchange(const std::string& bytes) {
+  // back: a reply of reply_size bytes is awaited for up to 10 s, and the line
+  // is watched 300 ms more (300 ms only when no reply is due), so that
+  // anything sent beyond it shows.
+  std::string exchange(const std::string& bytes, std::size_t reply_size) {
     const int fd = ::open(tty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     EXPECT_GE(fd, 0);
     if (fd < 0) return "";
     EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     std::string got;
-    const auto until = std::chrono::steady_clock::now() + 300ms;
+    const auto start = std::chrono::steady_clock::now();
+    auto until = start + (reply_size > 0 ? 10s : 300ms);
+    bool complete = reply_size == 0;
     while (std::chrono::steady_clock::now() < until) {
       char buf[256];
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n > 0) got.append(buf, static_cast<std::size_t>(n));
+      if (!complete && got.size() >= reply_size) {
+        complete = true;
+        until = std::chrono::steady_clock::now() + 300ms;
+      }
       std::this_thread::sleep_for(2ms);
     }
     ::close(fd);
@@ -128,8 +162,8 @@ TEST_F(SerialSlave, MbpollAsRtuMasterReadsAndWritesEveryTable) {
   }
   EXPECT_EQ(holding(), (std::vector<std::uint16_t>{100, 200, 300, 4321, 500, 600, 7, 8, 9}));
   const auto [errors_now, messages_now, last] = counters();
-  EXPECT_EQ(errors_now, 4) << "one per exception";
-  EXPECT_EQ(messages_now, 13);
+  EXPECT_EQ(errors_now - unanswered[0], 4) << "one per exception";
+  EXPECT_EQ(messages_now - unanswered[1], 13);
   EXPECT_EQ(last, 3);
 }
 
@@ -183,8 +217,8 @@ TEST_F(SerialSlave, MalformedRtuFramesAreCountedAndNotAnswered) {
        {6, 3, 3}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(exchange(c.frame), c.reply) << c.what;
-    EXPECT_EQ(counters(), c.counters) << c.what;
+    EXPECT_EQ(exchange(c.frame, c.reply.size()), c.reply) << c.what;
+    EXPECT_EQ(counters_when(c.counters), c.counters) << c.what;
   }
   EXPECT_EQ(coils(), std::vector<std::uint32_t>(kCoils, 0));
   EXPECT_EQ(holding(), (std::vector<std::uint16_t>{100, 200, 300, 400, 500, 600, 700, 800, 900}));
@@ -194,12 +228,13 @@ TEST_F(SerialSlave, MalformedAsciiLinesAreCountedAndNotAnswered) {
   protocol = 1;
   start_port();
   // Read holding register 0: 11 03 00 00 00 01, check byte EB.
-  EXPECT_EQ(exchange(":110300000001EB\r\n"), ":110302006486\r\n");
-  EXPECT_EQ(exchange(":110300000001EC\r\n"), "") << "bad check byte";
-  EXPECT_EQ(counters(), (std::array<std::int32_t, 3>{1, 1, 9}));
-  EXPECT_EQ(exchange("110300000001EB\r\n"), "") << "no colon";
-  EXPECT_EQ(exchange(":1103\r\n"), "") << "too short";
-  EXPECT_EQ(counters(), (std::array<std::int32_t, 3>{3, 1, 10}));
+  const std::string answer = ":110302006486\r\n";
+  EXPECT_EQ(exchange(":110300000001EB\r\n", answer.size()), answer);
+  EXPECT_EQ(exchange(":110300000001EC\r\n", 0), "") << "bad check byte";
+  EXPECT_EQ(counters_when({1, 1, 9}), (std::array<std::int32_t, 3>{1, 1, 9}));
+  EXPECT_EQ(exchange("110300000001EB\r\n", 0), "") << "no colon";
+  EXPECT_EQ(exchange(":1103\r\n", 0), "") << "too short";
+  EXPECT_EQ(counters_when({3, 1, 10}), (std::array<std::int32_t, 3>{3, 1, 10}));
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ TEST(Can4Controller, NetworkBListsOverTheServiceProtocol) {
   };
   // The vibration supervision's defaults: one good channel of one.
   long good = -1;
-  for (int k = 0; k < 30 && good != 1; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       good != 1 && std::chrono::steady_clock::now() < until;) {
     good = read("KORV_VIB.NUM_GOOD.I_SUBTRACT");
     if (good != 1) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -116,7 +117,8 @@ TEST(Can4Controller, NetworkBListsOverTheServiceProtocol) {
   set("CNFG_CAN2.USE_KO.IN");
   set("KORV_ALMS.SUMMARY.IN_90");
   bool listed = false;
-  for (int k = 0; k < 50 && !listed; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !listed && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq2_lists.py " + port + " 3", &out), 0) << out;
     listed = out.find("item 90 ") != std::string::npos;
@@ -132,7 +134,8 @@ TEST(Can4Controller, NetworkBListsOverTheServiceProtocol) {
     return std::string();
   };
   std::string log;
-  for (int k = 0; k < 50 && log.find("SPARE_90") == std::string::npos; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       log.find("SPARE_90") == std::string::npos && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     log = read_file(log_path());
   }

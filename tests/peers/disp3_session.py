@@ -60,7 +60,8 @@ def read_int(s, h):
 
 
 def wait_value(s, h, want, what):
-    deadline = time.time() + 5
+    """Reads `h` until it shows `want`, for up to 30 s (a loaded machine)."""
+    deadline = time.time() + 30
     while True:
         got = read_int(s, h)
         if got == want:

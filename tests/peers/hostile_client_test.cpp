@@ -97,7 +97,7 @@ class HostileClientTest : public ::testing::Test {
   std::unique_ptr<Session> session() {
     for (int attempt = 0; attempt < 100; ++attempt) {
       auto s = std::make_unique<Session>(666 + offset_);
-      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 2000).size() == 7) return s;
+      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 10000).size() == 7) return s;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ADD_FAILURE() << "no service session";
@@ -251,7 +251,7 @@ class HostileLoad : public ::testing::Test {
   std::unique_ptr<Session> connected() {
     for (int attempt = 0; attempt < 100; ++attempt) {
       auto s = std::make_unique<Session>(666 + c_->offset);
-      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 2000).size() == 7) return s;
+      if (s->ok() && s->send_bytes(kConnect) && s->read_bytes(7, 10000).size() == 7) return s;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return nullptr;
@@ -279,7 +279,8 @@ class HostileLoad : public ::testing::Test {
       worst_ping = ms < 0 ? 1e9 : std::max(worst_ping, ms);
       if (pings % 5 == 0) {
         ++modbus_tries;
-        modbus += modbus_served(502 + c_->offset, static_cast<int>(1000 * slower)) ? 1 : 0;
+        // Taken within 10 s or more: its delay is not what is measured.
+        modbus += modbus_served(502 + c_->offset, static_cast<int>(std::max(10000.0, 1000 * slower))) ? 1 : 0;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

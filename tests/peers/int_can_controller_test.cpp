@@ -18,7 +18,8 @@ TEST(IntCanController, SettingsServedWithTheirShippedValues) {
   ASSERT_NO_FATAL_FAILURE(test_support::shared_controller(&s));
   // The lists copy during the power-up pulse; the 160 ms group needs a pass.
   long id2 = -1;
-  for (int k = 0; k < 30 && id2 != 2; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       id2 != 2 && std::chrono::steady_clock::now() < until;) {
     std::map<std::string, long> v;
     ASSERT_NO_FATAL_FAILURE(s->read_integers({"CNFG_CAN1.QKT2_NOD_ID.I_NAME"}, &v));
     id2 = v.at("CNFG_CAN1.QKT2_NOD_ID.I_NAME");

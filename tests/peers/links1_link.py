@@ -104,6 +104,7 @@ class Libmodbus:
         for f in ("modbus_connect", "modbus_close", "modbus_free"):
             getattr(self.lib, f).argtypes = [ctypes.c_void_p]
         self.lib.modbus_set_slave.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.lib.modbus_set_response_timeout.argtypes = [ctypes.c_void_p, ctypes.c_uint32, ctypes.c_uint32]
         self.lib.modbus_read_bits.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
                                               ctypes.POINTER(ctypes.c_uint8)]
         for f in ("modbus_read_registers", "modbus_read_input_registers"):
@@ -114,8 +115,8 @@ class Libmodbus:
     def call(self, fn, address, count, kind):
         # The port takes one connection at a time: the one a master before
         # closed may still be held for a moment, longer on a loaded machine
-        # (each try waits half a second for its reply).
-        end = time.time() + 20
+        # (each try waits 10 s for its reply).
+        end = time.time() + 60
         while True:
             result = self.call_once(fn, address, count, kind)
             if not result.startswith("failed") or time.time() > end:
@@ -125,6 +126,7 @@ class Libmodbus:
     def call_once(self, fn, address, count, kind):
         ctx = self.lib.modbus_new_tcp(b"127.0.0.1", self.port)
         self.lib.modbus_set_slave(ctx, self.slave)
+        self.lib.modbus_set_response_timeout(ctx, 10, 0)
         try:
             if self.lib.modbus_connect(ctx) != 0:
                 return "failed %d" % ctypes.get_errno()
@@ -143,7 +145,8 @@ class Libmodbus:
 
 
 def mbpoll(port, args):
-    out = subprocess.run(["mbpoll", "-m", "tcp", "-p", str(port), "-1", "-o", "2"] + args,
+    """One request of mbpoll, which waits its longest time-out, 10 s."""
+    out = subprocess.run(["mbpoll", "-m", "tcp", "-p", str(port), "-1", "-o", "10"] + args,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
     if "Written" in out:
         return out[out.index("Written"):].split("\n")[0].strip()
@@ -171,11 +174,11 @@ def controller(service_port, tcp_port, tty):
     # A pseudo-terminal always carries 8 data bits, and the C library refuses a
     # request for 7 on one, so the master asks for 8 (ASCII frames fit either).
     serial = ModbusSerialClient(tty, framer=ModbusAsciiFramer, baudrate=115200, bytesize=8, parity="N",
-                                stopbits=1, timeout=1, retries=0)
+                                stopbits=1, timeout=10, retries=0)
     pc.check(serial.connect(), "serial port %s" % tty)
     # The port starts a few seconds after the control: the first request is
-    # repeated until it is answered.
-    end = time.time() + 10
+    # repeated until it is answered (each waits 10 s for its answer).
+    end = time.time() + 60
     first = serial.read_discrete_inputs(207, 1, slave=1)
     while first.isError() and time.time() < end:
         first = serial.read_discrete_inputs(207, 1, slave=1)

@@ -90,8 +90,16 @@ class Link1Ports : public ::testing::Test {
                          " 2 " + args);
     return o.out;
   }
+  // One mbpoll request to port 2; its answer is awaited for mbpoll's longest
+  // time-out, 10 s. A connection the listener refused carried no request, so
+  // it is tried again for up to 20 s while the listener is not yet open.
   static Output mbpoll_tcp(const std::string& args) {
-    return run("mbpoll -m tcp -p " + std::to_string(kTcpPort) + " -1 -o 2 -a 2 " + args);
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    for (;;) {
+      Output o = run("mbpoll -m tcp -p " + std::to_string(kTcpPort) + " -1 -o 10 -a 2 " + args);
+      if (o.out.find("Connection refused") == std::string::npos || std::chrono::steady_clock::now() > until) return o;
+      std::this_thread::sleep_for(200ms);
+    }
   }
 };
 
@@ -143,7 +151,7 @@ TEST_F(Link1Ports, PortNotInUseAnswersAWriteButDoesNotStoreIt) {
   ASSERT_FALSE(tty.empty());
   start_port(1, &serial_device, "C_COMM.C3.I_NAME");
   std::this_thread::sleep_for(3800ms);
-  const std::string write = "mbpoll -m rtu -a 1 -b 115200 -P none -1 -o 1 -t 0 -r 5 " + tty + " 1";
+  const std::string write = "mbpoll -m rtu -a 1 -b 115200 -P none -1 -o 10 -t 0 -r 5 " + tty + " 1";
 
   // No pass runs between the write and the look at the table.
   EXPECT_TRUE(has(run(write), "Written 1 references"));

@@ -80,7 +80,8 @@ TEST(Links4Controller, SerialSettingsReachThePortAndSettingsAreServed) {
   std::string now;
   // The first calls after start re-apply every setting in turn (one per
   // 400 ms call, from about 4.4 s after the start), so allow for ten.
-  for (int k = 0; k < 150; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < until;) {
     now = stty(tty[1].str());
     if (now.find("speed 9600 baud") != std::string::npos && has_word(now, "cstopb"))
       break;

@@ -26,8 +26,9 @@ def real(service, name):
 
 
 def mbpoll(port, kind, ref, count):
-    """Values of `count` references from `ref` read once by mbpoll."""
-    out = subprocess.run(["mbpoll", "-m", "tcp", "-p", str(port), "-1", "-o", "2", "-a", "2", "-t", kind,
+    """Values of `count` references from `ref` read once by mbpoll (which waits
+    its longest time-out, 10 s, for the answer)."""
+    out = subprocess.run(["mbpoll", "-m", "tcp", "-p", str(port), "-1", "-o", "10", "-a", "2", "-t", kind,
                           "-r", str(ref), "-c", str(count), "127.0.0.1"],
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
     values = [int(v) for _, v in re.findall(r"\[(\d+)\]:\s+(-?\d+)", out)]

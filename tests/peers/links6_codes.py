@@ -29,8 +29,9 @@ def real(service, name):
 
 
 def registers(port, ref, count):
-    """Input registers from 30000 + ref read once by mbpoll, or its last line."""
-    out = subprocess.run(["mbpoll", "-m", "tcp", "-p", str(port), "-1", "-o", "2", "-a", "2", "-t", "3",
+    """Input registers from 30000 + ref read once by mbpoll (which waits its
+    longest time-out, 10 s, for the answer), or its last line."""
+    out = subprocess.run(["mbpoll", "-m", "tcp", "-p", str(port), "-1", "-o", "10", "-a", "2", "-t", "3",
                           "-r", str(ref), "-c", str(count), "127.0.0.1"],
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
     values = [int(v) for _, v in re.findall(r"\[(\d+)\]:\s+(-?\d+)", out)]
@@ -57,10 +58,10 @@ def main():
     for numbering in (2, 3, 1):
         status = tool.s.write(tool.handles["MOD_IO_AI.MOD_LIST.QT_USE_T92E_LIST"], 4, pc.integer(numbering))
         print("numbering", numbering, "written", status, "in use", wait_for(tool, "MOD_IO_AI.MOD_LIST.I_NAME",
-                                                                          numbering, 5))
+                                                                          numbering, 30))
         for ref, pin in ((88, "MOD_IO_AI.AI_01_LIST_SEL.A_MUX_N_1"), (106, "MOD_IO_BI.BI_02_CNFG.A_MUX_N_1")):
             reported = round(real(tool, pin))
-            print("register", 30000 + ref, *settled(tcp_port, ref, reported, 5), "tool", reported)
+            print("register", 30000 + ref, *settled(tcp_port, ref, reported, 30), "tool", reported)
     # Outside the tool's limits: refused, the numbering stays.
     status = tool.s.write(tool.handles["MOD_IO_AI.MOD_LIST.QT_USE_T92E_LIST"], 4, pc.integer(4))
     print("numbering 4 refused", status != 0, "in use", tool.read("MOD_IO_AI.MOD_LIST.I_NAME"))

@@ -24,16 +24,16 @@ using test_support::kServiceConnected;
 using test_support::kServicePing;
 
 // Connects to the service port, retrying while the listener is not up yet
-// (it listens a second after the start); true when the connect and a ping
-// are answered.
+// (it listens a second after the start, later on a loaded machine); true when
+// the connect and a ping are answered, each awaited for 10 s.
 bool service_answers(const std::string& address, int port) {
-  const auto until = std::chrono::steady_clock::now() + 5s;
+  const auto until = std::chrono::steady_clock::now() + 30s;
   int fd = -1;
   while ((fd = connect_to(address, port)) < 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(50ms);
   if (fd < 0) return false;
-  const bool ok = exchange(fd, kServiceConnect, kServiceConnected.size(), 3000) == kServiceConnected &&
-                  exchange(fd, kServicePing, kServicePing.size(), 3000) == kServicePing;
+  const bool ok = exchange(fd, kServiceConnect, kServiceConnected.size(), 10000) == kServiceConnected &&
+                  exchange(fd, kServicePing, kServicePing.size(), 10000) == kServicePing;
   ::close(fd);
   return ok;
 }
@@ -45,7 +45,7 @@ bool modbus_takes_request(const std::string& address, int port) {
   const int fd = connect_to(address, port);
   if (fd < 0) return false;
   const Bytes read_request{0x00, 0x01, 0x00, 0x00, 0x00, 0x06, 0x11, 0x03, 0x00, 0x00, 0x00, 0x01};
-  const Bytes answer = exchange(fd, read_request, 9, 3000);
+  const Bytes answer = exchange(fd, read_request, 9, 10000);
   ::close(fd);
   return answer == "closed" || answer.size() >= 9;
 }

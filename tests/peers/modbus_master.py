@@ -19,12 +19,15 @@ logging.disable(logging.CRITICAL)
 
 def main():
     kind, where, slave = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    # Every request is answered, a refused one with its exception: each answer
+    # is awaited for 10 s, which a loaded machine does not reach, and a request
+    # is never repeated, so that the port counts each one once.
     if kind == "ascii":
         # 8 data bits: a pseudo-terminal cannot be set to 7.
         client = ModbusSerialClient(where, framer=ModbusAsciiFramer, baudrate=115200, bytesize=8,
-                                    parity="N", stopbits=1, timeout=1, retries=0)
+                                    parity="N", stopbits=1, timeout=10, retries=0)
     else:
-        client = ModbusUdpClient("127.0.0.1", port=int(where), framer=ModbusRtuFramer, timeout=1,
+        client = ModbusUdpClient("127.0.0.1", port=int(where), framer=ModbusRtuFramer, timeout=10,
                                  retries=0)
     if not client.connect():
         print("no connection")

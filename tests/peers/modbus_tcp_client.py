@@ -81,8 +81,9 @@ def raw(ctx, slave, pdu, name):
 def read_exact(fd, n):
     data = b""
     while len(data) < n:
-        # The library's socket does not wait by itself.
-        if not select.select([fd], [], [], 3)[0]:
+        # The library's socket does not wait by itself; the answer is awaited
+        # for 10 s.
+        if not select.select([fd], [], [], 10)[0]:
             return b""
         part = os.read(fd, n - len(data))
         if not part:
@@ -143,7 +144,8 @@ def main():
     port, slave, mode = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     ctx = lib.modbus_new_tcp(b"127.0.0.1", port)
     lib.modbus_set_slave(ctx, slave)
-    lib.modbus_set_response_timeout(ctx, 3, 0)
+    # Every answer is awaited for 10 s, which a loaded machine does not reach.
+    lib.modbus_set_response_timeout(ctx, 10, 0)
     if lib.modbus_connect(ctx) == -1:
         print("no connection")
         return 1

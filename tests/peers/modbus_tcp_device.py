@@ -1,5 +1,7 @@
 """A Modbus TCP device for the master port tests, serving one connection at a
-time on 127.0.0.1 for a number of seconds.
+time on 127.0.0.1 for at most a number of seconds, and until the file named by
+the environment's MODBUS_TCP_DEVICE_STOP exists (the test creates it once it
+has seen what it waits for).
 
 Usage: modbus_tcp_device.py libmodbus PORT SECONDS
        modbus_tcp_device.py raw PORT SECONDS MODE
@@ -12,11 +14,20 @@ other_slave answers with another unit identifier, byte_count announces two
 bytes more than were asked for, exception20 answers exception code 20.
 """
 import ctypes
+import os
 import select
 import socket
 import struct
 import sys
 import time
+
+
+STOP = os.environ.get("MODBUS_TCP_DEVICE_STOP")
+
+
+def serving(deadline):
+    """Whether the device still serves: before its deadline and not stopped."""
+    return time.monotonic() < deadline and not (STOP and os.path.exists(STOP))
 
 
 class Mapping(ctypes.Structure):
@@ -56,7 +67,7 @@ def serve_libmodbus(port, seconds):
     client = -1
     shown = None
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while serving(deadline):
         if client < 0:
             if select.select([server], [], [], 0.05)[0]:
                 s = ctypes.c_int(server)
@@ -117,12 +128,12 @@ def serve_raw(port, seconds, mode):
     server.listen(1)
     print("ready", flush=True)
     deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
+    while serving(deadline):
         if not select.select([server], [], [], 0.05)[0]:
             continue
         conn, _ = server.accept()
         conn.settimeout(0.2)
-        while time.monotonic() < deadline:
+        while serving(deadline):
             try:
                 head = read_exact(conn, 6)
                 if head is None:

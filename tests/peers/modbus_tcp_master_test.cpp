@@ -2,6 +2,8 @@
 // the loader's address map routes to a server on loopback: a libmodbus server
 // as the device (its table read and written, a stop and a restart of the
 // server), and a server of the test that answers badly.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 #include <functional>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,15 +43,24 @@ std::int32_t recording_hook(std::uint32_t kind, std::uint32_t, std::uint32_t sta
   return 1;
 }
 
-// The device program; its output is read line by line.
+// The device program; its output is read line by line. It serves for at most
+// the seconds given in args, which leave a loaded machine ample time, and is
+// stopped by finish() once the test has seen what it waits for.
 class Device {
  public:
-  explicit Device(const std::string& args) {
-    const std::string cmd = std::string(kPython) + " -u " + script("modbus_tcp_device.py") + " " + args + " 2>&1";
+  explicit Device(const std::string& args)
+      : stop_(std::filesystem::temp_directory_path() /
+              ("modbus_tcp_device_stop." + std::to_string(::getpid()) + "." + std::to_string(++count_))) {
+    std::filesystem::remove(stop_);
+    const std::string cmd = "MODBUS_TCP_DEVICE_STOP=" + stop_.string() + " " + kPython + " -u " +
+                            script("modbus_tcp_device.py") + " " + args + " 2>&1";
     f_ = ::popen(cmd.c_str(), "r");
   }
   ~Device() {
+    stop();
     if (f_) ::pclose(f_);
+    std::error_code ignored;
+    std::filesystem::remove(stop_, ignored);
   }
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
@@ -65,12 +78,18 @@ class Device {
       if (s == text) return true;
     return false;
   }
+  // Stops the device and reads its output to the end.
   void finish() {
+    stop();
     while (!line().empty()) {
     }
   }
 
  private:
+  void stop() { std::ofstream{stop_}; }
+
+  static inline int count_ = 0;
+  std::filesystem::path stop_;
   FILE* f_ = nullptr;
 };
 
@@ -168,7 +187,7 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
   table.push_back(record(16, 2, 0, 2, 2));
   table.push_back(record(3, 2, 10, 2, 3));
   {
-    Device server("libmodbus " + std::to_string(kDevicePort) + " 5");
+    Device server("libmodbus " + std::to_string(kDevicePort) + " 60");
     ASSERT_EQ(server.line(), "ready");
     start();
     EXPECT_TRUE(server.wait_for("coils 1 0 1"));
@@ -187,7 +206,7 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
     server.finish();
   }
   // The device is gone: the connection is lost and the status becomes 23.
-  EXPECT_TRUE(status_reaches(23, 3000));
+  EXPECT_TRUE(status_reaches(23, 10000));
 
   // The device comes back: the master connects again and goes on.
   locked([this] {
@@ -197,7 +216,7 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
     std::fill(std::begin(ar), std::end(ar), std::uint16_t{0});
     return 0;
   });
-  Device server("libmodbus " + std::to_string(kDevicePort) + " 6");
+  Device server("libmodbus " + std::to_string(kDevicePort) + " 60");
   ASSERT_EQ(server.line(), "ready");
   EXPECT_TRUE(server.wait_for("coils 0 1 1"));
   EXPECT_TRUE(server.wait_for("holding 11 33"));
@@ -212,8 +231,8 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
 TEST_F(TcpMaster, FollowsAChangedDeviceAddress) {
   host::set_address_map({{kPlantAddress, 502, kDevicePort}, {kPlantAddress + 1, 502, kDevicePort + 1}});
   table.push_back(record(15, 0, 0, 3, 0));
-  Device first("libmodbus " + std::to_string(kDevicePort) + " 4");
-  Device second("libmodbus " + std::to_string(kDevicePort + 1) + " 6");
+  Device first("libmodbus " + std::to_string(kDevicePort) + " 60");
+  Device second("libmodbus " + std::to_string(kDevicePort + 1) + " 60");
   ASSERT_EQ(first.line(), "ready");
   ASSERT_EQ(second.line(), "ready");
   start();
@@ -241,7 +260,7 @@ TEST_F(TcpMaster, BadRepliesAreRejected) {
     std::fill(std::begin(ar), std::end(ar), std::uint16_t{0});
     std::fill(std::begin(stat), std::end(stat), 0u);
     table.push_back(record(4, 0, 0, 4, 0));
-    Device server(std::string("raw ") + std::to_string(kDevicePort) + " 3 " + c.mode);
+    Device server(std::string("raw ") + std::to_string(kDevicePort) + " 60 " + c.mode);
     ASSERT_EQ(server.line(), "ready");
     start();
     EXPECT_TRUE(server.wait_for("request"));

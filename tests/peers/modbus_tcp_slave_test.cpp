@@ -157,7 +157,7 @@ class TcpSlaveOnMachineAddress : public TcpSlave {
 
 TEST_F(TcpSlaveOnMachineAddress, MbpollReadsThere) {
   if (machine.empty()) GTEST_SKIP() << "this machine has no IPv4 interface besides loopback: nothing to show";
-  const Output o = run("mbpoll -m tcp -p " + std::to_string(kPort) + " -1 -o 3 -a 17 -t 3 -r 248 -c 2 " + machine);
+  const Output o = run("mbpoll -m tcp -p " + std::to_string(kPort) + " -1 -o 10 -a 17 -t 3 -r 248 -c 2 " + machine);
   EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(\[248\]:\s+1247\s+\[249\]:\s+1248)"))) << o.out;
   EXPECT_EQ(connect_slave(), -1);
 }
@@ -167,7 +167,7 @@ TEST_F(TcpSlave, MbpollReadsAndWrites) {
     std::string args;
     std::string expect;  // a pattern of mbpoll's output
   };
-  const std::string base = "mbpoll -m tcp -p " + std::to_string(kPort) + " -1 -o 3 ";
+  const std::string base = "mbpoll -m tcp -p " + std::to_string(kPort) + " -1 -o 10 ";
   const Case cases[] = {
       {"-a 17 -t 3 -r 248 -c 2 127.0.0.1", R"(\[248\]:\s+1247\s+\[249\]:\s+1248)"},
       {"-a 18 -t 1 -r 541 -c 3 127.0.0.1", R"(\[541\]:\s+1\s+\[542\]:\s+0\s+\[543\]:\s+0)"},
@@ -245,7 +245,7 @@ TEST_F(TcpSlave, HostileFramesAreRefusedAndOthersStillServed) {
     const int fd = connect_slave();
     ASSERT_GE(fd, 0);
     send_bytes(fd, c.first);
-    EXPECT_EQ(receive(fd, 2000), "closed") << c.what;
+    EXPECT_EQ(receive(fd, 10000), "closed") << c.what;
     ::close(fd);
   }
 
@@ -258,11 +258,11 @@ TEST_F(TcpSlave, HostileFramesAreRefusedAndOthersStillServed) {
   send_bytes(split, request.substr(3, 5));
   std::this_thread::sleep_for(300ms);
   send_bytes(split, request.substr(8));
-  EXPECT_EQ(receive(split, 2000), read_reply(9, 17));
+  EXPECT_EQ(receive(split, 10000), read_reply(9, 17));
 
   // On an established connection a frame that is not Modbus ends it.
   send_bytes(split, Bytes{0, 2, 0, 0, 1, 0x2C, 17, 4, 0, 0, 0, 2});
-  EXPECT_EQ(receive(split, 2000), "closed");
+  EXPECT_EQ(receive(split, 10000), "closed");
   ::close(split);
 
   // Another client is answered while the silent one is still connected: had

@@ -33,14 +33,15 @@ class UdpSlave : public SlaveOnDevice {
   }
 
   // Sends one datagram from a socket of its own and answers the reply that
-  // reaches that socket within 300 ms.
-  static std::string exchange(const std::string& datagram) {
+  // reaches that socket: within 10 s when one is due, within 300 ms when none
+  // is (its absence holds at any speed).
+  static std::string exchange(const std::string& datagram, bool reply_due) {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(kPort);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval tv{0, 300000};
+    timeval tv = reply_due ? timeval{10, 0} : timeval{0, 300000};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     char buf[300];
@@ -102,8 +103,8 @@ TEST_F(UdpSlave, MalformedDatagramsAreCountedAndNotAnswered) {
        {4, 2, 3}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(exchange(c.datagram), c.reply) << c.what;
-    EXPECT_EQ(counters(), c.counters) << c.what;
+    EXPECT_EQ(exchange(c.datagram, !c.reply.empty()), c.reply) << c.what;
+    EXPECT_EQ(counters_when(c.counters), c.counters) << c.what;
   }
   EXPECT_EQ(coils(), std::vector<std::uint32_t>(kCoils, 0));
   EXPECT_EQ(holding(), (std::vector<std::uint16_t>{100, 42, 300, 400, 500, 600, 700, 800, 900}));

@@ -64,7 +64,8 @@ TEST(Rly2Controller, ServesTheBoardAndNodeRelays) {
   };
   // The power-up window samples relay 2's saved function ("Summary Alarm").
   double relay2 = -1;
-  for (int k = 0; k < 50 && relay2 != 4; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       relay2 != 4 && std::chrono::steady_clock::now() < until;) {
     relay2 = read("CNFG_BO.RELAY_02_FUNCT.OUT_1");
     if (relay2 != 4) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }

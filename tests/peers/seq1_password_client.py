@@ -93,7 +93,8 @@ def check(port, h_in, h_out, expected, new):
         reply = s.read(h)
         pc.check(reply == b"\x00" + pc.text(expected), "read of 0x%08x answered %r" % (h, reply))
     pc.expect_status(s.write(h_in, 80, pc.text(new)), 0, "write at level 7")
-    deadline = time.time() + 5
+    # The copy follows within a pass or two; a loaded machine may take seconds.
+    deadline = time.time() + 30
     while s.read(h_out) != b"\x00" + pc.text(new):
         pc.check(time.time() < deadline, "the copy did not follow the write")
         time.sleep(0.1)

@@ -91,7 +91,8 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
     return std::string();
   };
   std::string log;
-  for (int k = 0; k < 50; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < until;) {
     log = read_file(log_path());
     if (log.find("SEL_" + std::to_string(entries.back().id) + ",") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -145,7 +146,8 @@ TEST(Seq2Controller, ShutdownListOverTheServiceProtocolAndInTheEventLog) {
             0)
       << out;
   EXPECT_NE(out.find("written 0"), std::string::npos) << out;
-  for (int k = 0; k < 50 && log.find("Acknowledge") == std::string::npos; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       log.find("Acknowledge") == std::string::npos && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     log = read_file(log_path());
   }

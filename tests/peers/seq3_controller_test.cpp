@@ -60,7 +60,8 @@ TEST(Seq3Controller, TestAlarmInTheAlarmListAndTheEventLog) {
       << out;
   EXPECT_NE(out.find("written 0"), std::string::npos) << out;
   bool listed = false;
-  for (int k = 0; k < 50 && !listed; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !listed && std::chrono::steady_clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/seq2_lists.py " + port + " 2", &out), 0) << out;
     listed = out.find("item 82 ") != std::string::npos;
@@ -84,7 +85,8 @@ TEST(Seq3Controller, TestAlarmInTheAlarmListAndTheEventLog) {
     return std::string();
   };
   std::string log;
-  for (int k = 0; k < 50; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < until;) {
     log = read_file(log_path());
     if (log.find("ALARMS.ANY,Acknowledge command activated,,1") != std::string::npos) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -75,7 +75,8 @@ TEST(Seq5Controller, ServesTheSheetsAndRestoresTheConditionRecord) {
       {"BRKR_LOGIC.GEN_OP_OS_T.A_NAME", "value 2\n"},
   };
   std::string got;
-  for (int k = 0; k < 50; ++k) {
+  for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       std::chrono::steady_clock::now() < until;) {
     got = read("COND_MON.STRT_TURB.A_NAME");
     if (got == "value 42\n") break;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

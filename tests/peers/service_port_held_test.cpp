@@ -51,12 +51,13 @@ Bytes request(const Bytes& body) {
 }
 
 // A session that made its connect request, or -1 when the service does not
-// answer within `ms` (connections retried meanwhile).
+// answer within `ms` (connections retried meanwhile; each connect request is
+// awaited for 10 s).
 int service_session(int port, int ms) {
   const auto until = Clock::now() + std::chrono::milliseconds(ms);
   while (Clock::now() < until) {
     const int fd = test_support::connect_to("127.0.0.1", port);
-    if (fd >= 0 && exchange(fd, kServiceConnect, kServiceConnected.size(), 1000) == kServiceConnected) return fd;
+    if (fd >= 0 && exchange(fd, kServiceConnect, kServiceConnected.size(), 10000) == kServiceConnected) return fd;
     if (fd >= 0) ::close(fd);
     std::this_thread::sleep_for(100ms);
   }
@@ -66,7 +67,7 @@ int service_session(int port, int ms) {
 bool served(int port, int ms) {
   const int fd = service_session(port, ms);
   if (fd < 0) return false;
-  const bool ok = exchange(fd, request(Bytes{0x00}), kServicePing.size(), 3000) == kServicePing;
+  const bool ok = exchange(fd, request(Bytes{0x00}), kServicePing.size(), 10000) == kServicePing;
   ::close(fd);
   return ok;
 }
@@ -90,8 +91,8 @@ class ServicePortHeld : public ::testing::Test {
     const std::string event = "event 6: " + text_of("cannot be bound");
     EXPECT_EQ(since.find(event), since.rfind(event)) << "one event: " << since;
     ::close(holder);
-    EXPECT_TRUE(served(port_, 10000)) << "served once the port is free";
-    EXPECT_TRUE(c.wait_for_after(text_of("listening"), from, 5000)) << c.output().substr(from);
+    EXPECT_TRUE(served(port_, 30000)) << "served once the port is free";
+    EXPECT_TRUE(c.wait_for_after(text_of("listening"), from, 10000)) << c.output().substr(from);
   }
 
   test_support::TempRoot tmp_;
@@ -121,15 +122,15 @@ TEST_F(ServicePortHeld, AtStartAndAcrossAReset) {
   ASSERT_EQ(std::system(permit.c_str()), 0);
   ASSERT_TRUE(c.wait_for("loader: stop permissive 1")) << c.output();
   std::this_thread::sleep_for(2s);  // published every 400 ms; an earlier line may have matched
-  const int s = service_session(port_, 5000);
+  const int s = service_session(port_, 30000);
   ASSERT_GE(s, 0);
   const Bytes login = request(Bytes{0x61} + Bytes("service") + Bytes(1, '\0') + Bytes("Turbine-11") + Bytes(1, '\0'));
   ASSERT_EQ(exchange(s, login, 5, 20000), Bytes({0x01, 0x00, 0x02, 0x00, 0x0B}));
-  ASSERT_EQ(exchange(s, request(Bytes{0x11}), 4, 5000), Bytes({0x01, 0x00, 0x01, 0x00})) << "shutdown";
-  ASSERT_EQ(exchange(s, request(Bytes{0x10}), 4, 5000), Bytes({0x01, 0x00, 0x01, 0x00})) << "reset accepted";
+  ASSERT_EQ(exchange(s, request(Bytes{0x11}), 4, 10000), Bytes({0x01, 0x00, 0x01, 0x00})) << "shutdown";
+  ASSERT_EQ(exchange(s, request(Bytes{0x10}), 4, 10000), Bytes({0x01, 0x00, 0x01, 0x00})) << "reset accepted";
   ::close(s);
   const std::size_t before_reset = c.output().size();
-  const int trigger = service_session(port_, 5000);
+  const int trigger = service_session(port_, 30000);
   ASSERT_GE(trigger, 0) << "the connect that carries the reset out";
   holder = -1;
   const auto until = Clock::now() + 60s;

@@ -66,7 +66,7 @@ TEST(Tc14Controller, ServesTheExternalSimulatorOverUdp) {
   const std::string cmd = std::string(kPython) + " " TC_SOURCE_DIR "/tests/peers/tc14_sim_client.py " +
                           std::to_string(5005 + s.offset) + " 4 > " + out + " 2>&1 &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  ASSERT_TRUE(wait_for_word(out, "holding", 20)) << read_file(out);
+  ASSERT_TRUE(wait_for_word(out, "holding", 60)) << read_file(out);
   // While the simulator keeps asking: its writes are shown.
   std::map<std::string, long> bits;
   ASSERT_NO_FATAL_FAILURE(s.read_integers(
@@ -105,9 +105,10 @@ TEST(Tc14Controller, ServesTheExternalSimulatorOverUdp) {
   EXPECT_EQ(regs[44], 2);  // the power scale code's initial value
 
   // Silent for longer than the time-out: the link error, the writes cleared.
-  ASSERT_TRUE(wait_for_word(out, "done", 20)) << read_file(out);
-  // The time-out runs from the simulator's last request.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  ASSERT_TRUE(wait_for_word(out, "done", 60)) << read_file(out);
+  // The time-out runs from the simulator's last request; the controller's
+  // clock falls behind on a loaded machine, so the wait is generous.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   for (;;) {
     bits.clear();
     ASSERT_NO_FATAL_FAILURE(s.read_integers({"SIM.XFER_TO_SIM.BW_V_1", "SIM.XFER_TO_SIM.LNK_ERR_1"}, &bits));

@@ -22,7 +22,8 @@ def signed(v):
 
 def main():
     port, keep = int(sys.argv[1]), float(sys.argv[2])
-    client = ModbusUdpClient("127.0.0.1", port=port, framer=ModbusRtuFramer, timeout=1, retries=2)
+    # Each answer is awaited for 10 s, which a loaded machine does not reach.
+    client = ModbusUdpClient("127.0.0.1", port=port, framer=ModbusRtuFramer, timeout=10, retries=2)
     if not client.connect():
         print("no connection")
         return 1

@@ -106,14 +106,15 @@ class Serial : public ::testing::Test {
   void send(const std::string& bytes) {
     const std::uint64_t before = host::serial_received_count();
     ASSERT_EQ(::write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 10s;
     while (host::serial_received_count() < before + bytes.size() && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(1ms);
     ASSERT_EQ(host::serial_received_count(), before + bytes.size());
   }
 
-  // What the tool receives within a short while.
-  std::string receive(std::size_t want, std::chrono::milliseconds patience = 2000ms) {
+  // What the tool receives: `want` bytes awaited for up to 10 s, or for the
+  // short patience a check that nothing more comes gives.
+  std::string receive(std::size_t want, std::chrono::milliseconds patience = 10000ms) {
     std::string got;
     const auto until = std::chrono::steady_clock::now() + patience;
     while (got.size() < want && std::chrono::steady_clock::now() < until) {

@@ -360,7 +360,7 @@ class Tcp : public ::testing::Test {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(host::net_connect(fd, host::net_ipv4(host::kLoopback, static_cast<std::uint16_t>(port))), 0);
     host::NetAddr peer_addr;
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 10s;
     while (host::net_peer_address(fd, &peer_addr) != 0 && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(1ms);
     p()->socket = fd;
@@ -500,9 +500,9 @@ TEST_F(Tcp, AReaderEndsWhenAnotherTaskClosesTheSocket) {
 
 // ---- Blocking accept ------------------------------------------------------------
 
-// Waits until the condition holds, for at most 5 s of real time.
+// Waits until the condition holds, for at most 10 s of real time.
 bool eventually(const std::function<bool()>& cond) {
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (!cond()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(1ms);

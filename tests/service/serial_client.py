@@ -60,8 +60,10 @@ class Line:
         self.port.write(data)
         self.port.flush()
 
-    def raw_reply(self, patience=3.0):
-        """The bytes of one PDU as they arrive (start byte to the last CRC byte)."""
+    def raw_reply(self, patience=10.0):
+        """The bytes of one PDU as they arrive (start byte to the last CRC byte),
+        awaited for up to `patience` seconds, which a loaded machine does not
+        reach."""
         data = b""
         deadline = time.monotonic() + patience
         while time.monotonic() < deadline:
@@ -76,7 +78,7 @@ class Line:
                     return data[:k]
         return data
 
-    def reply(self, patience=3.0):
+    def reply(self, patience=10.0):
         """Control byte and payload of one reply; None when nothing came."""
         data = self.raw_reply(patience)
         if not data:

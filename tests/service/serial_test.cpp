@@ -483,9 +483,11 @@ TEST_F(SerialDeferred, SessionEndDropsThePendingLogin) {
   ++checks_allowed;
   ASSERT_TRUE(await([] { return checks_done.load() == 1; }));
   set_device(1);
-  // Taking the device again empties its input: the tool connects until it is answered.
+  // Taking the device again empties its input: the tool connects until it is
+  // answered, for up to a minute on a loaded machine.
   Bytes first;
-  for (int k = 0; k < 10 && first.empty(); ++k) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (first.empty() && std::chrono::steady_clock::now() < until) {
     send_line(pdu(0x40, {}));
     first = read_up_to(line_, kConnectReply.size(), std::chrono::seconds(1));
   }

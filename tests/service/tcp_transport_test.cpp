@@ -451,7 +451,7 @@ std::uint8_t level(int k) {
 void finish_one_derivation() {
   const int done = derivations_done.load();
   ++derivations_allowed;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
   while (derivations_done.load() == done && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
