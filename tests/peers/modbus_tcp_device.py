@@ -11,7 +11,7 @@ holding registers and 64 input registers (input register i holds 100 + i); it
 prints "ready", then "coils A B C" and "holding X Y" whenever coils 0-2 or
 holding registers 2-3 change. "raw" answers every request itself: MODE
 other_slave answers with another unit identifier, byte_count announces two
-bytes more than were asked for, exception20 answers exception code 20.
+bytes more than the reply holds, exception20 answers exception code 20.
 """
 import ctypes
 import os
@@ -101,9 +101,8 @@ def reply_for(request, mode):
     elif fc in (1, 2, 3, 4):
         count = struct.unpack(">H", body[2:4])[0]
         size = 2 * count if fc in (3, 4) else (count + 7) // 8
-        if mode == "byte_count":
-            size += 2
-        pdu = bytes([fc, size]) + bytes(size)
+        announced = size + 2 if mode == "byte_count" else size
+        pdu = bytes([fc, announced]) + bytes(size)
     else:
         pdu = bytes([fc]) + body[:4]
     if mode == "other_slave":
