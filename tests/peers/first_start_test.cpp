@@ -75,8 +75,17 @@ TEST(FirstSimulatedStart, TheReadmeSectionStartsTripsAndResetsTheUnit) {
   const std::string log = read_file(s.tmp.root() + "/HD1/Quillane/Applications/ae_eventlog.csv");
   EXPECT_NE(log.find("SHUTDOWNS.ANY.SEL_8,TRIP_008 Power Up Trip"), std::string::npos) << log;
   EXPECT_NE(log.find("SHUTDOWNS.ANY.SEL_3,TRIP_003 Overspeed"), std::string::npos) << log;
-  // The unit stands reset and untripped, so the application refuses a stop:
-  // the controller ends with the test.
+  // The unit stands reset and untripped, so the application refuses a stop
+  // (the loader reports the stop permissive as it changes); the controller
+  // ends with the test.
+  const std::string report = "loader: stop permissive ";
+  const auto last_report = [&] {
+    const std::string& o = s.controller().output();
+    const std::size_t at = o.rfind(report);
+    return at == std::string::npos ? std::string() : o.substr(at + report.size(), 1);
+  };
+  for (int n = 0; n < 100 && last_report() != "0"; ++n) s.controller().read_output(100);
+  EXPECT_EQ(last_report(), "0") << s.controller().output();
 }
 
 }  // namespace
