@@ -197,6 +197,7 @@ class Walk:
 
 def main():
     port, readme, xml, accounts = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+    pc.check(os.path.exists(accounts), "no account file %s" % accounts)
     rows = table_rows(readme)
     walk = Walk(port, definition(xml), accounts)
     for n, action, value, level in rows:
