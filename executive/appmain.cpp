@@ -50,6 +50,7 @@ std::int32_t _scan_tcpPid = 0;
 std::int32_t DATA_LOG_M_pid = 0;
 void* DATA_LOG_M_MEMORY_START = nullptr;
 std::uint32_t DATA_LOG_M_MEMORY_SIZE = 0;
+std::atomic<std::uint32_t> ListenersPending{0};
 
 namespace {
 
@@ -57,6 +58,10 @@ constexpr const char* kNotRunning = "Application is NOT running";
 // init_application's answer when the application did not link.
 constexpr std::int32_t kNotLinked = -2;
 constexpr const char* kStopRefused = "Can not stop. SYS_INFO->STOP_PER field is FALSE.";
+// The longest wait of the start for its listeners: far above the service
+// listener's one-second delay, so that only a listener that never runs ends it.
+constexpr int kListenerWaitMs = 60000;
+constexpr int kListenerPollMs = 10;
 
 // Set by the stop once it has written the stopped heartbeat: from then on
 // "SlipMonitor" writes no running marker, even in the moments before the stop
@@ -120,6 +125,7 @@ std::uint32_t tRGStart() {
   CurrentAppState = 7;
   ApplicationIsNotStopped = 1;
   heartbeatEnded = false;
+  ListenersPending = 0;
 
   // 3.
   ZTOS_SleepMillisec(200);
@@ -194,6 +200,10 @@ std::uint32_t tRGStart() {
   if (ApplicationInitedOK == 0) {
     exec_port.board.io_lock(0x8000);
     exec_port.board.WatchdogEnable();
+    // The control runs; the message waits until the listeners created by the
+    // start accept connections (or have reported that they cannot yet).
+    for (int waited = 0; ListenersPending.load() != 0 && waited < kListenerWaitMs; waited += kListenerPollMs)
+      ZTOS_SleepMillisec(kListenerPollMs);
     SendAppState(9, "Application is running");
     return kAppStartOK;
   }

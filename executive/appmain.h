@@ -11,6 +11,7 @@
 // The 5 ms clock hooks: RgSchedDoNotRun only keeps the clock time; RgSchedDoRun
 // resumes "MasterClockProcess", which runs one scheduler pass per resume.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // Results of tRGStart and tRGEnd.
@@ -62,6 +63,17 @@ extern void* DATA_LOG_M_MEMORY_START;  // DATA_LOG_M_MEMORY_SIZE bytes of ZTOS_G
 extern std::uint32_t DATA_LOG_M_MEMORY_SIZE;
 
 inline constexpr std::uint32_t kFastDataLogBytes = 0x800000;
+
+// The TCP listeners a tool connects to that the start waits for: a listener's
+// bit is set when its process is created and cleared once it listens (or has
+// reported that its port cannot be bound and it keeps trying). The start sends
+// "Application is running" once the word is 0, so that a service tool or a
+// plant master that connects on that message is accepted.
+inline constexpr std::uint32_t kServiceListenerPending = 1;
+inline constexpr std::uint32_t kModbusTcpListenerPending = 2;
+extern std::atomic<std::uint32_t> ListenersPending;
+inline void listener_pending(std::uint32_t bit) { ListenersPending.fetch_or(bit); }
+inline void listener_settled(std::uint32_t bit) { ListenersPending.fetch_and(~bit); }
 
 std::uint32_t tRGStart();
 std::uint32_t tRGEnd();

@@ -229,7 +229,9 @@ void scan_tcp(std::intptr_t) {
   PendingSet& pending = *owned;
   for (;;) {
     while (ApplicationRunning != 1) ZTOS_SleepMillisec(kIdleMs);
-    if (!open_listener()) {
+    const bool listening = open_listener();
+    listener_settled(kModbusTcpListenerPending);  // listening, or retrying every second
+    if (!listening) {
       ZTOS_SleepMillisec(kRetryMs);
       continue;
     }
@@ -252,9 +254,13 @@ void scan_tcp(std::intptr_t) {
 }
 
 void scan_tcp_start() {
+  listener_pending(kModbusTcpListenerPending);
   const std::int32_t pid =
       ZTOS_CreateProcess(scan_tcp, kScanTcpStack, kScanTcpPriority, kScanTcpProcessName, 0);
-  if (pid == 0) return;
+  if (pid == 0) {
+    listener_settled(kModbusTcpListenerPending);
+    return;
+  }
   _scan_tcpPid = pid;
   ZTOS_ResumeProcess(pid);
 }

@@ -590,7 +590,7 @@ std::int32_t vxTcpListenRetry(const host::NetAddr& local, std::int32_t backlog, 
     if (fd < 0) return -1;
     if (host::net_set_reuse(fd) == 0 && host::net_bind(fd, local) == 0 && host::net_listen(fd, backlog) == 0 &&
         host::net_set_nonblocking(fd) == 0) {
-      if (failed && report) report(true, ntohs(local.port), "");
+      if (report) report(true, ntohs(local.port), "");
       return fd;
     }
     // The reason is read before the close, which may change it.

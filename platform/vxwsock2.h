@@ -100,8 +100,8 @@ std::uint32_t Voxvxtcprecv_WSock(const DeviceEntry* dev, void* buf, std::int32_t
 // binds however long it takes: while the port is taken (another program, a
 // connection left in the way) it tries again every `retry_ms`. `report` hears
 // of the first failure (bound false, the port and the system's reason) and of
-// the bind that ends it (bound true); a listener that binds at once reports
-// nothing. Answers the descriptor, or -1 when no socket can be made at all.
+// the bind (bound true), at once or after the failures. Answers the
+// descriptor, or -1 when no socket can be made at all.
 using ListenReportFn = void (*)(bool bound, std::uint16_t port, const char* reason);
 std::int32_t vxTcpListenRetry(const host::NetAddr& local, std::int32_t backlog, std::uint32_t retry_ms,
                               ListenReportFn report);

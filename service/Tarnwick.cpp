@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "executive/appmain.h"
 #include "executive/send_evt.h"
 #include "platform/console.h"
 #include "platform/ztosmem.h"
@@ -91,18 +92,22 @@ void TwReportListener(bool bound, std::uint16_t port, const char* reason) {
     std::snprintf(text, sizeof text, "Service port %u listening", static_cast<unsigned>(port));
     platform::console_printf("%s\n", text);
     SendAppEvent(3, text);
+    listener_settled(kServiceListenerPending);
     return;
   }
   std::snprintf(text, sizeof text, "Service port %u cannot be bound (%s): retrying", static_cast<unsigned>(port),
                 reason);
   platform::console_printf("%s\n", text);
   SendAppEvent(6, text);
+  listener_settled(kServiceListenerPending);
 }
 
 void TCP_LISTENER(std::intptr_t) {
   if (TwStartGateHandle != 0) ZTOS_WaitSemaphore(TwStartGateHandle, -1);
   ZTOS_SleepMillisec(1000);
   if (pTcpTwListener) pTcpTwListener();
+  // The listener could not be set up at all: the start waits no longer.
+  listener_settled(kServiceListenerPending);
 }
 
 std::int32_t InitializeTarnwick(std::int32_t tcpEnabled, std::int32_t serialPortCount, std::uint8_t readControlLevel,
@@ -129,7 +134,9 @@ std::int32_t InitializeTarnwick(std::int32_t tcpEnabled, std::int32_t serialPort
   TW_SLAVEpid = ZTOS_CreateProcess(TW_SLAVE, 8192, 41, "TW_SLAVE", 0);
   ZTOS_ResumeProcess(TW_SLAVEpid);
   if (tcp) {
+    listener_pending(kServiceListenerPending);
     TCP_LISTENERpid = ZTOS_CreateProcess(TCP_LISTENER, 8192, 36, "TCP_LISTENER", 0);
+    if (TCP_LISTENERpid == 0) listener_settled(kServiceListenerPending);
     ZTOS_ResumeProcess(TCP_LISTENERpid);
   }
   return 0;

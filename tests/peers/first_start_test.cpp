@@ -1,0 +1,91 @@
+// The README's first simulated start, walked on the running controller over
+// the service protocol alone: the client reads the section's table from the
+// README itself and makes its writes and commands in order, so the section
+// cannot drift from the controller. Every write is answered 0 at the level the
+// table gives; the configuration empties the configuration-error list, the
+// automatic start reaches rated speed, the overspeed test trips with the
+// overspeed first out and a reset clears it. The event log holds the trip.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/peers.h"
+#include "support/service_reads.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(FirstSimulatedStart, TheReadmeSectionStartsTripsAndResetsTheUnit) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  test_support::ServedController s;
+  std::string accounts;
+  ASSERT_TRUE(s.make_accounts(&accounts));
+  ASSERT_TRUE(s.start({"--sim", "--accounts", accounts}));
+  ASSERT_TRUE(s.fetch_definition());
+
+  // The walk takes minutes on the real clock (the run-up, the overspeed test,
+  // the run-down); meanwhile the controller's output is read so that its
+  // logging never waits on a full pipe.
+  const std::string out = s.tmp.dir + "/walk.txt", rc = s.tmp.dir + "/walk.rc";
+  const std::string cmd = "(python3 " TC_SOURCE_DIR "/tests/peers/first_start.py " + s.port() +
+                          " " TC_SOURCE_DIR "/README.md " + s.tmp.dir + "/sid.xml " + accounts + " > " + out +
+                          " 2>&1; echo $? > " + rc + ") &";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(25);
+  while (read_file(rc).empty() && std::chrono::steady_clock::now() < until) s.controller().read_output(200);
+  const std::string walk = read_file(out);
+  ASSERT_EQ(read_file(rc), "0\n") << walk;
+  ASSERT_NE(walk.find("\ndone\n"), std::string::npos) << walk;
+
+  // Every row of the table was walked, in order.
+  const std::string readme = read_file(TC_SOURCE_DIR "/README.md");
+  const std::size_t section = readme.find("\n## A first simulated start\n");
+  ASSERT_NE(section, std::string::npos);
+  int rows = 0;
+  std::istringstream lines(readme.substr(section, readme.find("\n## ", section + 1) - section));
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 2 && line[0] == '|' && line[2] >= '1' && line[2] <= '9') ++rows;
+  EXPECT_GE(rows, 40);
+  for (int n = 1; n <= rows; ++n)
+    EXPECT_NE(walk.find("row " + std::to_string(n) + " ok "), std::string::npos) << "row " << n << "\n" << walk;
+
+  // As the walk left it: reset, the configuration-error and trip lists empty,
+  // the turbine at standstill.
+  std::vector<std::string> names = {"SHUTDOWNS.ANY_SD.B_NAME", "SHUTDOWNS.FIRST_OUT.I_NAME",
+                                    "CNFG_LATCH.ANY.LOGICAL_OR"};
+  for (int k = 1; k <= 130; ++k) names.push_back("CNFG_LATCH.ANY.SEL_" + std::to_string(k));
+  std::map<std::string, long> values;
+  ASSERT_NO_FATAL_FAILURE(s.read_integers(names, &values));
+  for (const std::string& n : names) EXPECT_EQ(values[n], 0) << n;
+  EXPECT_NEAR(s.read_real("MPU.TURB_SPEED.HSS_BUS"), 0, 1);
+
+  // The event log holds the power-up trip and the overspeed trip of the test.
+  const std::string log = read_file(s.tmp.root() + "/HD1/Quillane/Applications/ae_eventlog.csv");
+  EXPECT_NE(log.find("SHUTDOWNS.ANY.SEL_8,TRIP_008 Power Up Trip"), std::string::npos) << log;
+  EXPECT_NE(log.find("SHUTDOWNS.ANY.SEL_3,TRIP_003 Overspeed"), std::string::npos) << log;
+  // The unit stands reset and untripped, so the application refuses a stop
+  // (the loader reports the stop permissive as it changes); the controller
+  // ends with the test.
+  const std::string report = "loader: stop permissive ";
+  const auto last_report = [&] {
+    const std::string& o = s.controller().output();
+    const std::size_t at = o.rfind(report);
+    return at == std::string::npos ? std::string() : o.substr(at + report.size(), 1);
+  };
+  for (int n = 0; n < 100 && last_report() != "0"; ++n) s.controller().read_output(100);
+  EXPECT_EQ(last_report(), "0") << s.controller().output();
+}
+
+}  // namespace
