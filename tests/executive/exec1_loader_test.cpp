@@ -30,14 +30,15 @@ void permit_stop(Controller& c, int port_offset) {
 
 TEST(Exec1Loader, StartsAndStopsOnSigterm) {
   TempRoot tmp;
-  Controller c({"--root", tmp.root(), "--port-offset", "23000", "--map", "10.1.2.3:502=15020"});
+  const int offset = test_support::free_port_offset();
+  Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset), "--map", "10.1.2.3:502=15020"});
   ASSERT_GT(c.pid(), 0);
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
   EXPECT_NE(c.output().find("state 8: Application is initializing"), std::string::npos);
   EXPECT_NE(c.output().find("state 3: Footprint 7300-2185 (VxWorks version 6.9)"), std::string::npos);
   EXPECT_NE(c.output().find("1 address map entries"), std::string::npos);
 
-  permit_stop(c, 23000);
+  permit_stop(c, offset);
   kill(c.pid(), SIGTERM);
   EXPECT_EQ(c.wait_exit(), 0) << c.output();
   const std::string& out = c.output();
@@ -67,16 +68,17 @@ TEST(Exec1Loader, CleanStartAndAResetOverTheServiceProtocol) {
   const std::string peer = std::string("python3 ") + TC_SOURCE_DIR + "/tests/service/peer_client.py ";
   const std::string accounts = tmp.dir + "/accounts";
   ASSERT_EQ(std::system((peer + "accounts " + accounts).c_str()), 0) << "writes the accounts with mkpasswd (whois)";
-  Controller c({"--root", tmp.root(), "--port-offset", "23100", "--accounts", accounts});
+  const int offset = test_support::free_port_offset();
+  Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset), "--accounts", accounts});
   ASSERT_GT(c.pid(), 0);
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
   EXPECT_NE(c.output().find("event 3: Cyber Security Enabled"), std::string::npos) << c.output();
   EXPECT_NE(c.output().find("board calibration store written as from the factory"), std::string::npos);
-  permit_stop(c, 23100);
+  permit_stop(c, offset);
 
-  EXPECT_EQ(std::system((peer + std::to_string(666 + 23100) + " reset").c_str()), 0);
+  EXPECT_EQ(std::system((peer + std::to_string(666 + offset) + " reset").c_str()), 0);
   ASSERT_TRUE(c.wait_for("loader: reset: started")) << c.output();
-  permit_stop(c, 23100);  // again: the new start is not tripped either
+  permit_stop(c, offset);  // again: the new start is not tripped either
   kill(c.pid(), SIGTERM);
   EXPECT_EQ(c.wait_exit(), 0) << c.output();
   const std::string& out = c.output();
@@ -99,10 +101,11 @@ TEST(Exec1Loader, CorruptCalibrationStoreStillShowsTheFault) {
     std::ofstream store(tmp.root() + "/FLASH/VantaCal.dat", std::ios::binary);
     store << std::string(356, '\x01');
   }
-  Controller c({"--root", tmp.root(), "--port-offset", "23200"});
+  const int offset = test_support::free_port_offset();
+  Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
   ASSERT_GT(c.pid(), 0);
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
-  permit_stop(c, 23200);
+  permit_stop(c, offset);
   kill(c.pid(), SIGTERM);
   EXPECT_EQ(c.wait_exit(), 0) << c.output();
   EXPECT_NE(c.output().find("event 3: Vanta Calibration Fault - Applying default calibration values."),

@@ -3,6 +3,7 @@
 // independent peers, and released again by DeleteDevs.
 #include <gtest/gtest.h>
 
+#include "support/controller_process.h"
 #include "support/peer_harness.h"
 
 #include <atomic>
@@ -26,7 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kOffset = 20000;
+// A port offset of this program's own, so that test programs side by side
+// (two test commands on one machine) never share the ports.
+const int kOffset = test_support::free_port_offset();
 
 using peer_harness::Async;
 using peer_harness::Peer;

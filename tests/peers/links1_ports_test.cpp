@@ -11,6 +11,7 @@
 
 #include "application/links/mod_link1.h"
 #include "support/app_bench.h"
+#include "support/controller_process.h"
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/registry.h"
@@ -26,8 +27,10 @@ using namespace modpeer;
 using namespace std::chrono_literals;
 
 constexpr RateGroup R160 = RateGroup::R160;
-constexpr int kOffset = 22600;
-constexpr int kTcpPort = 502 + kOffset;
+// A port offset of this program's own, so that test programs side by side
+// (two test commands on one machine) never share the ports.
+const int kOffset = test_support::free_port_offset();
+const int kTcpPort = 502 + kOffset;
 
 bool has(const Output& o, const std::string& text) { return o.out.find(text) != std::string::npos; }
 

@@ -65,9 +65,9 @@ TEST(ListenAddress, ServedOnTheChosenAddressAndOnlyOnLoopbackWithout) {
     std::string served, not_served;
   };
   const Case cases[] = {
-      {nullptr, 25000, "127.0.0.1", machine},
-      {"0.0.0.0", 25100, machine, ""},
-      {machine.c_str(), 25200, machine, "127.0.0.1"},
+      {nullptr, test_support::free_port_offset(), "127.0.0.1", machine},
+      {"0.0.0.0", test_support::free_port_offset(), machine, ""},
+      {machine.c_str(), test_support::free_port_offset(), machine, "127.0.0.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listen ? c.listen : "no --listen");

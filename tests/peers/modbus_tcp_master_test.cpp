@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/controller_process.h"
 #include "executive/send_evt.h"
 #include "host/kernel.h"
 #include "host/net.h"
@@ -33,7 +34,10 @@ namespace {
 using namespace modpeer;
 using namespace std::chrono_literals;
 
-constexpr std::uint16_t kDevicePort = 21650;
+// The devices listen on ports of a port offset of this program's own (503 and
+// 504 above it, which no offset's controller listens on), so that test programs
+// side by side never share them.
+const std::uint16_t kDevicePort = static_cast<std::uint16_t>(test_support::free_port_offset() + 503);
 constexpr std::uint32_t kPlantAddress = 0x0A010203;  // 10.1.2.3
 
 // Statuses offered for filing, recorded under the token.
@@ -229,7 +233,7 @@ TEST_F(TcpMaster, ReadsAndWritesTheDeviceAndReconnectsAfterItsRestart) {
 }
 
 TEST_F(TcpMaster, FollowsAChangedDeviceAddress) {
-  host::set_address_map({{kPlantAddress, 502, kDevicePort}, {kPlantAddress + 1, 502, kDevicePort + 1}});
+  host::set_address_map({{kPlantAddress, 502, kDevicePort}, {kPlantAddress + 1, 502, static_cast<std::uint16_t>(kDevicePort + 1)}});
   table.push_back(record(15, 0, 0, 3, 0));
   Device first("libmodbus " + std::to_string(kDevicePort) + " 60");
   Device second("libmodbus " + std::to_string(kDevicePort + 1) + " 60");

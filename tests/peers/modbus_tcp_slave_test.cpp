@@ -21,6 +21,7 @@
 #include "modbus/mod_peer.h"
 #include "modbus/scan_tcp.h"
 #include "platform/ztosproc.h"
+#include "support/controller_process.h"
 #include "support/machine_address.h"
 
 namespace {
@@ -28,8 +29,10 @@ namespace {
 using namespace modpeer;
 using namespace std::chrono_literals;
 
-constexpr int kOffset = 21000;
-constexpr int kPort = 502 + kOffset;
+// A port offset of this program's own, so that test programs side by side
+// (two test commands on one machine) never share the ports.
+const int kOffset = test_support::free_port_offset();
+const int kPort = 502 + kOffset;
 using Bytes = std::string;
 
 class TcpSlave : public SlaveOnDevice {

@@ -10,13 +10,16 @@
 #include "host/net.h"
 #include "modbus/mod_peer.h"
 #include "modbus/modutil.h"
+#include "support/controller_process.h"
 
 namespace {
 
 using namespace modpeer;
 
-constexpr int kOffset = 21000;
-constexpr int kPort = 5001 + kOffset;
+// A port offset of this program's own, so that test programs side by side
+// (two test commands on one machine) never share the ports.
+const int kOffset = test_support::free_port_offset();
+const int kPort = 5001 + kOffset;
 
 class UdpSlave : public SlaveOnDevice {
  protected:
