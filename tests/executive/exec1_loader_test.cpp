@@ -76,7 +76,7 @@ TEST(Exec1Loader, CleanStartAndAResetOverTheServiceProtocol) {
   EXPECT_NE(c.output().find("board calibration store written as from the factory"), std::string::npos);
   permit_stop(c, offset);
 
-  EXPECT_EQ(std::system((peer + std::to_string(666 + offset) + " reset").c_str()), 0);
+  EXPECT_EQ(std::system((peer + std::to_string(666 + offset) + " reset root=" + tmp.root()).c_str()), 0);
   ASSERT_TRUE(c.wait_for("loader: reset: started")) << c.output();
   permit_stop(c, offset);  // again: the new start is not tripped either
   kill(c.pid(), SIGTERM);

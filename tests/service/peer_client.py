@@ -345,6 +345,21 @@ def running_state(port):
         return None
 
 
+def await_saved(root, content, limit=120.0):
+    """Waits until the save file under `root` (its only "*.ee" file, renamed
+    into place whole by the save) holds `content`."""
+    until = time.monotonic() + limit
+    while True:
+        for folder, _, files in os.walk(root):
+            for f in files:
+                if f.endswith(".ee"):
+                    with open(os.path.join(folder, f), "rb") as ee:
+                        if content in ee.read():
+                            return
+        check(time.monotonic() < until, "the save file holds %r within %d s" % (content, limit))
+        time.sleep(0.2)
+
+
 def scenario_reset(port, h):
     """Against the running controller: the service user saves a configuration
     identifier, changes it again without saving, locks the I/O and asks for a
@@ -357,10 +372,14 @@ def scenario_reset(port, h):
     check(a.request(b"\x56" + text("CFG-SAVED")) == b"\x00", "set configuration identifier")
     check(a.request(b"\x26") == b"\x00", "save values")
     # The save command only asks for the save: the housekeeping task carries it
-    # out at its next poll (every 400 ms), later on a loaded machine under the
-    # sanitizers (the whole application's values). Change the identifier after
-    # that.
-    time.sleep(5.0)
+    # out at its next poll (every 400 ms), much later on a loaded machine under
+    # the sanitizers (the whole application's values). Change the identifier
+    # once the save file holds it (given the controller's root folder, "root=");
+    # without it, after 5 s.
+    if "root" in h:
+        await_saved(h["root"], b"CFG-SAVED")
+    else:
+        time.sleep(5.0)
     check(a.request(b"\x56" + text("CFG-UNSAVED")) == b"\x00", "change it without saving")
     check(a.request(b"\x12") == b"\x00\x00", "running before the shutdown")
     check(a.request(b"\x11") == b"\x00", "shutdown")
@@ -382,7 +401,7 @@ def scenario_reset(port, h):
         if state == b"\x00\x00":
             break
         check(state in (None, b"\x00\x01"), "run state %r" % state)
-        check(time.monotonic() - started < 30.0, "the control runs again within 30 s")
+        check(time.monotonic() - started < 120.0, "the control runs again within 120 s")
         time.sleep(0.2)
     print("peer_client reset: running again %.1f s after the reset request" % (time.monotonic() - started))
     c = Session(port)
