@@ -23,16 +23,22 @@ inline bool read_exact(int fd, std::uint8_t* p, std::size_t n) {
   return true;
 }
 
+// The loopback address at `port`.
+inline sockaddr_in loopback_address(std::uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
 // A TCP connection to a loopback port without Nagle's delay, tried `attempts`
 // times 20 ms apart (the server may still be starting); -1 when refused.
 inline int connect_loopback(std::uint16_t port, int attempts = 1) {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   const int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = loopback_address(port);
   for (int i = 0; i < attempts; ++i) {
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

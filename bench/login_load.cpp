@@ -38,13 +38,11 @@
 //                     through the caches and memory they share (-1 when the
 //                     hook ran on more than one thread)
 #include <benchmark/benchmark.h>
-#include <crypt.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -52,61 +50,24 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_app.h"
-#include "bench/bench_net.h"
-#include "host/accounts.h"
-#include "host/platform_services.h"
-#include "platform/ztosproc.h"
-#include "service/Tarnwick.h"
-#include "service/TarnwickSupport.h"
-#include "service/TwSecurity.h"
+#include "bench/bench_load.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace bench_load;
 
-constexpr std::int64_t kPeriodNs = 5'000'000;
-constexpr std::int64_t kLateNs = 1'000'000;
 constexpr int kPortOffset = 24200;  // bench_service uses 24000, bench_service_load 24100
 constexpr int kProgramPortOffset = 24300;
-constexpr std::uint8_t kLevel = 7;
-const Bytes kHello{0x00, 0x00, 0x01, 0x00};
-const Bytes kPing{0x01, 0x00, 0x01, 0x00};
-const Bytes kFailedLogin{0x01, 0x00, 0x0A, 0x61, 'N', 'O', 'B', 'O', 'D', 'Y', 0x00, 'x', 0x00};
-const Bytes kLogin{0x01, 0x00, 0x0D, 0x61, 'e', 'n', 'g', 0x00, 't', 'u', 'r', 'b', 'i', 'n', 'e', 0x00};
-const Bytes kOk{0x01, 0x00, 0x01, 0x00};
-const Bytes kLoginOk{0x01, 0x00, 0x02, 0x00, kLevel};
-
-std::int64_t now_ns() { return bench_app::monotonic_ns(); }
-double ms_since(std::int64_t t0) { return static_cast<double>(now_ns() - t0) / 1e6; }
-
-// A yescrypt hash at the library's default cost, as `mkpasswd -m yescrypt`
-// makes it.
-std::string hash(const char* password) {
-  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting)) return "";
-  auto data = std::make_unique<crypt_data>();
-  const char* out = crypt_rn(password, setting, data.get(), sizeof *data);
-  return out && out[0] != '*' ? out : "";
-}
-
-// eng / turbine at level 7, and `n` - 1 more accounts.
-void write_accounts(const std::string& path, int n) {
-  std::ofstream f(path);
-  f << "eng:" << int{kLevel} << ":" << hash("turbine") << "\n";
-  for (int k = 1; k < n; ++k) f << "user" << k << ":3:" << hash("other") << "\n";
-}
+constexpr int kAttempts = 500;  // connects tried 20 ms apart
 
 // ---- Load ---------------------------------------------------------------------
 
@@ -214,151 +175,15 @@ double cpu_us_per_period(std::int64_t from, std::int64_t to) {
   return periods > 1 ? static_cast<double>(last - first) / 1e3 / static_cast<double>(periods - 1) : -1;
 }
 
-struct Lateness {
-  std::int64_t ticks = 0, late = 0;
-  double p99_ms = 0;
-};
-
-Lateness lateness(const std::vector<std::int64_t>& t, std::size_t n, std::int64_t from, std::int64_t to) {
-  Lateness r;
-  std::vector<std::int64_t> all;
-  for (std::size_t i = 1; i < n; ++i) {
-    if (t[i] < from || t[i] > to) continue;
-    const std::int64_t late = t[i] - t[i - 1] - kPeriodNs;
-    ++r.ticks;
-    if (late > kLateNs) ++r.late;
-    all.push_back(late);
-  }
-  if (!all.empty()) {
-    std::sort(all.begin(), all.end());
-    r.p99_ms = static_cast<double>(all[(all.size() - 1) * 99 / 100]) / 1e6;
-  }
-  return r;
+// The controller with `accounts` accounts, its hook noting each call.
+bool start_controller(Controller& c, double seconds, int accounts) {
+  g_ticks.assign(static_cast<std::size_t>((seconds + 200.0) * 200.0), 0);
+  g_cpu.assign(g_ticks.size(), 0);
+  g_count = 0;
+  g_hook_thread = 0;
+  g_other_threads = 0;
+  return c.start(timed_hook, "login_load", kPortOffset, accounts, false);
 }
-
-class BareTicker {
- public:
-  explicit BareTicker(double seconds) : times_(static_cast<std::size_t>(seconds * 200.0) + 400) {
-    thread_ = std::thread([this] {
-      timespec next{};
-      clock_gettime(CLOCK_MONOTONIC, &next);
-      while (!stop_ && count_ < times_.size()) {
-        next.tv_nsec += kPeriodNs;
-        if (next.tv_nsec >= 1'000'000'000) {
-          next.tv_nsec -= 1'000'000'000;
-          ++next.tv_sec;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        times_[count_++] = now_ns();
-      }
-    });
-  }
-  Lateness finish(std::int64_t from, std::int64_t to) {
-    stop_ = true;
-    thread_.join();
-    return lateness(times_, count_, from, to);
-  }
-
- private:
-  std::vector<std::int64_t> times_;
-  std::size_t count_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-// ---- Sessions -----------------------------------------------------------------
-
-class Session {
- public:
-  bool open(int port_offset, int reply_seconds) {
-    fd_ = bench_net::connect_loopback(static_cast<std::uint16_t>(666 + port_offset), 500);
-    if (fd_ < 0) return false;
-    timeval limit{reply_seconds, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    std::uint8_t reply[7];
-    return send_bytes(kHello) && bench_net::read_exact(fd_, reply, sizeof reply);
-  }
-  ~Session() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool send_bytes(const Bytes& b) const {
-    return send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size());
-  }
-  bool exchange(const Bytes& request, const Bytes& expected) const {
-    Bytes reply(expected.size());
-    return send_bytes(request) && bench_net::read_exact(fd_, reply.data(), reply.size()) && reply == expected;
-  }
-  void shut() const { shutdown(fd_, SHUT_RDWR); }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
-// ---- The in-process controller -------------------------------------------------
-
-std::int32_t rate_groups_run = 1;
-std::atomic<bool> closed{false};
-
-void close_entry(std::intptr_t) {
-  TarnwickClose();
-  closed = true;
-}
-
-class Controller {
- public:
-  std::string error;
-
-  bool start(double seconds, int accounts) {
-    g_ticks.assign(static_cast<std::size_t>((seconds + 200.0) * 200.0), 0);
-    g_cpu.assign(g_ticks.size(), 0);
-    g_count = 0;
-    g_hook_thread = 0;
-    g_other_threads = 0;
-    if (!bench_app::start(bench_app::Sheets::all, host::ClockMode::real, timed_hook)) return fail("link failed");
-    char pattern[] = "/tmp/login_load.XXXXXX";
-    if (!mkdtemp(pattern)) return fail("no temporary folder");
-    root_ = pattern;
-    host::PlatformConfig config = host::platform_config();
-    config.root = root_;
-    host::set_platform_config(config);
-    std::filesystem::create_directories(root_ + "/HD1/Quillane/Applications");
-    write_accounts(root_ + "/accounts", accounts);
-    if (!host::accounts_load(root_ + "/accounts", &error)) return false;
-    TwForgetAccountFunction();
-    TwTcpPortOffset = kPortOffset;
-    TwStartGateHandle = 0;
-    tw_port.rate_groups_run = &rate_groups_run;
-    InitializeTarnwick(1, 0, 0, kLevel, 0);
-    started_ = true;
-    return true;
-  }
-  void stop() {
-    if (started_) {
-      closed = false;
-      ZTOS_CreateProcess(close_entry, 8192, 20, "closer", 0);
-      while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    started_ = false;
-    tw_port.rate_groups_run = nullptr;
-    bench_app::stop();
-    host::accounts_clear();
-    TwForgetAccountFunction();
-    if (!root_.empty()) std::filesystem::remove_all(root_);
-    root_.clear();
-  }
-  ~Controller() {
-    if (started_ || !root_.empty()) stop();
-  }
-
- private:
-  bool fail(const char* what) {
-    error = what;
-    return false;
-  }
-  std::string root_;
-  bool started_ = false;
-};
 
 void BM_LoginUnderLoad(benchmark::State& state) {
   const int accounts = static_cast<int>(state.range(0));
@@ -367,7 +192,7 @@ void BM_LoginUnderLoad(benchmark::State& state) {
     const std::vector<int> cpus = two_cpus();
     pin_process(cpus);
     Controller c;
-    if (!c.start(0, accounts)) {
+    if (!start_controller(c, 0, accounts)) {
       state.SkipWithError(c.error.c_str());
       break;
     }
@@ -377,7 +202,7 @@ void BM_LoginUnderLoad(benchmark::State& state) {
     {
       BusyLoops busy(cpus);
       Session s, pending;
-      if (s.open(kPortOffset, 120) && pending.open(kPortOffset, 120)) {
+      if (s.open(kPortOffset, 120, kAttempts) && pending.open(kPortOffset, 120, kAttempts)) {
         const std::int64_t t0 = now_ns();
         login_ok = s.exchange(kLogin, kLoginOk);
         login_ms = ms_since(t0);
@@ -511,7 +336,7 @@ void BM_ControllerStopUnderLoad(benchmark::State& state) {
       } else {
         BusyLoops busy(cpus);
         Session s;
-        if (s.open(kProgramPortOffset, 120)) {
+        if (s.open(kProgramPortOffset, 120, kAttempts)) {
           if (pending_login) s.send_bytes(kLogin);
           std::this_thread::sleep_for(std::chrono::milliseconds(300));
           stop_ms = p.stop(&stopped_ms);
@@ -537,88 +362,33 @@ void BM_FailedLoginFlood(benchmark::State& state) {
   const int flooders_n = state.range(0) == 0 ? 0 : 7;
   for (auto _ : state) {
     Controller c;
-    if (!c.start(seconds, accounts)) {
+    if (!start_controller(c, seconds, accounts)) {
       state.SkipWithError(c.error.c_str());
       break;
     }
-    std::vector<std::unique_ptr<Session>> flood;
+    LoginFlood flood;
     Session probe;
-    bool ok = true;
-    for (int k = 0; k < flooders_n && ok; ++k) {
-      flood.push_back(std::make_unique<Session>());
-      ok = flood.back()->open(kPortOffset, 5);
-    }
-    ok = ok && probe.open(kPortOffset, 60);
+    const bool ok = flood.open(flooders_n, kPortOffset, kAttempts) && probe.open(kPortOffset, 60, kAttempts);
     if (!ok) state.SkipWithError("cannot open the sessions");
-
-    std::atomic<bool> stop{false};
-    std::atomic<std::int64_t> answers{0};
-    Bytes burst;
-    for (int k = 0; k < 3000; ++k) burst.insert(burst.end(), kFailedLogin.begin(), kFailedLogin.end());
-    std::vector<std::thread> flooders;
-    for (int k = 0; k < flooders_n && ok; ++k) {
-      flooders.emplace_back([&, s = flood[static_cast<std::size_t>(k)].get()] {
-        std::int64_t sent = 0, bytes = 0;
-        std::uint8_t buf[4096];
-        while (!stop) {
-          if (sent - bytes / 4 < 2000) {
-            if (!s->send_bytes(burst)) return;
-            sent += 3000;
-          }
-          const ssize_t n = recv(s->fd(), buf, sizeof buf, 0);
-          if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return;
-          if (n > 0) {
-            answers += (bytes + n) / 4 - bytes / 4;
-            bytes += n;
-          }
-        }
-      });
-    }
+    if (ok) flood.start();
 
     const std::int64_t from = now_ns();
     const std::int64_t to = from + static_cast<std::int64_t>(seconds * 1e9);
     BareTicker bare(seconds);
-    std::vector<double> pings;
+    Pings pings;
     double login_ms = -1;
-    while (ok && now_ns() < to) {
-      const std::int64_t t0 = now_ns();
-      if (login_ms < 0 && t0 > from + (to - from) / 2) {
-        ok = probe.exchange(kLogin, kLoginOk);
-        login_ms = ms_since(t0);
-        if (!ok) state.SkipWithError("the legitimate login failed");
-      } else if (probe.exchange(kPing, kOk)) {
-        pings.push_back(ms_since(t0));
-      } else {
-        ok = false;
-        state.SkipWithError("a ping failed");
-      }
-    }
+    if (ok) ping_and_login(state, probe, from, to, pings, &login_ms);
     const Lateness b = bare.finish(from, to);
-    stop = true;
-    for (auto& s : flood) s->shut();
-    for (auto& t : flooders) t.join();
+    const std::int64_t answers = flood.finish();
     c.stop();
 
-    if (!pings.empty()) {
-      std::sort(pings.begin(), pings.end());
-      auto pct = [&](double p) { return pings[static_cast<std::size_t>(p * static_cast<double>(pings.size() - 1))]; };
-      state.counters["pings"] = static_cast<double>(pings.size());
-      state.counters["ping_p50_ms"] = pct(0.50);
-      state.counters["ping_p99_ms"] = pct(0.99);
-      state.counters["ping_max_ms"] = pings.back();
-    }
+    pings.report(state);
     const Lateness k = lateness(g_ticks, g_count, from, to);
+    report_lateness(state, k, b);
     state.counters["login_ms"] = login_ms;
-    state.counters["flood_answers"] = static_cast<double>(answers.load());
-    state.counters["ticks"] = static_cast<double>(k.ticks);
-    state.counters["late_ticks"] = static_cast<double>(k.late);
+    state.counters["flood_answers"] = static_cast<double>(answers);
     state.counters["tick_p99_ms"] = k.p99_ms;
-    state.counters["bare_ticks"] = static_cast<double>(b.ticks);
-    state.counters["bare_late"] = static_cast<double>(b.late);
     state.counters["bare_p99_ms"] = b.p99_ms;
-    state.counters["late_ratio"] =
-        static_cast<double>(k.late) / static_cast<double>(std::max<std::int64_t>(b.late, 1));
-    state.counters["overruns"] = SlipSent != 0 ? 1 : 0;
     state.counters["control_cpu_us"] = cpu_us_per_period(from, to);
   }
 }

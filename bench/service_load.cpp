@@ -42,57 +42,31 @@
 //   ping_stalled_p99_ms, pings_stalled   the fifth session's pings sent while
 //                            all four non-reading sessions were open
 #include <benchmark/benchmark.h>
-#include <crypt.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/bench_app.h"
-#include "bench/bench_net.h"
-#include "host/accounts.h"
+#include "bench/bench_load.h"
 #include "host/platform_services.h"
-#include "platform/ztosproc.h"
-#include "service/Tarnwick.h"
-#include "service/TarnwickSupport.h"
-#include "service/TwSecurity.h"
-#include "storage/ee_saver.h"
-#include "storage/eefile.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace bench_load;
 
-constexpr std::int64_t kPeriodNs = 5'000'000;
-constexpr std::int64_t kLateNs = 1'000'000;
 constexpr int kPortOffset = 24100;  // outside the ephemeral range; bench_service uses 24000
-constexpr std::uint8_t kLevel = 7;
-const Bytes kHello{0x00, 0x00, 0x01, 0x00};
-const Bytes kPing{0x01, 0x00, 0x01, 0x00};  // answered alike
-const Bytes kFailedLogin{0x01, 0x00, 0x0A, 0x61, 'N', 'O', 'B', 'O', 'D', 'Y', 0x00, 'x', 0x00};
-const Bytes kLogin{0x01, 0x00, 0x0D, 0x61, 'e', 'n', 'g', 0x00, 't', 'u', 'r', 'b', 'i', 'n', 'e', 0x00};
+constexpr int kAttempts = 100;      // connects tried 20 ms apart
 const Bytes kSave{0x01, 0x00, 0x01, 0x26};
-const Bytes kOk{0x01, 0x00, 0x01, 0x00};  // a ping's or a save's reply
-const Bytes kLoginOk{0x01, 0x00, 0x02, 0x00, kLevel};
 
 double window_seconds() { return bench_app::seconds_from_env("TC_BENCH_LOAD_SECONDS", 10.0); }
-
-std::int64_t now_ns() { return bench_app::monotonic_ns(); }
-
-double ms_since(std::int64_t t0) { return static_cast<double>(now_ns() - t0) / 1e6; }
 
 // Times of the clock hook's calls: written by the hook alone (at interrupt
 // level), read once the kernel has stopped.
@@ -104,273 +78,37 @@ int timed_hook(std::intptr_t arg) {
   return RgSchedDoRun(arg);
 }
 
-struct Lateness {
-  std::int64_t ticks = 0, late = 0, max_ns = 0;
-};
-
-// Ticks in [from, to] measured against the one before each.
-Lateness lateness(const std::vector<std::int64_t>& t, std::size_t n, std::int64_t from, std::int64_t to) {
-  Lateness r;
-  for (std::size_t i = 1; i < n; ++i) {
-    if (t[i] < from || t[i] > to) continue;
-    const std::int64_t late = t[i] - t[i - 1] - kPeriodNs;
-    ++r.ticks;
-    if (late > kLateNs) ++r.late;
-    r.max_ns = std::max(r.max_ns, late);
-  }
-  return r;
+// The controller with the service's saves bound and one account, or the run
+// marked skipped with the reason.
+bool start_or_skip(Controller& c, benchmark::State& state, double seconds) {
+  g_ticks.assign(static_cast<std::size_t>((seconds + 120.0) * 200.0), 0);
+  g_count = 0;
+  if (c.start(timed_hook, "service_load", kPortOffset, 1, true)) return true;
+  state.SkipWithError(c.error.c_str());
+  c.stop();
+  return false;
 }
 
-// The reference: a host thread that sleeps to each next 5 ms boundary and
-// notes when it wakes, until stopped.
-class BareTicker {
- public:
-  explicit BareTicker(double seconds) : times_(static_cast<std::size_t>(seconds * 200.0) + 400) {
-    thread_ = std::thread([this] {
-      timespec next{};
-      clock_gettime(CLOCK_MONOTONIC, &next);
-      while (!stop_ && count_ < times_.size()) {
-        next.tv_nsec += kPeriodNs;
-        if (next.tv_nsec >= 1'000'000'000) {
-          next.tv_nsec -= 1'000'000'000;
-          ++next.tv_sec;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-        times_[count_++] = now_ns();
-      }
-    });
-  }
-  Lateness finish(std::int64_t from, std::int64_t to) {
-    stop_ = true;
-    thread_.join();
-    return lateness(times_, count_, from, to);
-  }
-
- private:
-  std::vector<std::int64_t> times_;
-  std::size_t count_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-// A client session: connected, past the connect request, replies read with a
-// 5 s limit so that a stalled service fails the bench instead of hanging it.
-class Session {
- public:
-  // receive_buffer > 0: the socket's receive buffer, set before the connect
-  // so that it bounds the window the peer sees.
-  bool open(int receive_buffer = 0, long reply_wait_s = 5) {
-    fd_ = receive_buffer > 0 ? connect_small(receive_buffer)
-                             : bench_net::connect_loopback(static_cast<std::uint16_t>(666 + kPortOffset), 100);
-    if (fd_ < 0) return false;
-    timeval limit{reply_wait_s, 0};
-    setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    std::uint8_t reply[7];
-    return send_bytes(kHello) && bench_net::read_exact(fd_, reply, sizeof reply);
-  }
-  ~Session() {
-    if (fd_ >= 0) close(fd_);
-  }
-  bool send_bytes(const Bytes& b) const {
-    return send(fd_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size());
-  }
-  // Sends a request and checks the reply against `expected`.
-  bool exchange(const Bytes& request, const Bytes& expected) const {
-    Bytes reply(expected.size());
-    return send_bytes(request) && bench_net::read_exact(fd_, reply.data(), reply.size()) && reply == expected;
-  }
-  // Ends any call blocked on the connection.
-  void shut() const { shutdown(fd_, SHUT_RDWR); }
-  int fd() const { return fd_; }
-
- private:
-  static int connect_small(int receive_buffer) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(666 + kPortOffset));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
-    close(fd);
-    return -1;
-  }
-  int fd_ = -1;
-};
-
-// Round trips of pings, in ms.
-struct Pings {
-  std::vector<double> ms;
-  std::vector<std::int64_t> sent;  // when each was sent
-  bool ping(const Session& s) {
-    const std::int64_t t0 = now_ns();
-    if (!s.exchange(kPing, kOk)) return false;
-    ms.push_back(ms_since(t0));
-    sent.push_back(t0);
-    return true;
-  }
-  // The 99th percentile of the pings sent before `until`, -1 with none.
-  double p99_before(std::int64_t until) const {
-    std::vector<double> v;
-    for (std::size_t k = 0; k < ms.size(); ++k)
-      if (sent[k] < until) v.push_back(ms[k]);
-    if (v.empty()) return -1;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(0.99 * static_cast<double>(v.size() - 1))];
-  }
-  void report(benchmark::State& state) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms[static_cast<std::size_t>(p * static_cast<double>(ms.size() - 1))]; };
-    state.counters["pings"] = static_cast<double>(ms.size());
-    state.counters["ping_p50_ms"] = pct(0.50);
-    state.counters["ping_p99_ms"] = pct(0.99);
-    state.counters["ping_max_ms"] = ms.back();
-  }
-};
-
-std::int32_t rate_groups_run = 1;
-std::atomic<bool> closed{false};
-
-void close_entry(std::intptr_t) {
-  TarnwickClose();
-  closed = true;
+// Window figures of the clock hook and of the bare thread, once stopped.
+void report_ticks(benchmark::State& state, const Lateness& bare, std::int64_t from, std::int64_t to,
+                  std::uint64_t paused_us) {
+  const Lateness k = lateness(g_ticks, g_count, from, to);
+  report_lateness(state, k, bare);
+  state.counters["tick_late_max_ms"] = static_cast<double>(k.max_ns) / 1e6;
+  state.counters["bare_late_max_ms"] = static_cast<double>(bare.max_ns) / 1e6;
+  state.counters["clock_paused_ms"] = static_cast<double>(paused_us) / 1e3;
 }
-
-// The scheduler with every sheet, the service with its saves handed to
-// "EE_SAVER" as the loader binds them, a save folder of its own and one
-// account, eng / turbine at level 7, which is also the level to save.
-class Controller {
- public:
-  std::string error;
-
-  // start(), or the run marked skipped with the reason.
-  bool start_or_skip(benchmark::State& state, double seconds) {
-    if (start(seconds)) return true;
-    state.SkipWithError(error.c_str());
-    stop();
-    return false;
-  }
-  bool start(double seconds) {
-    g_ticks.assign(static_cast<std::size_t>((seconds + 120.0) * 200.0), 0);
-    g_count = 0;
-    if (!bench_app::start(bench_app::Sheets::all, host::ClockMode::real, timed_hook)) return fail("link failed");
-    char pattern[] = "/tmp/service_load.XXXXXX";
-    if (!mkdtemp(pattern)) return fail("no temporary folder");
-    root_ = pattern;
-    host::PlatformConfig config = host::platform_config();
-    config.root = root_;
-    host::set_platform_config(config);
-    std::filesystem::create_directories(app_dir());
-    const std::string accounts = root_ + "/accounts";
-    std::ofstream(accounts) << "eng:" << int{kLevel} << ":" << hash("turbine") << "\n";
-    if (!host::accounts_load(accounts, &error)) return false;
-    TwForgetAccountFunction();
-
-    TwTcpPortOffset = kPortOffset;
-    TwStartGateHandle = 0;
-    tw_port.rate_groups_run = &rate_groups_run;
-    tw_port.update_ee = [] { update_ee(); };
-    tw_port.start_save = ee_save_start;
-    tw_port.save_done = ee_save_done;
-    InitializeTarnwick(1, 0, 0, kLevel, 0);
-    started_ = true;
-    return true;
-  }
-
-  // Closes the service from a task, as the module stop does, and stops the
-  // kernel; the clock hook's times stay readable.
-  void stop() {
-    if (started_) {
-      closed = false;
-      ZTOS_CreateProcess(close_entry, 8192, 20, "closer", 0);
-      while (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    tw_port.start_save = nullptr;
-    tw_port.save_done = nullptr;
-    tw_port.update_ee = nullptr;
-    tw_port.rate_groups_run = nullptr;
-    bench_app::stop();
-    host::accounts_clear();
-    TwForgetAccountFunction();
-    if (!root_.empty()) std::filesystem::remove_all(root_);
-  }
-
-  // Window figures of the clock hook and of the bare thread, once stopped.
-  void report_ticks(benchmark::State& state, const Lateness& bare, std::int64_t from, std::int64_t to,
-                    std::uint64_t paused_us) const {
-    const Lateness k = lateness(g_ticks, g_count, from, to);
-    state.counters["ticks"] = static_cast<double>(k.ticks);
-    state.counters["late_ticks"] = static_cast<double>(k.late);
-    state.counters["tick_late_max_ms"] = static_cast<double>(k.max_ns) / 1e6;
-    state.counters["bare_ticks"] = static_cast<double>(bare.ticks);
-    state.counters["bare_late"] = static_cast<double>(bare.late);
-    state.counters["bare_late_max_ms"] = static_cast<double>(bare.max_ns) / 1e6;
-    state.counters["late_ratio"] = static_cast<double>(k.late) / static_cast<double>(std::max<std::int64_t>(bare.late, 1));
-    state.counters["clock_paused_ms"] = static_cast<double>(paused_us) / 1e3;
-    state.counters["overruns"] = SlipSent != 0 ? 1 : 0;
-  }
-
- private:
-  bool fail(const char* what) {
-    error = what;
-    return false;
-  }
-  std::string app_dir() const { return root_ + "/HD1/Quillane/Applications"; }
-  // A yescrypt hash of the password at the library's default cost, as
-  // `mkpasswd -m yescrypt` makes it.
-  static std::string hash(const char* password) {
-    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-    if (!crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting)) return "";
-    auto data = std::make_unique<crypt_data>();
-    const char* out = crypt_rn(password, setting, data.get(), sizeof *data);
-    return out && out[0] != '*' ? out : "";
-  }
-
-  std::string root_;
-  bool started_ = false;
-};
 
 void BM_FailedLoginFlood(benchmark::State& state) {
   const double seconds = window_seconds();
   for (auto _ : state) {
     Controller c;
-    if (!c.start_or_skip(state, seconds)) break;
-    std::vector<std::unique_ptr<Session>> flood;
+    if (!start_or_skip(c, state, seconds)) break;
+    LoginFlood flood;
     Session probe;
-    bool ok = true;
-    for (int k = 0; k < 7 && ok; ++k) {
-      flood.push_back(std::make_unique<Session>());
-      ok = flood.back()->open();
-    }
-    ok = ok && probe.open();
+    const bool ok = flood.open(7, kPortOffset, kAttempts) && probe.open(kPortOffset, 5, kAttempts);
     if (!ok) state.SkipWithError("cannot open the sessions");
-
-    // Each flood session keeps at least 2,000 failed logins queued and counts
-    // the answers (4 bytes each).
-    std::atomic<bool> stop{false};
-    std::atomic<std::int64_t> answers{0};
-    Bytes burst;
-    for (int k = 0; k < 3000; ++k) burst.insert(burst.end(), kFailedLogin.begin(), kFailedLogin.end());
-    std::vector<std::thread> flooders;
-    for (int k = 0; k < 7 && ok; ++k) {
-      flooders.emplace_back([&, s = flood[static_cast<std::size_t>(k)].get()] {
-        std::int64_t sent = 0, bytes = 0;
-        std::uint8_t buf[4096];
-        while (!stop) {
-          if (sent - bytes / 4 < 2000) {
-            if (!s->send_bytes(burst)) return;
-            sent += 3000;
-          }
-          const ssize_t n = recv(s->fd(), buf, sizeof buf, 0);  // at most 5 s
-          if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return;
-          if (n > 0) {
-            answers += (bytes + n) / 4 - bytes / 4;
-            bytes += n;
-          }
-        }
-      });
-    }
+    if (ok) flood.start();
 
     const std::uint64_t paused0 = host::clock_paused_us();
     const std::int64_t from = now_ns();
@@ -378,28 +116,16 @@ void BM_FailedLoginFlood(benchmark::State& state) {
     BareTicker bare(seconds);
     Pings pings;
     double login_ms = -1;
-    while (ok && now_ns() < to) {
-      if (login_ms < 0 && now_ns() > from + (to - from) / 2) {
-        const std::int64_t t0 = now_ns();
-        ok = probe.exchange(kLogin, kLoginOk);
-        login_ms = ms_since(t0);
-        if (!ok) state.SkipWithError("the legitimate login failed");
-      } else if (!pings.ping(probe)) {
-        ok = false;
-        state.SkipWithError("a ping failed");
-      }
-    }
+    if (ok) ping_and_login(state, probe, from, to, pings, &login_ms);
     const Lateness bare_late = bare.finish(from, to);
     const std::uint64_t paused = host::clock_paused_us() - paused0;
-    stop = true;
-    for (auto& s : flood) s->shut();
-    for (auto& t : flooders) t.join();
+    const std::int64_t answers = flood.finish();
     c.stop();
 
     pings.report(state);
     state.counters["login_ms"] = login_ms;
-    state.counters["flood_answers"] = static_cast<double>(answers.load());
-    c.report_ticks(state, bare_late, from, to, paused);
+    state.counters["flood_answers"] = static_cast<double>(answers);
+    report_ticks(state, bare_late, from, to, paused);
   }
 }
 BENCHMARK(BM_FailedLoginFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
@@ -409,9 +135,9 @@ void BM_SaveLoop(benchmark::State& state) {
   const std::int64_t mode = state.range(0);
   for (auto _ : state) {
     Controller c;
-    if (!c.start_or_skip(state, seconds)) break;
+    if (!start_or_skip(c, state, seconds)) break;
     Session saver, probe;
-    bool ok = saver.open() && probe.open() && saver.exchange(kLogin, kLoginOk);
+    bool ok = saver.open(kPortOffset, 5, kAttempts) && probe.open(kPortOffset, 5, kAttempts) && saver.exchange(kLogin, kLoginOk);
     if (!ok) state.SkipWithError("cannot open the sessions or log in");
 
     std::atomic<bool> stop{false};
@@ -447,7 +173,7 @@ void BM_SaveLoop(benchmark::State& state) {
 
     pings.report(state);
     state.counters["saves"] = static_cast<double>(saves.load());
-    c.report_ticks(state, bare_late, from, to, paused);
+    report_ticks(state, bare_late, from, to, paused);
   }
 }
 // 0: no saves; 1: saves in a loop.
@@ -467,13 +193,13 @@ void BM_NonReadingSessions(benchmark::State& state) {
   const double seconds = bench_app::seconds_from_env("TC_BENCH_STALL_SECONDS", 60.0);
   for (auto _ : state) {
     Controller c;
-    if (!c.start_or_skip(state, seconds)) break;
+    if (!start_or_skip(c, state, seconds)) break;
     Session probe;
     std::vector<std::unique_ptr<Session>> stalled;
-    bool ok = probe.open(0, 30);
+    bool ok = probe.open(kPortOffset, 30, kAttempts);
     for (int k = 0; k < 4 && ok; ++k) {
       stalled.push_back(std::make_unique<Session>());
-      ok = stalled.back()->open(4096);
+      ok = stalled.back()->open(kPortOffset, 5, kAttempts, 4096);
     }
     if (!ok) state.SkipWithError("cannot open the sessions");
 
@@ -521,7 +247,7 @@ void BM_NonReadingSessions(benchmark::State& state) {
         if (stop) break;
         const std::int64_t t0 = now_ns();
         Session s;
-        const bool answered = s.open(0, 30) && s.exchange(kPing, kOk);
+        const bool answered = s.open(kPortOffset, 30, kAttempts) && s.exchange(kPing, kOk);
         fresh_ms.push_back(answered ? ms_since(t0) : 1e9);
       }
     });
@@ -564,7 +290,7 @@ void BM_NonReadingSessions(benchmark::State& state) {
     state.counters["stalled_closed_first_s"] = first < 0 ? -1 : static_cast<double>(first) / 1e9;
     state.counters["stalled_closed_last_s"] = last < 0 ? -1 : static_cast<double>(last) / 1e9;
     state.counters["ping_fail"] = ping_failed ? 1 : 0;
-    c.report_ticks(state, bare_late, from, to, paused);
+    report_ticks(state, bare_late, from, to, paused);
   }
 }
 BENCHMARK(BM_NonReadingSessions)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
