@@ -124,7 +124,10 @@ TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
   // An account whose key takes about a second to derive: the 39 queued logins
   // would take far longer to serve than the stop itself takes, however busy
   // the machine (a busy host slows the derivations at their low priority more).
-  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 10 secret");
+  // The derivation is made slow by rounds, not by memory: a memory-hard one
+  // as slow maps and zeroes half a gigabyte for each login, as much time in
+  // the system's page faults as in the derivation.
+  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m sha-512 -R 2000000 secret");
   ASSERT_EQ(made.status, 0);
   const std::string accounts = root_.dir + "/accounts";
   std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
@@ -228,7 +231,11 @@ class HostileLoad : public ::testing::Test {
   // session, and no case writes what another reads.
   static void SetUpTestSuite() {
     if (!test_support::peer_present("command -v mkpasswd")) return;
-    const test_support::CommandOutput made = test_support::run_command("mkpasswd -m yescrypt -R 7 secret");
+    // An account whose key takes about a tenth of a second to derive, by
+    // rounds rather than memory (a memory-hard derivation as slow maps and
+    // zeroes 64 MB for each login: half its time in the system's page faults,
+    // some 8 s of them over the attacks).
+    const test_support::CommandOutput made = test_support::run_command("mkpasswd -m sha-512 -R 250000 secret");
     made_status_ = made.status;
     if (made.status != 0) return;
     c_ = std::make_unique<test_support::ServedController>();

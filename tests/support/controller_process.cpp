@@ -1,6 +1,7 @@
 #include "support/controller_process.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
 
 #include <cstdio>
@@ -140,21 +141,27 @@ Controller::Controller(std::vector<std::string> args) {
     if (args[k] == "--port-offset") port_offset_ = std::atoi(args[k + 1].c_str());
   if (port_offset_ >= 0) controller_offset(port_offset_, true);
   int fds[2];
-  if (pipe(fds) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    static std::string exe = controller_path();
-    argv.push_back(exe.data());
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  static std::string exe = controller_path();
+  std::vector<char*> argv;
+  argv.push_back(exe.data());
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  // Spawned, not forked: a fork copies the page tables of the whole test
+  // program (under the sanitizers with their shadow memory, a gigabyte and
+  // more) and makes every page it writes afterwards fault once, for a child
+  // that only runs the controller.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);  // the duplicate keeps no close-on-exec
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
+  // A controller that cannot be started is a child that ends at once with
+  // the status of a command not found, as before.
+  if (spawned != 0 && (pid = fork()) == 0) _exit(127);
+  pid_ = pid;
   out_fd_ = fds[0];
 }
 
