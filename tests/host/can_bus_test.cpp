@@ -188,7 +188,8 @@ TEST_F(CanBusTest, FreeRunningBusDeliversOnItsOwnThread) {
   auto img = Image(0x701, 0);
   MSCANTxRequest(0, img.data());
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (RxIds().size() < 40 && std::chrono::steady_clock::now() < until) {
+  // Both ways must come: the 40 frames to the controller, the one it sent to the node.
+  while ((RxIds().size() < 40 || can_test_node_received(n).empty()) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   can_bus_set_mode(CanBusMode::stepped);
