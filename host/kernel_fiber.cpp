@@ -243,7 +243,15 @@ Task::~Task() {
 #ifdef TC_FIBER_TSAN
   if (tsan_fiber) __tsan_destroy_fiber(tsan_fiber);
 #endif
-  if (stack) munmap(static_cast<char*>(stack) - guard_size, stack_size + guard_size);
+  if (stack) {
+#ifdef TC_FIBER_ASAN
+    // A task deleted in the middle of its frames leaves their red zones marked:
+    // cleared with the stack, so that later memory at these addresses is not
+    // taken for them.
+    ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(stack) - guard_size, stack_size + guard_size);
+#endif
+    munmap(static_cast<char*>(stack) - guard_size, stack_size + guard_size);
+  }
 }
 
 void start_cpu() {
@@ -269,6 +277,12 @@ bool fiber_create(Task* t, std::size_t stack_bytes) {
   const std::size_t guard = static_cast<std::size_t>(page);
   void* mem = mmap(nullptr, stack + guard, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (mem == MAP_FAILED) return false;
+#ifdef TC_FIBER_ASAN
+  // The mapping may take the addresses of a stack unmapped before (a task
+  // deleted in a reset, its frames' red zones still marked in the shadow):
+  // a new stack starts with none of them.
+  ASAN_UNPOISON_MEMORY_REGION(mem, stack + guard);
+#endif
   mprotect(mem, guard, PROT_NONE);  // an overflow faults instead of writing past the stack
   t->stack = static_cast<char*>(mem) + guard;
   t->stack_size = stack;
