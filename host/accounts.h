@@ -12,6 +12,7 @@
 // given with the stored hash's method, cost and salt (the system's password
 // hashing library) and compares the results.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -35,7 +36,18 @@ void accounts_clear();
 // key derivations beside the emulated CPU. Every thread of normal priority
 // goes before it, yet it keeps a small share of a processor that busy host
 // work fills, so a check always progresses (the idle class would leave it
-// waiting for as long as the host stays busy).
+// waiting for as long as the host stays busy). Once the derivation process
+// runs, the thread keeps its priority and its derivations run there instead,
+// at that priority.
 void accounts_thread_low_priority();
+// Starts the derivation process: the lowest priority's derivations run in a
+// process of their own, so that the program's exit (and so a stop) never waits
+// for one in progress. Call it before the heap grows and before any thread
+// starts; without it, or once it has ended, those threads derive themselves.
+// False when it cannot start.
+bool accounts_start_derivation_process();
+// The processor time the calling thread has used, its derivations in the
+// derivation process included.
+std::chrono::nanoseconds accounts_thread_cpu_time();
 
 }  // namespace host

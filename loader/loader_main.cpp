@@ -128,6 +128,13 @@ void prepare_heap() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The logins' derivations run in a process forked now, while this one is
+  // small and has no other thread.
+  for (int i = 1; i + 1 < argc; ++i)
+    if (!std::strcmp(argv[i], "--accounts")) {
+      host::accounts_start_derivation_process();
+      break;
+    }
   prepare_heap();
   loader::Settings settings;
   std::string part_number;

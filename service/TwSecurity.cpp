@@ -1,7 +1,5 @@
 #include "service/TwSecurity.h"
 
-#include <time.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -32,11 +30,12 @@ using CheckClock = std::chrono::steady_clock;
 // processor. So one check runs at a time, whatever the number of sessions
 // asking, and after each check the thread rests for as long as the check
 // computed (its processor time, not the time a busy host kept it waiting): the
-// checks fill at most half of one processor's time. The thread runs at the
-// lowest normal priority: the emulated CPU and the host's other work go first,
-// yet a check progresses when the host is busy (a login stays possible during a
-// compile or a backup). A check that takes too long is given up by the service
-// task (TwAccountCheckTimeoutMs).
+// checks fill at most half of one processor's time. The derivations run at the
+// lowest normal priority (the host runs them in a process of their own where
+// it can, so that a stop never waits for one): the emulated CPU and the host's
+// other work go first, yet a check progresses when the host is busy (a login
+// stays possible during a compile or a backup). A check that takes too long is
+// given up by the service task (TwAccountCheckTimeoutMs).
 //
 // Each session that defers (the TCP sessions and the first serial port) has
 // one mailbox and at most one check in it; the thread takes the waiting check
@@ -100,12 +99,9 @@ Mailbox* take_next() {
   }
 }
 
-// The processor time the calling thread has used.
-std::chrono::nanoseconds thread_cpu_time() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
+// The processor time the calling thread has used, the derivations the host ran
+// for it elsewhere included.
+std::chrono::nanoseconds thread_cpu_time() { return host::accounts_thread_cpu_time(); }
 
 void check_thread() {
   host::accounts_thread_low_priority();

@@ -3,6 +3,9 @@
 // answers and cost of the function.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -10,7 +13,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/accounts.h"
@@ -39,6 +45,21 @@ std::string mkpasswd(const std::string& method, const std::string& password) {
   const test_support::CommandOutput r = test_support::run_command("mkpasswd -m " + method + " '" + password + "'");
   const std::vector<std::string> lines = r.lines();
   return r.status == 0 && lines.size() == 1 ? lines[0] : std::string();
+}
+
+// The calling thread's processor time, in seconds.
+double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The processes the calling thread has started and not yet reaped.
+std::set<pid_t> children_of_this_thread() {
+  std::ifstream in("/proc/self/task/" + std::to_string(gettid()) + "/children");
+  std::set<pid_t> pids;
+  for (pid_t pid = 0; in >> pid;) pids.insert(pid);
+  return pids;
 }
 
 class AccountsTest : public ::testing::Test {
@@ -132,6 +153,58 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
   EXPECT_NEAR(r.fast_to_slow, 1.0, 0.2) << "fast account to slow account";
   EXPECT_NEAR(r.unknown_to_slow, 1.0, 0.2) << "unknown user to slow account";
 #endif
+}
+
+// A thread of lowest priority hands its derivations to the derivation process
+// (niceness 19) and keeps its own priority; once the process has ended, it
+// derives itself at niceness 19, with the same answers.
+TEST_F(AccountsTest, LowPriorityThreadsDeriveInTheProcessOrThemselvesOnceItHasEnded) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+  std::string error;
+  ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
+  std::int32_t level = 0;
+  const double t0 = thread_seconds();
+  ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
+  const double derived_here = thread_seconds() - t0;
+
+  const std::set<pid_t> before = children_of_this_thread();
+  ASSERT_TRUE(host::accounts_start_derivation_process());
+  std::vector<pid_t> started;
+  for (pid_t pid : children_of_this_thread())
+    if (!before.count(pid)) started.push_back(pid);
+  ASSERT_EQ(started.size(), 1u);
+  const pid_t deriver = started[0];
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(deriver)), 19);
+
+  std::thread([&] {
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    host::accounts_thread_low_priority();
+    std::int32_t got = 0;
+    const double t1 = thread_seconds();
+    const std::chrono::nanoseconds counted = host::accounts_thread_cpu_time();
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
+    EXPECT_EQ(got, 11);
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &got), "7");
+    EXPECT_STREQ(ZTPMGetAccountLevel("nobody", "turbine", &got), "8");
+    EXPECT_LT(thread_seconds() - t1, derived_here / 2) << "three logins, derived in the other process";
+    // The thread's rest after a check is measured by the work done for it.
+    EXPECT_GT(std::chrono::duration<double>(host::accounts_thread_cpu_time() - counted).count(), derived_here)
+        << "three derivations counted as the thread's";
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own);
+
+    kill(deriver, SIGKILL);
+    waitpid(deriver, nullptr, 0);
+    got = 0;
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
+    EXPECT_EQ(got, 11);
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &got), "7");
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), 19);
+  }).join();
+  std::thread([] {
+    host::accounts_thread_low_priority();
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), 19) << "no process any more";
+  }).join();
 }
 
 TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
