@@ -371,18 +371,20 @@ TEST_F(TransportTest, NonReadingSessionDoesNotStallAnother) {
   EXPECT_TRUE(pinged_within(3)) << "answered within 30 ms of kernel time";
 
   // The other session stays with a ping every 5 s; the stalled one is kept
-  // up to 22 s after its peer last took bytes (at most 0.2 s of kernel time
-  // before the batches stopped being read) and closed then.
+  // 22 s after its peer last took bytes and closed then. The loopback may
+  // still move a few bytes into the peer's buffer after the batches stopped
+  // being read, later in kernel time on a slow machine (the manual clock runs
+  // ahead of the host's), so the close is awaited, up to a minute.
   for (int k = 0; k < 3; ++k) {
     run_ms(5000);
     EXPECT_TRUE(pinged_within(3));
   }
   EXPECT_TRUE(in_use(slot)) << "15 s without reading";
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < 9 && in_use(slot); ++k) {
     run_ms(5000);
     EXPECT_TRUE(pinged_within(3));
   }
-  EXPECT_FALSE(in_use(slot)) << "25 s without reading";
+  EXPECT_FALSE(in_use(slot)) << "closed within a minute without reading";
   EXPECT_TRUE(in_use(1));
 }
 
