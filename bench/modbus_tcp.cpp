@@ -125,7 +125,9 @@ void stop_slave(std::intptr_t) {
   g_started = false;
 }
 
-void BM_OurSlave(benchmark::State& state) {
+// Starts the slave port and the TCP listener on the real clock, and returns
+// once the port reads (after its 2 s start delay).
+void start_our_slave() {
   host::reset_all();
   host::set_clock_mode(host::ClockMode::real);
   host::set_port_offset(kOffset);
@@ -133,18 +135,25 @@ void BM_OurSlave(benchmark::State& state) {
   mr_i = g_ints;
   NUM_mr_i = 2;
   TCPMods = g_routes;
-  for (int i = 0; i < 64; ++i) g_ar[i] = static_cast<std::uint16_t>(i);
   g_started = false;
   ZTOS_CreateProcess(start_slave, 8192, 10, "start", 0);
   while (!g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  // The port reads after its 2 s start delay.
   std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-  read_loop(state, static_cast<std::uint16_t>(502 + kOffset), static_cast<int>(state.range(0)));
+}
+
+void stop_our_slave() {
   ZTOS_CreateProcess(stop_slave, 8192, 10, "stop", 0);
   while (g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ApplicationRunning = 0;
   host::reset_all();
   host::net_reset();
+}
+
+void BM_OurSlave(benchmark::State& state) {
+  for (int i = 0; i < 64; ++i) g_ar[i] = static_cast<std::uint16_t>(i);
+  start_our_slave();
+  read_loop(state, static_cast<std::uint16_t>(502 + kOffset), static_cast<int>(state.range(0)));
+  stop_our_slave();
 }
 
 // A plant master's first read behind `state.range(0)` connections that
@@ -154,17 +163,7 @@ void BM_OurSlave(benchmark::State& state) {
 void BM_FirstReadBehindSilentConnections(benchmark::State& state) {
   const int silent_count = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    host::reset_all();
-    host::set_clock_mode(host::ClockMode::real);
-    host::set_port_offset(kOffset);
-    ApplicationRunning = 1;
-    mr_i = g_ints;
-    NUM_mr_i = 2;
-    TCPMods = g_routes;
-    g_started = false;
-    ZTOS_CreateProcess(start_slave, 8192, 10, "start", 0);
-    while (!g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    start_our_slave();
     const auto port = static_cast<std::uint16_t>(502 + kOffset);
     std::vector<int> silent;
     for (int i = 0; i < silent_count; ++i) {
@@ -184,11 +183,7 @@ void BM_FirstReadBehindSilentConnections(benchmark::State& state) {
     if (fd >= 0) close(fd);
     for (int s : silent)
       if (s >= 0) close(s);
-    ZTOS_CreateProcess(stop_slave, 8192, 10, "stop", 0);
-    while (g_started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ApplicationRunning = 0;
-    host::reset_all();
-    host::net_reset();
+    stop_our_slave();
     if (!ok) {
       state.SkipWithError("no reply to the first read");
       break;
