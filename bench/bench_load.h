@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -268,6 +269,38 @@ class LoginFlood {
   std::atomic<bool> stop_{false};
   std::atomic<std::int64_t> answers_{0};
 };
+
+// The window of a failed-login flood: `flooders` sessions (none for 0)
+// pipeline failed logins while a probe session (replies awaited
+// `probe_reply_s`) pings and logs in once, beside a bare ticker, for `seconds`.
+// `on_start` runs just before the window opens, `on_bare_end` once the bare
+// ticker has stopped, for figures of the caller's own.
+struct FloodWindow {
+  std::int64_t from = 0, to = 0;
+  Lateness bare;
+  Pings pings;
+  double login_ms = -1;
+  std::int64_t answers = 0;
+};
+inline FloodWindow flood_window(benchmark::State& state, int flooders, int port_offset, int probe_reply_s,
+                                int attempts, double seconds, const std::function<void()>& on_start = {},
+                                const std::function<void()>& on_bare_end = {}) {
+  FloodWindow w;
+  LoginFlood flood;
+  Session probe;
+  const bool ok = flood.open(flooders, port_offset, attempts) && probe.open(port_offset, probe_reply_s, attempts);
+  if (!ok) state.SkipWithError("cannot open the sessions");
+  if (ok) flood.start();
+  if (on_start) on_start();
+  w.from = now_ns();
+  w.to = w.from + static_cast<std::int64_t>(seconds * 1e9);
+  BareTicker bare(seconds);
+  if (ok) ping_and_login(state, probe, w.from, w.to, w.pings, &w.login_ms);
+  w.bare = bare.finish(w.from, w.to);
+  if (on_bare_end) on_bare_end();
+  w.answers = flood.finish();
+  return w;
+}
 
 // ---- Accounts -------------------------------------------------------------------
 

@@ -366,30 +366,17 @@ void BM_FailedLoginFlood(benchmark::State& state) {
       state.SkipWithError(c.error.c_str());
       break;
     }
-    LoginFlood flood;
-    Session probe;
-    const bool ok = flood.open(flooders_n, kPortOffset, kAttempts) && probe.open(kPortOffset, 60, kAttempts);
-    if (!ok) state.SkipWithError("cannot open the sessions");
-    if (ok) flood.start();
-
-    const std::int64_t from = now_ns();
-    const std::int64_t to = from + static_cast<std::int64_t>(seconds * 1e9);
-    BareTicker bare(seconds);
-    Pings pings;
-    double login_ms = -1;
-    if (ok) ping_and_login(state, probe, from, to, pings, &login_ms);
-    const Lateness b = bare.finish(from, to);
-    const std::int64_t answers = flood.finish();
+    FloodWindow w = flood_window(state, flooders_n, kPortOffset, 60, kAttempts, seconds);
     c.stop();
 
-    pings.report(state);
-    const Lateness k = lateness(g_ticks, g_count, from, to);
-    report_lateness(state, k, b);
-    state.counters["login_ms"] = login_ms;
-    state.counters["flood_answers"] = static_cast<double>(answers);
+    w.pings.report(state);
+    const Lateness k = lateness(g_ticks, g_count, w.from, w.to);
+    report_lateness(state, k, w.bare);
+    state.counters["login_ms"] = w.login_ms;
+    state.counters["flood_answers"] = static_cast<double>(w.answers);
     state.counters["tick_p99_ms"] = k.p99_ms;
-    state.counters["bare_p99_ms"] = b.p99_ms;
-    state.counters["control_cpu_us"] = cpu_us_per_period(from, to);
+    state.counters["bare_p99_ms"] = w.bare.p99_ms;
+    state.counters["control_cpu_us"] = cpu_us_per_period(w.from, w.to);
   }
 }
 BENCHMARK(BM_FailedLoginFlood)

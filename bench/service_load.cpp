@@ -104,28 +104,16 @@ void BM_FailedLoginFlood(benchmark::State& state) {
   for (auto _ : state) {
     Controller c;
     if (!start_or_skip(c, state, seconds)) break;
-    LoginFlood flood;
-    Session probe;
-    const bool ok = flood.open(7, kPortOffset, kAttempts) && probe.open(kPortOffset, 5, kAttempts);
-    if (!ok) state.SkipWithError("cannot open the sessions");
-    if (ok) flood.start();
-
-    const std::uint64_t paused0 = host::clock_paused_us();
-    const std::int64_t from = now_ns();
-    const std::int64_t to = from + static_cast<std::int64_t>(seconds * 1e9);
-    BareTicker bare(seconds);
-    Pings pings;
-    double login_ms = -1;
-    if (ok) ping_and_login(state, probe, from, to, pings, &login_ms);
-    const Lateness bare_late = bare.finish(from, to);
-    const std::uint64_t paused = host::clock_paused_us() - paused0;
-    const std::int64_t answers = flood.finish();
+    std::uint64_t paused0 = 0, paused = 0;
+    FloodWindow w = flood_window(
+        state, 7, kPortOffset, 5, kAttempts, seconds, [&] { paused0 = host::clock_paused_us(); },
+        [&] { paused = host::clock_paused_us() - paused0; });
     c.stop();
 
-    pings.report(state);
-    state.counters["login_ms"] = login_ms;
-    state.counters["flood_answers"] = static_cast<double>(answers);
-    report_ticks(state, bare_late, from, to, paused);
+    w.pings.report(state);
+    state.counters["login_ms"] = w.login_ms;
+    state.counters["flood_answers"] = static_cast<double>(w.answers);
+    report_ticks(state, w.bare, w.from, w.to, paused);
   }
 }
 BENCHMARK(BM_FailedLoginFlood)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
