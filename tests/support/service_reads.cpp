@@ -1,7 +1,10 @@
 #include "support/service_reads.h"
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace test_support {
@@ -15,7 +18,13 @@ struct Shared {
   std::string failure;  // why it did not start ("" once it runs)
   std::thread reader;
   std::atomic<bool> stopping{false};
+  // The end of its console as the reader took it, for the failures of the
+  // tests that use it (the reader alone touches the controller's output).
+  std::mutex console_m;
+  std::string console;
 };
+
+constexpr std::size_t kConsoleTail = 16384;
 
 Shared& shared() {
   static Shared s;
@@ -58,13 +67,33 @@ void shared_controller(const ServedController** out) {
     if (s.failure.empty()) {
       Controller* c = &s.served->controller();
       s.reader = std::thread([c, &s] {
+        std::size_t taken = c->output().size();
         while (!s.stopping && c->read_output(200)) {
+          const std::string& all = c->output();
+          if (all.size() == taken) continue;
+          const std::lock_guard<std::mutex> lk(s.console_m);
+          s.console.append(all, taken);
+          taken = all.size();
+          if (s.console.size() > 2 * kConsoleTail) s.console.erase(0, s.console.size() - kConsoleTail);
         }
       });
     }
   }
   ASSERT_TRUE(s.failure.empty()) << s.failure;
   *out = s.served.get();
+}
+
+std::string ServedController::console() const {
+  Shared& s = shared();
+  const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char at[32];
+  std::strftime(at, sizeof at, "%H:%M:%S", &local);
+  if (s.served.get() != this) return std::string("\n(failed at ") + at + ")";
+  const std::lock_guard<std::mutex> lk(s.console_m);
+  const std::size_t from = s.console.size() > kConsoleTail ? s.console.size() - kConsoleTail : 0;
+  return std::string("\n(failed at ") + at + "; the controller's console before:)\n" + s.console.substr(from);
 }
 
 ::testing::AssertionResult ServedController::start(std::vector<std::string> extra) {
@@ -134,7 +163,7 @@ void ServedController::read_text(const std::string& name, std::string* out) cons
           std::to_string(item->handle),
       &o);
   *out = o;
-  ASSERT_EQ(status, 0) << name << " " << o;
+  ASSERT_EQ(status, 0) << name << " " << o << console();
 }
 
 double ServedController::read_real(const std::string& name) const {
@@ -148,7 +177,7 @@ double ServedController::read_real(const std::string& name) const {
                     std::to_string(it->second.handle),
                 &reply),
             0)
-      << reply;
+      << reply << console();
   const std::size_t at = reply.rfind("value ");
   return at == std::string::npos ? -1.0 : std::stod(reply.substr(at + 6));
 }
@@ -170,7 +199,7 @@ void ServedController::expect_reals(std::span<const std::pair<const char*, doubl
   }
   std::string out;
   ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/controller_client.py " + port() + " read" + handles, &out), 0)
-      << out;
+      << out << console();
   std::istringstream lines(out);
   for (const auto& [name, value] : expected) {
     std::string word, read;
@@ -187,7 +216,8 @@ void ServedController::read_integers(const std::vector<std::string>& names, std:
     handles += " " + std::to_string(item->handle);
   }
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port() + handles, &out), 0) << out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/peers/can1_read.py " + port() + handles, &out), 0)
+      << out << console();
   std::istringstream read_back(out);
   for (const std::string& name : names) {
     std::string handle;

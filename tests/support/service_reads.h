@@ -54,6 +54,9 @@ class ServedController {
   ::testing::AssertionResult make_accounts(std::string* path) const;
 
   Controller& controller() { return *c_; }
+  // For a failure's message: the time, and for the shared controller the end
+  // of its console so far.
+  std::string console() const;
   std::string port() const { return std::to_string(666 + offset); }
 
   // Fetches the interface definition (tmp.dir/sid.xml), keeps its text in
