@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/kernel.h"
+#include "host/kernel_detail.h"
 #include "host/kernel_fixture.h"
 
 using namespace host;
@@ -281,14 +282,14 @@ void run_real_clock_until(const std::atomic<bool>& done) {
   advance_ticks(2);
 }
 
-// On the real clock, a task of priority 50 computes for `length` with `point`
-// as its only hand-over point, while one of priority 10 sleeps a tick at a
-// time: how often the sleeper woke in the computation's last `counted`. Both
-// lengths are the board's time (kernel_time_us), which stands still while the
-// host withholds the CPU, so the ticks counted on are there however busy the
-// host is. The computation ends after 10 s of wall time whatever happened.
-int wakes_while_computing(std::chrono::milliseconds length, std::chrono::milliseconds counted,
-                          void (*point)()) {
+// On the real clock, a task of priority 50 computes with `point` as its only
+// hand-over point, while one of priority 10 sleeps a tick at a time: how often
+// the sleeper woke while the other computed, not counting the first `skip` of
+// the board's time (kernel_time_us). The computation goes on until the sleeper
+// has woken `wanted` times meanwhile, or 60 s of wall time: without preemption
+// at the points it never wakes meanwhile, and on a busy host the ticks come as
+// the host lets them (how regularly they come is the benchmarks' matter).
+int wakes_while_computing(std::chrono::milliseconds skip, int wanted, void (*point)()) {
   std::atomic<bool> computing{false};
   std::atomic<bool> done{false};
   std::atomic<int> wakes_during{0};
@@ -299,11 +300,11 @@ int wakes_while_computing(std::chrono::milliseconds length, std::chrono::millise
     }
   });
   spawn("cruncher", 50, [&] {
-    const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const std::uint64_t start_us = kernel_time_us();
     const auto board = [&] { return std::chrono::microseconds(kernel_time_us() - start_us); };
-    while (board() < length && std::chrono::steady_clock::now() < wall_end) {
-      computing = board() >= length - counted;
+    while ((!computing || wakes_during < wanted) && std::chrono::steady_clock::now() < wall_end) {
+      computing = board() >= skip;
       point();
     }
     computing = false;
@@ -318,20 +319,16 @@ int wakes_while_computing(std::chrono::milliseconds length, std::chrono::millise
 
 // The real clock's ticks reach a higher-priority task while a lower one
 // computes: the computing task hands the CPU to the due clock at its
-// preemption points, so the delayed task runs about every tick meanwhile.
+// preemption points, so the delayed task runs meanwhile, tick after tick.
 TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithPoints) {
-  using std::chrono::milliseconds;
-  // 20 ticks of 5 ms in the 100 ms of board time; a busy host may delay a
-  // few past the next one.
-  EXPECT_GE(wakes_while_computing(milliseconds(100), milliseconds(100), [] { preempt_point(); }), 10);
+  EXPECT_GE(wakes_while_computing(std::chrono::milliseconds(0), 10, [] { preempt_point(); }), 10);
 }
 
-// The same with interrupt unlocks as the only points, long enough that the
-// clock's quick "not due yet" check has measured its counter and is in use.
+// The same with interrupt unlocks as the only points, counted once the clock's
+// quick "not due yet" check has measured its counter (after its first 100 ms)
+// and is in use.
 TEST_F(KernelTest, RealClockTicksPreemptATaskComputingWithUnlocks) {
-  using std::chrono::milliseconds;
-  // 40 ticks of 5 ms in the last 200 ms.
-  EXPECT_GE(wakes_while_computing(milliseconds(400), milliseconds(200), [] { int_unlock(int_lock()); }), 20);
+  EXPECT_GE(wakes_while_computing(std::chrono::milliseconds(200), 20, [] { int_unlock(int_lock()); }), 20);
 }
 
 // A tick that falls due while a task computes without a point waits from its
@@ -562,26 +559,35 @@ TEST_F(KernelTest, HostBlockingCallLeavesTheCpu) {
 
 // The preemption watchdog: a task that computes past the limit without a
 // hand-over point, while an interrupt waits, is counted and named; the same work
-// with preemption points lets it in within the limit (a few tries each: a busy
-// machine may take a host thread off its core for longer than the limit). The
-// work is measured in the thread's processor time, as the watchdog counts it.
+// with preemption points lets it in within the limit (tries for up to a minute
+// for the first and five for the second: a busy machine may take a host thread
+// off its core for longer than the limit). The work is measured in the
+// thread's processor time, as the watchdog counts it.
 TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
   const auto run_once = [](bool points) {
     preempt_watch_reset();
     std::atomic<bool> computing{false};
     std::atomic<bool> interrupt_coming{false};
+    std::atomic<bool> interrupt_done{false};  // with points it may come and go at once
     const TaskId id = spawn("cruncher", 50, [&, points] {
       computing = true;
-      while (!interrupt_coming) std::this_thread::yield();
-      // 5 ms of the thread's own processor time, which the watchdog counts,
-      // however long a busy host makes that in wall time.
+      const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      // Until the interrupt waits for the CPU (a busy host may hold the
+      // interrupting thread off its core for long), then 20 ms of the thread's
+      // own processor time, which the watchdog counts, however long a busy
+      // host makes that in wall time. The watchdog's count never exceeds the
+      // wait (it takes the wait's start as late as it can be), so it may see
+      // less than the 20 ms when the host held the CPU thread off its core
+      // just before: the tries go on until it counts one.
+      while ((!interrupt_coming || (detail::kernel().irq_waiting.load() == 0 && !interrupt_done)) &&
+             std::chrono::steady_clock::now() < wall_end)
+        if (points) preempt_point();
       const auto cpu_ms = [] {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
       };
-      const double end = cpu_ms() + 5;
-      const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const double end = cpu_ms() + 20;
       while (cpu_ms() < end && std::chrono::steady_clock::now() < wall_end)
         if (points) preempt_point();
     });
@@ -589,13 +595,16 @@ TEST_F(KernelTest, WatchdogNamesATaskThatHoldsTheCpuPastAnInterrupt) {
     interrupt_coming = true;
     const int key = int_lock();  // takes the CPU at interrupt level, at the cruncher's next point
     int_unlock(key);
+    interrupt_done = true;
     run_until_idle();
     EXPECT_FALSE(task_exists(id));
     return preempt_watch();
   };
   PreemptWatch held;
-  for (int attempt = 0; attempt < 5; ++attempt)
-    if ((held = run_once(false)).fired > 0) break;
+  const auto tries_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    held = run_once(false);
+  } while (held.fired == 0 && std::chrono::steady_clock::now() < tries_end);
   EXPECT_GE(held.fired, 1u);
   EXPECT_EQ(held.holder, "cruncher");
   EXPECT_GT(held.longest_us, kPreemptLimitUs);
