@@ -90,7 +90,7 @@ class HostileClientTest : public ::testing::Test {
     std::vector<std::string> args = {"--root", root_.root(), "--port-offset", std::to_string(offset_)};
     args.insert(args.end(), extra.begin(), extra.end());
     controller_ = std::make_unique<test_support::Controller>(args);
-    ASSERT_TRUE(controller_->wait_for("Application is running", 60000)) << controller_->output();
+    ASSERT_TRUE(controller_->wait_for("Application is running")) << controller_->output();
   }
   // A session that has made its connect request (the listener takes
   // connections one second after the start).

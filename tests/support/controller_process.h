@@ -43,13 +43,15 @@ class Controller {
 
   // Reads the output until `text` shows (true) or the time-out or end of output.
   // The default allows for a start of the whole application under the
-  // sanitizers on a loaded two-core machine (link and first passes take tens
-  // of seconds there).
-  bool wait_for(const std::string& text, int timeout_ms = 60000);
+  // sanitizers on a machine busy several times over (link and first passes
+  // take tens of seconds on a loaded two-core machine, and a start under TSan
+  // passed a minute with every core shared by three); it ends as soon as the
+  // text shows.
+  bool wait_for(const std::string& text, int timeout_ms = 180000);
 
   // Waits until the loader's last report of the stop permissive gives it: the
   // loader refuses a stop without it (the unit must be stopped and tripped).
-  bool wait_stop_permissive(int timeout_ms = 60000);
+  bool wait_stop_permissive(int timeout_ms = 180000);
 
   // Stops the controller as an operator does: the signal once the stop
   // permissive is given. Answers the exit status as wait_exit() does.
