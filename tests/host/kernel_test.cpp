@@ -117,7 +117,13 @@ TEST_F(KernelTest, InterruptWaitsForTheLockHolderAndRunsAtUnlock) {
     const int key = int_lock();
     in_lock = true;
     locked = true;
-    for (int i = 0; i < 20; ++i) {
+    // Held until the interrupt waits for the CPU (a busy host may hold the
+    // interrupting thread off its core for long), 20 ms at least.
+    const auto wall_end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto waiting = [&] {
+      return detail::kernel().irq_waiting.load() != 0 || std::chrono::steady_clock::now() >= wall_end;
+    };
+    for (int i = 0; i < 20 || !waiting(); ++i) {
       preempt_point();  // no hand-over under the interrupt lock
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
