@@ -325,6 +325,18 @@ TEST_F(EEFileTest, NoRoomOnTheDriveKeepsTheOldFile) {
   EXPECT_FALSE(exists(kTmp));
 }
 
+TEST_F(EEFileTest, AStartThatCannotWriteTheDefaultsKeepsNoIdentifierOfTheLastRun) {
+  restart();
+  std::strcpy(ee_ConfigID, "CFG-UNSAVED");  // set in the last run, never saved
+  std::filesystem::remove(app(kFile));
+  host::PlatformConfig config = host::platform_config();
+  config.drive_free_bytes = 100;
+  host::set_platform_config(config);
+  restart();
+  EXPECT_FALSE(exists(kFile));
+  EXPECT_STREQ(ee_ConfigID, "") << "as at power-up";
+}
+
 TEST_F(EEFileTest, SaveCutOffBeforeTheRenameLeavesOneWholeFile) {
   restart();
   bench->set("EE_TEST.R1.IN", 4.0);
