@@ -15,6 +15,7 @@
 #include "host/console.h"
 #include "host/platform_services.h"
 #include "host/serial_port.h"
+#include "host/serial_tool.h"
 #include "support/command.h"
 
 namespace {
@@ -39,29 +40,9 @@ class SerialPortLife : public ::testing::Test {
     host::reset_all();
   }
 
-  // The tool writes; returns once the receive thread has handed every byte on.
-  void send(const std::string& bytes) {
-    const std::uint64_t before = host::serial_received_count();
-    ASSERT_EQ(::write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (host::serial_received_count() < before + bytes.size() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(host::serial_received_count(), before + bytes.size());
-  }
-
-  // What the tool reads within `patience` (until `want` bytes have come).
+  void send(const std::string& bytes) { ASSERT_TRUE(serial_tool::send(peer_, bytes)); }
   std::string receive(std::size_t want, std::chrono::milliseconds patience = 10000ms) {
-    std::string got;
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (got.size() < want && std::chrono::steady_clock::now() < until) {
-      char buf[256];
-      const ssize_t n = ::read(peer_, buf, sizeof buf);
-      if (n > 0)
-        got.append(buf, static_cast<std::size_t>(n));
-      else
-        std::this_thread::sleep_for(1ms);
-    }
-    return got;
+    return serial_tool::receive(peer_, want, patience);
   }
 
   int peer_ = -1;
