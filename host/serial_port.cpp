@@ -38,7 +38,7 @@ struct Port {
 
   // Guarded by Serial::m.
   bool in_use = false;    // the application holds a descriptor
-  std::uint64_t run = 0;  // counts the application's uses, so that a run never gets the last one's bytes
+  std::uint64_t run = 0;  // numbers the uses: a use never takes bytes read during the one before
   bool ended = false;     // the receive thread has closed the descriptors
   SerialRdHook hook = nullptr;
   void* hook_arg = nullptr;
