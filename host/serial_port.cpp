@@ -26,6 +26,10 @@ namespace {
 
 constexpr const char* kPortName = "/tyCo/0";
 
+// The pseudo-terminal lives from the first open until serial_reset(): the
+// application's last close (the stop of a service reset) ends its use of the
+// port, and the next open (the restart) takes the same pseudo-terminal again,
+// with the state of a power-up.
 struct Port {
   int master = -1;
   int slave = -1;  // kept open so that the peer end survives tools coming and going
@@ -33,8 +37,9 @@ struct Port {
   std::string path;
 
   // Guarded by Serial::m.
-  bool closed = false;
-  bool ended = false;  // the receive thread has closed the descriptors
+  bool in_use = false;    // the application holds a descriptor
+  std::uint64_t run = 0;  // numbers the uses: a use never takes bytes read during the one before
+  bool ended = false;     // the receive thread has closed the descriptors
   SerialRdHook hook = nullptr;
   void* hook_arg = nullptr;
   std::deque<std::uint8_t> rx;
@@ -105,9 +110,14 @@ void apply_termios(const Port& p) {
   tcsetattr(p.slave, TCSANOW, &t);
 }
 
-// Hands one received chunk to the hook, character by character, at interrupt
-// level; answers the characters to echo.
-std::vector<std::uint8_t> deliver(const std::shared_ptr<Port>& p, const std::uint8_t* data, std::size_t n) {
+// Whether the port is still in the use during which a chunk was read (ser().m held).
+bool same_use(const Port& p, std::uint64_t run) { return p.in_use && p.run == run; }
+
+// Hands one chunk, read during use `run`, to the hook, character by character,
+// at interrupt level; answers the characters to echo. What is left of it once
+// that use has ended is dropped.
+std::vector<std::uint8_t> deliver(const std::shared_ptr<Port>& p, std::uint64_t run, const std::uint8_t* data,
+                                  std::size_t n) {
   std::vector<std::uint8_t> echo;
   run_interrupt([&] {
     for (std::size_t i = 0; i < n; ++i) {
@@ -115,14 +125,14 @@ std::vector<std::uint8_t> deliver(const std::shared_ptr<Port>& p, const std::uin
       void* arg;
       {
         std::lock_guard<std::mutex> lk(ser().m);
-        if (p->closed) return;
+        if (!same_use(*p, run)) return;
         hook = p->hook;
         arg = p->hook_arg;
       }
       const bool drop = hook && hook(arg, data[i]) != 0;
       std::lock_guard<std::mutex> lk(ser().m);
       ++ser().received;
-      if (drop || p->closed) continue;
+      if (drop || !same_use(*p, run)) continue;
       if (p->rx.size() < kSerRxBuffer) p->rx.push_back(data[i]);
       if (p->options & kSerOptEcho) echo.push_back(data[i]);
     }
@@ -140,12 +150,24 @@ void receive_thread(std::shared_ptr<Port> p) {
       if (fds[0].revents) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
-    const ssize_t n = ::read(p->master, buf, sizeof buf);
+    // The chunk is read under the lock, so that it belongs to the use in which
+    // it was read: an open clears what the peer sent before it.
+    ssize_t n;
+    std::uint64_t run;
+    bool in_use;
+    {
+      std::lock_guard<std::mutex> lk(ser().m);
+      n = ::read(p->master, buf, sizeof buf);
+      run = p->run;
+      in_use = p->in_use;
+    }
     if (n <= 0) {
       if (n < 0 && errno != EAGAIN && errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       continue;
     }
-    const std::vector<std::uint8_t> echo = deliver(p, buf, static_cast<std::size_t>(n));
+    // Between two uses nobody listens on the line: what the peer sends then is lost.
+    if (!in_use) continue;
+    const std::vector<std::uint8_t> echo = deliver(p, run, buf, static_cast<std::size_t>(n));
     if (!echo.empty()) (void)!::write(p->master, echo.data(), echo.size());
   }
   // The thread owns the descriptors; the others use them only under the lock
@@ -155,7 +177,9 @@ void receive_thread(std::shared_ptr<Port> p) {
   ::close(p->slave);
   ::close(p->wake[0]);
   ::close(p->wake[1]);
-  p->closed = p->ended = true;
+  p->in_use = false;
+  p->ended = true;
+  if (ser().port == p) ser().port = nullptr;  // a failed poll: the next open makes a new one
   --ser().live_threads;
   ser().threads_cv.notify_all();
 }
@@ -183,16 +207,29 @@ std::shared_ptr<Port> create_port() {
   return p;
 }
 
-// Ends a port whose last descriptor is gone (ser().m held). The receive thread
-// may be waiting for the CPU that the caller holds, so it is not joined here:
-// it sees the closed port and ends by itself.
-void retire(const std::shared_ptr<Port>& p) {
-  if (p->closed) return;
-  p->closed = true;
-  p->hook = nullptr;
-  p->rx.clear();
-  (void)!::write(p->wake[1], "x", 1);
-  if (ser().port == p) ser().port = nullptr;
+// The first open of a use (ser().m held): the port as at power-up, with no
+// hook, nothing received and the default settings, and without what the peer
+// sent before it; the peer end and what waits there for the peer stay.
+void begin_use(Port& p) {
+  p.hook = nullptr;
+  p.hook_arg = nullptr;
+  p.rx.clear();
+  p.hw_options = kSerCs8;
+  p.options = 0;
+  p.baud = 9600;
+  tcflush(p.master, TCIFLUSH);
+  apply_termios(p);
+  ++p.run;
+  p.in_use = true;
+}
+
+// The last close of a use (ser().m held): the hook and the received bytes go,
+// the pseudo-terminal stays.
+void end_use(Port& p) {
+  p.in_use = false;
+  p.hook = nullptr;
+  p.hook_arg = nullptr;
+  p.rx.clear();
 }
 
 }  // namespace
@@ -200,30 +237,27 @@ void retire(const std::shared_ptr<Port>& p) {
 int serial_open(const char* name) {
   if (!name || std::strcmp(name, kPortName) != 0) return -1;
   std::shared_ptr<Port> p;
-  {
-    std::lock_guard<std::mutex> lk(ser().m);
-    p = ser().port;
-  }
-  bool created = false;
-  if (!p) {
-    p = create_port();
-    if (!p) return -1;
-    created = true;
-  }
   int fd;
+  bool begun = false;
   {
     std::lock_guard<std::mutex> lk(ser().m);
-    if (created) {
+    if (!ser().port) {
+      p = create_port();
+      if (!p) return -1;
       ser().port = p;
       ++ser().live_threads;
+      std::thread(receive_thread, p).detach();
+    }
+    p = ser().port;
+    if (!p->in_use) {
+      begin_use(*p);
+      begun = true;
     }
     fd = ser().next_handle++;
     ser().handles[fd] = p;
   }
-  if (created) {
-    std::thread(receive_thread, p).detach();
-    console_printf("Serial port %s is at %s\n", kPortName, p->path.c_str());
-  }
+  // Each start names the port, the same path as long as this process runs.
+  if (begun) console_printf("Serial port %s is at %s\n", kPortName, p->path.c_str());
   return fd;
 }
 
@@ -234,7 +268,7 @@ int serial_close(int fd) {
   ser().handles.erase(fd);
   for (const auto& [h, q] : ser().handles)
     if (q == p) return 0;
-  retire(p);
+  end_use(*p);
   return 0;
 }
 
@@ -350,7 +384,7 @@ void serial_line_reg_write(std::uint32_t address, std::uint8_t value) {
 
 std::string serial_peer_path(const char* name) {
   std::lock_guard<std::mutex> lk(ser().m);
-  if (!name || std::strcmp(name, kPortName) != 0 || !ser().port) return "";
+  if (!name || std::strcmp(name, kPortName) != 0 || !ser().port || !ser().port->in_use) return "";
   return ser().port->path;
 }
 
@@ -361,7 +395,7 @@ std::uint64_t serial_received_count() {
 
 std::uint32_t serial_baud() {
   std::lock_guard<std::mutex> lk(ser().m);
-  return ser().port ? ser().port->baud : 0;
+  return ser().port && ser().port->in_use ? ser().port->baud : 0;
 }
 
 int serial_last_driver_request(std::intptr_t* arg) {
@@ -377,11 +411,14 @@ void serial_fail_option_reads(bool fail) {
 
 void serial_reset() {
   std::unique_lock<std::mutex> lk(ser().m);
-  for (auto& [h, p] : ser().handles) retire(p);
   ser().handles.clear();
-  if (ser().port) retire(ser().port);
+  if (std::shared_ptr<Port> p = ser().port) {
+    end_use(*p);
+    (void)!::write(p->wake[1], "x", 1);
+    ser().port = nullptr;
+  }
   // Call from a thread that does not hold the CPU: a receive thread may need it
-  // once more before it sees its port closed.
+  // once more before it sees its port ended.
   ser().threads_cv.wait(lk, [] { return ser().live_threads == 0; });
   ser().received = 0;
   ser().last_request = -1;

@@ -1,10 +1,19 @@
 // The board's serial port "/tyCo/0" as a pseudo-terminal of this host.
 //
-// The first open creates the pseudo-terminal and prints the path of its peer
-// end on the console ("Serial port /tyCo/0 is at /dev/pts/N"); any serial tool
-// can attach there. The port keeps the terminal settings (speed, character
-// format, XON/XOFF) on the peer end, where `stty -F <path>` shows them, and
-// keeps the peer end open itself so that tools may come and go.
+// The first open creates the pseudo-terminal; any serial tool can attach to
+// its peer end. The port keeps the terminal settings (speed, character format,
+// XON/XOFF) on the peer end, where `stty -F <path>` shows them, and keeps the
+// peer end open itself so that tools may come and go.
+//
+// Like the board's port, the pseudo-terminal stays for the whole process: the
+// application's last close (the stop of a service reset) ends its use of the
+// port, not the port, so that a tool that holds the peer end open is answered
+// by the next start without opening it again. Each use begins, at its first
+// open, as at power-up: no hook, nothing received, 9600 baud, 8 data bits, one
+// stop bit, no parity, no echo or XON/XOFF; what the peer sent before it is
+// dropped, and so is what it sends while no descriptor is open. The first open
+// of each use prints the path on the console ("Serial port /tyCo/0 is at
+// /dev/pts/N"), the same one each time.
 //
 // A host receive thread reads what the peer sends and, for every chunk, runs
 // the installed receive hook as an interrupt (host::run_interrupt, under the
@@ -40,7 +49,8 @@ inline constexpr std::size_t kSerRxBuffer = 512;
 
 // Opens a port by name ("/tyCo/0" is the only one): a descriptor (>= 0), or -1.
 int serial_open(const char* name);
-// Closes a descriptor; the port goes away with its last descriptor. 0 or -1.
+// Closes a descriptor; the last one ends the application's use of the port
+// (its hook and received bytes go), the pseudo-terminal stays. 0 or -1.
 int serial_close(int fd);
 
 // Settings; each answers 0, or -1 for a bad descriptor or value.
@@ -71,7 +81,7 @@ void serial_line_reg_write(std::uint32_t address, std::uint8_t value);
 
 // ---- Host side (tests, loader) -------------------------------------------------
 
-// Path of the peer end of the named port; "" while it is not open.
+// Path of the peer end of the named port; "" while no descriptor is open.
 std::string serial_peer_path(const char* name);
 // Characters the receive thread has handed to the hook (or straight to the
 // buffer), dropped ones included.
@@ -82,7 +92,9 @@ std::uint32_t serial_baud();
 int serial_last_driver_request(std::intptr_t* arg);
 // Makes reading the hardware options fail, as a broken driver would.
 void serial_fail_option_reads(bool fail);
-// Closes every descriptor, ends the port, clears the line registers.
+// The end of the process, for tests that begin anew in one: closes every
+// descriptor, ends the pseudo-terminal and its receive thread, clears the line
+// registers and the records above.
 void serial_reset();
 
 }  // namespace host

@@ -269,6 +269,7 @@ std::uint32_t xttyinit_VxCpu(const DeviceEntry* dev) {
   if (!p) return ZTIO_ERROR;
   std::memset(p, 0, sizeof *p);
   *dev->control_block = p;
+  ttyWriteError = 0;  // counted since this start
   p->port_fd = p->write_fd = -1;
   p->baud_index = 8;  // 9600 baud, 8 data bits, one stop bit, no parity
   p->data_bits = 2;

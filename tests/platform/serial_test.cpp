@@ -18,6 +18,7 @@
 #include "host/kernel.h"
 #include "host/platform_services.h"
 #include "host/serial_port.h"
+#include "host/serial_tool.h"
 #include "platform/app_running.h"
 #include "platform/ttyvxppc.h"
 #include "platform/ztiodev.h"
@@ -102,30 +103,9 @@ class Serial : public ::testing::Test {
     host::reset_all();
   }
 
-  // The tool sends; returns once the receive thread has handled every byte.
-  void send(const std::string& bytes) {
-    const std::uint64_t before = host::serial_received_count();
-    ASSERT_EQ(::write(peer_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (host::serial_received_count() < before + bytes.size() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(1ms);
-    ASSERT_EQ(host::serial_received_count(), before + bytes.size());
-  }
-
-  // What the tool receives: `want` bytes awaited for up to 10 s, or for the
-  // short patience a check that nothing more comes gives.
+  void send(const std::string& bytes) { ASSERT_TRUE(serial_tool::send(peer_, bytes)); }
   std::string receive(std::size_t want, std::chrono::milliseconds patience = 10000ms) {
-    std::string got;
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (got.size() < want && std::chrono::steady_clock::now() < until) {
-      char buf[256];
-      const ssize_t n = ::read(peer_, buf, sizeof buf);
-      if (n > 0)
-        got.append(buf, static_cast<std::size_t>(n));
-      else
-        std::this_thread::sleep_for(1ms);
-    }
-    return got;
+    return serial_tool::receive(peer_, want, patience);
   }
 
   std::int32_t waiting() {
