@@ -26,6 +26,7 @@ extern "C" {
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,8 +86,9 @@ bool to_level(const std::string& text, std::int32_t* out) {
 // and runs nothing of it: the mode is taken before any of the program's own
 // initialisation, and no lock another thread holds is inherited). It holds
 // none of the program's descriptors but its socket, and it ends with the
-// thread that made it (the thread that makes a new one keeps living while it
-// does). So a process can be made at any time, not only at the program's start:
+// thread that made it, which watches it as long as it lives (and so with the
+// program). So a process can be made at any time, not only at the program's
+// start:
 // - a check given up (accounts_give_up) ends its derivation by ending the
 //   process, and another is made for the next derivation, so that a derivation
 //   that takes longer than anyone waits never holds the next check;
@@ -207,17 +209,17 @@ __attribute__((constructor(101))) void derivation_mode(int argc, char** argv, ch
   deriver_main(3);
 }
 
-// A process made, as its watcher knows it.
-struct Made {
+// A process spawned: its id, its descriptor and the controller's end of its
+// socket.
+struct Spawned {
   pid_t pid = -1;
   int pidfd = -1;
-  std::uint64_t generation = 0;
-  std::chrono::steady_clock::time_point at{};
+  int fd = -1;
 };
 
-// Makes a process (deriver_mutex held, none current) and makes it the current
-// one; the caller watches it. False when it cannot be made.
-bool make_locked(Made* made) {
+// Runs this program anew in its derivation mode; false when it cannot. The
+// process ends with the calling thread (the system's parent-death signal).
+bool spawn_process(Spawned* out) {
   int sv[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return false;
   // The child's end above the descriptors the spawn sets, so that moving it to
@@ -269,19 +271,32 @@ bool make_locked(Made* made) {
   }
   // Its priority is set from here too, so that it holds before the first request.
   setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
-  deriver_fd = sv[0];
-  {
-    std::lock_guard<std::mutex> lk(process_mutex);
-    deriver_pidfd = pidfd;
-  }
-  *made = Made{pid, pidfd, ++deriver_generation, std::chrono::steady_clock::now()};
+  *out = Spawned{pid, pidfd, sv[0]};
   return true;
 }
 
+// A process made, as its watcher knows it.
+struct Made {
+  int pidfd = -1;
+  std::uint64_t generation = 0;
+  std::chrono::steady_clock::time_point at{};
+};
+
+// Makes a spawned process the current one (deriver_mutex held, none current).
+Made install_locked(const Spawned& spawned) {
+  deriver_fd = spawned.fd;
+  {
+    std::lock_guard<std::mutex> lk(process_mutex);
+    deriver_pidfd = spawned.pidfd;
+  }
+  return Made{spawned.pidfd, ++deriver_generation, std::chrono::steady_clock::now()};
+}
+
 // Waits for the process to end and reaps it. One that ended by itself while
-// still current is made again at once and watched in turn (made here, it
-// lives as long as this thread, which waits for it), unless an exchange is
-// under way, which sees the end itself, or it ended soon after it was made.
+// still current is made again at once and watched in turn, unless an exchange
+// is under way, which sees the end itself, or it ended soon after it was made.
+// Each process is made by the thread that watches it, so that it lives as long
+// as that thread, which waits for it, and ends with this program.
 void watch(Made made) {
   for (;;) {
     siginfo_t info{};
@@ -296,27 +311,36 @@ void watch(Made made) {
     if (!lk.owns_lock() || !deriver_wanted || deriver_generation != made.generation) return;
     if (deriver_fd >= 0) close(deriver_fd);
     deriver_fd = -1;
-    if (std::chrono::steady_clock::now() - made.at < kShortestLife || !make_locked(&made)) return;
+    Spawned spawned;
+    if (std::chrono::steady_clock::now() - made.at < kShortestLife || !spawn_process(&spawned)) return;
+    made = install_locked(spawned);
   }
 }
 
-// Makes a process (deriver_mutex held, none current) and a thread that
-// watches it. False when it cannot be made.
+// Makes a process the current one (deriver_mutex held, none current), on a
+// thread that then watches it. False when it cannot be made.
 bool spawn_locked() {
-  Made made;
-  if (!make_locked(&made)) return false;
+  std::promise<Spawned> spawned;
+  std::promise<Made> installed;
+  std::future<Spawned> spawn_result = spawned.get_future();
   try {
-    std::thread(watch, made).detach();
-  } catch (const std::system_error&) {  // no thread to reap it: not kept
-    pidfd_send_signal(made.pidfd, SIGKILL, nullptr, 0);
-    waitid(P_PIDFD, static_cast<id_t>(made.pidfd), nullptr, WEXITED);
-    close(made.pidfd);
-    close(deriver_fd);
-    deriver_fd = -1;
-    std::lock_guard<std::mutex> lk(process_mutex);
-    deriver_pidfd = -1;
+    // The promises' shared states live as long as either end, so that neither
+    // thread touches the other's after handing its value over.
+    std::thread([spawned = std::move(spawned), made = installed.get_future()]() mutable {
+      Spawned s;
+      const bool ok = spawn_process(&s);
+      spawned.set_value(ok ? s : Spawned{});
+      if (ok) watch(made.get());
+    }).detach();
+  } catch (const std::system_error&) {
     return false;
   }
+  const Spawned s = spawn_result.get();
+  if (s.pid < 0) {
+    installed.set_value(Made{});
+    return false;
+  }
+  installed.set_value(install_locked(s));
   return true;
 }
 
