@@ -260,13 +260,14 @@ TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
     // Killed in the middle of a derivation (held stopped until then): the
     // derivation runs again in a new process.
     kill(second[0], SIGSTOP);
-    std::thread([&] {
+    std::thread killer([pid = second[0]] {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      kill(second[0], SIGKILL);
-    }).detach();
+      kill(pid, SIGKILL);
+    });
     got = 0;
     EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
     EXPECT_EQ(got, 11);
+    killer.join();
     EXPECT_TRUE(eventually([&] { return !is_child(second[0]); })) << "reaped, no zombie";
     const std::vector<pid_t> third = derivation_processes();
     ASSERT_EQ(third.size(), 1u);
