@@ -2,23 +2,36 @@
 
 #include <crypt.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+// The system library's declarations of the process descriptor calls lack C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "host/kernel.h"
@@ -63,18 +76,60 @@ bool to_level(const std::string& text, std::int32_t* out) {
 //
 // The threads of lowest priority (accounts_thread_low_priority) hand their
 // derivations to a process of their own at niceness 19 when the program has
-// started one, and keep their own priority meanwhile. A stop then never waits
+// asked for one, and keep their own priority meanwhile. A stop then never waits
 // for a derivation: the last thread of a process to end tears its address
 // space down at its own priority, which at niceness 19 beside busy host work
-// takes seconds. The process is forked before the program's heap grows and
-// its threads start (no copy-on-write of the controller's memory, no lock held
-// by another thread), holds none of the program's descriptors, and ends with
-// the thread that started it.
+// takes seconds.
+//
+// The process is this program's own file run anew in its derivation mode
+// (posix_spawn of /proc/self/exe, which copies none of the controller's memory
+// and runs nothing of it: the mode is taken before any of the program's own
+// initialisation, and no lock another thread holds is inherited). It holds
+// none of the program's descriptors but its socket, and it ends with the
+// thread that made it, which watches it as long as it lives (and so with the
+// program). So a process can be made at any time, not only at the program's
+// start:
+// - a check given up (accounts_give_up) ends its derivation by ending the
+//   process, and another is made for the next derivation, so that a derivation
+//   that takes longer than anyone waits never holds the next check;
+// - a process that ends by itself (killed from outside, crashed) is reaped at
+//   once by the thread that watches it, and made again; a derivation it had in
+//   progress is run again in the new one.
+// Only a process that cannot be made leaves the threads to derive themselves,
+// at niceness 19, as without one.
 
-// The controller's end of the socket pair, -1 without the process.
-int deriver_fd = -1;
-// One exchange at a time on the socket.
+// The argument that runs the program as the derivation process (then the
+// controller's process id).
+constexpr const char* kDerivationMode = "--derivation-process";
+// Its name in the process list.
+constexpr const char* kDerivationName = "derivation";
+// A process that ended by itself sooner than this after it was made is made
+// again at the next derivation rather than at once, so that one that cannot
+// run is not made again and again.
+constexpr auto kShortestLife = std::chrono::seconds(1);
+
+// One exchange at a time with the process, which this mutex's holder owns:
+// the socket, and the making and ending of processes.
 std::mutex& deriver_mutex = *new std::mutex;
+// Whether derivations run in a process: set by accounts_start_derivation_process,
+// cleared when a process cannot be made.
+bool deriver_wanted = false;
+// The controller's end of the current process's socket, -1 when none.
+int deriver_fd = -1;
+// The current process's number of making (0: none yet).
+std::uint64_t deriver_generation = 0;
+// The current process's descriptor, by which it is ended: -1 once its watcher
+// has reaped it. Under process_mutex, which nothing holds for long.
+std::mutex& process_mutex = *new std::mutex;
+int deriver_pidfd = -1;
+
+// A check being given up: the number of the check (accounts_check_begin), and
+// a counter that wakes the exchange waiting for the process's answer.
+std::atomic<std::uint64_t> given_up_check{0};
+std::atomic<int> give_up_fd{-1};
+// The calling thread's check, 0 for none.
+thread_local std::uint64_t current_check = 0;
+
 // Set by accounts_thread_low_priority while the process serves the thread.
 thread_local bool derive_in_process = false;
 // The processor time the process has spent on this thread's derivations.
@@ -89,6 +144,9 @@ struct DeriveAnswer {
   char hash[CRYPT_OUTPUT_SIZE];
 };
 constexpr std::size_t kAnswerHead = offsetof(DeriveAnswer, hash);
+
+// What a derivation came to.
+enum class Derived { hash, given_up, failed };
 
 std::int64_t process_cpu_ns() {
   timespec t{};
@@ -130,52 +188,265 @@ void set_thread_low_priority() {
   }
 }
 
-// Derives in the process: false when it cannot (none, or it has ended), and
-// the caller derives itself.
-bool derive_elsewhere(const char* password, const std::string& setting, std::string* result) {
+// The derivation mode, taken before the program's own initialisation (the
+// system library hands the program's arguments to it): the process made by
+// spawn_locked, its socket at descriptor 3. Any other start goes on as usual.
+__attribute__((constructor(101))) void derivation_mode(int argc, char** argv, char**) {
+  if (argc != 3 || std::strcmp(argv[1], kDerivationMode) != 0) return;
+  // Ends with the thread that made it; the terminal's and a process group's
+  // stop signals are the controller's to act on.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (std::to_string(getppid()) != argv[2]) _exit(0);
+  prctl(PR_SET_NAME, kDerivationName);
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGTERM, SIG_IGN);
+  std::signal(SIGHUP, SIG_IGN);
+  std::signal(SIGUSR1, SIG_IGN);
+  setpriority(PRIO_PROCESS, 0, 19);
+  int type = 0;
+  socklen_t size = sizeof type;
+  if (getsockopt(3, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_SEQPACKET) _exit(1);
+  deriver_main(3);
+}
+
+// A process spawned: its id, its descriptor and the controller's end of its
+// socket.
+struct Spawned {
+  pid_t pid = -1;
+  int pidfd = -1;
+  int fd = -1;
+};
+
+// Runs this program anew in its derivation mode; false when it cannot. The
+// process ends with the calling thread (the system's parent-death signal).
+bool spawn_process(Spawned* out) {
+  int sv[2];
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return false;
+  // The child's end above the descriptors the spawn sets, so that moving it to
+  // 3 is always a real move (which clears its close-on-exec).
+  const int child_end = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
+  close(sv[1]);
+  if (child_end < 0) {
+    close(sv[0]);
+    return false;
+  }
+  // The socket at 3, the standard streams on /dev/null, nothing else: an
+  // output pipe or a listening socket of the controller is never held there.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, child_end, 3);
+  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&files, 0, 1);
+  posix_spawn_file_actions_adddup2(&files, 0, 2);
+  posix_spawn_file_actions_addclosefrom_np(&files, 4);
+  // Every signal at its default and none blocked, the normal class.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t signals;
+  sigemptyset(&signals);
+  posix_spawnattr_setsigmask(&attributes, &signals);
+  sigfillset(&signals);
+  posix_spawnattr_setsigdefault(&attributes, &signals);
+  sched_param none{};
+  posix_spawnattr_setschedpolicy(&attributes, SCHED_OTHER);
+  posix_spawnattr_setschedparam(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSCHEDULER);
+  std::string name = kDerivationName;
+  std::string mode = kDerivationMode;
+  std::string parent = std::to_string(getpid());
+  char* args[] = {name.data(), mode.data(), parent.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, "/proc/self/exe", &files, &attributes, args, environ);
+  posix_spawn_file_actions_destroy(&files);
+  posix_spawnattr_destroy(&attributes);
+  close(child_end);
+  const int pidfd = spawned == 0 ? pidfd_open(pid, 0) : -1;
+  if (pidfd < 0) {
+    if (spawned == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    close(sv[0]);
+    return false;
+  }
+  // Its priority is set from here too, so that it holds before the first request.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
+  *out = Spawned{pid, pidfd, sv[0]};
+  return true;
+}
+
+// A process made, as its watcher knows it.
+struct Made {
+  int pidfd = -1;
+  std::uint64_t generation = 0;
+  std::chrono::steady_clock::time_point at{};
+};
+
+// Makes a spawned process the current one (deriver_mutex held, none current).
+Made install_locked(const Spawned& spawned) {
+  deriver_fd = spawned.fd;
+  {
+    std::lock_guard<std::mutex> lk(process_mutex);
+    deriver_pidfd = spawned.pidfd;
+  }
+  return Made{spawned.pidfd, ++deriver_generation, std::chrono::steady_clock::now()};
+}
+
+// Waits for the process to end and reaps it. One that ended by itself while
+// still current is made again at once and watched in turn, unless an exchange
+// is under way, which sees the end itself, or it ended soon after it was made.
+// Each process is made by the thread that watches it, so that it lives as long
+// as that thread, which waits for it, and ends with this program.
+void watch(Made made) {
+  for (;;) {
+    siginfo_t info{};
+    while (waitid(P_PIDFD, static_cast<id_t>(made.pidfd), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    {
+      std::lock_guard<std::mutex> lk(process_mutex);
+      if (deriver_pidfd == made.pidfd) deriver_pidfd = -1;
+      close(made.pidfd);
+    }
+    std::unique_lock<std::mutex> lk(deriver_mutex, std::try_to_lock);
+    if (!lk.owns_lock() || !deriver_wanted || deriver_generation != made.generation) return;
+    if (deriver_fd >= 0) close(deriver_fd);
+    deriver_fd = -1;
+    Spawned spawned;
+    if (std::chrono::steady_clock::now() - made.at < kShortestLife || !spawn_process(&spawned)) return;
+    made = install_locked(spawned);
+  }
+}
+
+// Makes a process the current one (deriver_mutex held, none current), on a
+// thread that then watches it. False when it cannot be made.
+bool spawn_locked() {
+  std::promise<Spawned> spawned;
+  std::promise<Made> installed;
+  std::future<Spawned> spawn_result = spawned.get_future();
+  try {
+    // The promises' shared states live as long as either end, so that neither
+    // thread touches the other's after handing its value over.
+    std::thread([spawned = std::move(spawned), made = installed.get_future()]() mutable {
+      Spawned s;
+      const bool ok = spawn_process(&s);
+      spawned.set_value(ok ? s : Spawned{});
+      if (ok) watch(made.get());
+    }).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  const Spawned s = spawn_result.get();
+  if (s.pid < 0) {
+    installed.set_value(Made{});
+    return false;
+  }
+  installed.set_value(install_locked(s));
+  return true;
+}
+
+// Ends the current process (deriver_mutex held); its watcher reaps it.
+void end_process_locked() {
+  {
+    std::lock_guard<std::mutex> lk(process_mutex);
+    if (deriver_pidfd >= 0) pidfd_send_signal(deriver_pidfd, SIGKILL, nullptr, 0);
+  }
+  if (deriver_fd >= 0) close(deriver_fd);
+  deriver_fd = -1;
+}
+
+bool check_given_up() { return current_check != 0 && given_up_check.load(std::memory_order_acquire) == current_check; }
+
+// Sends the request and waits for the answer, or for the check to be given up.
+// The answer's length, 0 when the process has ended, -1 when given up.
+ssize_t exchange_locked(const DeriveRequest& request, DeriveAnswer* answer) {
+  ssize_t sent;
+  do {
+    sent = send(deriver_fd, &request, sizeof request, MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  if (sent != static_cast<ssize_t>(sizeof request)) return 0;
+  for (;;) {
+    pollfd wait[2] = {{deriver_fd, POLLIN, 0}, {give_up_fd.load(), POLLIN, 0}};
+    if (poll(wait, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return 0;
+    }
+    if (wait[1].revents & POLLIN) {
+      std::uint64_t count = 0;
+      if (read(wait[1].fd, &count, sizeof count) < 0) count = 0;
+    }
+    if (check_given_up()) return -1;
+    if (wait[0].revents == 0) continue;
+    ssize_t got;
+    do {
+      got = recv(deriver_fd, answer, sizeof *answer, MSG_DONTWAIT);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0 && errno == EAGAIN) continue;
+    return got < 0 ? 0 : got;
+  }
+}
+
+// What a derivation in the process came to; none when no process can be made
+// (the caller derives itself).
+enum class Elsewhere { hash, given_up, failed, none };
+
+Elsewhere derive_elsewhere(const char* password, const std::string& setting, std::string* result) {
   std::lock_guard<std::mutex> lk(deriver_mutex);
-  if (deriver_fd < 0) return false;
+  if (!deriver_wanted) return Elsewhere::none;
   const std::size_t password_bytes = std::strlen(password);
   // The library refuses a longer password, and a stored hash as long as its
   // largest output can equal none of its outputs: no hash, for every user alike.
   if (password_bytes >= CRYPT_MAX_PASSPHRASE_SIZE || setting.size() >= CRYPT_OUTPUT_SIZE) {
     result->clear();
-    return true;
+    return Elsewhere::hash;
   }
   auto request = std::make_unique<DeriveRequest>();
+  struct Wipe {
+    DeriveRequest* r;
+    ~Wipe() { explicit_bzero(r, sizeof *r); }
+  } wipe{request.get()};
   std::memcpy(request->password, password, password_bytes);
   std::memcpy(request->setting, setting.data(), setting.size());
-  ssize_t sent;
-  do {
-    sent = send(deriver_fd, request.get(), sizeof *request, MSG_NOSIGNAL);
-  } while (sent < 0 && errno == EINTR);
-  explicit_bzero(request.get(), sizeof *request);
-  DeriveAnswer answer{};
-  ssize_t got = -1;
-  if (sent == static_cast<ssize_t>(sizeof *request)) {
-    do {
-      got = recv(deriver_fd, &answer, sizeof answer, 0);
-    } while (got < 0 && errno == EINTR);
-  }
-  if (got <= static_cast<ssize_t>(kAnswerHead)) {  // the process has ended: this program derives itself from now on
-    close(deriver_fd);
+  // A process that ends during the derivation (killed from outside, crashed)
+  // is made again and the derivation run there; one that ends again fails it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (check_given_up()) return Elsewhere::given_up;
+    if (deriver_fd < 0 && !spawn_locked()) {
+      deriver_wanted = false;  // this program derives itself from now on
+      return Elsewhere::none;
+    }
+    DeriveAnswer answer{};
+    const ssize_t got = exchange_locked(*request, &answer);
+    if (got < 0) {
+      // Given up: the process ends with its derivation, and the next one is
+      // made now, ready for the next check.
+      end_process_locked();
+      spawn_locked();
+      return Elsewhere::given_up;
+    }
+    if (got > static_cast<ssize_t>(kAnswerHead)) {
+      answer.hash[sizeof answer.hash - 1] = '\0';
+      derived_elsewhere += std::chrono::nanoseconds(answer.cpu_ns);
+      *result = answer.hash;
+      return Elsewhere::hash;
+    }
+    close(deriver_fd);  // ended: its watcher reaps it
     deriver_fd = -1;
-    return false;
   }
-  answer.hash[sizeof answer.hash - 1] = '\0';
-  derived_elsewhere += std::chrono::nanoseconds(answer.cpu_ns);
-  *result = answer.hash;
-  return true;
+  return Elsewhere::failed;
 }
 
 // Hashes the password with the method, cost and salt of `setting` (a stored
-// hash). "" when the library cannot (unknown or malformed setting).
-std::string hash_password(const char* password, const std::string& setting) {
-  std::string result;
+// hash) into *result: "" when the library cannot (unknown or malformed
+// setting). Derived::given_up when the calling thread's check was given up,
+// Derived::failed when the derivation process ended twice under it.
+Derived hash_password(const char* password, const std::string& setting, std::string* result) {
+  result->clear();
   if (derive_in_process) {
-    bool done = false;
-    host::off_cpu([&] { done = derive_elsewhere(password, setting, &result); });
-    if (done) return result;
+    Elsewhere done = Elsewhere::none;
+    host::off_cpu([&] { done = derive_elsewhere(password, setting, result); });
+    if (done == Elsewhere::hash) return Derived::hash;
+    if (done == Elsewhere::given_up) return Derived::given_up;
+    if (done == Elsewhere::failed) return Derived::failed;
     derive_in_process = false;  // as without the process: this thread derives, at the lowest priority
     set_thread_low_priority();
   }
@@ -188,11 +459,11 @@ std::string hash_password(const char* password, const std::string& setting) {
   const std::string salt = setting;
   host::off_cpu([&] {
     const char* out = crypt_rn(secret.data(), salt.c_str(), data.get(), sizeof *data);
-    result = out && out[0] != '*' ? std::string(out) : std::string();
+    *result = out && out[0] != '*' ? std::string(out) : std::string();
     explicit_bzero(secret.data(), secret.size());
     explicit_bzero(data.get(), sizeof *data);
   });
-  return result;
+  return Derived::hash;
 }
 
 // Compares in a time that does not depend on where the texts differ.
@@ -243,7 +514,8 @@ bool accounts_load(const std::string& path, std::string* error) {
     loaded.push_back(std::move(a));
   }
   for (const Account& a : loaded) {
-    if (hash_password("\x01no account\x01", a.hash).empty()) {
+    std::string derived;
+    if (hash_password("\x01no account\x01", a.hash, &derived) != Derived::hash || derived.empty()) {
       *error = "account file '" + path + "': the system cannot hash with the method of account '" + a.user + "'";
       return false;
     }
@@ -258,15 +530,21 @@ bool accounts_load(const std::string& path, std::string* error) {
 
 void accounts_clear() {
   sym_unregister("ZTPMGetAccountLevel");
-  std::lock_guard<std::mutex> lk(accounts_mutex);
-  accounts.clear();
+  {
+    std::lock_guard<std::mutex> lk(accounts_mutex);
+    accounts.clear();
+  }
+  // Nothing left to derive: the derivation process ends too.
+  std::lock_guard<std::mutex> lk(deriver_mutex);
+  deriver_wanted = false;
+  end_process_locked();
 }
 
 void accounts_thread_low_priority() {
   bool served = false;
   {
     std::lock_guard<std::mutex> lk(deriver_mutex);
-    served = deriver_fd >= 0;
+    served = deriver_wanted;
   }
   if (served) {
     derive_in_process = true;
@@ -283,44 +561,23 @@ std::chrono::nanoseconds accounts_thread_cpu_time() {
 
 bool accounts_start_derivation_process() {
   std::lock_guard<std::mutex> lk(deriver_mutex);
-  if (deriver_fd >= 0) return true;
-  int sv[2];
-  if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return false;
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child < 0) {
-    close(sv[0]);
-    close(sv[1]);
-    return false;
-  }
-  if (child == 0) {
-    // Ends with the thread that started it; the terminal's and a process
-    // group's stop signals are the controller's to act on.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(0);
-    std::signal(SIGINT, SIG_IGN);
-    std::signal(SIGTERM, SIG_IGN);
-    std::signal(SIGHUP, SIG_IGN);
-    std::signal(SIGUSR1, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    // The socket at 3, the standard streams on /dev/null, nothing else: an
-    // output pipe or a listening socket of the controller is never held here.
-    if (dup2(sv[1], 3) != 3) _exit(1);
-    const int null = open("/dev/null", O_RDWR);
-    if (null < 0) _exit(1);
-    for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
-    close_range(4, ~0U, 0);
-    deriver_main(3);
-  }
-  // Its priority is set from here, so that it holds before the first request.
-  sched_param none{};
-  sched_setscheduler(child, SCHED_OTHER, &none);
-  setpriority(PRIO_PROCESS, static_cast<id_t>(child), 19);
-  close(sv[1]);
-  deriver_fd = sv[0];
+  if (give_up_fd.load() < 0) give_up_fd.store(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (give_up_fd.load() < 0) return false;
+  if (deriver_fd < 0 && !spawn_locked()) return false;
+  deriver_wanted = true;
   return true;
+}
+
+void accounts_check_begin(std::uint64_t check) { current_check = check; }
+
+void accounts_give_up(std::uint64_t check) {
+  if (check == 0) return;
+  given_up_check.store(check, std::memory_order_release);
+  const int fd = give_up_fd.load();
+  const std::uint64_t one = 1;
+  if (fd >= 0 && write(fd, &one, sizeof one) < 0) {
+    // The counter is full only when nothing has read it for ages: a wake is due anyway.
+  }
 }
 
 }  // namespace host
@@ -339,7 +596,10 @@ const char* ZTPMGetAccountLevel(const char* user, const char* password, std::int
   bool match = false;
   std::int32_t found_level = 0;
   for (const Account& a : all) {
-    const bool same = same_text(hash_password(password, a.hash), a.hash);
+    std::string derived;
+    // A check given up, or one whose derivation cannot be made, answers nothing.
+    if (hash_password(password, a.hash, &derived) != Derived::hash) return nullptr;
+    const bool same = same_text(derived, a.hash);
     if (a.user == user) {
       known = true;
       match = same;

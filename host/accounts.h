@@ -18,7 +18,8 @@
 
 // The account function ("ZTPMGetAccountLevel"): "0" and *level for a known
 // account with the right password, "7" for a wrong password, "8" for an
-// unknown user (after the same work as a known one).
+// unknown user (after the same work as a known one); nullptr when the check is
+// given up (host::accounts_give_up) or its derivations cannot be made.
 const char* ZTPMGetAccountLevel(const char* user, const char* password, std::int32_t* level);
 // Writes the target's name (the host name, at most 31 characters); 0.
 int ZTGetTargetName(char* text);
@@ -29,23 +30,35 @@ namespace host {
 // A file that cannot be read or holds a bad line loads nothing: false, with
 // the reason in *error (file and line number, never a hash).
 bool accounts_load(const std::string& path, std::string* error);
-// No accounts, and no account function offered.
+// No accounts, no account function offered, and no derivation process (it
+// ends once a derivation in progress there has).
 void accounts_clear();
 // Gives the calling host thread the lowest normal priority (the normal
 // class at niceness 19): for the threads that run the account function's slow
 // key derivations beside the emulated CPU. Every thread of normal priority
 // goes before it, yet it keeps a small share of a processor that busy host
 // work fills, so a check always progresses (the idle class would leave it
-// waiting for as long as the host stays busy). Once the derivation process
-// runs, the thread keeps its priority and its derivations run there instead,
-// at that priority.
+// waiting for as long as the host stays busy). While the program has asked for
+// the derivation process, the thread keeps its priority and its derivations
+// run there instead, at that priority.
 void accounts_thread_low_priority();
 // Starts the derivation process: the lowest priority's derivations run in a
 // process of their own, so that the program's exit (and so a stop) never waits
-// for one in progress. Call it before the heap grows and before any thread
-// starts; without it, or once it has ended, those threads derive themselves.
-// False when it cannot start.
+// for one in progress, and a given-up check can be ended. It is this program
+// run anew in a mode of its own (nothing of this process's memory or threads
+// is copied, so it may be called at any time); one that ends by itself is
+// reaped at once and made again. Without it, or once none can be made, those
+// threads derive themselves. False when it cannot start.
 bool accounts_start_derivation_process();
+// The account function's calls on the calling thread from now on are check
+// `check` (a number never used before, not 0).
+void accounts_check_begin(std::uint64_t check);
+// Gives check `check` up, from any thread and without waiting: when it is
+// running, its derivation in the derivation process ends at once (the process
+// is ended, and another made for the next check) and the account function
+// answers nullptr. A check that has ended, or derives in its own thread, is
+// not affected.
+void accounts_give_up(std::uint64_t check);
 // The processor time the calling thread has used, its derivations in the
 // derivation process included.
 std::chrono::nanoseconds accounts_thread_cpu_time();

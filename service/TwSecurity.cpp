@@ -35,7 +35,9 @@ using CheckClock = std::chrono::steady_clock;
 // it can, so that a stop never waits for one): the emulated CPU and the host's
 // other work go first, yet a check progresses when the host is busy (a login
 // stays possible during a compile or a backup). A check that takes too long is
-// given up by the service task (TwAccountCheckTimeoutMs).
+// given up by the service task (TwAccountCheckTimeoutMs), as is a running check
+// whose session ends: the host ends its derivation, so that it never holds the
+// thread from the next check.
 //
 // Each session that defers (the TCP sessions and the first serial port) has
 // one mailbox and at most one check in it; the thread takes the waiting check
@@ -47,8 +49,8 @@ using CheckClock = std::chrono::steady_clock;
 // service task fills an idle or answered mailbox and queues it; the thread
 // takes a queued one (running), wipes the password it copied and answers it.
 // The service task takes back a queued check it no longer wants, but never
-// touches a running one: it leaves it to end and discards the answer. Neither
-// side ever waits for the other.
+// touches a running one: it gives it up (the host ends it where it can) and
+// discards the answer. Neither side ever waits for the other.
 
 // Checks in flight at once.
 constexpr int kCheckThreads = 1;
@@ -64,6 +66,7 @@ struct Mailbox {
   std::atomic<std::uint64_t> rank{0};
   // Written by the service task while the mailbox is idle or answered, read by
   // a thread while it runs.
+  std::uint64_t check = 0;  // the check's number, by which the host gives it up
   ZTPMGetAccountLevelFn fn = nullptr;
   char user[kTextBytes] = {};
   char password[kTextBytes] = {};
@@ -116,6 +119,7 @@ void check_thread() {
     explicit_bzero(m->password, sizeof m->password);
     std::int32_t w = 0;
     const std::chrono::nanoseconds t0 = thread_cpu_time();
+    host::accounts_check_begin(m->check);
     const char* result = m->fn(u, p, &w);
     explicit_bzero(p, sizeof p);
     m->code = result ? result[0] : 0;
@@ -143,6 +147,9 @@ struct Pending {
 };
 Pending pending[TW_REPLY_SLOTS];
 std::uint32_t asked = 0;  // checks asked in all: the order of asking
+// The last check's number: never restarts, as the host tells checks apart by
+// it for as long as the process lives.
+std::uint64_t check_number = 0;
 int defer_slot = -1;
 bool deferred = false;
 
@@ -154,7 +161,7 @@ bool timed_out(const Pending& p) {
 }
 
 // Lets go of the session's check: a staged one is wiped, a queued one taken
-// back; a running one is left to end, and its result is discarded.
+// back; a running one is given up, and its result, if it comes, discarded.
 void release_check(int slot) {
   Pending& p = pending[slot];
   if (p.staged) {
@@ -163,8 +170,11 @@ void release_check(int slot) {
   }
   Mailbox& m = threads.box[slot];
   int state = kQueued;
-  if (m.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel))
+  if (m.state.compare_exchange_strong(state, kIdle, std::memory_order_acq_rel)) {
     explicit_bzero(m.password, sizeof m.password);
+  } else if (state == kRunning) {
+    host::accounts_give_up(m.check);
+  }
 }
 
 // Copies at most kTextBytes - 1 characters and the terminator.
@@ -184,6 +194,7 @@ void try_queue(int slot) {
     state = kIdle;
   }
   if (state == kRunning) return;
+  m.check = ++check_number;
   m.fn = p.fn;
   copy_text(m.user, p.user);
   copy_text(m.password, p.password);

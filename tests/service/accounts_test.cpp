@@ -3,13 +3,16 @@
 // answers and cost of the function.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -54,12 +57,64 @@ double thread_seconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// The processes the calling thread has started and not yet reaped.
-std::set<pid_t> children_of_this_thread() {
-  std::ifstream in("/proc/self/task/" + std::to_string(gettid()) + "/children");
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The processes this one has started and not yet reaped (a zombie included).
+std::set<pid_t> children() {
   std::set<pid_t> pids;
-  for (pid_t pid = 0; in >> pid;) pids.insert(pid);
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream in(task.path() / "children");
+    for (pid_t pid = 0; in >> pid;) pids.insert(pid);
+  }
   return pids;
+}
+
+bool is_child(pid_t pid) { return children().count(pid) != 0; }
+
+// A file's text; what could be read of it (a process may end meanwhile).
+std::string read_file(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return text;
+}
+
+// The derivation processes among them, zombies left out.
+std::vector<pid_t> derivation_processes() {
+  std::vector<pid_t> found;
+  for (pid_t pid : children()) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos || stat.compare(end + 2, 1, "Z") == 0) continue;
+    if (read_file("/proc/" + std::to_string(pid) + "/cmdline").find("--derivation-process") != std::string::npos)
+      found.push_back(pid);
+  }
+  return found;
+}
+
+// The descriptors a process holds open.
+std::set<int> open_descriptors(pid_t pid) {
+  std::set<int> fds;
+  std::error_code e;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", e))
+    fds.insert(std::stoi(fd.path().filename().string()));
+  return fds;
+}
+
+// Whether `condition` holds within 10 s.
+template <typename Condition>
+bool eventually(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 class AccountsTest : public ::testing::Test {
@@ -156,9 +211,10 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
 }
 
 // A thread of lowest priority hands its derivations to the derivation process
-// (niceness 19) and keeps its own priority; once the process has ended, it
-// derives itself at niceness 19, with the same answers.
-TEST_F(AccountsTest, LowPriorityThreadsDeriveInTheProcessOrThemselvesOnceItHasEnded) {
+// (niceness 19) and keeps its own priority. A process killed from outside,
+// idle or in the middle of a derivation, is reaped (no zombie is left) and
+// another one derives, with the same answers.
+TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
   const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
   std::string error;
@@ -168,14 +224,13 @@ TEST_F(AccountsTest, LowPriorityThreadsDeriveInTheProcessOrThemselvesOnceItHasEn
   ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
   const double derived_here = thread_seconds() - t0;
 
-  const std::set<pid_t> before = children_of_this_thread();
   ASSERT_TRUE(host::accounts_start_derivation_process());
-  std::vector<pid_t> started;
-  for (pid_t pid : children_of_this_thread())
-    if (!before.count(pid)) started.push_back(pid);
-  ASSERT_EQ(started.size(), 1u);
-  const pid_t deriver = started[0];
-  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(deriver)), 19);
+  const std::vector<pid_t> first = derivation_processes();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(first[0])), 19);
+  // Once the system's loader has opened the libraries it needs.
+  EXPECT_TRUE(eventually([&] { return open_descriptors(first[0]) == std::set<int>{0, 1, 2, 3}; }))
+      << "the streams and its socket only";
 
   std::thread([&] {
     const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
@@ -191,20 +246,98 @@ TEST_F(AccountsTest, LowPriorityThreadsDeriveInTheProcessOrThemselvesOnceItHasEn
     // The thread's rest after a check is measured by the work done for it.
     EXPECT_GT(std::chrono::duration<double>(host::accounts_thread_cpu_time() - counted).count(), derived_here)
         << "three derivations counted as the thread's";
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own);
 
-    kill(deriver, SIGKILL);
-    waitpid(deriver, nullptr, 0);
+    // Killed while idle: reaped at once, and the next login is answered.
+    kill(first[0], SIGKILL);
+    EXPECT_TRUE(eventually([&] { return !is_child(first[0]); })) << "reaped, no zombie";
     got = 0;
     EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
     EXPECT_EQ(got, 11);
-    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &got), "7");
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), 19);
+    const std::vector<pid_t> second = derivation_processes();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0], first[0]);
+
+    // Killed in the middle of a derivation (held stopped until then): the
+    // derivation runs again in a new process.
+    kill(second[0], SIGSTOP);
+    std::thread killer([pid = second[0]] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      kill(pid, SIGKILL);
+    });
+    got = 0;
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
+    EXPECT_EQ(got, 11);
+    killer.join();
+    EXPECT_TRUE(eventually([&] { return !is_child(second[0]); })) << "reaped, no zombie";
+    const std::vector<pid_t> third = derivation_processes();
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_NE(third[0], second[0]);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own) << "never derived here";
   }).join();
+
+  host::accounts_clear();
+  EXPECT_TRUE(eventually([] { return derivation_processes().empty(); })) << "no accounts, no process";
   std::thread([] {
     host::accounts_thread_low_priority();
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), 19) << "no process any more";
   }).join();
+}
+
+// A check given up ends its derivation at once, however long that would have
+// taken, and the next check, of a normal account, is answered in its usual
+// time; giving up a check that has ended touches no later one.
+TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  // Slow by rounds rather than by memory, as a memory-hard hash as slow maps
+  // and zeroes gigabytes.
+  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m sha-512 -R 10000000 slow");
+  ASSERT_EQ(made.status, 0);
+  const AccountFile slow("slow:11:" + made.lines().at(0) + "\n");
+  const AccountFile normal("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+  std::string error;
+  const auto load_started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(host::accounts_load(slow.path, &error)) << error;  // derives the slow hash once
+  const double slow_seconds = seconds_since(load_started);
+  ASSERT_TRUE(host::accounts_start_derivation_process());
+  const std::vector<pid_t> before = derivation_processes();
+  ASSERT_EQ(before.size(), 1u);
+
+  std::atomic<bool> started{false};
+  double given_up_seconds = 0, next_seconds = 0;
+  std::thread checker([&] {
+    host::accounts_thread_low_priority();
+    host::accounts_check_begin(1);
+    started = true;
+    std::int32_t got = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZTPMGetAccountLevel("slow", "slow", &got), nullptr) << "a given-up check answers nothing";
+    given_up_seconds = seconds_since(t0);
+    EXPECT_EQ(got, 0);
+  });
+  while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  host::accounts_give_up(1);
+  checker.join();
+  // The next check, with the account file made anew.
+  ASSERT_TRUE(host::accounts_load(normal.path, &error)) << error;
+  std::thread([&] {
+    host::accounts_thread_low_priority();
+    host::accounts_check_begin(2);
+    std::int32_t got = 0;
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
+    next_seconds = seconds_since(t1);
+    EXPECT_EQ(got, 11);
+    host::accounts_give_up(1);  // ended long ago: the running check is not this one
+    host::accounts_check_begin(3);
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &got), "7");
+  }).join();
+  std::printf("slow derivation %.2f s; check given up after %.2f s; next login answered in %.3f s\n", slow_seconds,
+              given_up_seconds, next_seconds);
+  EXPECT_LT(given_up_seconds, 0.2 + slow_seconds / 2) << "the derivation was ended, not waited for";
+  EXPECT_LT(next_seconds, slow_seconds / 2) << "the next check waited for nothing";
+  EXPECT_TRUE(eventually([&] { return !is_child(before[0]); })) << "the ended process is reaped";
+  EXPECT_EQ(derivation_processes().size(), 1u) << "another one derives";
 }
 
 TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {

@@ -1,0 +1,147 @@
+// The logins of the running controller when the process that derives their
+// keys hangs or is killed from outside: a hung derivation is ended when its
+// check is given up at the time-out, a killed process is reaped and made
+// again, and the next login is answered in its usual time.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/command.h"
+#include "support/service_reads.h"
+#include "support/service_socket.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::Bytes;
+using test_support::exchange;
+using Clock = std::chrono::steady_clock;
+
+Bytes request(const Bytes& body) { return Bytes{0x01, 0x00, static_cast<char>(body.size())} + body; }
+
+// The login of the account that make_accounts writes (level 11), and its replies.
+const Bytes kLogin = request(Bytes{0x61} + "service" + Bytes(1, '\0') + "Turbine-11" + Bytes(1, '\0'));
+const Bytes kLoggedIn{0x01, 0x00, 0x02, 0x00, 0x0B};
+const Bytes kFailed{0x01, 0x00, 0x01, 0x01};
+
+// A session that made its connect request, or -1 when the service does not
+// answer within `ms` (connections retried meanwhile).
+int service_session(int port, int ms) {
+  const auto until = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < until) {
+    const int fd = test_support::connect_to("127.0.0.1", port);
+    if (fd >= 0 && exchange(fd, test_support::kServiceConnect, test_support::kServiceConnected.size(), 1000) ==
+                       test_support::kServiceConnected)
+      return fd;
+    if (fd >= 0) ::close(fd);
+    std::this_thread::sleep_for(50ms);
+  }
+  return -1;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::string text;
+  std::getline(in, text, '\0');
+  return text;
+}
+
+// The processes `parent` has started and not reaped (zombies included).
+std::set<pid_t> children(pid_t parent) {
+  std::set<pid_t> pids;
+  std::error_code e;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", e)) {
+    std::ifstream in(task.path() / "children");
+    for (pid_t pid = 0; in >> pid;) pids.insert(pid);
+  }
+  return pids;
+}
+
+// The derivation processes among them that run (not zombies).
+std::vector<pid_t> derivation_processes(pid_t parent) {
+  std::vector<pid_t> found;
+  for (pid_t pid : children(parent)) {
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos || stat.compare(end + 2, 1, "Z") == 0) continue;
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    if (args.find("--derivation-process") != std::string::npos) found.push_back(pid);
+  }
+  return found;
+}
+
+// Whether `condition` holds within 20 s.
+template <typename Condition>
+bool eventually(Condition condition) {
+  const auto deadline = Clock::now() + 20s;
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// The controller's children as the process list shows them.
+std::string process_list(pid_t parent) {
+  return test_support::run_command("ps -o pid,ppid,stat,ni,comm,args --ppid " + std::to_string(parent)).out;
+}
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+}  // namespace
+
+TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
+  test_support::ServedController s;
+  std::string accounts;
+  ASSERT_TRUE(s.make_accounts(&accounts));
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
+  const pid_t controller = s.controller().pid();
+  const int fd = service_session(666 + s.offset, 60000);
+  ASSERT_GE(fd, 0) << s.console();
+  auto t0 = Clock::now();
+  ASSERT_EQ(exchange(fd, kLogin, kLoggedIn.size(), 30000), kLoggedIn);
+  std::printf("login: %.3f s\n", seconds_since(t0));
+  const std::vector<pid_t> first = derivation_processes(controller);
+  ASSERT_EQ(first.size(), 1u) << process_list(controller);
+  std::printf("before:\n%s", process_list(controller).c_str());
+
+  // Killed from outside: reaped, and another one made.
+  kill(first[0], SIGKILL);
+  EXPECT_TRUE(eventually([&] { return children(controller).count(first[0]) == 0; }))
+      << "no zombie left\n" << process_list(controller);
+  EXPECT_TRUE(eventually([&] { return derivation_processes(controller).size() == 1; })) << process_list(controller);
+  std::printf("after the derivation process %d was killed:\n%s", static_cast<int>(first[0]),
+              process_list(controller).c_str());
+  t0 = Clock::now();
+  EXPECT_EQ(exchange(fd, kLogin, kLoggedIn.size(), 30000), kLoggedIn);
+  std::printf("login: %.3f s\n", seconds_since(t0));
+
+  // Hung (stopped) in its derivation: the check is given up at its time-out,
+  // which ends the process, and the next login is checked at once.
+  const std::vector<pid_t> second = derivation_processes(controller);
+  ASSERT_EQ(second.size(), 1u) << process_list(controller);
+  kill(second[0], SIGSTOP);
+  t0 = Clock::now();
+  EXPECT_EQ(exchange(fd, kLogin, kFailed.size(), 90000), kFailed) << "a failed login at the time-out";
+  const double given_up = seconds_since(t0);
+  EXPECT_GT(given_up, 25.0);
+  t0 = Clock::now();
+  EXPECT_EQ(exchange(fd, kLogin, kLoggedIn.size(), 25000), kLoggedIn) << "the next login waits for nothing";
+  const double next = seconds_since(t0);
+  std::printf("check given up after %.3f s; the next login answered in %.3f s\n", given_up, next);
+  EXPECT_TRUE(eventually([&] { return children(controller).count(second[0]) == 0; }))
+      << "the hung process is ended and reaped\n" << process_list(controller);
+  EXPECT_EQ(derivation_processes(controller).size(), 1u) << process_list(controller);
+  std::printf("after the given-up check:\n%s", process_list(controller).c_str());
+  ::close(fd);
+}
