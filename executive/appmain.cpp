@@ -1,5 +1,6 @@
 #include "executive/appmain.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "executive/app_memory.h"
@@ -51,6 +52,7 @@ std::int32_t DATA_LOG_M_pid = 0;
 void* DATA_LOG_M_MEMORY_START = nullptr;
 std::uint32_t DATA_LOG_M_MEMORY_SIZE = 0;
 std::atomic<std::uint32_t> ListenersPending{0};
+std::atomic<std::uint32_t> ListenersRefused{0};
 
 namespace {
 
@@ -115,6 +117,32 @@ bool platform_matches(const char* part_number) {
 
 }  // namespace
 
+void report_listener(std::uint32_t bit, const char* what, std::uint16_t port, ListenOutcome outcome,
+                     const char* reason) {
+  char text[kAppEventTextBytes];
+  const unsigned p = port;
+  switch (outcome) {
+    case ListenOutcome::listening:
+      std::snprintf(text, sizeof text, "%s %u listening", what, p);
+      platform::console_printf("%s\n", text);
+      SendAppEvent(3, text);
+      break;
+    case ListenOutcome::held:
+      std::snprintf(text, sizeof text, "%s %u cannot be bound (%s): retrying", what, p, reason);
+      platform::console_printf("%s\n", text);
+      SendAppEvent(6, text);
+      break;
+    case ListenOutcome::refused:
+      // The event holds the report; the console line says what to do as well.
+      std::snprintf(text, sizeof text, "%s %u cannot be bound (%s): not retrying", what, p, reason);
+      platform::console_printf("%s; %s\n", text, kListenRefusedRemedy);
+      SendAppEvent(6, text);
+      ListenersRefused.fetch_or(bit);
+      break;
+  }
+  listener_settled(bit);
+}
+
 std::uint32_t tRGStart() {
   // 1. A second start while started is refused.
   if (ApplicationIsNotStopped == 1) return kAppRefused;
@@ -126,6 +154,7 @@ std::uint32_t tRGStart() {
   ApplicationIsNotStopped = 1;
   heartbeatEnded = false;
   ListenersPending = 0;
+  ListenersRefused = 0;
 
   // 3.
   ZTOS_SleepMillisec(200);
@@ -204,8 +233,21 @@ std::uint32_t tRGStart() {
     // start accept connections (or have reported that they cannot yet).
     for (int waited = 0; ListenersPending.load() != 0 && waited < kListenerWaitMs; waited += kListenerPollMs)
       ZTOS_SleepMillisec(kListenerPollMs);
-    SendAppState(9, "Application is running");
-    return kAppStartOK;
+    if (ListenersRefused.load() == 0) {
+      SendAppState(9, "Application is running");
+      return kAppStartOK;
+    }
+    // A listener this user may not bind: no tool and no plant master could
+    // reach the control, and no retry can change that. The control halts as
+    // at a slip (the stop then needs no permissive) and the start is refused,
+    // so that the platform stops the module.
+    ZTOS_TaskLock();
+    ApplicationRunning = 0;
+    ZTClkConnect(RgSchedDoNotRun, 0);
+    ZTOS_TaskUnlock();
+    SendAppState(9, kNotRunning);
+    SendAppState(18, kNotRunning);
+    return kAppRefused;
   }
 
   // 16. The module stays started: a stop is needed before another start.

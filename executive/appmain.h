@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/vxwsock2.h"  // ListenOutcome
+
 // Results of tRGStart and tRGEnd.
 inline constexpr std::uint32_t kAppStartOK = 0;
 inline constexpr std::uint32_t kAppRefused = 0x80000000u;
@@ -65,15 +67,26 @@ extern std::uint32_t DATA_LOG_M_MEMORY_SIZE;
 inline constexpr std::uint32_t kFastDataLogBytes = 0x800000;
 
 // The TCP listeners a tool connects to that the start waits for: a listener's
-// bit is set when its process is created and cleared once it listens (or has
-// reported that its port cannot be bound and it keeps trying). The start sends
-// "Application is running" once the word is 0, so that a service tool or a
-// plant master that connects on that message is accepted.
+// bit is set when its process is created and cleared once it listens, or has
+// reported that its port cannot be bound (held: it keeps trying; refused: this
+// user lacks the privilege to bind it, and its bit goes into ListenersRefused
+// as well). The start sends "Application is running" once the word is 0, so
+// that a service tool or a plant master that connects on that message is
+// accepted; with a refused listener nothing could reach the control, and the
+// start is refused instead.
 inline constexpr std::uint32_t kServiceListenerPending = 1;
 inline constexpr std::uint32_t kModbusTcpListenerPending = 2;
 extern std::atomic<std::uint32_t> ListenersPending;
+extern std::atomic<std::uint32_t> ListenersRefused;
 inline void listener_pending(std::uint32_t bit) { ListenersPending.fetch_or(bit); }
 inline void listener_settled(std::uint32_t bit) { ListenersPending.fetch_and(~bit); }
+
+// A listener's report of an attempt to bind its port ("<what> P listening",
+// "<what> P cannot be bound (reason): retrying", or, refused, the same with
+// "not retrying" and what the user can do), on the console and as an event,
+// and the listener's bit settled (and marked refused).
+void report_listener(std::uint32_t bit, const char* what, std::uint16_t port, ListenOutcome outcome,
+                     const char* reason);
 
 std::uint32_t tRGStart();
 std::uint32_t tRGEnd();

@@ -255,7 +255,9 @@ int main(int argc, char** argv) {
 
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
   if (started != kAppStartOK) {
-    state_line("start failed (" + hex(started) + "); stopping");
+    state_line(ListenersRefused.load() != 0
+                   ? "start failed: the ports above need a privilege this user lacks; stopping"
+                   : "start failed (" + hex(started) + "); stopping");
     call_in_platform_process("tPlatformStop", tRGEnd);
     host::kernel_reset();
     state_line("stopped");

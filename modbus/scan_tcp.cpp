@@ -63,21 +63,18 @@ void close_listener() {
   if (fd >= 0) platform::net_close(fd);
 }
 
-// A non-blocking listening socket on port 502 (plus the port offset), bound to
-// the host's listen address: loopback unless the loader was told otherwise.
-bool open_listener() {
+// The host port of the listener: 502 plus the port offset.
+std::uint16_t listener_port() { return platform::net_system_port(MODBUS_TCP_PORT); }
+
+// A non-blocking listening socket on the listener's port, bound to the host's
+// listen address (loopback unless the loader was told otherwise), kept in the
+// listener device once it listens.
+ListenAttempt open_listener() {
   close_listener();
-  const int fd = platform::net_tcp_socket();
-  if (fd < 0) return false;
-  const platform::NetAddr local =
-      platform::net_ipv4(platform::listen_address(), platform::net_system_port(MODBUS_TCP_PORT));
-  if (platform::net_set_nonblocking(fd) != 0 || platform::net_set_nodelay(fd) != 0 || platform::net_set_reuse(fd) != 0 ||
-      platform::net_bind(fd, local) != 0 || platform::net_listen(fd, kBacklog) != 0) {
-    platform::net_close(fd);
-    return false;
-  }
-  *listen_slot() = fd;
-  return true;
+  const ListenAttempt a =
+      vxTcpListenOnce(platform::net_ipv4(platform::listen_address(), listener_port()), kBacklog, true);
+  if (a.outcome == ListenOutcome::listening) *listen_slot() = a.fd;
+  return a;
 }
 
 // A connection waiting for its first frame.
@@ -227,11 +224,22 @@ void scan_tcp(std::intptr_t) {
   // they go with it when it is deleted.
   const std::unique_ptr<PendingSet> owned = std::make_unique<PendingSet>();
   PendingSet& pending = *owned;
+  bool failed = false;  // the last attempt to listen failed and was reported
   for (;;) {
     while (ApplicationRunning != 1) ZTOS_SleepMillisec(kIdleMs);
-    const bool listening = open_listener();
-    listener_settled(kModbusTcpListenerPending);  // listening, or retrying every second
-    if (!listening) {
+    const ListenAttempt a = open_listener();
+    // Every bind is reported, a run of failures once.
+    if (a.outcome == ListenOutcome::listening || !failed)
+      report_listener(kModbusTcpListenerPending, "Modbus TCP port", listener_port(), a.outcome, a.reason);
+    if (a.outcome == ListenOutcome::refused) {
+      // No retry can give this user the privilege: the listener waits for
+      // the next run of the application.
+      failed = false;
+      while (ApplicationRunning == 1) ZTOS_SleepMillisec(kIdleMs);
+      continue;
+    }
+    failed = a.outcome != ListenOutcome::listening;
+    if (failed) {
       ZTOS_SleepMillisec(kRetryMs);
       continue;
     }

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -582,22 +583,38 @@ std::uint32_t vxMCastSetIF(std::int32_t sock, std::int32_t interface_number) {
 
 // ---- Listening sockets ------------------------------------------------------------
 
+ListenAttempt vxTcpListenOnce(const host::NetAddr& local, std::int32_t backlog, bool nodelay) {
+  const int fd = host::net_tcp_socket();
+  if (fd < 0) return {-1, ListenOutcome::held, host::net_error_text(), true};
+  if (host::net_set_nonblocking(fd) == 0 && (!nodelay || host::net_set_nodelay(fd) == 0) &&
+      host::net_set_reuse(fd) == 0) {
+    if (host::net_bind(fd, local) != 0) {
+      // Read before the close, which may change them. A port below the
+      // system's unprivileged range answers EACCES to a user without the
+      // privilege to bind it.
+      const bool refused = errno == EACCES;
+      const char* reason = host::net_error_text();
+      close_socket(fd);
+      return {-1, refused ? ListenOutcome::refused : ListenOutcome::held, reason, false};
+    }
+    if (host::net_listen(fd, backlog) == 0) return {fd, ListenOutcome::listening, "", false};
+  }
+  const char* reason = host::net_error_text();
+  close_socket(fd);
+  return {-1, ListenOutcome::held, reason, false};
+}
+
 std::int32_t vxTcpListenRetry(const host::NetAddr& local, std::int32_t backlog, std::uint32_t retry_ms,
                               ListenReportFn report) {
   bool failed = false;
   for (;;) {
-    const int fd = host::net_tcp_socket();
-    if (fd < 0) return -1;
-    if (host::net_set_reuse(fd) == 0 && host::net_bind(fd, local) == 0 && host::net_listen(fd, backlog) == 0 &&
-        host::net_set_nonblocking(fd) == 0) {
-      if (report) report(true, ntohs(local.port), "");
-      return fd;
-    }
-    // The reason is read before the close, which may change it.
-    const char* reason = host::net_error_text();
-    if (!failed && report) report(false, ntohs(local.port), reason);
+    const ListenAttempt a = vxTcpListenOnce(local, backlog, false);
+    if (a.no_socket) return -1;
+    // The bind is reported always, a failure once.
+    if (report && (a.outcome == ListenOutcome::listening || !failed)) report(a.outcome, ntohs(local.port), a.reason);
+    if (a.outcome == ListenOutcome::listening) return a.fd;
+    if (a.outcome == ListenOutcome::refused) return -1;
     failed = true;
-    close_socket(fd);
     ZTOS_SleepMillisec(retry_ms);
   }
 }

@@ -96,12 +96,35 @@ std::uint32_t vxMCastSetIF(std::int32_t sock, std::int32_t interface_number);
 // readable, then receives once: the count, or 0x80000001.
 std::uint32_t Voxvxtcprecv_WSock(const DeviceEntry* dev, void* buf, std::int32_t len);
 
+// How an attempt to open a listening TCP socket ended: listening; held (the
+// port is taken by another program or a connection in the way, or the address
+// is not there now: a later attempt may bind); refused (this user lacks the
+// privilege to bind the port: no later attempt can cure that).
+enum class ListenOutcome { listening, held, refused };
+
+// One attempt at a non-blocking listening TCP socket on `local`, address
+// reuse on (and TCP_NODELAY when `nodelay`): the descriptor (-1 unless
+// listening), the outcome and, for a failure, the system's reason; `no_socket`
+// when no socket could be made at all (held then).
+struct ListenAttempt {
+  std::int32_t fd;
+  ListenOutcome outcome;
+  const char* reason;
+  bool no_socket;
+};
+ListenAttempt vxTcpListenOnce(const host::NetAddr& local, std::int32_t backlog, bool nodelay);
+
+// What a user can do about a refused listener, for its report.
+inline constexpr const char* kListenRefusedRemedy =
+    "run the controller with the privilege to bind it (as root, or with CAP_NET_BIND_SERVICE), or give "
+    "--port-offset N to move every port N up, out of the privileged range (e.g. --port-offset 10000)";
+
 // A listening TCP socket on `local` (address reuse on, non-blocking) that
-// binds however long it takes: while the port is taken (another program, a
-// connection left in the way) it tries again every `retry_ms`. `report` hears
-// of the first failure (bound false, the port and the system's reason) and of
-// the bind (bound true), at once or after the failures. Answers the
-// descriptor, or -1 when no socket can be made at all.
-using ListenReportFn = void (*)(bool bound, std::uint16_t port, const char* reason);
+// binds however long it takes: while the port is held it tries again every
+// `retry_ms`. `report` hears of the first failure (held or refused, the port
+// and the system's reason) and of the bind (listening), at once or after the
+// failures. Answers the descriptor, or -1 when the bind is refused or no
+// socket can be made at all.
+using ListenReportFn = void (*)(ListenOutcome outcome, std::uint16_t port, const char* reason);
 std::int32_t vxTcpListenRetry(const host::NetAddr& local, std::int32_t backlog, std::uint32_t retry_ms,
                               ListenReportFn report);

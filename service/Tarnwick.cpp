@@ -1,10 +1,8 @@
 #include "service/Tarnwick.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "executive/appmain.h"
-#include "executive/send_evt.h"
 #include "platform/console.h"
 #include "platform/ztosmem.h"
 #include "platform/ztosproc.h"
@@ -86,27 +84,16 @@ void TW_SLAVE(std::intptr_t) {
   }
 }
 
-void TwReportListener(bool bound, std::uint16_t port, const char* reason) {
-  char text[kAppEventTextBytes];
-  if (bound) {
-    std::snprintf(text, sizeof text, "Service port %u listening", static_cast<unsigned>(port));
-    platform::console_printf("%s\n", text);
-    SendAppEvent(3, text);
-    listener_settled(kServiceListenerPending);
-    return;
-  }
-  std::snprintf(text, sizeof text, "Service port %u cannot be bound (%s): retrying", static_cast<unsigned>(port),
-                reason);
-  platform::console_printf("%s\n", text);
-  SendAppEvent(6, text);
-  listener_settled(kServiceListenerPending);
+void TwReportListener(ListenOutcome outcome, std::uint16_t port, const char* reason) {
+  report_listener(kServiceListenerPending, "Service port", port, outcome, reason);
 }
 
 void TCP_LISTENER(std::intptr_t) {
   if (TwStartGateHandle != 0) ZTOS_WaitSemaphore(TwStartGateHandle, -1);
   ZTOS_SleepMillisec(1000);
   if (pTcpTwListener) pTcpTwListener();
-  // The listener could not be set up at all: the start waits no longer.
+  // The listener could not be set up at all, or its bind was refused: the
+  // start waits no longer.
   listener_settled(kServiceListenerPending);
 }
 

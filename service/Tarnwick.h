@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/vxwsock2.h"  // ListenOutcome
+
 // One row of the command table: command code and handler. A handler takes its
 // request through the extract operations and appends its whole reply, status
 // byte first, through the insert operations.
@@ -78,10 +80,10 @@ void* AllocZeroedMemory(std::int32_t bytes);
 std::int32_t TarnwickAllocSerialPorts(std::int32_t count);
 void ExceptionResError(std::uint16_t id, std::uint16_t type);
 
-// Reports the service listener's port: that it cannot be bound (bound false,
-// with the system's reason; the listener tries again until it binds) or that
-// it is bound after such a failure. On the console and as an event.
-void TwReportListener(bool bound, std::uint16_t port, const char* reason);
+// Reports an attempt of the service listener to bind its port (report_listener,
+// "Service port P ..."): listening, held (the listener tries again until it
+// binds) or refused (it gives up: this user may not bind the port).
+void TwReportListener(ListenOutcome outcome, std::uint16_t port, const char* reason);
 
 // Process entries.
 void TW_SLAVE(std::intptr_t arg);

@@ -1,6 +1,6 @@
 // "Application is running" means a tool can connect: at the moment the line
 // is read, the service port and the Modbus TCP port accept a connection at
-// the first attempt, and the service port's "listening" line came before it.
+// the first attempt, and both listeners' "listening" lines came before it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -30,9 +30,14 @@ TEST(RunningMessage, ComesOnceTheListenersAccept) {
   }
   if (modbus >= 0) ::close(modbus);
   const std::string& out = c.output();
-  const std::size_t listening = out.find("Service port " + std::to_string(666 + offset) + " listening");
-  ASSERT_NE(listening, std::string::npos) << out;
-  EXPECT_LT(listening, out.find("state 9: Application is running")) << out;
+  for (const std::string& listening :
+       {"Service port " + std::to_string(666 + offset) + " listening",
+        "Modbus TCP port " + std::to_string(502 + offset) + " listening"}) {
+    const std::size_t at = out.find("\n" + listening);
+    ASSERT_NE(at, std::string::npos) << listening << " in\n" << out;
+    EXPECT_LT(at, out.find("state 9: Application is running")) << out;
+    EXPECT_NE(out.find("event 3: " + listening), std::string::npos) << "as an event:\n" << out;
+  }
   EXPECT_EQ(c.stop(), 0) << c.output();
 }
 

@@ -1,7 +1,9 @@
-// The service listener against a port that another program holds: at the
-// start and across a reset the controller reports once that it cannot bind
-// the port, keeps trying, and serves the service protocol as soon as the port
-// is free again.
+// The TCP listeners against a port that another program holds. The service
+// listener, at the start and across a reset: the controller reports once that
+// it cannot bind the port, keeps trying, and serves the service protocol as
+// soon as the port is free again. The Modbus TCP listener at the start: its
+// report comes before "Application is running", and its listening once the
+// port is free.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -147,6 +149,40 @@ TEST_F(ServicePortHeld, AtStartAndAcrossAReset) {
   }
 
   ASSERT_EQ(std::system(permit.c_str()), 0);
+  EXPECT_EQ(c.stop(), 0) << c.output();
+}
+
+TEST(ModbusPortHeld, ReportedBeforeTheRunningLineThenListening) {
+  test_support::TempRoot tmp;
+  const int offset = test_support::free_port_offset();
+  const int port = 502 + offset;
+  const std::string name = "Modbus TCP port " + std::to_string(port);
+  const std::string held = name + " cannot be bound (Address already in use): retrying";
+  const int holder = hold_port(port);
+  ASSERT_GE(holder, 0);
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset)});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  {
+    const std::string& out = c.output();
+    const std::size_t report = out.find("\n" + held);
+    ASSERT_NE(report, std::string::npos) << out;
+    EXPECT_LT(report, out.find("state 9: Application is running")) << "the running line follows the report:\n" << out;
+    EXPECT_EQ(out.find(name + " listening"), std::string::npos) << out;
+  }
+  EXPECT_TRUE(c.wait_for("event 6: " + held, 10000)) << "as an event:\n" << c.output();
+  // Tried again every second meanwhile, in silence.
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(c.output().find("\n" + held), c.output().rfind("\n" + held)) << c.output();
+  EXPECT_EQ(c.output().find("event 6: " + held), c.output().rfind("event 6: " + held)) << c.output();
+
+  const std::size_t released = c.output().size();
+  ::close(holder);
+  ASSERT_TRUE(c.wait_for_after("\n" + name + " listening", released, 30000)) << c.output().substr(released);
+  EXPECT_TRUE(c.wait_for_after("event 3: " + name + " listening", released, 10000)) << c.output().substr(released);
+  const int fd = test_support::connect_to("127.0.0.1", port);
+  EXPECT_GE(fd, 0) << "accepted once listening";
+  if (fd >= 0) ::close(fd);
+  EXPECT_EQ(c.output().find("\n" + held), c.output().rfind("\n" + held)) << c.output();
   EXPECT_EQ(c.stop(), 0) << c.output();
 }
 
