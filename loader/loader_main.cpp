@@ -128,8 +128,9 @@ void prepare_heap() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The logins' derivations run in a process forked now, while this one is
-  // small and has no other thread.
+  // The logins' derivations run in a process of their own, made now so that it
+  // is ready for the first login (it is this program run anew in a mode of its
+  // own, so it may be made at any time).
   for (int i = 1; i + 1 < argc; ++i)
     if (!std::strcmp(argv[i], "--accounts")) {
       host::accounts_start_derivation_process();

@@ -8,7 +8,7 @@ set -eu
 
 build_packages="cmake ninja-build ccache g++ make zlib1g-dev libcrypt-dev libboost-context-dev googletest libgtest-dev libgmock-dev
   libbenchmark-dev"
-test_packages="python3 socat gzip libxml2-utils coreutils iproute2 tshark mbpoll whois
+test_packages="python3 socat gzip libxml2-utils coreutils util-linux procps iproute2 tshark mbpoll whois
   python3-pymodbus python3-serial python3-serial-asyncio clang-16 libclang-rt-16-dev"
 
 case "${1:-}" in
