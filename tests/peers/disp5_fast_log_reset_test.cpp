@@ -28,22 +28,8 @@ using test_support::run;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-Bytes request(const Bytes& body) { return Bytes{0x01, 0x00, static_cast<char>(body.size())} + body; }
-
-// A session that made its connect request, or -1 when the service does not
-// answer within `ms` (connections retried meanwhile).
-int service_session(int port, int ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < until) {
-    const int fd = test_support::connect_to("127.0.0.1", port);
-    if (fd >= 0 && exchange(fd, test_support::kServiceConnect, test_support::kServiceConnected.size(), 1000) ==
-                       test_support::kServiceConnected)
-      return fd;
-    if (fd >= 0) ::close(fd);
-    std::this_thread::sleep_for(50ms);
-  }
-  return -1;
-}
+using test_support::service_session;
+constexpr auto request = test_support::service_request;
 
 // The values of column c as dlog_reader.py prints them.
 std::vector<std::string> column_values(const std::string& out, int c) {

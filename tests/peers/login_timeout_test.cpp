@@ -26,27 +26,13 @@ using test_support::Bytes;
 using test_support::exchange;
 using Clock = std::chrono::steady_clock;
 
-Bytes request(const Bytes& body) { return Bytes{0x01, 0x00, static_cast<char>(body.size())} + body; }
+using test_support::service_session;
+constexpr auto request = test_support::service_request;
 
 // The login of the account that make_accounts writes (level 11), and its replies.
 const Bytes kLogin = request(Bytes{0x61} + "service" + Bytes(1, '\0') + "Turbine-11" + Bytes(1, '\0'));
 const Bytes kLoggedIn{0x01, 0x00, 0x02, 0x00, 0x0B};
 const Bytes kFailed{0x01, 0x00, 0x01, 0x01};
-
-// A session that made its connect request, or -1 when the service does not
-// answer within `ms` (connections retried meanwhile).
-int service_session(int port, int ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < until) {
-    const int fd = test_support::connect_to("127.0.0.1", port);
-    if (fd >= 0 && exchange(fd, test_support::kServiceConnect, test_support::kServiceConnected.size(), 1000) ==
-                       test_support::kServiceConnected)
-      return fd;
-    if (fd >= 0) ::close(fd);
-    std::this_thread::sleep_for(50ms);
-  }
-  return -1;
-}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path);

@@ -47,24 +47,8 @@ int hold_port(int port) {
   return fd;
 }
 
-// One request frame on the request channel.
-Bytes request(const Bytes& body) {
-  return Bytes{0x01, 0x00, static_cast<char>(body.size())} + body;
-}
-
-// A session that made its connect request, or -1 when the service does not
-// answer within `ms` (connections retried meanwhile; each connect request is
-// awaited for 10 s).
-int service_session(int port, int ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < until) {
-    const int fd = test_support::connect_to("127.0.0.1", port);
-    if (fd >= 0 && exchange(fd, kServiceConnect, kServiceConnected.size(), 10000) == kServiceConnected) return fd;
-    if (fd >= 0) ::close(fd);
-    std::this_thread::sleep_for(100ms);
-  }
-  return -1;
-}
+using test_support::service_session;
+constexpr auto request = test_support::service_request;
 
 bool served(int port, int ms) {
   const int fd = service_session(port, ms);

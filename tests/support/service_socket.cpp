@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace test_support {
 
@@ -37,6 +38,17 @@ Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms) {
     got.append(buf, static_cast<std::size_t>(n));
   }
   return got;
+}
+
+int service_session(int port, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < until) {
+    const int fd = connect_to("127.0.0.1", port);
+    if (fd >= 0 && exchange(fd, kServiceConnect, kServiceConnected.size(), 10000) == kServiceConnected) return fd;
+    if (fd >= 0) ::close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return -1;
 }
 
 }  // namespace test_support

@@ -22,4 +22,12 @@ int connect_to(const std::string& address, int port);
 // passed: what came ("closed" when the peer closed without sending anything).
 Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms);
 
+// One request frame on the request channel.
+inline Bytes service_request(const Bytes& body) { return Bytes{0x01, 0x00, static_cast<char>(body.size())} + body; }
+
+// A session that made its connect request, or -1 when the service does not
+// answer within `ms` (connections retried meanwhile; each connect request is
+// awaited for 10 s).
+int service_session(int port, int ms);
+
 }  // namespace test_support
