@@ -1,22 +1,40 @@
 #!/usr/bin/env python3
-"""Walks the README's section "A first simulated start" against the running
-controller over the service protocol on TCP, one row of its table at a time,
-as a user with a service tool does it.
+"""A service tool for the running controller, over the service protocol on TCP
+(the frames of tests/service/peer_client.py): single reads and writes by served
+name, the shutdown, save and reset commands, and the walk of the README's
+section "A first simulated start", one row of its table at a time.
 
-usage: first_start.py PORT README SID_XML ACCOUNTS
+usage: first_start.py [--host HOST] [--port PORT | --port-offset N]
+                      [--user USER] [--password-file FILE] [--readme FILE]
+                      ACTION...
 
-README is the README whose section holds the table, SID_XML the controller's
-interface definition (unpacked), ACCOUNTS the account file peer_client.py
-wrote (its level-11 user logs in). A row's action is one of:
-    log in                   a login with an account of the row's level
+ACTION is one of, made in order in one session:
+    read NAME           prints the served value NAME
+    write NAME VALUE    writes it; prints the answer and what it means
+    shutdown            locks the I/O until the next start (level 11)
+    save                saves the values, and waits until they are written (level 7)
+    reset               asks for the restart and carries it out: waits until
+                        the control runs again, then opens a new session
+    walk                every row of the README's table
+
+The port is 666 + N (default 666); HOST defaults to 127.0.0.1. With --user the
+session logs in first (a walk logs in at its "log in" row); the password is
+asked for on the terminal, or read from the first line of --password-file.
+The tool finds each name's handle, type and write level in the interface
+definition, which it downloads from the controller at its start.
+
+In the README's table a row's action is one of:
+    log in                   the login of --user, which must reach the row's level
     shutdown, save, reset    the service tool's commands
     `NAME` with a value      a write of the served value NAME, answered 0;
                              its level is the definition's write level
     read `NAME` until OP V   waits until the value compares (=, >=, <=)
-    wait S s                 waits S seconds
 Prints one line per row ("row N ok ...") and "done"; exit status 0 means every
-row held.
+action held.
 """
+import argparse
+import getpass
+import gzip
 import os
 import re
 import struct
@@ -27,10 +45,15 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import peer_client as pc  # noqa: E402
 
 SECTION = "## A first simulated start"
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
 # The longest wait for a state a row awaits: a simulated run-up takes minutes,
 # longer under the sanitizers on a busy machine.
 UNTIL_TIMEOUT = 1200.0
 TYPE_CODES = {"Boolean": 1, "Integer": 4, "Float": 32, "String": 80}
+# What a write's or a command's answer means.
+STATUS = {0: "stored", 1: "refused in the present state", 2: "outside the limits", 3: "change step too large",
+          4: "another session holds the change token", 5: "type mismatch", 6: "read-only",
+          254: "level too low, or not permitted"}
 
 
 def table_rows(readme):
@@ -51,10 +74,10 @@ def table_rows(readme):
     return rows
 
 
-def definition(xml_path):
-    """Served name -> (handle, type, write level or None)."""
+def definition(xml_text):
+    """Served name -> {handle, type, write level or None} of the definition's text."""
     items, stack, name, item = {}, [], None, None
-    for raw in open(xml_path):
+    for raw in xml_text.splitlines():
         line = raw.strip()
         if line.startswith("<Namespace "):
             stack.append(re.search(r'Name="([^"]*)"', line).group(1))
@@ -76,22 +99,38 @@ def definition(xml_path):
 
 
 def encode(kind, value):
-    if kind == "Boolean":
-        return bytes([1 if value in ("1", "true") else 0])
-    if kind == "Integer":
-        return pc.integer(int(value))
-    if kind == "Float":
-        return pc.real(float(value))
+    try:
+        if kind == "Boolean":
+            pc.check(value in ("0", "1", "true", "false"), "a boolean is 0 or 1, not %r" % value)
+            return bytes([1 if value in ("1", "true") else 0])
+        if kind == "Integer":
+            return pc.integer(int(value))
+        if kind == "Float":
+            return pc.real(float(value))
+    except ValueError:
+        raise pc.Failure("%r is not a value of type %s" % (value, kind))
     return pc.text(value)
 
 
 def decode(kind, reply):
-    pc.check(reply[:1] == b"\x00", "read answered %r" % reply)
+    pc.check(reply[:1] == b"\x00", "read answered %s" % answer(reply[0]) if reply else "empty reply")
     if kind == "Boolean":
         return float(reply[1])
     if kind == "Integer":
         return float(struct.unpack(">i", reply[1:5])[0])
-    return float(struct.unpack(">f", reply[1:5])[0])
+    if kind == "Float":
+        return float(struct.unpack(">f", reply[1:5])[0])
+    if kind == "String":
+        return reply[1:].split(b"\x00")[0].decode(errors="replace")
+    raise pc.Failure("a value of type %s is not read by this tool" % kind)
+
+
+def shown(value):
+    return "%.7g" % value if isinstance(value, float) else repr(value)
+
+
+def answer(status):
+    return "%d (%s)" % (status, STATUS.get(status, "refused"))
 
 
 def served_name(cell):
@@ -99,15 +138,23 @@ def served_name(cell):
     return m.group(1) if m else None
 
 
-class Walk:
-    def __init__(self, port, items, accounts):
-        self.port, self.items, self.accounts = port, items, accounts
-        self.s = None
-        self.open()
+class Tool:
+    def __init__(self, host, port, user, password):
+        self.host, self.port, self.user, self.password = host, port, user, password
+        self.s = self.open()
+        started = time.monotonic()
+        blob, requests = pc.download_definition(self.s)
+        self.items = definition(gzip.decompress(blob).decode())
+        print("interface definition: %d served names (%d bytes in %d requests, %.1f s)" %
+              (len(self.items), len(blob), requests, time.monotonic() - started))
 
     def open(self):
-        self.s = pc.Session(self.port)
-        self.s.connect()
+        try:
+            s = pc.Session(self.port, self.host)
+        except OSError as e:
+            raise pc.Failure("no service port at %s:%d (%s)" % (self.host, self.port, e.strerror or e))
+        s.connect()
+        return s
 
     def item(self, name):
         pc.check(name in self.items, "%s is not served" % name)
@@ -117,17 +164,23 @@ class Walk:
         it = self.item(name)
         return decode(it["type"], self.s.read(it["handle"]))
 
-    def login(self, level):
-        for user, user_level, password in pc.ACCOUNTS:
-            if user_level == level:
-                reply = pc.login(self.s, 0x61, user, password)
-                pc.check(reply == b"\x00" + bytes([level]), "login of %s answered %r" % (user, reply))
-                return
-        raise pc.Failure("no account of level %d" % level)
+    def write(self, name, value):
+        it = self.item(name)
+        pc.check(it["write"] is not None, "%s is not writable" % name)
+        return self.s.write(it["handle"], TYPE_CODES[it["type"]], encode(it["type"], value))
+
+    def login(self, level=0):
+        """Logs in as the tool's user; the session's level must reach `level`."""
+        pc.check(self.user, "a login needs --user")
+        reply = pc.login(self.s, 0x61, self.user, self.password)
+        pc.check(reply[:1] == b"\x00" and len(reply) == 2,
+                 "login of %s refused: %s" % (self.user, answer(reply[0]) if reply else "no answer"))
+        pc.check(reply[1] >= level, "%s logs in at level %d, %d is needed" % (self.user, reply[1], level))
+        return reply[1]
 
     def command(self, code, what):
         reply = self.s.request(bytes([code]))
-        pc.check(reply == b"\x00", "%s answered %r" % (what, reply))
+        pc.check(reply == b"\x00", "%s answered %s" % (what, answer(reply[0]) if reply else "nothing"))
 
     def save(self):
         self.command(0x26, "save")
@@ -137,23 +190,29 @@ class Walk:
         self.until("MASTER.EE_BUSY.B_NAME", "=", 0.0)
 
     def reset(self):
+        """Asks for the restart; the next connect carries it out. The
+        application stops and starts again, which drops that connection (its
+        connect is answered, its first request is not) and every other
+        session; the tool waits until the control runs again and opens a new
+        session, at level 0."""
         self.command(0x10, "reset")
         self.s.close()
-        # The next connect carries the reset out: the application stops and
-        # starts again, which drops the session.
-        b = pc.Session(self.port)
-        b.connect()
+        started = time.monotonic()
+        b = self.open()
         b.sock.settimeout(60.0)
         try:
-            b.sock.recv(1)
+            dropped = b.sock.recv(1) == b""
         except (ConnectionResetError, OSError):
-            pass
+            dropped = True
         b.close()
+        print("reset: the connect that carries it out was answered, then %s %.1f s after the request" %
+              ("dropped" if dropped else "not dropped", time.monotonic() - started))
         deadline = time.monotonic() + UNTIL_TIMEOUT
         while pc.running_state(self.port) != b"\x00\x00":
             pc.check(time.monotonic() < deadline, "the control did not run again after the reset")
             time.sleep(0.2)
-        self.open()
+        print("reset: the control runs again %.1f s after the request" % (time.monotonic() - started))
+        self.s = self.open()
 
     def until(self, name, op, want):
         deadline = time.monotonic() + UNTIL_TIMEOUT
@@ -167,15 +226,13 @@ class Walk:
     def row(self, n, action, value, level):
         name = served_name(action)
         if action == "log in":
-            self.login(int(level))
+            return "log in as %s: level %d" % (self.user, self.login(int(level)))
         elif action == "shutdown":
             self.command(0x11, "shutdown")
         elif action == "save":
             self.save()
         elif action == "reset":
             self.reset()
-        elif action.startswith("wait"):
-            time.sleep(float(value.split()[0]))
         elif action.startswith("read") and name:
             m = re.match(r"(>=|<=|=|≥|≤)\s*(-?[0-9.]+)", value)
             pc.check(m, "row %d: value %r" % (n, value))
@@ -184,34 +241,98 @@ class Walk:
             return "%s %g" % (name, got)
         elif name:
             it = self.item(name)
-            pc.check(it["write"] is not None, "%s is not writable" % name)
             pc.check(str(it["write"]) == level, "row %d: %s needs level %s, the table says %s" %
                      (n, name, it["write"], level))
-            status = self.s.write(it["handle"], TYPE_CODES[it["type"]], encode(it["type"], value))
-            pc.expect_status(status, 0, "row %d: write %s = %s" % (n, name, value))
+            pc.expect_status(self.write(name, value), 0, "row %d: write %s = %s" % (n, name, value))
             return "%s = %s" % (name, value)
         else:
             raise pc.Failure("row %d: action %r" % (n, action))
         return action
 
+    def walk(self, readme):
+        for n, action, value, level in table_rows(readme):
+            print("row %d: %s %s" % (n, action, value))
+            sys.stdout.flush()
+            started = time.monotonic()
+            what = self.row(n, action, value, level)
+            print("row %d ok %s (%.1f s)" % (n, what, time.monotonic() - started))
+            sys.stdout.flush()
+
+
+def actions(words):
+    """The actions of the command line: (verb, arguments)."""
+    takes = {"read": 1, "write": 2, "shutdown": 0, "save": 0, "reset": 0, "walk": 0}
+    out, k = [], 0
+    while k < len(words):
+        verb = words[k]
+        pc.check(verb in takes, "unknown action %r (read, write, shutdown, save, reset, walk)" % verb)
+        args = words[k + 1:k + 1 + takes[verb]]
+        pc.check(len(args) == takes[verb], "%s needs %d argument(s)" % (verb, takes[verb]))
+        out.append((verb, args))
+        k += 1 + takes[verb]
+    pc.check(out, "no action given")
+    return out
+
+
+def password_of(args):
+    if not args.user:
+        return None
+    if args.password_file:
+        with open(args.password_file) as f:
+            return f.readline().rstrip("\r\n")
+    return getpass.getpass("password of %s: " % args.user)
+
 
 def main():
-    port, readme, xml, accounts = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
-    pc.check(os.path.exists(accounts), "no account file %s" % accounts)
-    rows = table_rows(readme)
-    walk = Walk(port, definition(xml), accounts)
-    for n, action, value, level in rows:
-        started = time.monotonic()
-        what = walk.row(n, action, value, level)
-        print("row %d ok %s (%.1f s)" % (n, what, time.monotonic() - started))
+    p = argparse.ArgumentParser(add_help=False, usage=__doc__.split("usage: ")[1].split("\n\n")[0])
+    p.add_argument("-h", "--help", action="store_true")
+    p.add_argument("--host", default="127.0.0.1")
+    at = p.add_mutually_exclusive_group()
+    at.add_argument("--port", type=int)
+    at.add_argument("--port-offset", type=int, default=0)
+    p.add_argument("--user")
+    p.add_argument("--password-file")
+    p.add_argument("--readme", default=README)
+    p.add_argument("action", nargs="*")
+    args = p.parse_args()
+    if args.help:
+        print(__doc__.strip())
+        return 0
+    port = args.port if args.port is not None else 666 + args.port_offset
+    todo = actions(args.action)
+    password = password_of(args)
+    tool = Tool(args.host, port, args.user, password)
+    walking = any(verb == "walk" for verb, _ in todo)
+    if args.user and not walking:
+        print("logged in as %s: level %d" % (args.user, tool.login()))
+    for verb, a in todo:
+        if verb == "walk":
+            pc.check(args.user, "the walk logs in: give --user")
+            tool.walk(args.readme)
+            print("done")
+        elif verb == "read":
+            print("%s = %s" % (a[0], shown(tool.read(a[0]))))
+        elif verb == "write":
+            status = tool.write(a[0], a[1])
+            print("write %s = %s: answered %s" % (a[0], a[1], answer(status)))
+            pc.check(status == 0, "the write was not taken")
+        elif verb == "shutdown":
+            tool.command(0x11, "shutdown")
+            print("shutdown: answered 0 (the I/O is locked until the next start)")
+        elif verb == "save":
+            tool.save()
+            print("save: answered 0, the values are written")
+        elif verb == "reset":
+            tool.reset()
         sys.stdout.flush()
-    print("done")
     return 0
 
 
 if __name__ == "__main__":
     try:
         sys.exit(main())
-    except pc.Failure as e:
+    except (pc.Failure, OSError) as e:
         print("FAILED: %s" % e)
         sys.exit(1)
+    except KeyboardInterrupt:
+        sys.exit(130)

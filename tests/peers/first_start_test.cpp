@@ -1,7 +1,8 @@
 // The README's first simulated start, walked on the running controller over
-// the service protocol alone: the client reads the section's table from the
-// README itself and makes its writes and commands in order, so the section
-// cannot drift from the controller. Every write is answered 0 at the level the
+// the service protocol alone, by the service tool the README gives: it reads
+// the section's table from the README itself, finds the names in the
+// definition it downloads and makes the writes and commands in order, so the
+// section cannot drift from the controller. Every write is answered 0 at the level the
 // table gives; the configuration empties the configuration-error list, the
 // automatic start reaches rated speed, the overspeed test trips with the
 // overspeed first out and a reset clears it. The event log holds the trip.
@@ -37,11 +38,14 @@ TEST(FirstSimulatedStart, TheReadmeSectionStartsTripsAndResetsTheUnit) {
 
   // The walk takes minutes on the real clock (the run-up, the overspeed test,
   // the run-down); meanwhile the controller's output is read so that its
-  // logging never waits on a full pipe.
+  // logging never waits on a full pipe. The tool logs in as the level-11
+  // account of the test accounts, its password in a file.
+  const std::string password = s.tmp.dir + "/password";
+  std::ofstream(password) << "Turbine-11\n";
   const std::string out = s.tmp.dir + "/walk.txt", rc = s.tmp.dir + "/walk.rc";
-  const std::string cmd = "(python3 " TC_SOURCE_DIR "/tests/peers/first_start.py " + s.port() +
-                          " " TC_SOURCE_DIR "/README.md " + s.tmp.dir + "/sid.xml " + accounts + " > " + out +
-                          " 2>&1; echo $? > " + rc + ") &";
+  const std::string cmd = "(" TC_SOURCE_DIR "/scripts/service_tool.sh --port " + s.port() +
+                          " --user service --password-file " + password + " --readme " TC_SOURCE_DIR
+                          "/README.md walk > " + out + " 2>&1; echo $? > " + rc + ") &";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(25);
   while (read_file(rc).empty() && std::chrono::steady_clock::now() < until) s.controller().read_output(200);

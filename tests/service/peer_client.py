@@ -32,12 +32,12 @@ def check(cond, what):
         raise Failure(what)
 
 
-def open_connection(port):
+def open_connection(port, host="127.0.0.1"):
     """Connects, waiting up to 10 s for the listener to open its port."""
     deadline = time.monotonic() + 10.0
     while True:
         try:
-            return socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+            return socket.create_connection((host, port), timeout=TIMEOUT)
         except ConnectionRefusedError:
             if time.monotonic() > deadline:
                 raise
@@ -45,8 +45,8 @@ def open_connection(port):
 
 
 class Session:
-    def __init__(self, port):
-        self.sock = open_connection(port)
+    def __init__(self, port, host="127.0.0.1"):
+        self.sock = open_connection(port, host)
         self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def close(self):
@@ -411,9 +411,10 @@ def scenario_reset(port, h):
     c.close()
 
 
-def scenario_sid(port, h):
-    s = Session(port)
-    s.connect()
+def download_definition(s):
+    """The interface definition as the controller serves it (the gzip file of
+    the served value "__SID"), over the connected session `s`: its size, then
+    its pieces of 4092 bytes. Answers (bytes, number of requests)."""
     reply = s.request(b"\x20" + text("__SID"))
     check(reply == b"\x00\xd0\x10\x00\x01\x01\x02", "handle of __SID %r" % reply)
     handle = struct.unpack(">I", reply[1:5])[0]
@@ -434,9 +435,16 @@ def scenario_sid(port, h):
             check(len(reply) - 1 == min(4092, size - at), "%d bytes at offset %d" % (len(reply) - 1, at))
             blob += reply[1:]
     check(s.request(struct.pack(">BIII", 0x2B, handle, size, 1)) == b"\x02", "offset at the size")
+    return blob, len(offsets)
+
+
+def scenario_sid(port, h):
+    s = Session(port)
+    s.connect()
+    blob, requests = download_definition(s)
     with open(h["out"], "wb") as f:
         f.write(blob)
-    print("peer_client sid: %d bytes in %d requests" % (size, (size + 4091) // 4092))
+    print("peer_client sid: %d bytes in %d requests" % (len(blob), requests))
     s.close()
 
 
