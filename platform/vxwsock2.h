@@ -117,7 +117,7 @@ ListenAttempt vxTcpListenOnce(const host::NetAddr& local, std::int32_t backlog, 
 // What a user can do about a refused listener, for its report.
 inline constexpr const char* kListenRefusedRemedy =
     "run the controller with the privilege to bind it (as root, or with CAP_NET_BIND_SERVICE), or give "
-    "--port-offset N to move every port N up, out of the privileged range (e.g. --port-offset 10000)";
+    "--port-offset N to move every port N up, out of the privileged range (e.g. --port-offset 20000)";
 
 // A listening TCP socket on `local` (address reuse on, non-blocking) that
 // binds however long it takes: while the port is held it tries again every
