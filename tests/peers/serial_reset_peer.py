@@ -61,7 +61,8 @@ def main():
         print("held %s" % tty)
         print("before the reset: discrete 10208 %d" % answered(client))
 
-        tool = first_start.Walk(port, {}, None)
+        user, _, password = next(a for a in pc.ACCOUNTS if a[1] == 11)
+        tool = first_start.Tool("127.0.0.1", port, user, password)
         tool.login(11)
         tool.command(0x11, "shutdown")
         started = time.monotonic()
