@@ -12,14 +12,15 @@ five latched lists with array reads (0x24). Writes OUT: a line
 handle's type gives it: a real, an integer, "SECONDS.MICROSECONDS", a text in
 JSON quotes; nothing when STATUS is not 0), then a line "list N ID ..." per
 latched list with the entry numbers it shows, in its order (their times are
-time stamps, left out). With TIMES, everything is read that many times in
-turn and a handle or list whose reads differ is written as "HANDLE moving" or
-"list N moving". Exit status 0 means everything was read.
+time stamps, left out). With TIMES, everything is read that many times,
+0.2 s apart, and a handle or list whose reads differ is written as
+"HANDLE moving" or "list N moving". Exit status 0 means everything was read.
 """
 import json
 import os
 import struct
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "service"))
 import peer_client as pc  # noqa: E402
@@ -122,6 +123,7 @@ def main():
         values = read_values(s, handles)
         lists = [read_list(s, n) for n in range(1, 6)]
         for _ in range(times - 1):
+            time.sleep(0.2)
             again = read_values(s, handles)
             for h in handles:
                 if again[h] != values[h]:

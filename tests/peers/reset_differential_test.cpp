@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -70,11 +71,14 @@ const struct {
 // every start's lines.
 const std::string kEventLog = "HD1/Quillane/Applications/ae_eventlog.csv";
 
-// Reads after a start wait this long, past its power-up sequence; the second
-// read comes this long after the first.
-constexpr auto kSettle = 8s, kApart = 3s;
-// Reads of the values that differ, in the new process, before they count as a
-// difference: a value that flips every pass may read the same twice in each run.
+// Reads after a start wait until its power-up sequence has ended: the last of
+// its timers is the window in which the power-up holds the I/O lock (20 s).
+const char* const kPowerUpWindow = "VANTAT92_IO.PWRUP_OS.ONE_SHOT";
+// The second read of a run comes this long after the first.
+constexpr auto kApart = 3s;
+// Reads of the values that differ, in the new process and a few seconds long,
+// before they count as a difference: a value that flips every pass may read
+// the same twice in each run.
 constexpr int kRereads = 20;
 
 // Everything one run serves, by key: the handle's name, "list N", "file PATH",
@@ -176,7 +180,13 @@ void read_files(const ServedController& s, double start, Served* into) {
 // One run as it stands a while after its start at `start`: read twice, the
 // keys whose reads differ marked "moving".
 void read_run(ServedController& s, const Handles& h, double start, Served* served) {
-  std::this_thread::sleep_for(kSettle);
+  for (const auto until = Clock::now() + 180s;;) {
+    std::map<std::string, long> window;
+    ASSERT_NO_FATAL_FAILURE(s.read_integers({kPowerUpWindow}, &window));
+    if (window.at(kPowerUpWindow) == 0) break;
+    ASSERT_LT(Clock::now(), until) << "the power-up sequence did not end" << s.controller().output();
+    std::this_thread::sleep_for(500ms);
+  }
   ASSERT_TRUE(s.fetch_definition());
   Served first;
   ASSERT_TRUE(read_values(s, h, h.file, 1, start, &first)) << s.controller().output();
@@ -236,17 +246,17 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   std::set<std::string> keys;
   for (const auto& [key, value] : after_reset) keys.insert(key);
   for (const auto& [key, value] : after_power_up) keys.insert(key);
-  std::vector<std::string> differ;
-  std::size_t moving = 0, let_differ = 0;
+  const auto moving_in = [](const Served& run, const std::string& key) {
+    const auto it = run.find(key);
+    return it != run.end() && it->second == "moving";
+  };
+  std::set<std::string> moving, differ;
   for (const std::string& key : keys) {
-    const auto r = after_reset.find(key), p = after_power_up.find(key);
-    if ((r != after_reset.end() && r->second == "moving") || (p != after_power_up.end() && p->second == "moving")) {
-      ++moving;
-    } else if (allowed.count(key)) {
-      ++let_differ;
-    } else if (r == after_reset.end() || p == after_power_up.end() || r->second != p->second) {
-      differ.push_back(key);
-    }
+    if (moving_in(after_reset, key) || moving_in(after_power_up, key))
+      moving.insert(key);
+    else if (!allowed.count(key) && (!after_reset.count(key) || !after_power_up.count(key) ||
+                                     after_reset.at(key) != after_power_up.at(key)))
+      differ.insert(key);
   }
 
   // The values that differ, read again and again in the new process: those
@@ -261,27 +271,38 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   }
   Served again;
   ASSERT_TRUE(read_values(s, handles, reread_file, kRereads, power_up, &again)) << s.controller().output();
-  std::vector<std::string> faults;
-  for (const std::string& key : differ) {
-    const auto a = again.find(key);
-    if (a != again.end() && (a->second == "moving" || a->second != after_power_up.at(key))) {
-      ++moving;
-      continue;
+  for (const auto& [key, value] : again) {
+    if (differ.count(key) && (value == "moving" || value != after_power_up.at(key))) {
+      differ.erase(key);
+      moving.insert(key);
     }
-    faults.push_back(key);
   }
-  for (const std::string& key : faults)
-    ADD_FAILURE() << key << ": after a reset " << shown(key, after_reset) << ", after a power-up "
-                  << shown(key, after_power_up);
   EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 
-  std::printf("reset differential: %zu handles, 5 latched lists, %zu files and the event log's lines compared; "
-              "%zu left out as moving, %zu allowed to differ, %zu differ; %.1f s\n",
-              handles.name.size(), static_cast<std::size_t>(std::count_if(keys.begin(), keys.end(), [](const std::string& k) {
-                return k.rfind("file ", 0) == 0;
-              })),
-              moving, let_differ, faults.size(),
+  for (const std::string& key : differ)
+    ADD_FAILURE() << key << ": after a reset " << shown(key, after_reset) << ", after a power-up "
+                  << shown(key, after_power_up);
+  // What a start leaves in the lists and the event log stays put: they are
+  // compared, never left out.
+  for (const char* key : {"list 1", "list 2", "list 3", "list 4", "list 5", "event log"})
+    EXPECT_FALSE(moving.count(key)) << key << " moved within a run";
+  EXPECT_NE(after_power_up["event log"], "") << "the start's event log lines";
+
+  std::size_t compared = 0, moved = 0, let_differ = 0, files = 0;
+  for (const std::string& key : keys) {
+    if (handle_of.count(key)) ++(moving.count(key) ? moved : allowed.count(key) ? let_differ : compared);
+    if (key.rfind("file ", 0) == 0 && !moving.count(key)) ++files;
+  }
+  std::printf("reset differential: %zu of %zu handles compared (%zu moving, %zu allowed to differ), "
+              "the 5 latched lists, the definition, %zu files, the event log's lines of the start; %zu differ; "
+              "%.1f s\n",
+              compared, handles.name.size(), moved, let_differ, files, differ.size(),
               std::chrono::duration<double>(Clock::now() - began).count());
+  for (const auto& [name, why] : allowed)
+    if (after_reset.count(name) && after_power_up.count(name) && after_reset.at(name) != after_power_up.at(name) &&
+        !moving.count(name))
+      std::printf("  allowed to differ: %s (%s): %s, %s\n", name.c_str(), why, shown(name, after_reset).c_str(),
+                  shown(name, after_power_up).c_str());
 }
 
 }  // namespace
