@@ -217,7 +217,11 @@ void fast_step(SheetDecl& s, const RelayChannelWiring& w, int step, PassSeq& q) 
         } else if (!w.modbus_command.empty()) {
           s.wire(in, w.modbus_command);
         } else {
-          // Written only by the service tool, at the forcing settings' level.
+          // The relay's own Modbus command, written only by the service tool.
+          // It energises the relay (given function 36), so it takes level 2,
+          // as the forcing settings and the relay-state list's own inputs
+          // (BO_MUX.SEL_STATES.IN_31 ... IN_48) that the tool sets: a session
+          // at level 0 commands no relay.
           s.tunable(in, false, {.write_level = 2});
           s.alias("RLY_SEL_STAT_IN_36", in);
         }

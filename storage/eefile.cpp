@@ -22,8 +22,8 @@ std::uint16_t fault_pwds[NumServTasks];
 std::uint16_t act_corr_pwds[NumServTasks];
 std::uint16_t ee_dnld_pwds[NumServTasks];
 
-char ee_ConfigID[EE_ID_LEN], ee_ControlID[EE_ID_LEN];
-char ee_Custom1[EE_ID_LEN], ee_Custom2[EE_ID_LEN], ee_Custom3[EE_ID_LEN], ee_Custom4[EE_ID_LEN];
+char ee_ConfigID[TEXT_LEN], ee_ControlID[TEXT_LEN];
+char ee_Custom1[TEXT_LEN], ee_Custom2[TEXT_LEN], ee_Custom3[TEXT_LEN], ee_Custom4[TEXT_LEN];
 char OLDee_ConfigID[EE_ID_LEN], OLDee_ControlID[EE_ID_LEN];
 char OLDee_Custom1[EE_ID_LEN], OLDee_Custom2[EE_ID_LEN], OLDee_Custom3[EE_ID_LEN], OLDee_Custom4[EE_ID_LEN];
 
@@ -643,6 +643,12 @@ void init_eeram() {
   platform::preempt_point();
   ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
   ee_write_pending = false;
+  // The identification texts start empty, as at power-up: a start that loads
+  // no file and cannot write the defaults shows no text of the previous run.
+  for (int k = 0; k < kNumIds; ++k) {
+    std::memset(ids[k], 0, TEXT_LEN);
+    std::memset(old_ids[k], 0, EE_ID_LEN);
+  }
   ReadEETable();
   const bool this_build = std::strncmp(_eeMOEDATE, _uvMOEDATE, EE_DATE_LEN) == 0;
   platform::PointEvery64 point;

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "executive/app_types.h"
+
 inline constexpr char EE_BIN_HEADER[] = "EE Tunables Save File (Binary Format)";
 inline constexpr char EE_TXT_HEADER[] = "EE Tunables Save File (Text Format)";
 // Buffer of the heading reader; longer lines never match.
@@ -35,10 +37,15 @@ extern std::uint16_t fault_pwds[NumServTasks];
 extern std::uint16_t act_corr_pwds[NumServTasks];
 extern std::uint16_t ee_dnld_pwds[NumServTasks];
 
-// Identification texts and the copies that hold what the file holds.
+// Identification texts (at most 31 characters and a zero) and the copies that
+// hold what the file holds. The file keeps EE_ID_LEN bytes of each. The live
+// texts stand in text cells of the application memory's size, zero past their
+// EE_ID_LEN bytes: the information values (_APP_VARS) point at them, and a
+// text value is read as a cell of TEXT_LEN bytes.
 inline constexpr int EE_ID_LEN = 32;
-extern char ee_ConfigID[EE_ID_LEN], ee_ControlID[EE_ID_LEN];
-extern char ee_Custom1[EE_ID_LEN], ee_Custom2[EE_ID_LEN], ee_Custom3[EE_ID_LEN], ee_Custom4[EE_ID_LEN];
+static_assert(EE_ID_LEN <= TEXT_LEN);
+extern char ee_ConfigID[TEXT_LEN], ee_ControlID[TEXT_LEN];
+extern char ee_Custom1[TEXT_LEN], ee_Custom2[TEXT_LEN], ee_Custom3[TEXT_LEN], ee_Custom4[TEXT_LEN];
 extern char OLDee_ConfigID[EE_ID_LEN], OLDee_ControlID[EE_ID_LEN];
 extern char OLDee_Custom1[EE_ID_LEN], OLDee_Custom2[EE_ID_LEN], OLDee_Custom3[EE_ID_LEN], OLDee_Custom4[EE_ID_LEN];
 

@@ -1,9 +1,13 @@
 // The system and application information values (_SYS_VARS, _APP_VARS) that
 // the service tool and the data log read by name.
 //
-// Each information value is a 40-byte text cell (one integer) of its own: the
-// service protocol reads a text value as 40 bytes, and some of the runtime's
-// own texts are shorter or constant, so the cells hold zero-filled copies.
+// Each information value is a 40-byte text cell (one integer): the service
+// protocol reads a text value as 40 bytes. The runtime's constant texts, some
+// of them shorter, are copied zero-filled into cells of this sheet when it is
+// declared. The saved identification texts change after that (the start loads
+// them from the save file, the service tool sets them): their values point at
+// the saved texts' own cells, so that they show the text in force at every
+// moment.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +38,12 @@ void put(Text40& cell, const char* text) {
   if (text) std::memcpy(cell.c, text, strnlen(text, sizeof cell.c - 1));
 }
 
+// The saved text's cell, or the sheet's empty cell when none is bound.
+void* live_text(char (*saved)[TEXT_LEN], Text40& unbound) {
+  put(unbound, nullptr);
+  return saved ? static_cast<void*>(*saved) : static_cast<void*>(unbound.c);
+}
+
 void declare_SYS_INFO_VARS(AppDecl& app) {
   put(info.product, app_info_sources.product);
   put(info.os_release, OSReleaseDate);
@@ -45,16 +55,14 @@ void declare_SYS_INFO_VARS(AppDecl& app) {
   put(info.app_name, app_info_sources.app_name);
   put(info.build_date, app_info_sources.build_date);
   put(info.cdr_date, CdrDate);
-  put(info.config_id, app_info_sources.config_id);
-  put(info.control_id, app_info_sources.control_id);
-  for (int k = 0; k < 4; ++k) put(info.custom[k], app_info_sources.custom[k]);
   app.info_var(false, "App Name", VarType::Text, &info.app_name);
   app.info_var(false, "App Build Date", VarType::Text, &info.build_date);
   app.info_var(false, "CDR Date", VarType::Text, &info.cdr_date);
-  app.info_var(false, "ConfigID", VarType::Text, &info.config_id);
-  app.info_var(false, "ControlID", VarType::Text, &info.control_id);
+  app.info_var(false, "ConfigID", VarType::Text, live_text(app_info_sources.config_id, info.config_id));
+  app.info_var(false, "ControlID", VarType::Text, live_text(app_info_sources.control_id, info.control_id));
   for (int k = 0; k < 4; ++k)
-    app.info_var(false, "Custom" + std::to_string(k + 1), VarType::Text, &info.custom[k]);
+    app.info_var(false, "Custom" + std::to_string(k + 1), VarType::Text,
+                 live_text(app_info_sources.custom[k], info.custom[k]));
   app.info_var(false, "ZKP Program Count", VarType::Int, &num_zkp_files);
   // The host keeps no separate program files: their name and date texts are
   // empty.
