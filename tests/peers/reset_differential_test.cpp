@@ -9,9 +9,9 @@
 //
 // What is read: every handle of the interface definition (in bulk, by
 // tests/peers/reset_differential.py), the five latched lists' entries, the
-// definition itself, the files under the root folder and the event log's
-// lines of the start. Time stamps are compared as what they say of the start
-// (unset, before it, since it), not as times.
+// definition itself, the files under the root folder (less the data logs) and
+// the event log's lines of the start. Time stamps are compared as what they
+// say of the start (unset, before it, since it), not as times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,33 +43,42 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 // Values that differ between a reset and a power-up for a reason of their own.
+constexpr const char* kClock = "the board's clock: its seconds move between two reads, its minutes and the rest seldom";
+constexpr const char* kHostLoad = "measures the host's CPU, which other programs share";
 const struct {
   const char* name;
   const char* why;
 } kAllowed[] = {
-    {"VANTAT92_IO.RTC.YEARS", "the board's clock"},
-    {"VANTAT92_IO.RTC.MONTHS", "the board's clock"},
-    {"VANTAT92_IO.RTC.DAYS", "the board's clock"},
-    {"VANTAT92_IO.RTC.DAYOFWEEK", "the board's clock"},
-    {"VANTAT92_IO.RTC.HOURS", "the board's clock"},
-    {"VANTAT92_IO.RTC.MINUTES", "the board's clock (its seconds move between two reads, its minutes seldom)"},
-    {"_MASTER._SYS_INFO.IDLE_TIME", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.SYS_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.M_TOT_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.M_TOT_LOAD_C2", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG1_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG5_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG10_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG20_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG40_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG80_LOAD", "measures the host's CPU, which other programs share"},
-    {"_MASTER._SYS_INFO.RG160_LOAD", "measures the host's CPU, which other programs share"},
+    {"VANTAT92_IO.RTC.YEARS", kClock},
+    {"VANTAT92_IO.RTC.MONTHS", kClock},
+    {"VANTAT92_IO.RTC.DAYS", kClock},
+    {"VANTAT92_IO.RTC.DAYOFWEEK", kClock},
+    {"VANTAT92_IO.RTC.HOURS", kClock},
+    {"VANTAT92_IO.RTC.MINUTES", kClock},
+    {"_MASTER._SYS_INFO.IDLE_TIME", kHostLoad},
+    {"_MASTER._SYS_INFO.SYS_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.M_TOT_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.M_TOT_LOAD_C2", kHostLoad},
+    {"_MASTER._SYS_INFO.RG1_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG5_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG10_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG20_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG40_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG80_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG160_LOAD", kHostLoad},
     {"_MASTER._SYS_INFO.RG_SLIP", "counts the rate-group passes that started late, which the host's load decides"},
 };
 
 // The event log, compared by the lines each start adds, not whole: it holds
 // every start's lines.
 const std::string kEventLog = "HD1/Quillane/Applications/ae_eventlog.csv";
+// The data logs ("*.log" beside it) are left out: each holds the samples of
+// running values and their times from the last collection, which a trip, a
+// shutdown or the display starts whenever it comes.
+const std::string kDataLogs = "HD1/Quillane/Applications/";
+bool is_data_log(const std::string& rel) {
+  return rel.rfind(kDataLogs, 0) == 0 && rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".log") == 0;
+}
 
 // Reads after a start wait until its power-up sequence has ended: the last of
 // its timers is the window in which the power-up holds the I/O lock (20 s).
@@ -155,8 +164,8 @@ std::string stamp_of_start(const std::string& value, double start) {
 void read_files(const ServedController& s, double start, Served* into) {
   const fs::path root = s.tmp.root();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
     const std::string rel = fs::relative(entry.path(), root).string();
+    if (!entry.is_regular_file() || is_data_log(rel)) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
