@@ -14,8 +14,6 @@
 // say of the start (unset, before it, since it), not as times.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
