@@ -227,17 +227,17 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   const Handles handles(s);
 
   // Saves a configuration identifier, sets another unsaved, and resets.
+  const std::size_t before = s.controller().output().size();
   std::string out;
   ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + s.port() + " reset root=" +
                     s.tmp.root(),
                 &out),
             0)
       << out << s.controller().output();
-  ASSERT_TRUE(s.controller().wait_for("loader: reset: started")) << s.controller().output();
-  const std::string& first_out = s.controller().output();
+  ASSERT_TRUE(s.controller().wait_for_after("loader: reset: started", before, 180000)) << s.controller().output();
   const double reset_start =
-      console_time(first_out, "loader: reset: starting the application again", first_out.find("event 4: Resetting"));
-  ASSERT_GT(reset_start, 0.0) << first_out;
+      console_time(s.controller().output(), "loader: reset: starting the application again", before);
+  ASSERT_GT(reset_start, 0.0) << s.controller().output();
   Served after_reset;
   ASSERT_NO_FATAL_FAILURE(read_run(s, handles, reset_start, &after_reset));
   ASSERT_EQ(s.controller().stop(), 0) << s.controller().output();
