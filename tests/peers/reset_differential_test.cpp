@@ -1,0 +1,315 @@
+// A service reset against a power-up, in the running controller: one
+// controller starts, the service tool saves, changes a value without saving
+// and resets it (shutdown, then reset); everything it serves is read; then it
+// stops and a new process starts on the same root (the same save file) and
+// everything is read again. A reset equals a power-up: every served value
+// agrees between the two, less those that move by themselves (a value whose
+// two reads a few seconds apart differ within either run) and the few listed
+// below with their reasons.
+//
+// What is read: every handle of the interface definition (in bulk, by
+// tests/peers/reset_differential.py), the five latched lists' entries, the
+// definition itself, the files under the root folder (less the data logs) and
+// the event log's lines of the start. Time stamps are compared as what they
+// say of the start (unset, before it, since it), not as times.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/command.h"
+#include "support/peers.h"
+#include "support/service_reads.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::python;
+using test_support::run;
+using test_support::ServedController;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// Values that differ between a reset and a power-up for a reason of their own.
+constexpr const char* kClock = "the board's clock: its seconds move between two reads, its minutes and the rest seldom";
+constexpr const char* kHostLoad = "measures the host's CPU, which other programs share";
+const struct {
+  const char* name;
+  const char* why;
+} kAllowed[] = {
+    {"VANTAT92_IO.RTC.YEARS", kClock},
+    {"VANTAT92_IO.RTC.MONTHS", kClock},
+    {"VANTAT92_IO.RTC.DAYS", kClock},
+    {"VANTAT92_IO.RTC.DAYOFWEEK", kClock},
+    {"VANTAT92_IO.RTC.HOURS", kClock},
+    {"VANTAT92_IO.RTC.MINUTES", kClock},
+    {"_MASTER._SYS_INFO.IDLE_TIME", kHostLoad},
+    {"_MASTER._SYS_INFO.SYS_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.M_TOT_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.M_TOT_LOAD_C2", kHostLoad},
+    {"_MASTER._SYS_INFO.RG1_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG5_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG10_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG20_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG40_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG80_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG160_LOAD", kHostLoad},
+    {"_MASTER._SYS_INFO.RG_SLIP", "counts the rate-group passes that started late, which the host's load decides"},
+};
+
+// The event log, compared by the lines each start adds, not whole: it holds
+// every start's lines.
+const std::string kEventLog = "HD1/Quillane/Applications/ae_eventlog.csv";
+// The data logs ("*.log" beside it) are left out: each holds the samples of
+// running values and their times from the last collection, which a trip, a
+// shutdown or the display starts whenever it comes.
+const std::string kDataLogs = "HD1/Quillane/Applications/";
+bool is_data_log(const std::string& rel) {
+  return rel.rfind(kDataLogs, 0) == 0 && rel.size() > 4 && rel.compare(rel.size() - 4, 4, ".log") == 0;
+}
+
+// Reads after a start wait until its power-up sequence has ended: the last of
+// its timers is the window in which the power-up holds the I/O lock (20 s).
+const char* const kPowerUpWindow = "VANTAT92_IO.PWRUP_OS.ONE_SHOT";
+// The second read of a run comes this long after the first.
+constexpr auto kApart = 3s;
+// Reads of the values that differ, in the new process and a few seconds long,
+// before they count as a difference: a value that flips every pass may read
+// the same twice in each run.
+constexpr int kRereads = 20;
+
+// Everything one run serves, by key: the handle's name, "list N", "file PATH",
+// "event log", "definition". "moving" where the run's reads differed.
+using Served = std::map<std::string, std::string>;
+
+// Seconds since the epoch of a local time "YYYY-MM-DD HH:MM:SS.mmm" (`format`
+// gives the date's form).
+double local_seconds(const std::string& text, const char* format) {
+  std::tm tm{};
+  const char* rest = strptime(text.c_str(), format, &tm);
+  if (!rest) return -1.0;
+  tm.tm_isdst = -1;
+  return static_cast<double>(std::mktime(&tm)) + (*rest == '.' ? std::stod(std::string("0") + rest) : 0.0);
+}
+
+// The time stamp of the first console line at or after `from` that holds `text`.
+double console_time(const std::string& out, const std::string& text, std::size_t from) {
+  const std::size_t at = out.find(text, from);
+  if (at == std::string::npos) return -1.0;
+  const std::size_t line = out.rfind('\n', at);
+  return local_seconds(out.substr(line == std::string::npos ? 0 : line + 1, 23), "%Y-%m-%d %H:%M:%S");
+}
+
+// The handles of the definition, each with the first of its names.
+struct Handles {
+  std::map<std::uint32_t, std::string> name;
+  std::string file;  // one handle a line, for the client
+
+  explicit Handles(const ServedController& s) : file(s.tmp.dir + "/handles") {
+    for (const auto& [n, item] : s.items) name.emplace(item.handle, n);
+    std::ofstream out(file);
+    for (const auto& [h, n] : name) out << h << "\n";
+  }
+};
+
+bool is_date_time(std::uint32_t handle) { return ((handle >> 24) & 0x1F) == 0x09; }
+
+// A date-time value as what it says of the start at `start` (seconds since
+// the epoch): never set, set before the start, or set since.
+std::string stamp_of_start(const std::string& value, double start) {
+  const double t = std::stod(value);
+  if (t == 0.0) return "unset";
+  return t + 0.001 < start ? "before the start" : "since the start";
+}
+
+// Reads the values of `handles_file` (the client's handles) `times` times
+// into `into`, by name.
+::testing::AssertionResult read_values(const ServedController& s, const Handles& h, const std::string& handles_file,
+                                       int times, double start, Served* into) {
+  const std::string out_file = s.tmp.dir + "/values";
+  std::string out;
+  if (run(python() + " " TC_SOURCE_DIR "/tests/peers/reset_differential.py " + s.port() + " " + handles_file + " " +
+              out_file + " " + std::to_string(times),
+          &out) != 0)
+    return ::testing::AssertionFailure() << out;
+  std::ifstream in(out_file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("list ", 0) == 0) {
+      (*into)[line.substr(0, 6)] = line.substr(7);
+      continue;
+    }
+    const std::size_t space = line.find(' ');
+    const auto handle = static_cast<std::uint32_t>(std::stoul(line.substr(0, space)));
+    std::string value = line.substr(space + 1);
+    if (is_date_time(handle) && value.rfind("0 ", 0) == 0) value = "0 " + stamp_of_start(value.substr(2), start);
+    (*into)[h.name.at(handle)] = value;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The files under the root, whole, and the event log's lines since `start`
+// without their times, sorted (lines of one instant come in either order).
+void read_files(const ServedController& s, double start, Served* into) {
+  const fs::path root = s.tmp.root();
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string rel = fs::relative(entry.path(), root).string();
+    if (!entry.is_regular_file() || is_data_log(rel)) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (rel != kEventLog) {
+      (*into)["file " + rel] = text.str();
+      continue;
+    }
+    std::multiset<std::string> lines;
+    std::istringstream log(text.str());
+    for (std::string line; std::getline(log, line);) {
+      const std::size_t comma = line.find(',');
+      if (comma != std::string::npos && local_seconds(line.substr(0, comma), "%Y-%b-%d %H:%M:%S") + 0.001 >= start)
+        lines.insert(line.substr(comma + 1));
+    }
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    (*into)["event log"] = all;
+  }
+}
+
+// One run as it stands a while after its start at `start`: read twice, the
+// keys whose reads differ marked "moving".
+void read_run(ServedController& s, const Handles& h, double start, Served* served) {
+  for (const auto until = Clock::now() + 180s;;) {
+    std::map<std::string, long> window;
+    ASSERT_NO_FATAL_FAILURE(s.read_integers({kPowerUpWindow}, &window));
+    if (window.at(kPowerUpWindow) == 0) break;
+    ASSERT_LT(Clock::now(), until) << "the power-up sequence did not end" << s.controller().output();
+    std::this_thread::sleep_for(500ms);
+  }
+  ASSERT_TRUE(s.fetch_definition());
+  Served first;
+  ASSERT_TRUE(read_values(s, h, h.file, 1, start, &first)) << s.controller().output();
+  read_files(s, start, &first);
+  std::this_thread::sleep_for(kApart);
+  ASSERT_TRUE(read_values(s, h, h.file, 1, start, served)) << s.controller().output();
+  read_files(s, start, served);
+  for (auto& [key, value] : *served)
+    if (!first.count(key) || first.at(key) != value) value = "moving";
+  for (const auto& [key, value] : first)
+    if (!served->count(key)) (*served)[key] = "moving";
+  (*served)["definition"] = s.xml;
+}
+
+// Shows a value for a failure's message: files by size, the rest as read.
+std::string shown(const std::string& key, const Served& served) {
+  const auto it = served.find(key);
+  if (it == served.end()) return "(absent)";
+  if (key.rfind("file ", 0) == 0 || key == "definition") return std::to_string(it->second.size()) + " bytes";
+  return "'" + it->second + "'";
+}
+
+TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  const auto began = Clock::now();
+  ServedController s;
+  std::string accounts;
+  ASSERT_TRUE(s.make_accounts(&accounts));
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
+  ASSERT_TRUE(s.fetch_definition());
+  const Handles handles(s);
+
+  // Saves a configuration identifier, sets another unsaved, and resets.
+  const std::size_t before = s.controller().output().size();
+  std::string out;
+  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + s.port() + " reset root=" +
+                    s.tmp.root(),
+                &out),
+            0)
+      << out << s.controller().output();
+  ASSERT_TRUE(s.controller().wait_for_after("loader: reset: started", before, 180000)) << s.controller().output();
+  const double reset_start =
+      console_time(s.controller().output(), "loader: reset: starting the application again", before);
+  ASSERT_GT(reset_start, 0.0) << s.controller().output();
+  Served after_reset;
+  ASSERT_NO_FATAL_FAILURE(read_run(s, handles, reset_start, &after_reset));
+  ASSERT_EQ(s.controller().stop(), 0) << s.controller().output();
+
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
+  const double power_up = console_time(s.controller().output(), "loader: root ", 0);
+  ASSERT_GT(power_up, 0.0) << s.controller().output();
+  Served after_power_up;
+  ASSERT_NO_FATAL_FAILURE(read_run(s, handles, power_up, &after_power_up));
+
+  std::map<std::string, const char*> allowed;
+  for (const auto& a : kAllowed) allowed[a.name] = a.why;
+  std::set<std::string> keys;
+  for (const auto& [key, value] : after_reset) keys.insert(key);
+  for (const auto& [key, value] : after_power_up) keys.insert(key);
+  const auto moving_in = [](const Served& run, const std::string& key) {
+    const auto it = run.find(key);
+    return it != run.end() && it->second == "moving";
+  };
+  std::set<std::string> moving, differ;
+  for (const std::string& key : keys) {
+    if (moving_in(after_reset, key) || moving_in(after_power_up, key))
+      moving.insert(key);
+    else if (!allowed.count(key) && (!after_reset.count(key) || !after_power_up.count(key) ||
+                                     after_reset.at(key) != after_power_up.at(key)))
+      differ.insert(key);
+  }
+
+  // The values that differ, read again and again in the new process: those
+  // that flip every pass read the same in each run's two reads by chance.
+  std::map<std::string, std::uint32_t> handle_of;
+  for (const auto& [h, n] : handles.name) handle_of[n] = h;
+  const std::string reread_file = s.tmp.dir + "/reread";
+  {
+    std::ofstream reread(reread_file);
+    for (const std::string& key : differ)
+      if (handle_of.count(key)) reread << handle_of.at(key) << "\n";
+  }
+  Served again;
+  ASSERT_TRUE(read_values(s, handles, reread_file, kRereads, power_up, &again)) << s.controller().output();
+  for (const auto& [key, value] : again) {
+    if (differ.count(key) && (value == "moving" || value != after_power_up.at(key))) {
+      differ.erase(key);
+      moving.insert(key);
+    }
+  }
+  EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
+
+  for (const std::string& key : differ)
+    ADD_FAILURE() << key << ": after a reset " << shown(key, after_reset) << ", after a power-up "
+                  << shown(key, after_power_up);
+  // What a start leaves in the lists and the event log stays put: they are
+  // compared, never left out.
+  for (const char* key : {"list 1", "list 2", "list 3", "list 4", "list 5", "event log"})
+    EXPECT_FALSE(moving.count(key)) << key << " moved within a run";
+  EXPECT_NE(after_power_up["event log"], "") << "the start's event log lines";
+
+  std::size_t compared = 0, moved = 0, let_differ = 0, files = 0;
+  for (const std::string& key : keys) {
+    if (handle_of.count(key)) ++(moving.count(key) ? moved : allowed.count(key) ? let_differ : compared);
+    if (key.rfind("file ", 0) == 0 && !moving.count(key)) ++files;
+  }
+  std::printf("reset differential: %zu of %zu handles compared (%zu moving, %zu allowed to differ), "
+              "the 5 latched lists, the definition, %zu files, the event log's lines of the start; %zu differ; "
+              "%.1f s\n",
+              compared, handles.name.size(), moved, let_differ, files, differ.size(),
+              std::chrono::duration<double>(Clock::now() - began).count());
+  for (const auto& [name, why] : allowed)
+    if (after_reset.count(name) && after_power_up.count(name) && after_reset.at(name) != after_power_up.at(name) &&
+        !moving.count(name))
+      std::printf("  allowed to differ: %s (%s): %s, %s\n", name.c_str(), why, shown(name, after_reset).c_str(),
+                  shown(name, after_power_up).c_str());
+}
+
+}  // namespace
