@@ -145,8 +145,9 @@ struct DeriveAnswer {
 };
 constexpr std::size_t kAnswerHead = offsetof(DeriveAnswer, hash);
 
-// What a derivation came to.
-enum class Derived { hash, given_up, failed };
+// What a derivation came to; none when it was not made in the derivation
+// process (there is none and none can be made: the caller derives itself).
+enum class Derived { hash, given_up, failed, none };
 
 std::int64_t process_cpu_ns() {
   timespec t{};
@@ -385,19 +386,15 @@ ssize_t exchange_locked(const DeriveRequest& request, DeriveAnswer* answer) {
   }
 }
 
-// What a derivation in the process came to; none when no process can be made
-// (the caller derives itself).
-enum class Elsewhere { hash, given_up, failed, none };
-
-Elsewhere derive_elsewhere(const char* password, const std::string& setting, std::string* result) {
+Derived derive_elsewhere(const char* password, const std::string& setting, std::string* result) {
   std::lock_guard<std::mutex> lk(deriver_mutex);
-  if (!deriver_wanted) return Elsewhere::none;
+  if (!deriver_wanted) return Derived::none;
   const std::size_t password_bytes = std::strlen(password);
   // The library refuses a longer password, and a stored hash as long as its
   // largest output can equal none of its outputs: no hash, for every user alike.
   if (password_bytes >= CRYPT_MAX_PASSPHRASE_SIZE || setting.size() >= CRYPT_OUTPUT_SIZE) {
     result->clear();
-    return Elsewhere::hash;
+    return Derived::hash;
   }
   auto request = std::make_unique<DeriveRequest>();
   struct Wipe {
@@ -409,10 +406,10 @@ Elsewhere derive_elsewhere(const char* password, const std::string& setting, std
   // A process that ends during the derivation (killed from outside, crashed)
   // is made again and the derivation run there; one that ends again fails it.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (check_given_up()) return Elsewhere::given_up;
+    if (check_given_up()) return Derived::given_up;
     if (deriver_fd < 0 && !spawn_locked()) {
       deriver_wanted = false;  // this program derives itself from now on
-      return Elsewhere::none;
+      return Derived::none;
     }
     DeriveAnswer answer{};
     const ssize_t got = exchange_locked(*request, &answer);
@@ -421,18 +418,18 @@ Elsewhere derive_elsewhere(const char* password, const std::string& setting, std
       // made now, ready for the next check.
       end_process_locked();
       spawn_locked();
-      return Elsewhere::given_up;
+      return Derived::given_up;
     }
     if (got > static_cast<ssize_t>(kAnswerHead)) {
       answer.hash[sizeof answer.hash - 1] = '\0';
       derived_elsewhere += std::chrono::nanoseconds(answer.cpu_ns);
       *result = answer.hash;
-      return Elsewhere::hash;
+      return Derived::hash;
     }
     close(deriver_fd);  // ended: its watcher reaps it
     deriver_fd = -1;
   }
-  return Elsewhere::failed;
+  return Derived::failed;
 }
 
 // Hashes the password with the method, cost and salt of `setting` (a stored
@@ -442,11 +439,9 @@ Elsewhere derive_elsewhere(const char* password, const std::string& setting, std
 Derived hash_password(const char* password, const std::string& setting, std::string* result) {
   result->clear();
   if (derive_in_process) {
-    Elsewhere done = Elsewhere::none;
+    Derived done = Derived::none;
     host::off_cpu([&] { done = derive_elsewhere(password, setting, result); });
-    if (done == Elsewhere::hash) return Derived::hash;
-    if (done == Elsewhere::given_up) return Derived::given_up;
-    if (done == Elsewhere::failed) return Derived::failed;
+    if (done != Derived::none) return done;
     derive_in_process = false;  // as without the process: this thread derives, at the lowest priority
     set_thread_low_priority();
   }
