@@ -115,6 +115,13 @@ bool platform_matches(const char* part_number) {
          std::strncmp(part_number, "7300-2185", 9) == 0;
 }
 
+// Halts the control: the rate groups run no more, the clock hook only keeps
+// the clock time (a slip, or a start that cannot serve).
+void halt_control() {
+  ApplicationRunning = 0;
+  ZTClkConnect(RgSchedDoNotRun, 0);
+}
+
 }  // namespace
 
 void report_listener(std::uint32_t bit, const char* what, std::uint16_t port, ListenOutcome outcome,
@@ -242,8 +249,7 @@ std::uint32_t tRGStart() {
     // at a slip (the stop then needs no permissive) and the start is refused,
     // so that the platform stops the module.
     ZTOS_TaskLock();
-    ApplicationRunning = 0;
-    ZTClkConnect(RgSchedDoNotRun, 0);
+    halt_control();
     ZTOS_TaskUnlock();
     SendAppState(9, kNotRunning);
     SendAppState(18, kNotRunning);
@@ -412,8 +418,7 @@ void RunMasterClockProcess(std::intptr_t) {
 
 void Slip_Error(std::int32_t period_ms) {
   if (SlipSent == 0) SlipSent = period_ms;
-  ApplicationRunning = 0;
-  ZTClkConnect(RgSchedDoNotRun, 0);
+  halt_control();
   SendAppState(18, kNotRunning);
 }
 
