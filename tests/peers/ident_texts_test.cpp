@@ -39,19 +39,7 @@ class Tool {
  public:
   // Connects and makes the connect request, retrying for up to `ms` while the
   // service does not answer (a start or a restart in progress).
-  explicit Tool(int port, int ms = 60000) {
-    const auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (fd_ < 0 && Clock::now() < until) {
-      const int fd = test_support::connect_to("127.0.0.1", port);
-      if (fd >= 0 && exchange(fd, test_support::kServiceConnect, test_support::kServiceConnected.size(), 10000) ==
-                         test_support::kServiceConnected) {
-        fd_ = fd;
-      } else {
-        if (fd >= 0) ::close(fd);
-        std::this_thread::sleep_for(100ms);
-      }
-    }
-  }
+  explicit Tool(int port, int ms = 60000) : fd_(test_support::service_session(port, ms)) {}
   ~Tool() {
     if (fd_ >= 0) ::close(fd_);
   }
