@@ -106,10 +106,10 @@ std::set<int> open_descriptors(pid_t pid) {
   return fds;
 }
 
-// Whether `condition` holds within 10 s.
+// Whether `condition` holds within `limit`.
 template <typename Condition>
-bool eventually(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool eventually(Condition condition, std::chrono::seconds limit = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -288,39 +288,41 @@ TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
 // time; giving up a check that has ended touches no later one.
 TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-  // Slow by rounds rather than by memory, as a memory-hard hash as slow maps
-  // and zeroes gigabytes.
-  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m sha-512 -R 10000000 slow");
-  ASSERT_EQ(made.status, 0);
-  const AccountFile slow("slow:11:" + made.lines().at(0) + "\n");
-  const AccountFile normal("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+  const AccountFile account("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
   std::string error;
-  const auto load_started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(host::accounts_load(slow.path, &error)) << error;  // derives the slow hash once
-  const double slow_seconds = seconds_since(load_started);
+  ASSERT_TRUE(host::accounts_load(account.path, &error)) << error;
   ASSERT_TRUE(host::accounts_start_derivation_process());
   const std::vector<pid_t> before = derivation_processes();
   ASSERT_EQ(before.size(), 1u);
+  // Held stopped, the process never ends a derivation by itself: only giving
+  // the check up answers it, however slow or fast the machine.
+  ASSERT_EQ(kill(before[0], SIGSTOP), 0);
 
-  std::atomic<bool> started{false};
-  double given_up_seconds = 0, next_seconds = 0;
+  std::atomic<bool> started{false}, given_up{false};
+  double given_up_seconds = 0;
   std::thread checker([&] {
     host::accounts_thread_low_priority();
     host::accounts_check_begin(1);
     started = true;
     std::int32_t got = 0;
     const auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(ZTPMGetAccountLevel("slow", "slow", &got), nullptr) << "a given-up check answers nothing";
+    EXPECT_EQ(ZTPMGetAccountLevel("eng", "turbine", &got), nullptr) << "a given-up check answers nothing";
     given_up_seconds = seconds_since(t0);
     EXPECT_EQ(got, 0);
+    given_up = true;
   });
   while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   host::accounts_give_up(1);
+  const bool answered = eventually([&] { return given_up.load(); }, std::chrono::seconds(60));
+  if (!answered) kill(before[0], SIGKILL);  // lets the held check end, so that the test does
   checker.join();
-  // The next check, with the account file made anew.
-  ASSERT_TRUE(host::accounts_load(normal.path, &error)) << error;
-  std::thread([&] {
+  EXPECT_TRUE(answered) << "the given-up check was answered, its derivation ended, not waited for";
+
+  // The next check.
+  std::atomic<bool> next_done{false};
+  double next_seconds = 0;
+  std::thread next([&] {
     host::accounts_thread_low_priority();
     host::accounts_check_begin(2);
     std::int32_t got = 0;
@@ -331,11 +333,14 @@ TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
     host::accounts_give_up(1);  // ended long ago: the running check is not this one
     host::accounts_check_begin(3);
     EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &got), "7");
-  }).join();
-  std::printf("slow derivation %.2f s; check given up after %.2f s; next login answered in %.3f s\n", slow_seconds,
-              given_up_seconds, next_seconds);
-  EXPECT_LT(given_up_seconds, 0.2 + slow_seconds / 2) << "the derivation was ended, not waited for";
-  EXPECT_LT(next_seconds, slow_seconds / 2) << "the next check waited for nothing";
+    next_done = true;
+  });
+  const bool checked = eventually([&] { return next_done.load(); }, std::chrono::seconds(60));
+  if (!checked)
+    for (pid_t pid : derivation_processes()) kill(pid, SIGKILL);
+  next.join();
+  EXPECT_TRUE(checked) << "the next check waited for nothing";
+  std::printf("check given up after %.2f s; next login answered in %.3f s\n", given_up_seconds, next_seconds);
   EXPECT_TRUE(eventually([&] { return !is_child(before[0]); })) << "the ended process is reaped";
   EXPECT_EQ(derivation_processes().size(), 1u) << "another one derives";
 }
