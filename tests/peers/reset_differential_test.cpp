@@ -300,6 +300,9 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
     if (handle_of.count(key)) ++(moving.count(key) ? moved : allowed.count(key) ? let_differ : compared);
     if (key.rfind("file ", 0) == 0 && !moving.count(key)) ++files;
   }
+  // Most values stand still once the power-up has ended: a reader that read
+  // nothing, or a run that never settled, compares nothing and must fail.
+  EXPECT_GT(compared, handles.name.size() * 9 / 10) << "handles compared";
   std::printf("reset differential: %zu of %zu handles compared (%zu moving, %zu allowed to differ), "
               "the 5 latched lists, the definition, %zu files, the event log's lines of the start; %zu differ; "
               "%.1f s\n",
