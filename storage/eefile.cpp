@@ -643,8 +643,10 @@ void init_eeram() {
   platform::preempt_point();
   ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
   ee_write_pending = false;
-  // The identification texts start empty, as at power-up: a start that loads
-  // no file and cannot write the defaults shows no text of the previous run.
+  // The level passwords and the identification texts start as at power-up
+  // (zero, empty): a start that loads no file and cannot write the defaults
+  // keeps none of the previous run's, and its next save writes none of them.
+  for (std::uint16_t* set : pwd_sets) std::memset(set, 0, sizeof(std::uint16_t) * NumServTasks);
   for (int k = 0; k < kNumIds; ++k) {
     std::memset(ids[k], 0, TEXT_LEN);
     std::memset(old_ids[k], 0, EE_ID_LEN);

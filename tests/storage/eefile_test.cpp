@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -325,9 +326,11 @@ TEST_F(EEFileTest, NoRoomOnTheDriveKeepsTheOldFile) {
   EXPECT_FALSE(exists(kTmp));
 }
 
-TEST_F(EEFileTest, AStartThatCannotWriteTheDefaultsKeepsNoIdentifierOfTheLastRun) {
+TEST_F(EEFileTest, AStartThatCannotWriteTheDefaultsKeepsNoIdentifierOrPasswordOfTheLastRun) {
   restart();
   std::strcpy(ee_ConfigID, "CFG-UNSAVED");  // set in the last run, never saved
+  std::uint16_t* const sets[] = {service_pwds, debug_pwds, config_pwds, fault_pwds, act_corr_pwds, ee_dnld_pwds};
+  for (std::uint16_t* set : sets) set[0] = 4321;  // the last run's level passwords
   std::filesystem::remove(app(kFile));
   host::PlatformConfig config = host::platform_config();
   config.drive_free_bytes = 100;
@@ -335,6 +338,8 @@ TEST_F(EEFileTest, AStartThatCannotWriteTheDefaultsKeepsNoIdentifierOfTheLastRun
   restart();
   EXPECT_FALSE(exists(kFile));
   EXPECT_STREQ(ee_ConfigID, "") << "as at power-up";
+  std::printf("service password after a start that could not write: %u\n", service_pwds[0]);
+  for (std::uint16_t* set : sets) EXPECT_EQ(set[0], 0) << "as at power-up";
 }
 
 TEST_F(EEFileTest, SaveCutOffBeforeTheRenameLeavesOneWholeFile) {
