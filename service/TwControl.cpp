@@ -180,7 +180,7 @@ void GetTargetName(char* out) {
   copy_out(out, name);
 }
 
-char sys_control_name[40] = "";
+char sys_control_name[40];
 
 namespace {
 
@@ -200,6 +200,8 @@ void set_text_pin(const AppWriter<VarType::Text>& pin, const char* text) {
 }  // namespace
 
 void TwSetIdentificationTexts() {
+  std::strncpy(sys_control_name, TwProductName, sizeof sys_control_name - 1);
+  sys_control_name[sizeof sys_control_name - 1] = '\0';
   char app_id[80];
   std::snprintf(app_id, sizeof app_id, "%s %s", uvAppName, CdrDate);
   set_text_pin(app_id_pin, app_id);

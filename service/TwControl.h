@@ -15,10 +15,10 @@ inline constexpr int TW_ID_BYTES = 32;
 // Product name, application name and coder date of this build.
 inline constexpr char TwProductName[] = "Quillane";
 inline constexpr char uvAppName[] = "7300-2210_f";
-// The identification texts of the service interface's mode sheet, set once at
-// the start: application (name and coder date), product, protocol (the
-// runtime's version) and system.
-extern char sys_control_name[40];  // the product name shown there
+// The identification texts of the service interface's mode sheet, set by
+// every start (a reset's as a power-up's): application (name and coder date),
+// product, protocol (the runtime's version) and system.
+extern char sys_control_name[40];  // the product name shown there, set by the start
 void TwSetIdentificationTexts();
 
 // The control identifier a control has before one is set, and the text that

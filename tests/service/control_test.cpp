@@ -10,6 +10,7 @@
 
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
+#include "executive/runtime_pins.h"
 #include "executive/send_evt.h"
 #include "host/accounts.h"
 #include "host/kernel.h"
@@ -118,6 +119,22 @@ TEST_F(ControlTest, IdentifiersOfProductSystemApplicationAndConfiguration) {
   EXPECT_EQ(request({0x51}), Bytes{254});
   EXPECT_EQ(request({0x55}), Bytes{254});
   EXPECT_EQ(request({0x54}), text_reply("7300-2210_f 2022-01-26 14.06.14")) << "needs no level";
+}
+
+// The mode sheet's product identification text as the service interface
+// serves it (the start's writer and this reader share the linked cell).
+const AppReader<VarType::Text> tarnwick_product_id{"IFACE_MODE.TARNWICK.PRODUCT_ID", "control test"};
+
+TEST_F(ControlTest, EveryStartSetsTheProductIdentificationTextToTheProductName) {
+  // Left by a last run (or never set): a reset's start sets it as a power-up's.
+  for (const char* left : {"", "LAST RUN"}) {
+    SCOPED_TRACE(left);
+    std::strcpy(sys_control_name, left);
+    std::strcpy(tarnwick_product_id.get()->c, left);
+    TwSetIdentificationTexts();
+    EXPECT_STREQ(tarnwick_product_id.get()->c, "Quillane");
+    EXPECT_EQ(request({0x57}), text_reply(tarnwick_product_id.get()->c)) << "the product-name command's answer";
+  }
 }
 
 TEST_F(ControlTest, ControlIdentifierFallsBackToTheTargetName) {
