@@ -154,7 +154,7 @@ void ai_channel_function(SheetDecl& c, PassSeq& q, const AiFamily& f, int first,
   if (step(3)) {
     auto& wiz_ena = c.add<BName>("WIZ_ENA", q);
     if (f.wiz_ena.empty()) {
-      c.tunable(wiz_ena.IN, false, {.item = "WIZ_ENA_IN", .write_level = 3});
+      c.tunable(wiz_ena.IN, false, {.item = "WIZ_ENA_IN"});
       c.alias("WIZ_ENA_IN", wiz_ena.IN);
     } else {
       c.wire(wiz_ena.IN, f.wiz_ena);
@@ -170,7 +170,7 @@ void ai_channel_function(SheetDecl& c, PassSeq& q, const AiFamily& f, int first,
   if (step(5)) {
     auto& wiz_funct = c.add<IName>("WIZ_FUNCT", q);
     if (f.wiz_funct.empty()) {
-      c.tunable(wiz_funct.IN, 1, 1, 50, {.item = "WIZ_FUNCT_C", .write_level = 3});
+      c.tunable(wiz_funct.IN, 1, 1, 50, {.item = "WIZ_FUNCT_C"});
       c.alias("WIZ_FUNCT_C", wiz_funct.IN);
     } else {
       c.wire(wiz_funct.IN, f.wiz_funct);

@@ -224,8 +224,8 @@ void ao_slow_half(SheetDecl& ch, PassSeq& first, PassSeq& second, const std::str
   auto& wiz = ch.add<BName>("WIZ_ENA", at.at("WIZ_ENA"));
   auto& wiz_f = ch.add<IName>("WIZ_FUNCT", at.at("WIZ_FUNCT"));
   if (node) {
-    ch.tunable(wiz.IN, false, {.item = "WIZ_ENA_IN", .write_level = 3});
-    ch.tunable(wiz_f.IN, 1, 1, 55, {.item = "WIZ_FUNCT_C", .write_level = 3});
+    ch.tunable(wiz.IN, false, {.item = "WIZ_ENA_IN"});
+    ch.tunable(wiz_f.IN, 1, 1, 55, {.item = "WIZ_FUNCT_C"});
     ch.alias("WIZ_ENA_IN", wiz.IN);
     ch.alias("WIZ_FUNCT_C", wiz_f.IN);
   } else {

@@ -56,7 +56,7 @@ TEST_F(AoNode, InterfaceAndSettings) {
       for (const PinDecl& p : blk->pins)
         if (p.tunable && (blk->name == "WIZ_ENA" || blk->name == "WIZ_FUNCT")) {
           ASSERT_TRUE(p.extra);
-          EXPECT_EQ(p.extra->service.write_level, 3) << c->path() << "." << blk->name;
+          EXPECT_EQ(p.extra->service.write_level, 0) << c->path() << "." << blk->name;
         }
   }
   EXPECT_EQ(instances, 4);

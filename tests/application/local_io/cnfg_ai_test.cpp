@@ -597,8 +597,14 @@ TEST_F(Ai2WholeApp, WiringFamilyAndInitialTextsOfEachInstance) {
         EXPECT_EQ(source(path, "WIZ_ENA.IN"), "KORV_VIB.WIZ_VIB_ENA._C_FUNC.B_OUT_" + std::to_string(n + 1));
         EXPECT_EQ(source(path, "WIZ_FUNCT.IN"), "KORV_VIB.VIB_CHANS.LIST_" + std::to_string(n));
       } else {
-        EXPECT_TRUE(pin(path, "WIZ_ENA.IN")->tunable);
-        EXPECT_TRUE(pin(path, "WIZ_FUNCT.IN")->tunable);
+        // Node 2's own wizard settings: written by a tool at any level.
+        for (const char* name : {"WIZ_ENA.IN", "WIZ_FUNCT.IN"}) {
+          const PinDecl* p = pin(path, name);
+          ASSERT_NE(p, nullptr) << name;
+          EXPECT_TRUE(p->tunable) << name;
+          ASSERT_TRUE(p->extra) << name;
+          EXPECT_EQ(p->extra->service.write_level, 0) << name;
+        }
       }
       EXPECT_TRUE(pin(path, "HW_FLTR_MASK.IN")->tunable);
       EXPECT_EQ(text(path, "TAG.IN"), "KO" + std::to_string(node) + "_AI_0" + std::to_string(n));
