@@ -17,21 +17,29 @@
 #include "executive/app_info.h"
 #include "executive/app_types.h"
 #include "executive/appmain.h"
+#include "executive/program_files.h"
 #include "executive/registry.h"
 #include "executive/startup_list.h"
 
 namespace {
 
-constexpr int kProgramFiles = 22;
-
 struct InfoTexts {
   Text40 product, os_release, os_version;
   Text40 app_name, build_date, cdr_date, config_id, control_id;
   std::array<Text40, 4> custom;
-  std::array<Text40, kProgramFiles> file, file_date;
+  std::array<Text40, kProgramFiles.size()> file, file_date;
 };
 
 InfoTexts info{};
+
+// Each program file's name and date fit a text cell whole.
+constexpr bool program_files_fit() {
+  for (const ProgramFile& f : kProgramFiles)
+    if (std::char_traits<char>::length(f.name) >= TEXT_LEN || std::char_traits<char>::length(f.date) >= TEXT_LEN)
+      return false;
+  return true;
+}
+static_assert(program_files_fit());
 
 void put(Text40& cell, const char* text) {
   std::memset(cell.c, 0, sizeof cell.c);
@@ -64,9 +72,11 @@ void declare_SYS_INFO_VARS(AppDecl& app) {
     app.info_var(false, "Custom" + std::to_string(k + 1), VarType::Text,
                  live_text(app_info_sources.custom[k], info.custom[k]));
   app.info_var(false, "ZKP Program Count", VarType::Int, &num_zkp_files);
-  // The host keeps no separate program files: their name and date texts are
-  // empty.
-  for (int k = 0; k < kProgramFiles; ++k) {
+  // The program files of the build and their dates, from the table the data
+  // log's file header lists too.
+  for (std::size_t k = 0; k < kProgramFiles.size(); ++k) {
+    put(info.file[k], kProgramFiles[k].name);
+    put(info.file_date[k], kProgramFiles[k].date);
     const std::string n = "ZKPfile" + std::to_string(k + 1);
     app.info_var(false, n, VarType::Text, &info.file[k]);
     app.info_var(false, n + " Date", VarType::Text, &info.file_date[k]);

@@ -1,15 +1,19 @@
 // The information values on the bench: the identification texts are the bound
 // saved texts themselves (a text set after the link shows at once, in its
 // 40-byte cell), and read empty when nothing is bound; the runtime's constant
-// texts are shown as they were at the link.
+// texts are shown as they were at the link; the program files are the ones
+// the data log's file header lists.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "executive/app_info.h"
 #include "executive/link.h"
 #include "executive/registry.h"
+#include "storage/datalog_file.h"
 #include "support/sheet_bench.h"
 
 namespace {
@@ -65,6 +69,35 @@ TEST_F(SystemInfo, UnboundTextsReadEmptyAndConstantsAsAtTheLink) {
   const SheetBench b(sheets_named({"_SYS_VARS"}));
   for (const char* name : kIdValues) EXPECT_EQ(text(name), "") << name;
   EXPECT_EQ(text("_APP_VARS.App Name"), "APP 1");
+}
+
+// Every program file's name and date as the data log's file header lists
+// them: its entries 9 to 52, "ZKP File n:" then "Date ZKP File n:".
+TEST_F(SystemInfo, ProgramFilesAreTheFilesOfTheDataLogHeader) {
+  const SheetBench b(sheets_named({"_SYS_VARS"}));
+  const std::string header = systemInfoText("", -1);
+  ASSERT_GE(header.size(), 2u);
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::size_t at = 0;
+  for (std::size_t cr; (cr = header.find('\r', at)) != std::string::npos; at = cr + 1) {
+    const std::string entry = header.substr(at, cr - at);
+    const std::size_t colon = entry.find(':');
+    ASSERT_NE(colon, std::string::npos) << entry;
+    entries.emplace_back(entry.substr(0, colon), entry.substr(colon + 1));
+  }
+  // Without an interval: 7 entries before the files, and none after them.
+  ASSERT_EQ(entries.size(), 7u + 44u);
+  for (int n = 1; n <= 22; ++n) {
+    SCOPED_TRACE(n);
+    const auto& [file_key, file] = entries[7 + 2 * (n - 1)];
+    const auto& [date_key, date] = entries[7 + 2 * (n - 1) + 1];
+    EXPECT_EQ(file_key, "ZKP File " + std::to_string(n));
+    EXPECT_EQ(date_key, "Date ZKP File " + std::to_string(n));
+    EXPECT_EQ(text("_APP_VARS.ZKPfile" + std::to_string(n)), file);
+    EXPECT_EQ(text("_APP_VARS.ZKPfile" + std::to_string(n) + " Date"), date);
+    EXPECT_EQ(date.size(), 23u) << date;
+  }
+  EXPECT_EQ(text("_APP_VARS.ZKPfile1"), "7300-2210_f.101.ZKP4");
 }
 
 }  // namespace
