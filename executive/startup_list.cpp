@@ -6,6 +6,7 @@
 #include "executive/exec_port.h"
 #include "executive/link.h"
 #include "executive/master_clock.h"
+#include "executive/program_files.h"
 #include "executive/task_times.h"
 
 std::int32_t has_expansion = 0, conf_enable = 0, ServPort0Sel = 0, debug_tunable_enable = 0;
@@ -81,7 +82,7 @@ void init_blks() {
 
   ll_expected = FieldBusUsed = HasEgdBlock = UseKeyPad = 0;
   num_of_act_corrs = TotalNumEGDConsumers = TotalNumEGDProducers = 0;
-  num_zkp_files = 22;
+  num_zkp_files = static_cast<std::int32_t>(kProgramFiles.size());
   exec_port.service.set_ChangeTokenHandle();
   // Reading needs no level; writing the control's information and the
   // service-user commands need the levels the interface definition names.
