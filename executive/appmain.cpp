@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "executive/app_memory.h"
 #include "executive/exec_port.h"
@@ -124,26 +126,61 @@ void halt_control() {
 
 }  // namespace
 
+namespace {
+
+// `text` whole when it fits in `room` characters; else cut at a word boundary
+// and marked "...", the mark within the room.
+std::string fit_event_text(const std::string& text, std::size_t room) {
+  if (text.size() <= room) return text;
+  constexpr std::string_view kCut = "...";
+  if (room < kCut.size()) return text.substr(0, room);
+  std::size_t keep = room - kCut.size();
+  // Back to the last word boundary within the room, unless the first word
+  // alone fills it.
+  if (text[keep] != ' ') {
+    const std::size_t blank = text.rfind(' ', keep);
+    if (blank != std::string::npos && blank > 0) keep = blank;
+  }
+  while (keep > 0 && text[keep - 1] == ' ') --keep;
+  return text.substr(0, keep) + std::string(kCut);
+}
+
+}  // namespace
+
 void report_listener(std::uint32_t bit, const char* what, std::uint16_t port, ListenOutcome outcome,
                      const char* reason) {
-  char text[kAppEventTextBytes];
-  const unsigned p = port;
+  // The console line is whole; the event's text is the same unless it is
+  // longer than an event's text may be, then the reason is cut to fit, so that
+  // the outcome stays in it ("retrying", "not retrying").
+  const std::string head = std::string(what) + " " + std::to_string(port);
+  std::string text, event;
+  if (outcome == ListenOutcome::listening) {
+    text = event = head + " listening";
+  } else {
+    const std::string bound = head + " cannot be bound (";
+    const std::string tail = outcome == ListenOutcome::held ? "): retrying" : "): not retrying";
+    const std::string why = reason ? reason : "";
+    text = bound + why + tail;
+    event = text;
+    if (event.size() > kAppEventTextBytes) {
+      const std::size_t fixed = bound.size() + tail.size();
+      event = fixed + 4 <= kAppEventTextBytes ? bound + fit_event_text(why, kAppEventTextBytes - fixed) + tail
+                                              : fit_event_text(text, kAppEventTextBytes);
+    }
+  }
   switch (outcome) {
     case ListenOutcome::listening:
-      std::snprintf(text, sizeof text, "%s %u listening", what, p);
-      platform::console_printf("%s\n", text);
-      SendAppEvent(3, text);
+      platform::console_printf("%s\n", text.c_str());
+      SendAppEvent(3, event.c_str());
       break;
     case ListenOutcome::held:
-      std::snprintf(text, sizeof text, "%s %u cannot be bound (%s): retrying", what, p, reason);
-      platform::console_printf("%s\n", text);
-      SendAppEvent(6, text);
+      platform::console_printf("%s\n", text.c_str());
+      SendAppEvent(6, event.c_str());
       break;
     case ListenOutcome::refused:
       // The event holds the report; the console line says what to do as well.
-      std::snprintf(text, sizeof text, "%s %u cannot be bound (%s): not retrying", what, p, reason);
-      platform::console_printf("%s; %s\n", text, kListenRefusedRemedy);
-      SendAppEvent(6, text);
+      platform::console_printf("%s; %s\n", text.c_str(), kListenRefusedRemedy);
+      SendAppEvent(6, event.c_str());
       ListenersRefused.fetch_or(bit);
       break;
   }

@@ -83,8 +83,10 @@ inline void listener_settled(std::uint32_t bit) { ListenersPending.fetch_and(~bi
 
 // A listener's report of an attempt to bind its port ("<what> P listening",
 // "<what> P cannot be bound (reason): retrying", or, refused, the same with
-// "not retrying" and what the user can do), on the console and as an event,
-// and the listener's bit settled (and marked refused).
+// "not retrying" and what the user can do), whole on the console and as an
+// event, whose text holds at most kAppEventTextBytes characters: a longer one
+// has its reason cut at a word boundary and marked "...". The listener's bit
+// is settled (and marked refused).
 void report_listener(std::uint32_t bit, const char* what, std::uint16_t port, ListenOutcome outcome,
                      const char* reason);
 

@@ -1,7 +1,8 @@
 // The loader program: plays the platform's part on a Linux host. It prepares the
 // root folder, starts the kernel with the real clock, offers the platform's
 // event list and logs every event and state message, starts the module with
-// tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM/SIGHUP.
+// tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM/SIGHUP
+// (whenever one comes: during the start or a reset it is taken once that has ended).
 // Exit status: 0 after a stop, 1 when the start failed, 2 for bad arguments.
 #include <malloc.h>
 #include <pthread.h>
@@ -100,6 +101,19 @@ void reset_application() {
   state_line(started == kAppStartOK ? "reset: started" : "reset: start failed (" + hex(started) + ")");
 }
 
+// Takes the stop signals pending now out, without waiting (a pending reset
+// request stays).
+void discard_pending_stop_signals() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGHUP);
+  const timespec now{};
+  while (sigtimedwait(&stops, nullptr, &now) > 0) {
+  }
+}
+
 // The heap is set up for a real-time program before any task runs, so that
 // no single step of the start-up (or of a reset) holds the emulated CPU for
 // milliseconds on the allocator's account:
@@ -128,6 +142,20 @@ void prepare_heap() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The stop signals and the reset request are taken by this thread only, in
+  // its sigwait below: blocked here, before any thread or process is made, so
+  // that every thread inherits the blocked mask and none can be handed one (a
+  // stop signal's default action would end the program wherever it stands).
+  // One that comes while this thread is busy (the start, a reset, the stop)
+  // stays pending until the loop below takes it.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGHUP);  // a closed terminal stops in order too
+  sigaddset(&stop_signals, loader::kResetSignal);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
   // The logins' derivations run in a process of their own, made now so that it
   // is ready for the first login (it is this program run anew in a mode of its
   // own, so it may be made at any time).
@@ -140,16 +168,14 @@ int main(int argc, char** argv) {
   loader::Settings settings;
   std::string part_number;
   for (int i = 1; i < argc; ++i) {
-    char* end = nullptr;
     if (!std::strcmp(argv[i], "--root") && i + 1 < argc) {
       settings.root = argv[++i];
     } else if (!std::strcmp(argv[i], "--port-offset") && i + 1 < argc) {
-      const long offset = std::strtol(argv[++i], &end, 10);
-      if (*end || offset < 0 || offset > 60000) {
-        std::fprintf(stderr, "controller: bad port offset '%s'\n", argv[i]);
+      if (!loader::parse_port_offset(argv[++i], &settings.port_offset)) {
+        std::fprintf(stderr, "controller: bad port offset '%s': give a whole number from 0 to %d\n", argv[i],
+                     loader::kLargestPortOffset);
         return 2;
       }
-      settings.port_offset = static_cast<int>(offset);
     } else if (!std::strcmp(argv[i], "--sim")) {
       settings.simulation_environment = true;
     } else if (!std::strcmp(argv[i], "--map") && i + 1 < argc) {
@@ -180,8 +206,9 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (!std::strcmp(argv[i], "--listen") && i + 1 < argc) {
-      if (!loader::parse_listen_address(argv[++i], &settings.listen_address)) {
-        std::fprintf(stderr, "controller: bad listen address '%s'\n", argv[i]);
+      std::string why;
+      if (!loader::parse_listen_address(argv[++i], &settings.listen_address, &why)) {
+        std::fprintf(stderr, "controller: bad listen address '%s': %s\n", argv[i], why.c_str());
         return 2;
       }
     } else {
@@ -195,16 +222,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   loader::set_settings(settings);
-
-  // Signals are taken by this thread only (sigwait); every thread started from
-  // here on inherits the blocked mask.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGHUP);  // a closed terminal stops in order too
-  sigaddset(&stop_signals, loader::kResetSignal);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   host::PlatformConfig config = host::platform_config();
   config.root = settings.root;
@@ -267,9 +284,11 @@ int main(int argc, char** argv) {
   loader::tick_recorder_start();
   state_line("started; stop with Ctrl-C");
 
+  // A signal that came during the start or a reset is taken here once it has
+  // ended; one that comes during the stop waits, blocked, and never cuts it.
   for (;;) {
     int sig = 0;
-    sigwait(&stop_signals, &sig);
+    if (sigwait(&stop_signals, &sig) != 0) continue;
     if (sig == loader::kResetSignal) {
       reset_application();
       continue;
@@ -277,6 +296,9 @@ int main(int argc, char** argv) {
     state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"));
     const std::uint32_t stopped = call_in_platform_process("tPlatformStop", tRGEnd);
     if (stopped == kAppStartOK) break;
+    // A stop signal given while the refused stop ran asked for that stop: the
+    // retry is the next one given after this line.
+    discard_pending_stop_signals();
     state_line("stop refused (" + hex(stopped) + "); signal again to retry");
   }
   loader::tick_recorder_write();

@@ -102,12 +102,40 @@ inline bool read_operator_password(const std::string& path, std::string* text) {
   return true;
 }
 
+// The largest port offset: the highest port then (the UDP port 5005) stays a port.
+inline constexpr int kLargestPortOffset = 60000;
+
+// Parses the port offset: decimal digits only (no sign, no blank, not empty),
+// at most kLargestPortOffset.
+inline bool parse_port_offset(const std::string& text, int* offset) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value > kLargestPortOffset) return false;
+  *offset = static_cast<int>(value);
+  return true;
+}
+
 // Parses the listen address: an IPv4 address in dotted form ("0.0.0.0": every
-// address of the machine).
-inline bool parse_listen_address(const std::string& text, std::uint32_t* address) {
+// address of the machine). The broadcast address and the multicast ones are
+// refused, with the reason in *why: a TCP connection goes to one host's own
+// address, so a listener bound to either would never be reached.
+inline bool parse_listen_address(const std::string& text, std::uint32_t* address, std::string* why = nullptr) {
   in_addr a{};
-  if (inet_pton(AF_INET, text.c_str(), &a) != 1) return false;
-  *address = ntohl(a.s_addr);
+  if (inet_pton(AF_INET, text.c_str(), &a) != 1) {
+    if (why) *why = "not an IPv4 address in dotted form (such as 127.0.0.1, or 0.0.0.0 for every address)";
+    return false;
+  }
+  const std::uint32_t value = ntohl(a.s_addr);
+  const char* refused = value == 0xFFFFFFFFu               ? "the broadcast address"
+                        : (value & 0xF0000000u) == 0xE0000000u ? "a multicast address (224.0.0.0 to 239.255.255.255)"
+                                                               : nullptr;
+  if (refused) {
+    if (why)
+      *why = std::string(refused) +
+             ", where no connection can be taken; give an address of this machine (or 0.0.0.0 for every one)";
+    return false;
+  }
+  *address = value;
   return true;
 }
 

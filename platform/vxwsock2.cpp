@@ -591,8 +591,9 @@ ListenAttempt vxTcpListenOnce(const host::NetAddr& local, std::int32_t backlog, 
     if (host::net_bind(fd, local) != 0) {
       // Read before the close, which may change them. A port below the
       // system's unprivileged range answers EACCES to a user without the
-      // privilege to bind it.
-      const bool refused = errno == EACCES;
+      // privilege to bind it; a security module's refusal answers EPERM (or
+      // EACCES). Neither changes by trying again.
+      const bool refused = errno == EACCES || errno == EPERM;
       const char* reason = host::net_error_text();
       close_socket(fd);
       return {-1, refused ? ListenOutcome::refused : ListenOutcome::held, reason, false};

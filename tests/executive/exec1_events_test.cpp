@@ -171,4 +171,46 @@ TEST_F(Exec1Events, MissingPlatformSymbolsEndTheMonitor) {
   EXPECT_EQ(AppEventEmpty(1), 0);
 }
 
+// A listener's report: whole on the console; as an event, whole while it fits
+// the event's text, else its reason cut at a word boundary and marked, so that
+// the outcome stays.
+TEST_F(Exec1Events, ListenerReportsAreWholeOnTheConsoleAndFitTheEvent) {
+  const std::string not_here = "Cannot assign requested address";
+  const std::string long_reason(100, 'x');
+  struct Case {
+    const char* what;
+    ListenOutcome outcome;
+    std::string reason, console, event;
+  };
+  const Case cases[] = {
+      {"Service port", ListenOutcome::listening, "", "Service port 24666 listening", "Service port 24666 listening"},
+      {"Service port", ListenOutcome::held, not_here,
+       "Service port 24666 cannot be bound (Cannot assign requested address): retrying",
+       "Service port 24666 cannot be bound (Cannot assign requested address): retrying"},  // 78: it fits
+      {"Modbus TCP port", ListenOutcome::held, not_here,
+       "Modbus TCP port 24352 cannot be bound (Cannot assign requested address): retrying",
+       "Modbus TCP port 24352 cannot be bound (Cannot assign requested...): retrying"},
+      {"Modbus TCP port", ListenOutcome::refused, "Operation not permitted by the security policy",
+       "Modbus TCP port 502 cannot be bound (Operation not permitted by the security policy): not retrying; " +
+           std::string(kListenRefusedRemedy),
+       "Modbus TCP port 502 cannot be bound (Operation not permitted...): not retrying"},
+      {"Service port", ListenOutcome::held, long_reason,  // one word: cut within it
+       "Service port 666 cannot be bound (" + long_reason + "): retrying",
+       "Service port 666 cannot be bound (" + std::string(32, 'x') + "...): retrying"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.console);
+    host::console_reset();
+    const std::int32_t at = HeadEvent;
+    const std::uint16_t port = static_cast<std::uint16_t>(std::stoi(c.console.substr(c.console.find("port ") + 5)));
+    report_listener(kServiceListenerPending, c.what, port, c.outcome, c.reason.c_str());
+    EXPECT_EQ(host::console_text(), c.console + "\n");
+    ASSERT_EQ(HeadEvent, at + 1);
+    EXPECT_EQ(EventSharedMem[at].level, c.outcome == ListenOutcome::listening ? 3u : 6u);
+    EXPECT_EQ(text_of(EventSharedMem[at]), c.event);
+    EXPECT_LE(c.event.size(), kAppEventTextBytes);
+  }
+  ListenersRefused = 0;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/command.h"
 #include "support/controller_process.h"
 #include "support/peers.h"
 
@@ -131,6 +132,35 @@ TEST(Exec1Loader, BadArgumentsAreRefused) {
     TempRoot tmp;
     Controller c({"--root", tmp.root(), bad, "10.1.2.3=notaport"});
     EXPECT_EQ(c.wait_exit(), 2) << bad;
+  }
+  // Each refused with its reason before anything starts (status 2). A port
+  // offset left empty by an unset shell variable would otherwise be 0.
+  struct Case {
+    const char* option;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--port-offset", "", "bad port offset '': give a whole number from 0 to 60000"},
+      {"--port-offset", "+", "bad port offset '+'"},
+      {"--port-offset", " ", "bad port offset ' '"},
+      {"--port-offset", "-", "bad port offset '-'"},
+      {"--port-offset", " 20000", "bad port offset ' 20000'"},
+      {"--port-offset", "60001", "bad port offset '60001'"},
+      {"--listen", "224.0.0.1", "bad listen address '224.0.0.1': a multicast address (224.0.0.0 to 239.255.255.255)"},
+      {"--listen", "239.255.255.250", "bad listen address '239.255.255.250': a multicast address"},
+      {"--listen", "255.255.255.255", "bad listen address '255.255.255.255': the broadcast address, where no "
+                                      "connection can be taken; give an address of this machine"},
+      {"--listen", "10.1.2", "bad listen address '10.1.2': not an IPv4 address"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " '" + c.value + "'");
+    TempRoot tmp;
+    const auto out = test_support::run_command(test_support::controller_path() + " --root '" + tmp.root() + "' " +
+                                               c.option + " '" + c.value + "' 2>&1");
+    EXPECT_EQ(out.status, 2) << out.out;
+    EXPECT_NE(out.out.find(std::string("controller: ") + c.message), std::string::npos) << out.out;
+    EXPECT_FALSE(std::filesystem::exists(tmp.root())) << "refused before the start";
   }
 }
 

@@ -1,6 +1,6 @@
 // Fuzz target: the loader's argument values that are parsed (the first input
-// byte chooses which): an address route of --map, the --listen address, and
-// the --operator-password-file's contents.
+// byte chooses which): an address route of --map, the --listen address, the
+// --operator-password-file's contents, and the --port-offset.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       loader::AddressRoute route{};
       loader::parse_address_route(text, &route);
@@ -19,7 +19,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case 1: {
       std::uint32_t address = 0;
-      loader::parse_listen_address(text, &address);
+      std::string why;
+      if (loader::parse_listen_address(text, &address, &why) &&
+          (address == 0xFFFFFFFFu || (address & 0xF0000000u) == 0xE0000000u))
+        __builtin_trap();  // broadcast and multicast are never listened on
+      break;
+    }
+    case 3: {
+      int offset = -1;
+      if (loader::parse_port_offset(text, &offset) &&
+          (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || offset < 0 ||
+           offset > loader::kLargestPortOffset))
+        __builtin_trap();  // taken only as digits, within the range
       break;
     }
     default: {

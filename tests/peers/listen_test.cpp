@@ -87,4 +87,30 @@ TEST(ListenAddress, ServedOnTheChosenAddressAndOnlyOnLoopbackWithout) {
   }
 }
 
+// An address not on this machine (a documentation address, on no host): both
+// listeners report it whole on the console and go on trying (an interface may
+// come up later); their events hold the report, the reason cut and marked
+// where the event's text is too short for it; the controller still stops in order.
+TEST(ListenAddress, AnAddressNotOnThisMachineIsReportedWholeAndRetried) {
+  test_support::TempRoot tmp;
+  const int offset = test_support::free_port_offset();
+  test_support::Controller c({"--root", tmp.root(), "--port-offset", std::to_string(offset), "--listen", "192.0.2.1"});
+  ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
+  const std::string reason = " cannot be bound (Cannot assign requested address): retrying";
+  const std::string service = "Service port " + std::to_string(666 + offset);
+  const std::string modbus = "Modbus TCP port " + std::to_string(502 + offset);
+  for (const std::string& line : {service + reason, modbus + reason}) {
+    const std::size_t at = c.output().find("\n" + line + "\n");
+    EXPECT_NE(at, std::string::npos) << "whole on the console: " << line << "\n" << c.output();
+    if (at != std::string::npos) std::printf("the console's line: %s\n", line.c_str());
+  }
+  // 78 characters: the service port's event is whole; the Modbus port's, 81, is cut.
+  EXPECT_NE(c.output().find("event 6: " + service + reason + "\n"), std::string::npos) << c.output();
+  EXPECT_NE(c.output().find("event 6: " + modbus + " cannot be bound (Cannot assign requested...): retrying\n"),
+            std::string::npos)
+      << c.output();
+  EXPECT_EQ(c.output().find(" listening\n"), std::string::npos) << "neither listens\n" << c.output();
+  EXPECT_EQ(c.stop(), 0) << c.output();
+}
+
 }  // namespace

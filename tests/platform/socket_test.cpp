@@ -7,12 +7,18 @@
 #include "support/peer_harness.h"
 
 #include <arpa/inet.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -583,6 +589,64 @@ TEST(AcceptWait, WaitsOffTheCpuAndEndsAtShutdownOrDeletion) {
   EXPECT_TRUE(eventually([] { return ended.load(); }));
   ::close(listener);
   host::reset_all();
+}
+
+// One listening attempt whose bind the system answers with `error` (0: the
+// bind as it is): made on a thread of its own under a filter that fails that
+// thread's binds, as a security module or a held port does. False when the
+// system takes no filter.
+bool listen_once_failing_bind(int error, ListenAttempt* out, std::string* reason) {
+  bool filtered = true;
+  std::thread([&] {
+    if (error != 0) {
+      sock_filter filter[] = {
+          BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+          BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_bind, 0, 1),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+          BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      };
+      sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+      // This thread only (no synchronisation flag), which ends after the attempt.
+      if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+          syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) != 0) {
+        filtered = false;
+        return;
+      }
+    }
+    *out = vxTcpListenOnce(host::net_ipv4(host::kLoopback, 0), 1, false);
+    *reason = out->reason ? out->reason : "";
+  }).join();
+  return filtered;
+}
+
+// A bind refused for want of a privilege or by a security policy is refused
+// for good (no retry can cure it); a port held or an address not there now is
+// tried again.
+TEST(ListenOnce, ABindNoRetryCanCureIsRefusedTheOthersHeld) {
+  struct Case {
+    int error;
+    ListenOutcome outcome;
+  };
+  const Case cases[] = {{0, ListenOutcome::listening},
+                        {EACCES, ListenOutcome::refused},
+                        {EPERM, ListenOutcome::refused},
+                        {EADDRINUSE, ListenOutcome::held},
+                        {EADDRNOTAVAIL, ListenOutcome::held}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error ? std::strerror(c.error) : "no failure");
+    ListenAttempt a{-1, ListenOutcome::held, nullptr, false};
+    std::string reason;
+    if (!listen_once_failing_bind(c.error, &a, &reason)) GTEST_SKIP() << "this system takes no system-call filter";
+    EXPECT_EQ(a.outcome, c.outcome);
+    EXPECT_FALSE(a.no_socket);
+    if (c.error) {
+      EXPECT_EQ(a.fd, -1);
+      EXPECT_EQ(reason, std::strerror(c.error));
+    } else {
+      EXPECT_GE(a.fd, 0);
+      ::close(a.fd);
+    }
+  }
 }
 
 }  // namespace
