@@ -99,7 +99,8 @@ std::uint32_t Voxvxtcprecv_WSock(const DeviceEntry* dev, void* buf, std::int32_t
 // How an attempt to open a listening TCP socket ended: listening; held (the
 // port is taken by another program or a connection in the way, or the address
 // is not there now: a later attempt may bind); refused (this user lacks the
-// privilege to bind the port: no later attempt can cure that).
+// privilege to bind the port, or a security policy forbids the bind: no later
+// attempt can cure that).
 enum class ListenOutcome { listening, held, refused };
 
 // One attempt at a non-blocking listening TCP socket on `local`, address
@@ -117,7 +118,8 @@ ListenAttempt vxTcpListenOnce(const host::NetAddr& local, std::int32_t backlog, 
 // What a user can do about a refused listener, for its report.
 inline constexpr const char* kListenRefusedRemedy =
     "run the controller with the privilege to bind it (as root, or with CAP_NET_BIND_SERVICE), or give "
-    "--port-offset N to move every port N up, out of the privileged range (e.g. --port-offset 20000)";
+    "--port-offset N to move every port N up, out of the privileged range (e.g. --port-offset 20000); where "
+    "a security policy refuses the bind, have it permit this program the port";
 
 // A listening TCP socket on `local` (address reuse on, non-blocking) that
 // binds however long it takes: while the port is held it tries again every
