@@ -53,6 +53,8 @@ namespace fs = std::filesystem;
 // Values that differ between a reset and a power-up for a reason of their own.
 constexpr const char* kClock = "the board's clock: the time of day, which no start sets back";
 constexpr const char* kHostLoad = "measures the host's CPU, which other programs share";
+constexpr const char* kBusLoad =
+    "the bus load of the frames each pass counts, which the host's CAN bus thread delivers on the host's timing";
 const struct {
   const char* name;
   const char* why;
@@ -65,6 +67,9 @@ const struct {
     {"VANTAT92_IO.RTC.MINUTES", kClock},
     {"VANTAT92_IO.RTC.SECONDS", kClock},
     {"VANTAT92_IO.RTC.F_SECS", kClock},
+    {"CNFG_CAN1.NETWORK1.CAN_LOAD", kBusLoad},
+    {"CNFG_CAN2.CAN2_NTW1.CAN_LOAD", kBusLoad},
+    {"CNFG_CAN3.NETWORK3.CAN_LOAD", kBusLoad},
     {"_MASTER._SYS_INFO.IDLE_TIME", kHostLoad},
     {"MASTER.I_TO_AN.OUT_1", kHostLoad},
     {"MASTER.IDLE_10S_AVG.RUNNING_AVG", kHostLoad},
