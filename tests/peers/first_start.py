@@ -9,7 +9,9 @@ usage: first_start.py [--host HOST] [--port PORT | --port-offset N]
                       ACTION...
 
 ACTION is one of, made in order in one session:
-    read NAME           prints the served value NAME
+    read NAME           prints the served value NAME; a latched list (such as
+                        CNFG_LATCH.ANY) is read whole: each entry it shows,
+                        with its text and time
     write NAME VALUE    writes it; prints the answer and what it means
     shutdown            locks the I/O until the next start (level 11)
     save                saves the values, and waits until they are written (level 7)
@@ -35,6 +37,7 @@ action held.
 import argparse
 import getpass
 import gzip
+import html
 import os
 import re
 import struct
@@ -54,6 +57,13 @@ TYPE_CODES = {"Boolean": 1, "Integer": 4, "Float": 32, "String": 80}
 STATUS = {0: "stored", 1: "refused in the present state", 2: "outside the limits", 3: "change step too large",
           4: "another session holds the change token", 5: "type mismatch", 6: "read-only",
           254: "level too low, or not permitted"}
+# What a login's answer means: the controller answers a wrong password and an
+# unknown user alike.
+LOGIN_STATUS = {1: "the password check did not answer in time", 254: "wrong user or password",
+                255: "the controller checks no accounts"}
+# An array read (0x24) of a latched list: each item is its entry number and the
+# time it latched (seconds, microseconds); status 2 means no item from there on.
+LIST_ITEM = struct.Struct(">HII")
 
 
 def table_rows(readme):
@@ -75,14 +85,32 @@ def table_rows(readme):
 
 
 def definition(xml_text):
-    """Served name -> {handle, type, write level or None} of the definition's text."""
-    items, stack, name, item = {}, [], None, None
+    """Served name -> {handle, type, write level or None} of the definition's
+    text; a latched list (an EventStatus) is of type "List", with the texts
+    of its entries by number ("events")."""
+    items, stack, name, item, event = {}, [], None, None, None
     for raw in xml_text.splitlines():
         line = raw.strip()
         if line.startswith("<Namespace "):
             stack.append(re.search(r'Name="([^"]*)"', line).group(1))
         elif line.startswith("</Namespace>"):
             stack.pop()
+        elif line.startswith("<EventStatus "):
+            name = ".".join(stack + [re.search(r'Name="([^"]*)"', line).group(1)])
+            item = {"type": "List", "handle": None, "write": None, "events": {}}
+        elif item is not None and item["type"] == "List":
+            if line.startswith("<CommunicationProperties>") and item["handle"] is None:
+                item["handle"] = int(re.search(r'Handle="(\d+)"', line).group(1))
+            elif line.startswith("<Event Identifier="):
+                event = int(re.search(r'Identifier="(\d+)"', line).group(1))
+            elif event is not None and line.startswith('<Constant Name="Text">'):
+                m = re.search(r"<Value>(.*)</Value>", line)
+                item["events"][event] = html.unescape(m.group(1)) if m else ""
+                event = None
+            elif line.startswith("</EventStatus>"):
+                items[name] = item
+                name, item = None, None
+            continue
         elif line.startswith("<DataItem "):
             name = ".".join(stack + [re.search(r'Name="([^"]*)"', line).group(1)])
             item = {"type": None, "handle": None, "write": None}
@@ -133,6 +161,16 @@ def answer(status):
     return "%d (%s)" % (status, STATUS.get(status, "refused"))
 
 
+def login_answer(status):
+    return "%d (%s)" % (status, LOGIN_STATUS.get(status, "refused"))
+
+
+def shown_time(sec, usec):
+    if sec == 0 and usec == 0:
+        return "no time"
+    return time.strftime("%Y-%m-%d %H:%M:%S", time.localtime(sec)) + ".%03d" % (usec // 1000)
+
+
 def served_name(cell):
     m = re.search(r"`([A-Z0-9_.]+)`", cell)
     return m.group(1) if m else None
@@ -162,7 +200,27 @@ class Tool:
 
     def read(self, name):
         it = self.item(name)
+        pc.check(it["type"] != "List", "%s is a latched list: read it alone (read %s) to see its entries" %
+                 (name, name))
         return decode(it["type"], self.s.read(it["handle"]))
+
+    def read_list(self, name):
+        """The entries a latched list shows, in its order: (number, text,
+        seconds, microseconds)."""
+        it = self.item(name)
+        pc.check(it["type"] == "List", "%s is not a latched list" % name)
+        entries = []
+        while True:
+            reply = self.s.request(struct.pack(">BIHH", 0x24, it["handle"], len(entries), 0))
+            if reply[:1] == b"\x02":  # no entry from there on
+                break
+            pc.check(reply[:1] == b"\x00" and (len(reply) - 1) % LIST_ITEM.size == 0,
+                     "the list read answered %s" % (answer(reply[0]) if reply else "nothing"))
+            got = [LIST_ITEM.unpack_from(reply, k) for k in range(1, len(reply), LIST_ITEM.size)]
+            if not got:
+                break
+            entries += [(n, it["events"].get(n, "?"), sec, usec) for n, sec, usec in got]
+        return entries
 
     def write(self, name, value):
         it = self.item(name)
@@ -174,7 +232,7 @@ class Tool:
         pc.check(self.user, "a login needs --user")
         reply = pc.login(self.s, 0x61, self.user, self.password)
         pc.check(reply[:1] == b"\x00" and len(reply) == 2,
-                 "login of %s refused: %s" % (self.user, answer(reply[0]) if reply else "no answer"))
+                 "login of %s refused: %s" % (self.user, login_answer(reply[0]) if reply else "no answer"))
         pc.check(reply[1] >= level, "%s logs in at level %d, %d is needed" % (self.user, reply[1], level))
         return reply[1]
 
@@ -190,10 +248,11 @@ class Tool:
         self.until("MASTER.EE_BUSY.B_NAME", "=", 0.0)
 
     def reset(self):
-        """Asks for the restart; the next connect carries it out. The
-        application stops and starts again, which drops that connection (its
-        connect is answered, its first request is not) and every other
-        session; the tool waits until the control runs again and opens a new
+        """Asks for the restart; the next connect carries it out. Its connect
+        is answered after about a second, and its requests for about a second
+        more, until the application's stop closes it and every other session
+        (one opened meanwhile too); the application starts again. The tool
+        awaits the drop, waits until the control runs again and opens a new
         session, at level 0."""
         self.command(0x10, "reset")
         self.s.close()
@@ -310,6 +369,11 @@ def main():
             pc.check(args.user, "the walk logs in: give --user")
             tool.walk(args.readme)
             print("done")
+        elif verb == "read" and tool.item(a[0])["type"] == "List":
+            entries = tool.read_list(a[0])
+            print("%s: a latched list showing %d entries" % (a[0], len(entries)))
+            for n, text, sec, usec in entries:
+                print("  %d \"%s\" %s" % (n, text, shown_time(sec, usec)))
         elif verb == "read":
             print("%s = %s" % (a[0], shown(tool.read(a[0]))))
         elif verb == "write":

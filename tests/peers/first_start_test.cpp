@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/command.h"
 #include "support/peers.h"
 #include "support/service_reads.h"
 
@@ -74,6 +75,25 @@ TEST(FirstSimulatedStart, TheReadmeSectionStartsTripsAndResetsTheUnit) {
   ASSERT_NO_FATAL_FAILURE(s.read_integers(names, &values));
   for (const std::string& n : names) EXPECT_EQ(values[n], 0) << n;
   EXPECT_NEAR(s.read_real("MPU.TURB_SPEED.HSS_BUS"), 0, 1);
+
+  // The tool reads a latched list as the README shows the lists: the emptied
+  // configuration-error list still shows the entries of its last reset.
+  const std::string tool = TC_SOURCE_DIR "/scripts/service_tool.sh --port " + s.port();
+  std::string lists;
+  ASSERT_EQ(test_support::run(tool + " read CNFG_LATCH.ANY read SHUTDOWNS.ANY", &lists), 0) << lists;
+  for (const char* shown : {"CNFG_LATCH.ANY: a latched list showing 2 entries\n  131 \"Reset command activated\" 2",
+                            "\n  132 \"All events cleared\" 2", "SHUTDOWNS.ANY: a latched list showing 2 entries\n",
+                            "\n  56 \"Reset command activated\" 2", "\n  57 \"All events cleared\" 2"})
+    EXPECT_NE(lists.find(shown), std::string::npos) << shown << " in\n" << lists;
+  // A refused login is named as what it is.
+  const std::string wrong = s.tmp.dir + "/wrong";
+  std::ofstream(wrong) << "Turbine-12\n";
+  std::string refused;
+  EXPECT_EQ(test_support::run(tool + " --user service --password-file " + wrong + " read CNFG_LATCH.ANY", &refused),
+            1)
+      << refused;
+  EXPECT_NE(refused.find("FAILED: login of service refused: 254 (wrong user or password)\n"), std::string::npos)
+      << refused;
 
   // The event log holds the power-up trip and the overspeed trip of the test.
   const std::string log = read_file(s.tmp.root() + "/HD1/Quillane/Applications/ae_eventlog.csv");

@@ -46,12 +46,12 @@ TEST(ListenerPrivilege, WithoutItTheDefaultPortsAreReportedOnceAndTheStartStops)
   for (const std::string what : {"Service port 666", "Modbus TCP port 502"}) {
     SCOPED_TRACE(what);
     const std::string report = what + " cannot be bound (Permission denied): not retrying";
-    const std::size_t line = out.find("\n" + report + "; ");
+    const std::size_t line = test_support::find_line(out, report + "; ");
     ASSERT_NE(line, std::string::npos) << out;
-    const std::string text = out.substr(line + 1, out.find('\n', line + 1) - line - 1);
+    const std::string text = out.substr(line, out.find('\n', line) - line);
     EXPECT_NE(text.find("privilege"), std::string::npos) << text;
     EXPECT_NE(text.find("--port-offset N"), std::string::npos) << text;
-    EXPECT_EQ(out.find("\n" + report), out.rfind("\n" + report)) << "reported once on the console:\n" << out;
+    EXPECT_EQ(test_support::count_lines(out, report), 1u) << "reported once on the console:\n" << out;
     EXPECT_EQ(out.find("event 6: " + report), out.rfind("event 6: " + report)) << "one event:\n" << out;
     EXPECT_EQ(out.find(what + " cannot be bound (Permission denied): retrying"), std::string::npos) << out;
     EXPECT_EQ(out.find(what + " listening"), std::string::npos) << out;

@@ -14,7 +14,9 @@ JSON quotes; nothing when STATUS is not 0), then a line "list N ID ..." per
 latched list with the entry numbers it shows, in its order (their times are
 time stamps, left out). With TIMES, everything is read that many times,
 0.2 s apart, and a handle or list whose reads differ is written as
-"HANDLE moving" or "list N moving". Exit status 0 means everything was read.
+"HANDLE moving LOW HIGH" (the least and the greatest of its reads, when each
+read answered a number) or "HANDLE moving", and "list N moving". Exit status
+0 means everything was read.
 """
 import json
 import os
@@ -110,6 +112,15 @@ def read_list(s, number):
         ids += items
 
 
+def moving(reads, handle):
+    """A handle whose reads differ: "moving", with the least and the greatest
+    of them when each read answered a number."""
+    if (handle >> 24) & 0x1F in (TEXT, TEXT_HASH, DATETIME) or any(not r.startswith("0 ") for r in reads):
+        return "moving"
+    numbers = [float(r[2:]) for r in reads]
+    return "moving %.9g %.9g" % (min(numbers), max(numbers))
+
+
 def main():
     port, handles_file, out = int(sys.argv[1]), sys.argv[2], sys.argv[3]
     times = int(sys.argv[4]) if len(sys.argv) > 4 else 1
@@ -122,15 +133,18 @@ def main():
         pc.check(pc.login(s, 0x61, user, password) == b"\x00" + bytes([level]), "login of %s" % user)
         values = read_values(s, handles)
         lists = [read_list(s, n) for n in range(1, 6)]
+        reads = {h: [values[h]] for h in handles}
         for _ in range(times - 1):
             time.sleep(0.2)
             again = read_values(s, handles)
             for h in handles:
-                if again[h] != values[h]:
-                    values[h] = "moving"
+                reads[h].append(again[h])
             for n in range(1, 6):
                 if read_list(s, n) != lists[n - 1]:
                     lists[n - 1] = "moving"
+        for h in handles:
+            if any(r != values[h] for r in reads[h]):
+                values[h] = moving(reads[h], h)
     except (pc.Failure, OSError) as e:
         print("reset_differential: %s: %s" % (type(e).__name__, e))
         return 1

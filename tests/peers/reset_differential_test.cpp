@@ -3,9 +3,16 @@
 // and resets it (shutdown, then reset); everything it serves is read; then it
 // stops and a new process starts on the same root (the same save file) and
 // everything is read again. A reset equals a power-up: every served value
-// agrees between the two, less those that move by themselves (a value whose
-// two reads a few seconds apart differ within either run) and the few listed
-// below with their reasons.
+// agrees between the two, less the few listed below with their reasons.
+//
+// Each run is read twice, at the same two moments after its start. A value
+// that stands still is compared as read. One that moves by itself (its two
+// reads differ within either run) is compared by where it stands at those
+// moments: the two runs may stand apart by no more than its own motion
+// between the reads. A counter that a start does not clear goes on from
+// where the run before the reset left it, a run's worth of counting above the
+// new process; one that counts from its start differs by the jitter of the
+// reads' timing, well within its motion over the seconds between them.
 //
 // What is read: every handle of the interface definition (in bulk, by
 // tests/peers/reset_differential.py), the five latched lists' entries, the
@@ -14,7 +21,10 @@
 // say of the start (unset, before it, since it), not as times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -41,8 +51,10 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 // Values that differ between a reset and a power-up for a reason of their own.
-constexpr const char* kClock = "the board's clock: its seconds move between two reads, its minutes and the rest seldom";
+constexpr const char* kClock = "the board's clock: the time of day, which no start sets back";
 constexpr const char* kHostLoad = "measures the host's CPU, which other programs share";
+constexpr const char* kBusLoad =
+    "the bus load of the frames each pass counts, which the host's CAN bus thread delivers on the host's timing";
 const struct {
   const char* name;
   const char* why;
@@ -53,7 +65,15 @@ const struct {
     {"VANTAT92_IO.RTC.DAYOFWEEK", kClock},
     {"VANTAT92_IO.RTC.HOURS", kClock},
     {"VANTAT92_IO.RTC.MINUTES", kClock},
+    {"VANTAT92_IO.RTC.SECONDS", kClock},
+    {"VANTAT92_IO.RTC.F_SECS", kClock},
+    {"CNFG_CAN1.NETWORK1.CAN_LOAD", kBusLoad},
+    {"CNFG_CAN2.CAN2_NTW1.CAN_LOAD", kBusLoad},
+    {"CNFG_CAN3.NETWORK3.CAN_LOAD", kBusLoad},
     {"_MASTER._SYS_INFO.IDLE_TIME", kHostLoad},
+    {"MASTER.I_TO_AN.OUT_1", kHostLoad},
+    {"MASTER.IDLE_10S_AVG.RUNNING_AVG", kHostLoad},
+    {"MASTER.IDLE_TIME_AVG.A_NAME", kHostLoad},
     {"_MASTER._SYS_INFO.SYS_LOAD", kHostLoad},
     {"_MASTER._SYS_INFO.M_TOT_LOAD", kHostLoad},
     {"_MASTER._SYS_INFO.M_TOT_LOAD_C2", kHostLoad},
@@ -81,8 +101,16 @@ bool is_data_log(const std::string& rel) {
 // Reads after a start wait until its power-up sequence has ended: the last of
 // its timers is the window in which the power-up holds the I/O lock (20 s).
 const char* const kPowerUpWindow = "VANTAT92_IO.PWRUP_OS.ONE_SHOT";
+// The first read of a run, in seconds after its start: past the power-up
+// window, so that both runs are read at this moment unless a start is slow.
+// The run before the reset lasts this long too, so that a counter the reset's
+// start forgets stands that run's counting above the new process's.
+constexpr double kFirstRead = 30.0;
 // The second read of a run comes this long after the first.
-constexpr auto kApart = 3s;
+constexpr double kApart = 3.0;
+// The console line of every start (a power-up's and a reset's), from which
+// the reads' moments count.
+const std::string kStarted = "state 8: Application is initializing";
 // Reads of the values that differ, in the new process and a few seconds long,
 // before they count as a difference: a value that flips every pass may read
 // the same twice in each run.
@@ -91,6 +119,25 @@ constexpr int kRereads = 20;
 // Everything one run serves, by key: the handle's name, "list N", "file PATH",
 // "event log", "definition". "moving" where the run's reads differed.
 using Served = std::map<std::string, std::string>;
+
+// One run's two reads and when each began, in seconds after its start.
+struct RunReads {
+  Served first, second;
+  double first_at = 0.0, second_at = 0.0;
+};
+
+// The host's time, in seconds since the epoch, as the console's stamps give it.
+double now_seconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The number a handle's read answered ("0 VALUE"), when it answered one.
+bool number_of(const std::string& read, double* v) {
+  if (read.rfind("0 ", 0) != 0 || read.size() < 3 || read[2] == '"') return false;
+  char* end = nullptr;
+  *v = std::strtod(read.c_str() + 2, &end);
+  return end && *end == '\0';
+}
 
 // Seconds since the epoch of a local time "YYYY-MM-DD HH:MM:SS.mmm" (`format`
 // gives the date's form).
@@ -184,9 +231,21 @@ void read_files(const ServedController& s, double start, Served* into) {
   }
 }
 
-// One run as it stands a while after its start at `start`: read twice, the
+// Keeps reading the controller's output (so that its pipe never fills) until
+// `delay` seconds have passed since `start`.
+void wait_until_after(ServedController& s, double start, double delay) {
+  while (now_seconds() < start + delay) {
+    const double left = start + delay - now_seconds();
+    s.controller().read_output(static_cast<int>(std::clamp(left * 1000.0, 1.0, 200.0)));
+  }
+}
+
+// One run as it stands a while after its start at `start`: read twice,
+// kApart apart, at the moments of `like` (another run's reads) when given,
+// else from kFirstRead after the start. `served` takes the second read, the
 // keys whose reads differ marked "moving".
-void read_run(ServedController& s, const Handles& h, double start, Served* served) {
+void read_run(ServedController& s, const Handles& h, double start, const RunReads* like, RunReads* reads,
+              Served* served) {
   for (const auto until = Clock::now() + 180s;;) {
     std::map<std::string, long> window;
     ASSERT_NO_FATAL_FAILURE(s.read_integers({kPowerUpWindow}, &window));
@@ -195,18 +254,54 @@ void read_run(ServedController& s, const Handles& h, double start, Served* serve
     std::this_thread::sleep_for(500ms);
   }
   ASSERT_TRUE(s.fetch_definition());
-  Served first;
-  ASSERT_TRUE(read_values(s, h, h.file, 1, start, &first)) << s.controller().output();
-  read_files(s, start, &first);
-  std::this_thread::sleep_for(kApart);
-  ASSERT_TRUE(read_values(s, h, h.file, 1, start, served)) << s.controller().output();
-  read_files(s, start, served);
+  wait_until_after(s, start, like ? like->first_at : kFirstRead);
+  reads->first_at = now_seconds() - start;
+  ASSERT_TRUE(read_values(s, h, h.file, 1, start, &reads->first)) << s.controller().output();
+  read_files(s, start, &reads->first);
+  wait_until_after(s, start, like ? like->second_at : reads->first_at + kApart);
+  reads->second_at = now_seconds() - start;
+  ASSERT_TRUE(read_values(s, h, h.file, 1, start, &reads->second)) << s.controller().output();
+  read_files(s, start, &reads->second);
+  *served = reads->second;
   for (auto& [key, value] : *served)
-    if (!first.count(key) || first.at(key) != value) value = "moving";
-  for (const auto& [key, value] : first)
+    if (!reads->first.count(key) || reads->first.at(key) != value) value = "moving";
+  for (const auto& [key, value] : reads->first)
     if (!served->count(key)) (*served)[key] = "moving";
   (*served)["definition"] = s.xml;
 }
+
+// A moving value of both runs as numbers: where it stands at each read.
+struct Motion {
+  double reset[2], power_up[2];
+  double apart = 0.0;   // the larger difference between the runs at one moment
+  double motion = 0.0;  // the larger motion of a run between its two reads
+};
+
+bool motion_of(const std::string& key, const RunReads& r, const RunReads& p, Motion* m) {
+  const Served* runs[4] = {&r.first, &r.second, &p.first, &p.second};
+  double* at[4] = {&m->reset[0], &m->reset[1], &m->power_up[0], &m->power_up[1]};
+  for (int k = 0; k < 4; ++k) {
+    const auto it = runs[k]->find(key);
+    if (it == runs[k]->end() || !number_of(it->second, at[k])) return false;
+  }
+  m->apart = std::max(std::abs(m->reset[0] - m->power_up[0]), std::abs(m->reset[1] - m->power_up[1]));
+  m->motion = std::max(std::abs(m->reset[1] - m->reset[0]), std::abs(m->power_up[1] - m->power_up[0]));
+  return true;
+}
+
+// How far two runs of a moving value may stand apart at one moment: its own
+// motion between the reads (`motion`, or `range`, the spread of its rereads,
+// when larger), grown by the runs' mismatch in timing (the moments differ when
+// a start was slow), plus a unit's worth for a whole number that flips or a
+// real's rounding.
+double tolerance(const Motion& m, double range, double mismatch, bool real) {
+  const double own = std::max(m.motion, range) * (1.0 + mismatch / kApart);
+  double scale = 0.0;
+  for (const double v : {m.reset[0], m.reset[1], m.power_up[0], m.power_up[1]}) scale = std::max(scale, std::abs(v));
+  return own + (real ? 1e-6 * scale + 1e-9 : 1.0);
+}
+
+bool is_real(std::uint32_t handle) { return ((handle >> 24) & 0x1F) == 0x02; }
 
 // Shows a value for a failure's message: files by size, the rest as read.
 std::string shown(const std::string& key, const Served& served) {
@@ -223,8 +318,13 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   std::string accounts;
   ASSERT_TRUE(s.make_accounts(&accounts));
   ASSERT_TRUE(s.start({"--accounts", accounts}));
+  const double first_start = console_time(s.controller().output(), kStarted, 0);
+  ASSERT_GT(first_start, 0.0) << s.controller().output();
   ASSERT_TRUE(s.fetch_definition());
   const Handles handles(s);
+  // The run before the reset runs as long as the runs compared are before
+  // their first read.
+  wait_until_after(s, first_start, kFirstRead);
 
   // Saves a configuration identifier, sets another unsaved, and resets.
   const std::size_t before = s.controller().output().size();
@@ -235,18 +335,22 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
             0)
       << out << s.controller().output();
   ASSERT_TRUE(s.controller().wait_for_after("loader: reset: started", before, 180000)) << s.controller().output();
-  const double reset_start =
-      console_time(s.controller().output(), "loader: reset: starting the application again", before);
+  const double reset_start = console_time(s.controller().output(), kStarted, before);
   ASSERT_GT(reset_start, 0.0) << s.controller().output();
+  RunReads reset_reads, power_up_reads;
   Served after_reset;
-  ASSERT_NO_FATAL_FAILURE(read_run(s, handles, reset_start, &after_reset));
+  ASSERT_NO_FATAL_FAILURE(read_run(s, handles, reset_start, nullptr, &reset_reads, &after_reset));
   ASSERT_EQ(s.controller().stop(), 0) << s.controller().output();
 
   ASSERT_TRUE(s.start({"--accounts", accounts}));
-  const double power_up = console_time(s.controller().output(), "loader: root ", 0);
+  const double power_up = console_time(s.controller().output(), kStarted, 0);
   ASSERT_GT(power_up, 0.0) << s.controller().output();
   Served after_power_up;
-  ASSERT_NO_FATAL_FAILURE(read_run(s, handles, power_up, &after_power_up));
+  ASSERT_NO_FATAL_FAILURE(read_run(s, handles, power_up, &reset_reads, &power_up_reads, &after_power_up));
+  // The moments of the reads differ only when the new process's start was
+  // slower than the reset's (a busy machine): the tolerances grow by it.
+  const double mismatch = std::max(std::abs(power_up_reads.first_at - reset_reads.first_at),
+                                   std::abs(power_up_reads.second_at - reset_reads.second_at));
 
   std::map<std::string, const char*> allowed;
   for (const auto& a : kAllowed) allowed[a.name] = a.why;
@@ -257,38 +361,72 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
     const auto it = run.find(key);
     return it != run.end() && it->second == "moving";
   };
-  std::set<std::string> moving, differ;
-  for (const std::string& key : keys) {
-    if (moving_in(after_reset, key) || moving_in(after_power_up, key))
-      moving.insert(key);
-    else if (!allowed.count(key) && (!after_reset.count(key) || !after_power_up.count(key) ||
-                                     after_reset.at(key) != after_power_up.at(key)))
-      differ.insert(key);
-  }
-
-  // The values that differ, read again and again in the new process: those
-  // that flip every pass read the same in each run's two reads by chance.
   std::map<std::string, std::uint32_t> handle_of;
   for (const auto& [h, n] : handles.name) handle_of[n] = h;
+  // `moving`: moved within a run and not compared (a text, a file, a value
+  // that did not answer a number); `tracked`: moved and compared by position;
+  // `drifted`: tracked, and its runs stood further apart than its motion.
+  std::set<std::string> moving, differ;
+  std::map<std::string, Motion> tracked, drifted;
+  for (const std::string& key : keys) {
+    if (moving_in(after_reset, key) || moving_in(after_power_up, key)) {
+      Motion m;
+      if (allowed.count(key) || !handle_of.count(key) || !motion_of(key, reset_reads, power_up_reads, &m)) {
+        moving.insert(key);
+        continue;
+      }
+      tracked[key] = m;
+      if (m.apart > tolerance(m, 0.0, mismatch, is_real(handle_of.at(key)))) drifted[key] = m;
+    } else if (!allowed.count(key) && (!after_reset.count(key) || !after_power_up.count(key) ||
+                                       after_reset.at(key) != after_power_up.at(key))) {
+      differ.insert(key);
+    }
+  }
+
+  // The values that differ or drifted, read again and again in the new
+  // process: one that flips every pass reads the same in each run's two reads
+  // by chance, and one that wanders by itself spreads over its rereads.
   const std::string reread_file = s.tmp.dir + "/reread";
   {
     std::ofstream reread(reread_file);
     for (const std::string& key : differ)
       if (handle_of.count(key)) reread << handle_of.at(key) << "\n";
+    for (const auto& [key, m] : drifted) reread << handle_of.at(key) << "\n";
   }
   Served again;
   ASSERT_TRUE(read_values(s, handles, reread_file, kRereads, power_up, &again)) << s.controller().output();
+  std::map<std::string, double> spread;
   for (const auto& [key, value] : again) {
-    if (differ.count(key) && (value == "moving" || value != after_power_up.at(key))) {
+    const bool moved = value.rfind("moving", 0) == 0;
+    double low = 0.0, high = 0.0;
+    if (moved && std::sscanf(value.c_str(), "moving %lf %lf", &low, &high) == 2) spread[key] = high - low;
+    if (differ.count(key) && (moved || value != after_power_up.at(key))) {
       differ.erase(key);
       moving.insert(key);
     }
+  }
+  for (auto it = drifted.begin(); it != drifted.end();) {
+    const double range = spread.count(it->first) ? spread.at(it->first) : 0.0;
+    if (it->second.apart <= tolerance(it->second, range, mismatch, is_real(handle_of.at(it->first))))
+      it = drifted.erase(it);
+    else
+      ++it;
   }
   EXPECT_EQ(s.controller().stop(), 0) << s.controller().output();
 
   for (const std::string& key : differ)
     ADD_FAILURE() << key << ": after a reset " << shown(key, after_reset) << ", after a power-up "
                   << shown(key, after_power_up);
+  for (const auto& [key, m] : drifted) {
+    char when[96];
+    std::snprintf(when, sizeof when, " (read %.1f and %.1f s after each start)", reset_reads.first_at,
+                  reset_reads.second_at);
+    ADD_FAILURE() << key << ": moving, after a reset " << m.reset[0] << " -> " << m.reset[1] << ", after a power-up "
+                  << m.power_up[0] << " -> " << m.power_up[1] << when << ": the runs stand " << m.apart
+                  << " apart, its own motion " << m.motion << " between the reads and "
+                  << (spread.count(key) ? spread.at(key) : 0.0) << " over its rereads"
+                  << ": a start leaves it where the run before left it";
+  }
   // What a start leaves in the lists and the event log stays put: they are
   // compared, never left out.
   for (const char* key : {"list 1", "list 2", "list 3", "list 4", "list 5", "event log"})
@@ -303,11 +441,15 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   // Most values stand still once the power-up has ended: a reader that read
   // nothing, or a run that never settled, compares nothing and must fail.
   EXPECT_GT(compared, handles.name.size() * 9 / 10) << "handles compared";
-  std::printf("reset differential: %zu of %zu handles compared (%zu moving, %zu allowed to differ), "
-              "the 5 latched lists, the definition, %zu files, the event log's lines of the start; %zu differ; "
-              "%.1f s\n",
-              compared, handles.name.size(), moved, let_differ, files, differ.size(),
+  std::printf("reset differential: %zu of %zu handles compared (%zu of them moving, compared by where they stand "
+              "%.1f and %.1f s after each start, the reads' moments %.2f s apart), %zu moving and not compared, "
+              "%zu allowed to differ; the 5 latched lists, the definition, %zu files, the event log's lines of the "
+              "start; %zu differ, %zu drifted; %.1f s\n",
+              compared, handles.name.size(), tracked.size(), reset_reads.first_at, reset_reads.second_at, mismatch,
+              moved, let_differ, files, differ.size(), drifted.size(),
               std::chrono::duration<double>(Clock::now() - began).count());
+  for (const std::string& key : moving)
+    if (handle_of.count(key)) std::printf("  moving, not compared: %s\n", key.c_str());
   for (const auto& [name, why] : allowed)
     if (after_reset.count(name) && after_power_up.count(name) && after_reset.at(name) != after_power_up.at(name) &&
         !moving.count(name))

@@ -33,7 +33,7 @@ TEST(RunningMessage, ComesOnceTheListenersAccept) {
   for (const std::string& listening :
        {"Service port " + std::to_string(666 + offset) + " listening",
         "Modbus TCP port " + std::to_string(502 + offset) + " listening"}) {
-    const std::size_t at = out.find("\n" + listening);
+    const std::size_t at = test_support::find_line(out, listening);
     ASSERT_NE(at, std::string::npos) << listening << " in\n" << out;
     EXPECT_LT(at, out.find("state 9: Application is running")) << out;
     EXPECT_NE(out.find("event 3: " + listening), std::string::npos) << "as an event:\n" << out;

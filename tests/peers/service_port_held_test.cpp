@@ -66,14 +66,14 @@ class ServicePortHeld : public ::testing::Test {
   // Holds the port while the controller finds it taken, then frees it: the
   // report shows once, the service comes up, and its recovery is reported.
   void expect_report_then_served(test_support::Controller& c, std::size_t from, int holder) {
-    ASSERT_TRUE(c.wait_for_after(text_of("cannot be bound (Address already in use): retrying"), from, 60000))
+    ASSERT_TRUE(c.wait_for_line_after(text_of("cannot be bound (Address already in use): retrying"), from, 60000))
         << c.output().substr(from);
     EXPECT_TRUE(c.wait_for_after("event 6: " + text_of("cannot be bound"), from, 10000)) << "as an event";
     // Kept trying for a while: still one report on the console and one event.
     std::this_thread::sleep_for(1500ms);
     const std::string since = c.output().substr(from);
-    const std::string console = "\n" + text_of("cannot be bound");
-    EXPECT_EQ(since.find(console), since.rfind(console)) << "reported once: " << since;
+    EXPECT_EQ(test_support::count_lines(c.output(), text_of("cannot be bound"), from), 1u)
+        << "reported once: " << since;
     const std::string event = "event 6: " + text_of("cannot be bound");
     EXPECT_EQ(since.find(event), since.rfind(event)) << "one event: " << since;
     ::close(holder);
@@ -148,7 +148,7 @@ TEST(ModbusPortHeld, ReportedBeforeTheRunningLineThenListening) {
   ASSERT_TRUE(c.wait_for("state 9: Application is running")) << c.output();
   {
     const std::string& out = c.output();
-    const std::size_t report = out.find("\n" + held);
+    const std::size_t report = test_support::find_line(out, held);
     ASSERT_NE(report, std::string::npos) << out;
     EXPECT_LT(report, out.find("state 9: Application is running")) << "the running line follows the report:\n" << out;
     EXPECT_EQ(out.find(name + " listening"), std::string::npos) << out;
@@ -156,17 +156,18 @@ TEST(ModbusPortHeld, ReportedBeforeTheRunningLineThenListening) {
   EXPECT_TRUE(c.wait_for("event 6: " + held, 10000)) << "as an event:\n" << c.output();
   // Tried again every second meanwhile, in silence.
   std::this_thread::sleep_for(2500ms);
-  EXPECT_EQ(c.output().find("\n" + held), c.output().rfind("\n" + held)) << c.output();
+  EXPECT_EQ(test_support::count_lines(c.output(), held), 1u) << c.output();
   EXPECT_EQ(c.output().find("event 6: " + held), c.output().rfind("event 6: " + held)) << c.output();
 
   const std::size_t released = c.output().size();
   ::close(holder);
-  ASSERT_TRUE(c.wait_for_after("\n" + name + " listening", released, 30000)) << c.output().substr(released);
+  // The console line may begin at `released` itself: searched as a line.
+  ASSERT_TRUE(c.wait_for_line_after(name + " listening", released, 30000)) << c.output().substr(released);
   EXPECT_TRUE(c.wait_for_after("event 3: " + name + " listening", released, 10000)) << c.output().substr(released);
   const int fd = test_support::connect_to("127.0.0.1", port);
   EXPECT_GE(fd, 0) << "accepted once listening";
   if (fd >= 0) ::close(fd);
-  EXPECT_EQ(c.output().find("\n" + held), c.output().rfind("\n" + held)) << c.output();
+  EXPECT_EQ(test_support::count_lines(c.output(), held), 1u) << c.output();
   EXPECT_EQ(c.stop(), 0) << c.output();
 }
 

@@ -182,35 +182,33 @@ Controller::~Controller() {
   if (!stalled.empty()) ADD_FAILURE() << "the controller's preemption watchdog saw a stall:\n" << stalled;
 }
 
-bool Controller::wait_for_after(const std::string& text, std::size_t from, int timeout_ms) {
+template <typename Found>
+bool Controller::wait_until(Found found, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (output_.find(text, from) == std::string::npos) {
+  while (!found(output_)) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{out_fd_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
     char buf[4096];
     const ssize_t n = read(out_fd_, buf, sizeof buf);
-    if (n <= 0) return false;
+    if (n <= 0) return found(output_);
     output_.append(buf, static_cast<std::size_t>(n));
   }
   return true;
 }
 
+bool Controller::wait_for_after(const std::string& text, std::size_t from, int timeout_ms) {
+  return wait_until([&](const std::string& out) { return out.find(text, from) != std::string::npos; }, timeout_ms);
+}
+
+bool Controller::wait_for_line_after(const std::string& text, std::size_t from, int timeout_ms) {
+  return wait_until([&](const std::string& out) { return find_line(out, text, from) != std::string::npos; },
+                    timeout_ms);
+}
+
 bool Controller::wait_for(const std::string& text, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (output_.find(text) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{out_fd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(out_fd_, buf, sizeof buf);
-    if (n <= 0) return output_.find(text) != std::string::npos;
-    output_.append(buf, static_cast<std::size_t>(n));
-  }
-  return true;
+  return wait_for_after(text, 0, timeout_ms);
 }
 
 bool Controller::wait_stop_permissive(int timeout_ms) {
@@ -273,6 +271,21 @@ void Controller::drain() {
     if (n <= 0) return;
     output_.append(buf, static_cast<std::size_t>(n));
   }
+}
+
+std::size_t find_line(const std::string& out, const std::string& text, std::size_t from) {
+  for (std::size_t at = from; at <= out.size(); ++at) {
+    at = out.find(text, at);
+    if (at == std::string::npos) return at;
+    if (at == 0 || out[at - 1] == '\n') return at;
+  }
+  return std::string::npos;
+}
+
+std::size_t count_lines(const std::string& out, const std::string& text, std::size_t from) {
+  std::size_t n = 0;
+  for (std::size_t at = find_line(out, text, from); at != std::string::npos; at = find_line(out, text, at + 1)) ++n;
+  return n;
 }
 
 TempRoot::TempRoot() {

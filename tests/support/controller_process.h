@@ -41,6 +41,11 @@ class Controller {
   // Reads the output until `text` shows at or after offset `from`.
   bool wait_for_after(const std::string& text, std::size_t from, int timeout_ms);
 
+  // Reads the output until a line that starts with `text` begins at or after
+  // offset `from` (see find_line): the wait for a console line after a given
+  // moment, which may begin at that very offset.
+  bool wait_for_line_after(const std::string& text, std::size_t from, int timeout_ms);
+
   // Reads the output until `text` shows (true) or the time-out or end of output.
   // The default allows for a start of the whole application under the
   // sanitizers on a machine busy several times over (link and first passes
@@ -72,6 +77,11 @@ class Controller {
   const std::string& output() const { return output_; }
 
  private:
+  // Reads the output until found(output) holds (true), or the time-out or the
+  // end of the output (found once more then).
+  template <typename Found>
+  bool wait_until(Found found, int timeout_ms);
+
   // Reads what the ended controller left in the pipe.
   void drain();
 
@@ -81,6 +91,16 @@ class Controller {
   bool reaped_ = false;
   std::string output_;
 };
+
+// The offset of the first line of `out` that starts with `text` and begins at
+// or after offset `from`; npos when there is none. A line begins at offset 0
+// or just after a newline, so a line that begins at `from` itself is found
+// whatever stands before it (a search for "\n" + text from `from` misses it
+// when the output up to `from` ends with a whole line).
+std::size_t find_line(const std::string& out, const std::string& text, std::size_t from = 0);
+
+// How many lines of `out` that begin at or after `from` start with `text`.
+std::size_t count_lines(const std::string& out, const std::string& text, std::size_t from = 0);
 
 // A fresh root folder below a temporary directory, removed at the end of the test.
 struct TempRoot {
