@@ -399,7 +399,11 @@ TEST(IntConformance, PidAndRatioLimiterRecordsAfterTheStart) {
 
 // Runs last: names the known differences that no check found any more.
 TEST(IntConformance, KnownDifferencesThatAreNowAsListed) {
-  if (checks_run != kChecks) GTEST_SKIP() << "needs every check of this file";
+  if (checks_run != kChecks)
+    GTEST_SKIP() << "runs only when every check of this suite ran before it in the same process (this file "
+                    "alone, e.g. --gtest_filter='IntConformance.*', or the program unsharded): the test command "
+                    "runs this program in shards that each take every eighth case, which puts the checks in "
+                    "different shards";
   for (const std::string& k : known_differences)
     if (!found_differences.count(k)) std::cout << "now as listed (drop it from the known differences): " << k << "\n";
 }
