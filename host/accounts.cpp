@@ -501,31 +501,33 @@ bool same_text(const std::string& a, const std::string& b) {
 // ---- The cost of a check ------------------------------------------------------
 //
 // The reference speed: the time of each method's unit of work on this
-// program's reference host, as bench_account_costs measures it (the quickest
-// of repeated derivations on a quiet host; the benchmark prints these figures
-// beside its measurements). The memory-hard methods' work grows with the
-// memory they fill (N blocks of 128 r bytes) and their passes over it; the
-// others' with their rounds.
+// program's reference host (a 15-processor x86-64 at 2.4 GHz), as
+// bench_account_costs measures it (BM_ReferenceSpeeds: the quickest of repeated
+// derivations, which a busy host only lengthens), for the longest password a
+// service login passes on (127 bytes), which costs SHA-512 and SHA-256 crypt
+// the most: their rounds hash it again and again. The memory-hard methods'
+// work grows with the memory they fill (N blocks of 128 r bytes) and their
+// passes over it, the others' with their rounds.
 
 // yescrypt's read-write flavours (yescrypt and gost-yescrypt as `mkpasswd`
 // makes them): per N r, the pass that fills the memory, and each further
 // pass's share (a third of one at t 0, two thirds at t 1, t - 1 passes from 2).
 // Its p lanes share the N blocks, so p adds no work.
 constexpr double kRwFillNs = 155.0;
-constexpr double kRwLoopNs = 62.0;
+constexpr double kRwLoopNs = 60.0;
 // scrypt (`$7$`) and yescrypt's flavours 0 (scrypt's) and 1: per N r p, the
 // pass that fills the memory, and each of the second pass's (one at t 0, 1.5
 // at t 1, t from 2).
-constexpr double kScryptFillNs = 198.0;
-constexpr double kScryptLoopNs = 102.0;
+constexpr double kScryptFillNs = 195.0;
+constexpr double kScryptLoopNs = 106.0;
 // SHA-512 and SHA-256 crypt: per round.
-constexpr double kSha512RoundNs = 311.0;
-constexpr double kSha256RoundNs = 282.0;
+constexpr double kSha512RoundNs = 850.0;
+constexpr double kSha256RoundNs = 1130.0;
 // bcrypt: per round (2 to the power of its cost).
-constexpr double kBcryptRoundNs = 55'700.0;
+constexpr double kBcryptRoundNs = 56'000.0;
 // Every derivation's own part whatever the method: the library's set-up, and
-// the exchange with the derivation process.
-constexpr double kDerivationNs = 50'000.0;
+// the exchange with the derivation process (BM_Login).
+constexpr double kDerivationNs = 65'000.0;
 
 // The crypt format's base-64 alphabet, as the memory-hard methods' parameters
 // use it.
