@@ -706,9 +706,11 @@ namespace {
 std::string seconds_text(std::chrono::microseconds t) {
   char text[32];
   const double s = static_cast<double>(t.count()) / 1e6;
-  std::snprintf(text, sizeof text, s < 10 ? "%.2f s" : "%.0f s", s);
+  std::snprintf(text, sizeof text, s < 10 ? "%.2f s" : "%.1f s", s);
   return text;
 }
+
+std::string bound_text(std::chrono::seconds t) { return std::to_string(t.count()) + " s"; }
 
 const char* const kDefaultCost =
     "make it with the default cost: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE "
@@ -792,7 +794,7 @@ bool accounts_load(const std::string& path, std::string* error) {
     }
     if (cost.time > kAccountCheckBound) {
       wrong = account + "its hash (" + cost.method + ") would take about " + seconds_text(cost.time) +
-              " to check at every login, more than the " + seconds_text(kAccountCheckBound) +
+              " to check at every login, more than the " + bound_text(kAccountCheckBound) +
               " one account may take; " + kDefaultCost;
       break;
     }
@@ -808,7 +810,7 @@ bool accounts_load(const std::string& path, std::string* error) {
   if (wrong.empty() && total > kAccountFileBound)
     wrong = file + ": the checks of its " + std::to_string(loaded.size()) + " accounts would take about " +
             seconds_text(total) + " at every login (each login checks every account), more than the " +
-            seconds_text(kAccountFileBound) + " a login may take; keep fewer accounts, each made with the " +
+            bound_text(kAccountFileBound) + " a login may take; keep fewer accounts, each made with the " +
             "default cost (mkpasswd -m yescrypt, without -R)";
   if (!wrong.empty()) {
     *error = wrong;
@@ -837,7 +839,7 @@ bool accounts_load(const std::string& path, std::string* error) {
       check->given_up = true;
       const std::size_t k = std::min(check->done, loaded.size() - 1);
       *error = file + ": checking its " + std::to_string(loaded.size()) + " accounts took longer than " +
-               seconds_text(kAccountLoadLimit) + " (line " + std::to_string(line_of[k]) + ", account '" +
+               bound_text(kAccountLoadLimit) + " (line " + std::to_string(line_of[k]) + ", account '" +
                loaded[k].user + "', was being derived); start again when the host is less busy, or keep fewer "
                "accounts, each made with the default cost (mkpasswd -m yescrypt, without -R)";
       return false;
