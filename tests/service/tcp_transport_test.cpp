@@ -416,11 +416,13 @@ namespace {
 // An account function whose key derivation lasts until the test lets one
 // through: "eng" with "turbine" is level 15.
 std::atomic<int> derivations_allowed{0};
+std::atomic<int> derivations_started{0};
 std::atomic<int> derivations_done{0};
 std::atomic<bool> derived_in_a_task{false};
 
 const char* gated_accounts(const char* user, const char* password, std::int32_t* level) {
   if (host::task_self() != 0) derived_in_a_task = true;
+  ++derivations_started;
   const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
   while (derivations_allowed.load() <= derivations_done.load() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -463,6 +465,7 @@ class LoginTest : public TransportTest {
   void SetUp() override {
     TransportTest::SetUp();
     derivations_allowed = 0;
+    derivations_started = 0;
     derivations_done = 0;
     derived_in_a_task = false;
     TwForgetAccountFunction();
@@ -531,6 +534,10 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
     a.send_bytes(login("eng", "turbine"));
     run_ms(30);
     EXPECT_TRUE(TwReplyPending(0));
+    const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+    while (derivations_started.load() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(derivations_started.load(), 1) << "the check runs";
   }
   run_ms(30);
   EXPECT_FALSE(in_use(0)) << "freed at the poll after the close, its check still running";
