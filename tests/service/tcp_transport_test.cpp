@@ -460,6 +460,14 @@ void finish_one_derivation() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Waits (real time) until the n-th derivation has started.
+bool derivation_started(int n) {
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+  while (derivations_started.load() < n && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return derivations_started.load() >= n;
+}
+
 class LoginTest : public TransportTest {
  protected:
   void SetUp() override {
@@ -534,10 +542,7 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
     a.send_bytes(login("eng", "turbine"));
     run_ms(30);
     EXPECT_TRUE(TwReplyPending(0));
-    const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
-    while (derivations_started.load() == 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(derivations_started.load(), 1) << "the check runs";
+    ASSERT_TRUE(derivation_started(1)) << "the check runs";
   }
   run_ms(30);
   EXPECT_FALSE(in_use(0)) << "freed at the poll after the close, its check still running";
@@ -574,6 +579,7 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
   c.send_bytes(login("eng", "turbine"));
   run_ms(30);
   ASSERT_TRUE(TwReplyPending(0));
+  ASSERT_TRUE(derivation_started(3)) << "the check runs";
   const int key = host::int_lock();
   CloseAllSockets();
   host::int_unlock(key);
