@@ -18,15 +18,20 @@ extern "C" {
 #include <time.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +39,7 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "host/console.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
 
@@ -163,6 +169,22 @@ void set_thread_low_priority() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
 }
 
+// The signals that stop or reset the controller: the terminal's and a process
+// group's interrupt and hang-up, the termination signal and the loader's reset
+// signal (SIGUSR1).
+void stop_signals(sigset_t* set) {
+  sigemptyset(set);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) sigaddset(set, sig);
+}
+
+// The threads made here take no signal meant for the process: it goes to the
+// thread that waits for it, whatever the mask of the thread that made them.
+void block_process_signals() {
+  sigset_t set;
+  stop_signals(&set);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 // The derivation process: one request and one answer ("" when the library
 // cannot hash) at a time, until the controller's end closes.
 [[noreturn]] void deriver_main(int fd) {
@@ -240,11 +262,17 @@ bool spawn_process(Spawned* out) {
   posix_spawn_file_actions_adddup2(&files, 0, 1);
   posix_spawn_file_actions_adddup2(&files, 0, 2);
   posix_spawn_file_actions_addclosefrom_np(&files, 4);
-  // Every signal at its default and none blocked, the normal class.
+  // Its own signals, whatever the making thread's: every signal at its
+  // default, and the stop signals blocked from its first instruction (the
+  // derivation mode then ignores them), the normal class. A terminal's Ctrl-C
+  // or hang-up reaches the whole process group: they are the controller's to
+  // act on, and a check in progress goes on while the controller stops in
+  // order. The process ends with the controller all the same: its socket
+  // closes, or the parent-death signal (SIGKILL) comes.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t signals;
-  sigemptyset(&signals);
+  stop_signals(&signals);
   posix_spawnattr_setsigmask(&attributes, &signals);
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&attributes, &signals);
@@ -328,6 +356,7 @@ bool spawn_locked() {
     // The promises' shared states live as long as either end, so that neither
     // thread touches the other's after handing its value over.
     std::thread([spawned = std::move(spawned), made = installed.get_future()]() mutable {
+      block_process_signals();
       Spawned s;
       const bool ok = spawn_process(&s);
       spawned.set_value(ok ? s : Spawned{});
@@ -469,6 +498,161 @@ bool same_text(const std::string& a, const std::string& b) {
   return diff == 0;
 }
 
+// ---- The cost of a check ------------------------------------------------------
+//
+// The reference speed: the time of each method's unit of work on this
+// program's reference host (a 15-processor x86-64 at 2.4 GHz), as
+// bench_account_costs measures it (BM_ReferenceSpeeds: the quickest of repeated
+// derivations, which a busy host only lengthens), for the longest password a
+// service login passes on (127 bytes), which costs SHA-512 and SHA-256 crypt
+// the most: their rounds hash it again and again. The memory-hard methods'
+// work grows with the memory they fill (N blocks of 128 r bytes) and their
+// passes over it, the others' with their rounds.
+
+// yescrypt's read-write flavours (yescrypt and gost-yescrypt as `mkpasswd`
+// makes them): per N r, the pass that fills the memory, and each further
+// pass's share (a third of one at t 0, two thirds at t 1, t - 1 passes from 2).
+// Its p lanes share the N blocks, so p adds no work.
+constexpr double kRwFillNs = 155.0;
+constexpr double kRwLoopNs = 60.0;
+// scrypt (`$7$`) and yescrypt's flavours 0 (scrypt's) and 1: per N r p, the
+// pass that fills the memory, and each of the second pass's (one at t 0, 1.5
+// at t 1, t from 2).
+constexpr double kScryptFillNs = 195.0;
+constexpr double kScryptLoopNs = 106.0;
+// SHA-512 and SHA-256 crypt: per round.
+constexpr double kSha512RoundNs = 850.0;
+constexpr double kSha256RoundNs = 1130.0;
+// bcrypt: per round (2 to the power of its cost).
+constexpr double kBcryptRoundNs = 56'000.0;
+// Every derivation's own part whatever the method: the library's set-up, and
+// the exchange with the derivation process (BM_Login).
+constexpr double kDerivationNs = 65'000.0;
+
+// The crypt format's base-64 alphabet, as the memory-hard methods' parameters
+// use it.
+constexpr char kItoa64[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+int atoi64(char c) {
+  const char* at = c ? std::strchr(kItoa64, c) : nullptr;
+  return at ? static_cast<int>(at - kItoa64) : -1;
+}
+
+// One of yescrypt's variable-length numbers (at least `min`) at *s, which moves
+// past it; false when malformed.
+bool decode_number(const char** s, std::uint64_t min, std::uint64_t* out) {
+  int c = atoi64(*(*s)++);
+  if (c < 0) return false;
+  std::uint64_t value = min;
+  unsigned start = 0, end = 47, chars = 1, bits = 0;
+  while (static_cast<unsigned>(c) > end) {
+    value += static_cast<std::uint64_t>(end + 1 - start) << bits;
+    start = end + 1;
+    end = start + (62 - end) / 2;
+    ++chars;
+    bits += 6;
+  }
+  value += static_cast<std::uint64_t>(static_cast<unsigned>(c) - start) << bits;
+  while (--chars) {
+    c = atoi64(*(*s)++);
+    if (c < 0) return false;
+    bits -= 6;
+    value += static_cast<std::uint64_t>(c) << bits;
+  }
+  *out = value;
+  return true;
+}
+
+// scrypt's fixed-width numbers: `chars` characters, the lowest six bits first.
+bool decode_fixed(const char** s, int chars, std::uint64_t* out) {
+  std::uint64_t value = 0;
+  for (int k = 0; k < chars; ++k) {
+    const int c = atoi64(*(*s)++);
+    if (c < 0) return false;
+    value |= static_cast<std::uint64_t>(c) << (6 * k);
+  }
+  *out = value;
+  return true;
+}
+
+// The work of scrypt's and yescrypt's memory-hard core, in ns.
+double memory_hard_ns(bool read_write, double n, double r, double p, std::uint64_t t) {
+  if (read_write) {
+    const double passes = t == 0 ? 1.0 / 3 : t == 1 ? 2.0 / 3 : static_cast<double>(t - 1);
+    return n * r * (kRwFillNs + kRwLoopNs * passes);
+  }
+  const double passes = t == 0 ? 1.0 : t == 1 ? 1.5 : static_cast<double>(t);
+  return n * r * p * (kScryptFillNs + kScryptLoopNs * passes);
+}
+
+std::string yescrypt_cost_text(const char* name, std::uint64_t log2_n, std::uint64_t r, std::uint64_t p,
+                               std::uint64_t t) {
+  std::string text = std::string(name) + " N=2^" + std::to_string(log2_n) + " r=" + std::to_string(r);
+  if (p != 1) text += " p=" + std::to_string(p);
+  if (t != 0) text += " t=" + std::to_string(t);
+  return text;
+}
+
+// yescrypt's parameters after "$y$" or "$gy$": flavour, N, r and those of
+// p, t, g and the ROM that differ from their defaults, then '$'.
+bool yescrypt_cost(const char* s, const char* name, double* ns, std::string* method) {
+  std::uint64_t flavour = 0, log2_n = 0, r = 0, p = 1, t = 0, g = 0, rom = 0;
+  if (!decode_number(&s, 0, &flavour) || !decode_number(&s, 1, &log2_n) || !decode_number(&s, 1, &r)) return false;
+  // Flavours 0 and 1 are scrypt's and its write-once variant, 2 up the
+  // read-write ones.
+  if (flavour > 2 + 0xff || log2_n > 63) return false;
+  if (*s != '$') {
+    std::uint64_t have = 0;
+    if (!decode_number(&s, 1, &have) || have > 15) return false;
+    if ((have & 1) && !decode_number(&s, 2, &p)) return false;
+    if ((have & 2) && !decode_number(&s, 1, &t)) return false;
+    if ((have & 4) && !decode_number(&s, 1, &g)) return false;
+    if ((have & 8) && !decode_number(&s, 1, &rom)) return false;
+  }
+  if (*s != '$') return false;
+  *ns = memory_hard_ns(flavour >= 2, std::ldexp(1.0, static_cast<int>(log2_n)), static_cast<double>(r),
+                       static_cast<double>(p), t);
+  *method = yescrypt_cost_text(name, log2_n, r, p, t);
+  return true;
+}
+
+// scrypt's after "$7$": N's power of two, r and p, then the salt.
+bool scrypt_cost(const char* s, double* ns, std::string* method) {
+  const int log2_n = atoi64(*s++);
+  std::uint64_t r = 0, p = 0;
+  if (log2_n < 1 || !decode_fixed(&s, 5, &r) || !decode_fixed(&s, 5, &p) || r == 0 || p == 0) return false;
+  *ns = memory_hard_ns(false, std::ldexp(1.0, log2_n), static_cast<double>(r), static_cast<double>(p), 0);
+  *method = yescrypt_cost_text("scrypt", static_cast<std::uint64_t>(log2_n), r, p, 0);
+  return true;
+}
+
+// SHA-512 and SHA-256 crypt after "$6$" or "$5$": "rounds=N$" unless the
+// default 5000, N taken within 1000 ... 999999999 as the library does.
+bool sha_crypt_cost(const char* s, double round_ns, const char* name, double* ns, std::string* method) {
+  std::uint64_t rounds = 5000;
+  if (std::strncmp(s, "rounds=", 7) == 0) {
+    s += 7;
+    if (*s < '0' || *s > '9') return false;
+    rounds = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) rounds = std::min<std::uint64_t>(rounds * 10 + (*s - '0'), 999'999'999);
+    if (*s != '$') return false;
+    rounds = std::clamp<std::uint64_t>(rounds, 1000, 999'999'999);
+  }
+  *ns = static_cast<double>(rounds) * round_ns;
+  *method = std::string(name) + " rounds=" + std::to_string(rounds);
+  return true;
+}
+
+// bcrypt after "$2a$", "$2b$" or "$2y$": its cost, two digits, then '$'.
+bool bcrypt_cost(const char* s, double* ns, std::string* method) {
+  if (s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9' || s[2] != '$') return false;
+  const int cost = (s[0] - '0') * 10 + (s[1] - '0');
+  if (cost < 4 || cost > 31) return false;
+  *ns = std::ldexp(kBcryptRoundNs, cost);
+  *method = "bcrypt cost " + std::to_string(cost);
+  return true;
+}
+
 // Checks one account line; "" when good, else what is wrong with it.
 std::string parse_line(const std::string& line, Account* a) {
   const std::vector<std::string> f = split(line);
@@ -489,29 +673,181 @@ std::string parse_line(const std::string& line, Account* a) {
 
 namespace host {
 
+AccountCost accounts_check_cost(const std::string& hash) {
+  const char* h = hash.c_str();
+  double ns = 0;
+  std::string method;
+  bool judged = false;
+  if (std::strncmp(h, "$y$", 3) == 0) {
+    judged = yescrypt_cost(h + 3, "yescrypt", &ns, &method);
+  } else if (std::strncmp(h, "$gy$", 4) == 0) {
+    judged = yescrypt_cost(h + 4, "gost-yescrypt", &ns, &method);
+  } else if (std::strncmp(h, "$7$", 3) == 0) {
+    judged = scrypt_cost(h + 3, &ns, &method);
+  } else if (std::strncmp(h, "$6$", 3) == 0) {
+    judged = sha_crypt_cost(h + 3, kSha512RoundNs, "SHA-512 crypt", &ns, &method);
+  } else if (std::strncmp(h, "$5$", 3) == 0) {
+    judged = sha_crypt_cost(h + 3, kSha256RoundNs, "SHA-256 crypt", &ns, &method);
+  } else if (h[0] == '$' && h[1] == '2' && (h[2] == 'a' || h[2] == 'b' || h[2] == 'y') && h[3] == '$') {
+    judged = bcrypt_cost(h + 4, &ns, &method);
+  }
+  AccountCost cost;
+  if (!judged) return cost;
+  cost.judged = true;
+  // Far beyond any bound: held where the count cannot overflow.
+  const double us = std::min((ns + kDerivationNs) / 1000.0, 1e15);
+  cost.time = std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(us)));
+  cost.method = method;
+  return cost;
+}
+
+namespace {
+
+std::string seconds_text(std::chrono::microseconds t) {
+  char text[32];
+  const double s = static_cast<double>(t.count()) / 1e6;
+  std::snprintf(text, sizeof text, s < 10 ? "%.2f s" : "%.1f s", s);
+  return text;
+}
+
+std::string bound_text(std::chrono::seconds t) { return std::to_string(t.count()) + " s"; }
+
+const char* const kDefaultCost =
+    "make it with the default cost: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE "
+    "(without -R)";
+
+// The load's derivations, one per account, on a thread of their own so that
+// the load can give them up: a derivation cannot be interrupted, and one given
+// up runs to its end there, its result discarded. Shared with that thread.
+struct LoadCheck {
+  std::mutex m;
+  std::condition_variable changed;
+  std::vector<std::string> hashes;
+  std::size_t done = 0;                        // derived so far
+  std::size_t failed = std::string::npos;      // the first the system cannot hash with
+  bool finished = false;
+  std::atomic<bool> given_up{false};
+};
+
+void derive_each(const std::shared_ptr<LoadCheck>& check) {
+  auto data = std::make_unique<crypt_data>();  // zeroed: the library requires it the first time
+  for (std::size_t k = 0; k < check->hashes.size() && !check->given_up.load(); ++k) {
+    const char* out = crypt_rn("\x01no account\x01", check->hashes[k].c_str(), data.get(), sizeof *data);
+    const bool hashed = out && out[0] != '*';
+    std::lock_guard<std::mutex> lk(check->m);
+    if (!hashed) {
+      check->failed = k;
+      break;
+    }
+    check->done = k + 1;
+  }
+  std::lock_guard<std::mutex> lk(check->m);
+  check->finished = true;
+  check->changed.notify_all();
+}
+
+}  // namespace
+
 bool accounts_load(const std::string& path, std::string* error) {
-  std::ifstream in(path);
+  const std::string file = "account file '" + path + "'";
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    *error = file + " is a directory, not a file";
+    return false;
+  }
+  std::FILE* in = std::fopen(path.c_str(), "re");
   if (!in) {
-    *error = "cannot read account file '" + path + "'";
+    *error = "cannot read " + file + ": " + std::strerror(errno);
     return false;
   }
   std::vector<Account> loaded;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
+  std::vector<int> line_of;               // each account's line number
+  std::map<std::string, int> first_line;  // each user's line
+  std::chrono::microseconds total{0};
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  std::string wrong;
+  int number = 0;
+  for (ssize_t got; wrong.empty() && (got = getline(&buffer, &capacity, in)) >= 0;) {
+    ++number;
+    std::string line(buffer, static_cast<std::size_t>(got));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     Account a;
-    const std::string wrong = parse_line(line, &a);
+    wrong = parse_line(line, &a);
     if (!wrong.empty()) {
-      *error = "account file '" + path + "' line " + std::to_string(number) + ": " + wrong;
-      return false;
+      wrong = file + " line " + std::to_string(number) + ": " + wrong;
+      break;
     }
+    const auto [named, first] = first_line.emplace(a.user, number);
+    if (!first) {
+      wrong = file + " lines " + std::to_string(named->second) + " and " + std::to_string(number) + ": user '" +
+              a.user + "' is named twice; keep one line per user";
+      break;
+    }
+    const AccountCost cost = accounts_check_cost(a.hash);
+    const std::string account = file + " line " + std::to_string(number) + ": account '" + a.user + "': ";
+    if (!cost.judged) {
+      wrong = account + "the cost of its hash's method cannot be judged; " + kDefaultCost;
+      break;
+    }
+    if (cost.time > kAccountCheckBound) {
+      wrong = account + "its hash (" + cost.method + ") would take about " + seconds_text(cost.time) +
+              " to check at every login, more than the " + bound_text(kAccountCheckBound) +
+              " one account may take; " + kDefaultCost;
+      break;
+    }
+    total += cost.time;
+    line_of.push_back(number);
     loaded.push_back(std::move(a));
   }
-  for (const Account& a : loaded) {
-    std::string derived;
-    if (hash_password("\x01no account\x01", a.hash, &derived) != Derived::hash || derived.empty()) {
-      *error = "account file '" + path + "': the system cannot hash with the method of account '" + a.user + "'";
+  const bool unread = wrong.empty() && std::ferror(in);
+  const int read_errno = errno;
+  std::free(buffer);
+  std::fclose(in);
+  if (unread) wrong = "cannot read " + file + ": " + std::strerror(read_errno);
+  if (wrong.empty() && total > kAccountFileBound)
+    wrong = file + ": the checks of its " + std::to_string(loaded.size()) + " accounts would take about " +
+            seconds_text(total) + " at every login (each login checks every account), more than the " +
+            bound_text(kAccountFileBound) + " a login may take; keep fewer accounts, each made with the " +
+            "default cost (mkpasswd -m yescrypt, without -R)";
+  if (!wrong.empty()) {
+    *error = wrong;
+    return false;
+  }
+
+  // Each account derived once, so that a method the system cannot hash with
+  // is refused now rather than failing every login.
+  auto check = std::make_shared<LoadCheck>();
+  for (const Account& a : loaded) check->hashes.push_back(a.hash);
+  try {
+    std::thread([check] {
+      block_process_signals();
+      derive_each(check);
+    }).detach();
+  } catch (const std::system_error&) {
+    derive_each(check);  // no thread to be had: derived here, without the time bound
+  }
+  {
+    std::unique_lock<std::mutex> lk(check->m);
+    const auto began = std::chrono::steady_clock::now();
+    const auto finished = [&] { return check->finished; };
+    if (!check->changed.wait_until(lk, began + std::chrono::seconds(1), finished))
+      host::console_printf("checking %zu accounts ...\n", loaded.size());
+    if (!check->changed.wait_until(lk, began + kAccountLoadLimit, finished)) {
+      check->given_up = true;
+      const std::size_t k = std::min(check->done, loaded.size() - 1);
+      *error = file + ": checking its " + std::to_string(loaded.size()) + " accounts took longer than " +
+               bound_text(kAccountLoadLimit) + " (line " + std::to_string(line_of[k]) + ", account '" +
+               loaded[k].user + "', was being derived); start again when the host is less busy, or keep fewer "
+               "accounts, each made with the default cost (mkpasswd -m yescrypt, without -R)";
+      return false;
+    }
+    if (check->failed != std::string::npos) {
+      const std::size_t k = check->failed;
+      *error = file + " line " + std::to_string(line_of[k]) + ": the system cannot hash with the method of account '" +
+               loaded[k].user + "'; " + kDefaultCost;
       return false;
     }
   }

@@ -11,6 +11,13 @@
 // are skipped. Passwords are never kept: a login hashes the password it is
 // given with the stored hash's method, cost and salt (the system's password
 // hashing library) and compares the results.
+//
+// Every login derives every account's hash, so that its time tells nothing of
+// which accounts exist: one account's cost is every login's. So the load
+// judges each hash's cost from its method and cost parameters (never by
+// deriving it: a busy host judges as a quiet one) and refuses a line whose
+// check would cost more than kAccountCheckBound, and a file whose checks
+// together would cost more than kAccountFileBound, at the reference speed.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -26,9 +33,33 @@ int ZTGetTargetName(char* text);
 
 namespace host {
 
+// The most one account's check may cost, and the most every login may cost
+// (all the accounts' checks), at the reference speed.
+inline constexpr std::chrono::seconds kAccountCheckBound{3};
+inline constexpr std::chrono::seconds kAccountFileBound{10};
+// The load derives each account once, to see that the system hashes with its
+// method; that is given up past this time (a host so busy that the checks, of
+// at most kAccountFileBound, take this long), and the load fails.
+inline constexpr std::chrono::seconds kAccountLoadLimit{60};
+
+// What one check of a stored hash costs: the time of its derivation at the
+// reference speed (the speeds this program's reference host measured, constants
+// of the code), judged from the hash's method and cost parameters alone.
+// `judged` is false for a hash whose method or parameters this program cannot
+// judge.
+struct AccountCost {
+  bool judged = false;
+  std::chrono::microseconds time{0};
+  std::string method;  // the method and its cost, as the file's refusal names them
+};
+AccountCost accounts_check_cost(const std::string& hash);
+
 // Reads the account file and offers the account function under its name.
-// A file that cannot be read or holds a bad line loads nothing: false, with
-// the reason in *error (file and line number, never a hash).
+// A file that cannot be read (missing, unreadable, a directory) or holds a bad
+// line (a malformed one, a hash too costly to check, a user named on an earlier
+// line), or whose checks together cost too much, loads nothing: false, with the
+// reason in *error (file and line numbers, never a hash). While its derivations
+// take more than a second the console says "checking N accounts ...".
 bool accounts_load(const std::string& path, std::string* error);
 // No accounts, no account function offered, and no derivation process (it
 // ends once a derivation in progress there has).

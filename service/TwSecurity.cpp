@@ -36,8 +36,10 @@ using CheckClock = std::chrono::steady_clock;
 // other work go first, yet a check progresses when the host is busy (a login
 // stays possible during a compile or a backup). A check that takes too long is
 // given up by the service task (TwAccountCheckTimeoutMs), as is a running check
-// whose session ends: the host ends its derivation, so that it never holds the
-// thread from the next check.
+// whose session ends (a TCP session ends as soon as its peer closes with
+// nothing sent behind the check, see service/TwTcp.cpp; a new session that
+// takes its record, or a stop, ends it too): the host ends its derivation, so
+// that it never holds the thread from the next check.
 //
 // Each session that defers (the TCP sessions and the first serial port) has
 // one mailbox and at most one check in it; the thread takes the waiting check
@@ -270,6 +272,10 @@ void TwDeferReplies(int slot) {
 bool TwReplyDeferred() { return deferred; }
 
 bool TwReplyPending(int slot) { return valid_slot(slot) && pending[slot].kind != Deferred::none; }
+
+bool TwAccountCheckPending(int slot) {
+  return TwReplyPending(slot) && (pending[slot].kind == Deferred::query || pending[slot].kind == Deferred::login);
+}
 
 bool TwDeferredReplyReady(int slot) {
   if (!TwReplyPending(slot)) return false;

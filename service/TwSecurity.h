@@ -56,6 +56,8 @@ void TwDeferReplies(int slot);
 bool TwReplyDeferred();
 // The session has deferred work whose reply has not been sent.
 bool TwReplyPending(int slot);
+// The session's deferred work is an account check (not a save).
+bool TwAccountCheckPending(int slot);
 // The deferred work of the session has ended, or its account check has passed
 // the time-out: its reply can be put.
 bool TwDeferredReplyReady(int slot);

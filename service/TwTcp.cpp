@@ -434,7 +434,12 @@ namespace {
 // requests stay queued on the socket, in order); then that reply goes first. A
 // peer that has closed gets what it left served now (a peer that closed only
 // its sending side still reads the replies) and its session ends once they are
-// out; a reply that cannot be sent ends it at once.
+// out; a reply that cannot be sent ends it at once. A peer that closes while
+// its account check runs, with nothing sent behind it, ends its session at
+// once: the check is given up (its derivation ended), so that it does not hold
+// the next session's check for the rest of its time. (Closing only its sending
+// side, such a peer loses the check's reply; one that left requests behind the
+// check keeps it, as they may need the login's level.)
 bool admit(int slot) {
   TWTcpPort& port = TWTcpPorts[slot];
   if (!port.in_use) return false;
@@ -452,7 +457,11 @@ bool admit(int slot) {
     if (replies_backed_up(slot)) return false;
   }
   if (TwReplyPending(slot)) {
-    if (!TwDeferredReplyReady(slot)) return false;
+    if (!TwDeferredReplyReady(slot)) {
+      if (TwAccountCheckPending(slot) && peer_closed(port.socket) && waiting_bytes(port.socket) <= 0)
+        FreeCurTcpSocket();
+      return false;
+    }
     pTcpBuffers->insert_position = 3;
     TwPutDeferredReply(slot);
     tcpInsertReplyHeader(CHANNEL_TW_REQUEST);

@@ -1,7 +1,10 @@
 // Fuzz target: the loader's account file (lines of user, level and hash).
-// The load derives one key per account with the hash's own method and cost;
-// files that ask for a cost above the methods' defaults are skipped, since
-// their time and memory are the hashing library's, not the reader's.
+// The load judges each hash's cost from its own parameters and refuses a file
+// with a costly one before deriving anything; a file it takes is derived once
+// an account. Files whose derivations would take more than a few milliseconds
+// are skipped, since that time and memory are the hashing library's, not the
+// reader's: what the fuzzer explores is the reading, the judging of the costs
+// and the refusals.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,17 +15,22 @@
 namespace {
 
 bool costly(const std::string& text) {
-  if (text.find("rounds=") != std::string::npos) return true;
-  for (std::size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1)) {
-    const std::string method = text.substr(at, 3);
-    if (method == "$6$" || method == "$5$") continue;  // default cost unless rounds= says otherwise
-    if (text.compare(at, 7, "$y$j9T$") == 0) {  // yescrypt at the tool's default cost
-      at += 6;
-      continue;
-    }
-    if (method.size() == 3 && method[2] == '$') return true;  // another method or cost
+  std::chrono::microseconds total{0};
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const host::AccountCost cost = host::accounts_check_cost(line.substr(second + 1));
+    // A line beyond the bound is refused, and with it the file, before any derivation.
+    if (cost.time > host::kAccountCheckBound) return false;
+    total += cost.time;
   }
-  return false;
+  return total > std::chrono::milliseconds(50);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The logins of the running controller when the process that derives their
-// keys hangs or is killed from outside: a hung derivation is ended when its
-// check is given up at the time-out, a killed process is reaped and made
-// again, and the next login is answered in its usual time.
+// keys hangs or is killed from outside, or a session ends during its check: a
+// hung derivation is ended when its check is given up at the time-out or at
+// its session's end, a killed process is reaped and made again, and the next
+// login is answered in its usual time.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "support/command.h"
+#include "support/peers.h"
 #include "support/service_reads.h"
 #include "support/service_socket.h"
 
@@ -84,6 +86,19 @@ std::string process_list(pid_t parent) {
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// Whether process `pid` has a request waiting on its socket (the system's
+// socket list: the bytes queued to it).
+bool request_waiting(pid_t pid) {
+  const std::string owner = "pid=" + std::to_string(pid) + ",";
+  for (const std::string& line : test_support::run_command("ss -xpH").lines()) {
+    if (line.find(owner) == std::string::npos) continue;
+    char kind[16] = {}, state[16] = {};
+    long queued = 0;
+    if (std::sscanf(line.c_str(), "%15s %15s %ld", kind, state, &queued) == 3 && queued > 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
@@ -130,4 +145,53 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
   EXPECT_EQ(derivation_processes(controller).size(), 1u) << process_list(controller);
   std::printf("after the given-up check:\n%s", process_list(controller).c_str());
   ::close(fd);
+}
+
+// A session that closes while its login is checked ends at once, which gives
+// the check up: the derivation process, held stopped with the request on its
+// socket so that nothing but the give-up can end the check, is ended and
+// another made, well before the 30 s time-out, and the next session's login is
+// answered in its usual time.
+TEST(LoginTimeout, ASessionClosedDuringItsCheckGivesItUp) {
+  REQUIRE_PEER("command -v ss", "ss", "iproute2");
+  test_support::ServedController s;
+  std::string accounts;
+  ASSERT_TRUE(s.make_accounts(&accounts));
+  ASSERT_TRUE(s.start({"--accounts", accounts}));
+  const pid_t controller = s.controller().pid();
+  const int first = service_session(666 + s.offset, 60000);
+  ASSERT_GE(first, 0) << s.console();
+  auto t0 = Clock::now();
+  ASSERT_EQ(exchange(first, kLogin, kLoggedIn.size(), 30000), kLoggedIn);
+  const double usual = seconds_since(t0);
+  ::close(first);
+  // The checking thread rests after a check for its processor time, at most
+  // as long as the check took: then it takes the next at once.
+  std::this_thread::sleep_for(std::chrono::duration<double>(usual) + 500ms);
+
+  const std::vector<pid_t> before = derivation_processes(controller);
+  ASSERT_EQ(before.size(), 1u) << process_list(controller);
+  kill(before[0], SIGSTOP);
+  const int closing = service_session(666 + s.offset, 60000);
+  ASSERT_GE(closing, 0) << s.console();
+  ASSERT_EQ(::send(closing, kLogin.data(), kLogin.size(), MSG_NOSIGNAL), static_cast<ssize_t>(kLogin.size()));
+  const bool running = eventually([&] { return request_waiting(before[0]); });
+  EXPECT_TRUE(running) << "the check was handed to the derivation process";
+  ::close(closing);
+  t0 = Clock::now();
+  const bool ended = eventually([&] { return children(controller).count(before[0]) == 0; });
+  const double ended_after = seconds_since(t0);
+  if (!ended) kill(before[0], SIGKILL);  // so that the logins below end
+  EXPECT_TRUE(ended) << "the stopped derivation was ended when its session closed\n" << process_list(controller);
+  EXPECT_TRUE(eventually([&] { return derivation_processes(controller).size() == 1; })) << process_list(controller);
+
+  const int next = service_session(666 + s.offset, 60000);
+  ASSERT_GE(next, 0) << s.console();
+  t0 = Clock::now();
+  EXPECT_EQ(exchange(next, kLogin, kLoggedIn.size(), 60000), kLoggedIn) << "the next login waits for nothing";
+  std::printf("usual login %.3f s; closed during its check: the held derivation process %d ended %.3f s after the "
+              "close; the next session's login answered in %.3f s\n",
+              usual, static_cast<int>(before[0]), ended_after, seconds_since(t0));
+  std::printf("after:\n%s", process_list(controller).c_str());
+  ::close(next);
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "host/accounts.h"
+#include "host/console.h"
 #include "host/platform_services.h"
 #include "platform/ztosfind.h"
 #include "support/command.h"
@@ -345,6 +347,162 @@ TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
   EXPECT_EQ(derivation_processes().size(), 1u) << "another one derives";
 }
 
+// When no derivation process can be made (here: no descriptor is to be had for
+// its socket), a thread of lowest priority derives itself, at niceness 19, with
+// the same answers; once a process can be made again, one is asked for anew.
+TEST_F(AccountsTest, NoDerivationProcessToBeMadeTheThreadDerivesItself) {
+  REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
+  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+  std::string error;
+  ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
+  std::int32_t level = 0;
+  const double t0 = thread_seconds();
+  ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
+  const double derived_here = thread_seconds() - t0;
+
+  ASSERT_TRUE(host::accounts_start_derivation_process());
+  const std::vector<pid_t> first = derivation_processes();
+  ASSERT_EQ(first.size(), 1u);
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  struct Restore {
+    rlimit saved;
+    ~Restore() { setrlimit(RLIMIT_NOFILE, &saved); }
+  } restore{files};
+  // No descriptor above 9: the socket of a new process cannot be placed.
+  rlimit few = files;
+  few.rlim_cur = 10;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  kill(first[0], SIGKILL);
+  EXPECT_TRUE(eventually([&] { return !is_child(first[0]); })) << "reaped, no zombie";
+
+  std::thread([&] {
+    host::accounts_thread_low_priority();
+    std::int32_t got = 0;
+    const double t1 = thread_seconds();
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
+    EXPECT_EQ(got, 11);
+    EXPECT_STREQ(ZTPMGetAccountLevel("nobody", "turbine", &got), "8");
+    EXPECT_GT(thread_seconds() - t1, derived_here) << "two logins derived on this thread";
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), 19) << "at the lowest priority";
+  }).join();
+  EXPECT_TRUE(derivation_processes().empty()) << "none could be made";
+
+  setrlimit(RLIMIT_NOFILE, &files);
+  ASSERT_TRUE(host::accounts_start_derivation_process());
+  EXPECT_EQ(derivation_processes().size(), 1u) << "made again once it can be";
+  std::thread([] {
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    host::accounts_thread_low_priority();
+    std::int32_t got = 0;
+    EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own) << "derived in the process";
+  }).join();
+}
+
+namespace {
+
+// A SHA-512 crypt hash's text after its setting (no password's: these lines
+// are judged, never logged in with).
+const std::string kDigest = "8RWsOfwR6M6PpnoeQiEiWzNTPo1f0HjVYjDnLZhGx16aBFRkeqiHAzfXP/LgrOWMBMXqiU2pLrXsSOHNUyUm91";
+
+std::string sha512_rounds(long rounds) { return "$6$rounds=" + std::to_string(rounds) + "$saltsalt$" + kDigest; }
+
+}  // namespace
+
+// A line whose check would cost more than one account may is refused from its
+// hash's own cost parameters, before anything is derived: the file and line,
+// the account, the estimate against the bound and what to do. Each method's
+// cost parameters count: rounds, memory, passes. Hashes of the default costs
+// are far within the bound.
+TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
+  const struct {
+    const char* what;
+    std::string hash;
+  } costly[] = {
+      {"SHA-512 crypt at the most rounds", sha512_rounds(999999999)},
+      {"SHA-512 crypt just beyond the bound", sha512_rounds(4000000)},
+      {"yescrypt with 1 GiB x 4 of memory (N 2^20)", "$y$jHT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
+      {"yescrypt with 500 passes (t)", "$y$j9T/r1$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
+      {"scrypt with N 2^19", "$7$HU..../....saltsaltsaltsalt$" + kDigest.substr(0, 43)},
+      {"bcrypt at cost 16", "$2b$16$" + kDigest.substr(0, 53)},
+  };
+  for (const auto& c : costly) {
+    SCOPED_TRACE(c.what);
+    const host::AccountCost cost = host::accounts_check_cost(c.hash);
+    EXPECT_TRUE(cost.judged);
+    EXPECT_GT(cost.time, host::kAccountCheckBound);
+    const AccountFile file("eng:11:$6$saltsalt$" + kDigest + "\nSLOW:3:" + c.hash + "\n");
+    std::string error;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(host::accounts_load(file.path, &error));
+    // Deriving the slowest of them would take minutes.
+    EXPECT_LT(seconds_since(t0), 30.0) << "judged, not derived";
+    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would take about ",
+                             " to check at every login, more than the 3 s one account may take; ",
+                             "make it with the default cost", "mkpasswd -m yescrypt", "without -R"})
+      EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+    EXPECT_EQ(error.find(c.hash), std::string::npos) << "never the hash";
+    EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  }
+  std::string error;
+  const AccountFile unjudged("eng:11:$6$rounds=$saltsalt$" + kDigest + "\n");
+  EXPECT_FALSE(host::accounts_load(unjudged.path, &error));
+  EXPECT_NE(error.find("cost of its hash's method cannot be judged"), std::string::npos) << error;
+
+  // The parameters as the library writes them (mkpasswd -R 11, a p and a t).
+  for (const auto& [hash, method] : {std::pair<const char*, const char*>{"$y$jFT$salt$", "yescrypt N=2^18 r=32"},
+                                     {"$y$j9T.0$salt$", "yescrypt N=2^12 r=32 p=4"},
+                                     {"$y$j9T/r1$salt$", "yescrypt N=2^12 r=32 t=500"},
+                                     {"$7$CU..../....salt$", "scrypt N=2^14 r=32"},
+                                     {"$6$salt$", "SHA-512 crypt rounds=5000"},
+                                     {"$6$rounds=12$salt$", "SHA-512 crypt rounds=1000"},
+                                     {"$2b$12$salt", "bcrypt cost 12"}})
+    EXPECT_EQ(host::accounts_check_cost(hash).method, method) << hash;
+  // The tools' default costs, and mkpasswd's largest yescrypt cost (-R 11).
+  for (const std::string& fine : {std::string("$y$j9T$saltsaltsaltsalt$"), std::string("$gy$j9T$saltsaltsaltsalt$"),
+                                  std::string("$7$CU..../....saltsaltsaltsalt$"), std::string("$6$saltsalt$"),
+                                  std::string("$2b$05$saltsaltsaltsaltsaltsa"), std::string("$y$jFT$saltsaltsalt$")}) {
+    const host::AccountCost cost = host::accounts_check_cost(fine);
+    EXPECT_TRUE(cost.judged) << fine;
+    EXPECT_LT(cost.time, host::kAccountCheckBound) << fine;
+  }
+}
+
+// Lines each within the bound whose checks together would make every login
+// take longer than a login may are refused, with the count and the total,
+// before anything is derived. A file within both bounds whose checks take the
+// load more than a second says so on the console.
+TEST_F(AccountsTest, AFileWhoseChecksTogetherCostTooMuchIsRefused) {
+  std::string text;
+  for (int k = 0; k < 4; ++k) text += "user" + std::to_string(k) + ":1:" + sha512_rounds(3000000) + "\n";
+  const AccountFile file(text);
+  std::string error;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(host::accounts_load(file.path, &error));
+  EXPECT_LT(seconds_since(t0), 30.0) << "judged, not derived";
+  for (const char* part : {"': the checks of its 4 accounts would take about 1", " at every login",
+                           "more than the 10 s a login may take; keep fewer accounts", "mkpasswd -m yescrypt"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+  EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  EXPECT_EQ(host::console_text().find("checking"), std::string::npos);
+
+  // Three of them load: each is derived once, which takes a second or more.
+  const AccountFile three(text.substr(0, 3 * text.size() / 4));
+  const auto t1 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(host::accounts_load(three.path, &error)) << error;
+  const double took = seconds_since(t1);
+  const bool said = host::console_text().find("checking 3 accounts ...\n") != std::string::npos;
+  if (took > 1.5) {
+    EXPECT_TRUE(said) << "took " << took << " s";
+  } else if (took < 0.9) {
+    EXPECT_FALSE(said) << "took " << took << " s";
+  }
+  std::printf("3 accounts of SHA-512 crypt at 3000000 rounds checked in %.2f s; console: %s", took,
+              host::console_text().c_str());
+  EXPECT_NE(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+}
+
 TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
   // Hashes of the crypt format, written out so that this table needs no tool.
   const std::string good = "eng:11:$6$saltsalt$8RWsOfwR6M6PpnoeQiEiWzNTPo1f0HjVYjDnLZhGx16aBFRkeqiHAzfXP/LgrOWM"
@@ -371,7 +529,28 @@ TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
     EXPECT_NE(error.find("mkpasswd -m yescrypt"), std::string::npos) << c.what << ": says how to make one";
     EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr) << c.what;
   }
+  // A user named twice, whichever the levels: both lines named.
+  {
+    const AccountFile file(good + "op:3:$6$saltsalt$abc\neng:7:$6$saltsalt$abc\n");
+    std::string error;
+    EXPECT_FALSE(host::accounts_load(file.path, &error));
+    EXPECT_NE(error.find("lines 1 and 3: user 'eng' is named twice; keep one line per user"), std::string::npos)
+        << error;
+    EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  }
+  // Files that cannot be read: missing, a directory, one this user may not read.
   std::string error;
   EXPECT_FALSE(host::accounts_load("/nonexistent/accounts", &error));
-  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  EXPECT_NE(error.find("cannot read account file '/nonexistent/accounts': No such file or directory"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(host::accounts_load("/tmp", &error));
+  EXPECT_EQ(error, "account file '/tmp' is a directory, not a file");
+  if (geteuid() != 0) {  // the superuser reads every file
+    const AccountFile closed(good);
+    chmod(closed.path.c_str(), 0);
+    EXPECT_FALSE(host::accounts_load(closed.path, &error));
+    EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  }
+  EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
 }

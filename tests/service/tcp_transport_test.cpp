@@ -416,11 +416,13 @@ namespace {
 // An account function whose key derivation lasts until the test lets one
 // through: "eng" with "turbine" is level 15.
 std::atomic<int> derivations_allowed{0};
+std::atomic<int> derivations_started{0};
 std::atomic<int> derivations_done{0};
 std::atomic<bool> derived_in_a_task{false};
 
 const char* gated_accounts(const char* user, const char* password, std::int32_t* level) {
   if (host::task_self() != 0) derived_in_a_task = true;
+  ++derivations_started;
   const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
   while (derivations_allowed.load() <= derivations_done.load() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -458,11 +460,20 @@ void finish_one_derivation() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Waits (real time) until the n-th derivation has started.
+bool derivation_started(int n) {
+  const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
+  while (derivations_started.load() < n && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return derivations_started.load() >= n;
+}
+
 class LoginTest : public TransportTest {
  protected:
   void SetUp() override {
     TransportTest::SetUp();
     derivations_allowed = 0;
+    derivations_started = 0;
     derivations_done = 0;
     derived_in_a_task = false;
     TwForgetAccountFunction();
@@ -518,9 +529,11 @@ TEST_F(LoginTest, LoginCompletesAtALaterPollWhileOthersAreServed) {
   EXPECT_FALSE(derived_in_a_task) << "the derivation held no task";
 }
 
-// A peer that closes with its login pending keeps its session until the
-// result, which ends it in that poll; a stop drops a pending login, whose
-// result is then discarded.
+// A peer that closes with its login pending and nothing sent behind it ends
+// its session at the next poll, before the derivation ends (the check is given
+// up: the host ends its derivation); one that closes only its sending side with
+// a request behind the login keeps its session, is answered both and then
+// freed; a stop drops a pending login, whose result is then discarded.
 TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
   {
     Client a(port());
@@ -529,13 +542,36 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
     a.send_bytes(login("eng", "turbine"));
     run_ms(30);
     EXPECT_TRUE(TwReplyPending(0));
+    ASSERT_TRUE(derivation_started(1)) << "the check runs";
   }
   run_ms(30);
-  EXPECT_TRUE(TwReplyPending(0));
-  finish_one_derivation();
-  run_ms(30);
-  EXPECT_FALSE(in_use(0)) << "freed in the poll that took the result";
+  EXPECT_FALSE(in_use(0)) << "freed at the poll after the close, its check still running";
   EXPECT_FALSE(TwReplyPending(0));
+  EXPECT_EQ(derivations_done.load(), 0);
+  finish_one_derivation();  // the given-up check ends: its result is nobody's
+  run_ms(30);
+  EXPECT_EQ(sessions_in_use(), 0);
+
+  {
+    Client b(port());
+    b.send_bytes({0x00, 0x00, 0x01, 0x00});
+    run_ms(30);
+    b.received();
+    Bytes requests = login("eng", "turbine");
+    const Bytes ping{0x01, 0x00, 0x01, 0x00};
+    requests.insert(requests.end(), ping.begin(), ping.end());
+    b.send_bytes(requests);
+    run_ms(30);
+    ASSERT_TRUE(TwReplyPending(0));
+    ASSERT_EQ(shutdown(b.fd(), SHUT_WR), 0);
+    run_ms(30);
+    EXPECT_TRUE(TwReplyPending(0)) << "a request waits behind the login: the check goes on";
+    finish_one_derivation();
+    EXPECT_EQ(await_bytes(b, 9), (Bytes{0x01, 0x00, 0x02, 0x00, 0x0F, 0x01, 0x00, 0x01, 0x00}))
+        << "the login's reply, then the ping";
+    run_ms(30);
+    EXPECT_FALSE(in_use(0)) << "freed once its requests are answered";
+  }
 
   Client c(port());
   c.send_bytes({0x00, 0x00, 0x01, 0x00});
@@ -543,6 +579,7 @@ TEST_F(LoginTest, PendingLoginEndsWithTheSessionOrTheStop) {
   c.send_bytes(login("eng", "turbine"));
   run_ms(30);
   ASSERT_TRUE(TwReplyPending(0));
+  ASSERT_TRUE(derivation_started(3)) << "the check runs";
   const int key = host::int_lock();
   CloseAllSockets();
   host::int_unlock(key);

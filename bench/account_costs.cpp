@@ -1,0 +1,187 @@
+// What an account's check costs: the derivation time of the account file's
+// reference hashes, the reference speeds that the load's cost estimate
+// (host::accounts_check_cost) takes as constants, and whole logins against the
+// estimate.
+//
+// BM_Derivation/k: one reference hash (its setting is the label) derived on
+// this thread with the system's password hashing library, back to back, for
+// the longest password a login passes on (127 bytes).
+//   estimate_ms       the load's estimate of one check of it
+//   measured_to_estimate  the derivation's time over the estimate
+// BM_ReferenceSpeeds: each method's unit of work, from the quickest of 9
+// derivations of two settings that differ in one parameter (a busy host only
+// ever adds time); the constants of host/accounts.cpp are these figures.
+//   rw_fill_ns, rw_loop_ns         yescrypt (read-write flavour), per N r: the
+//                                  filling pass, and each further pass
+//   scrypt_fill_ns, scrypt_loop_ns scrypt, per N r p, the same
+//   sha512_round_ns, sha256_round_ns, bcrypt_round_ns   per round
+// BM_Login/accounts/method: a login through the derivation process, by a
+// thread of lowest priority as the checking thread is, against a file of
+// `accounts` accounts (method 0: yescrypt at the default cost, 1: SHA-512 crypt
+// at 1000 rounds, where each derivation's own part shows).
+//   login_ms          the quickest of 5 logins
+//   estimate_ms       the sum of the accounts' estimates
+//   measured_to_estimate
+//   per_account_us    login_ms per account
+#include <benchmark/benchmark.h>
+#include <crypt.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/accounts.h"
+#include "host/platform_services.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// yescrypt at the default cost (N 2^12, r 32) and with t 4, its write-once
+// flavour (1) at the default cost and with t 4, scrypt at the default cost,
+// gost-yescrypt, yescrypt at mkpasswd's cost 11 (N 2^18), SHA-512 and SHA-256
+// crypt at their default 5000 and at 50000 rounds, bcrypt at 5 and 10.
+const char* const kReference[] = {
+    "$y$j9T$saltsaltsaltsalt",
+    "$y$j9T/1$saltsaltsaltsalt",
+    "$y$/9T$saltsaltsaltsalt",
+    "$y$/9T/1$saltsaltsaltsalt",
+    "$7$CU..../....saltsaltsaltsalt",
+    "$gy$j9T$saltsaltsaltsalt",
+    "$y$jFT$saltsaltsaltsalt",
+    "$6$saltsaltsaltsalt",
+    "$6$rounds=50000$saltsaltsaltsalt",
+    "$5$saltsaltsaltsalt",
+    "$5$rounds=50000$saltsaltsaltsalt",
+    "$2b$05$saltsaltsaltsaltsaltsa",
+    "$2b$10$saltsaltsaltsaltsaltsa",
+};
+
+// The longest password a service login passes on (127 bytes): the rounds of
+// SHA-512 and SHA-256 crypt hash it again and again, so their cost grows with
+// it (to 2.6 and 3 times a 9-byte one's); a login's check costs the most with it.
+const std::string kLongestPassword(127, 'p');
+
+double derive_seconds(const char* setting) {
+  static crypt_data data;
+  const auto t0 = Clock::now();
+  const char* out = crypt_rn(kLongestPassword.c_str(), setting, &data, sizeof data);
+  const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+  if (!out || out[0] == '*') std::fprintf(stderr, "the library cannot hash with %s\n", setting);
+  return s;
+}
+
+double quickest(const char* setting, int runs = 9) {
+  double best = std::numeric_limits<double>::max();
+  for (int k = 0; k < runs; ++k) best = std::min(best, derive_seconds(setting));
+  return best;
+}
+
+double estimate_seconds(const std::string& hash) {
+  return std::chrono::duration<double>(host::accounts_check_cost(hash).time).count();
+}
+
+void BM_Derivation(benchmark::State& state) {
+  const char* setting = kReference[state.range(0)];
+  double total = 0;
+  std::int64_t n = 0;
+  for (auto _ : state) {
+    total += derive_seconds(setting);
+    ++n;
+  }
+  const double estimate = estimate_seconds(setting);
+  state.counters["estimate_ms"] = estimate * 1e3;
+  state.counters["measured_to_estimate"] = n > 0 && estimate > 0 ? total / static_cast<double>(n) / estimate : 0;
+  state.SetLabel(setting);
+}
+BENCHMARK(BM_Derivation)->DenseRange(0, static_cast<int>(std::size(kReference)) - 1)->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)->UseRealTime();
+
+void BM_ReferenceSpeeds(benchmark::State& state) {
+  for (auto _ : state) {
+    const double nr = 4096.0 * 32;
+    // Read-write: t 0 runs the fill and a third of a pass, t 4 the fill and 3.
+    const double rw0 = quickest("$y$j9T$saltsaltsaltsalt"), rw4 = quickest("$y$j9T/1$saltsaltsaltsalt");
+    const double rw_loop = (rw4 - rw0) / (3.0 - 1.0 / 3) / nr;
+    state.counters["rw_fill_ns"] = (rw0 / nr - rw_loop / 3) * 1e9;
+    state.counters["rw_loop_ns"] = rw_loop * 1e9;
+    // Write-once: t 0 runs the fill and one pass, t 4 the fill and 4.
+    const double s0 = quickest("$y$/9T$saltsaltsaltsalt"), s4 = quickest("$y$/9T/1$saltsaltsaltsalt");
+    const double s_loop = (s4 - s0) / 3.0 / nr;
+    state.counters["scrypt_fill_ns"] = (s0 / nr - s_loop) * 1e9;
+    state.counters["scrypt_loop_ns"] = s_loop * 1e9;
+    state.counters["sha512_round_ns"] =
+        (quickest("$6$rounds=50000$saltsaltsaltsalt") - quickest("$6$rounds=5000$saltsaltsaltsalt")) / 45000 * 1e9;
+    state.counters["sha256_round_ns"] =
+        (quickest("$5$rounds=50000$saltsaltsaltsalt") - quickest("$5$rounds=5000$saltsaltsaltsalt")) / 45000 * 1e9;
+    state.counters["bcrypt_round_ns"] =
+        (quickest("$2b$10$saltsaltsaltsaltsaltsa", 5) - quickest("$2b$05$saltsaltsaltsaltsaltsa")) / (1024 - 32) *
+        1e9;
+  }
+}
+BENCHMARK(BM_ReferenceSpeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A hash of the method for a password, with a salt of its own.
+std::string make_hash(int method, int k) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  char random[16];
+  for (int b = 0; b < 16; ++b) random[b] = static_cast<char>(k * 31 + b * 7 + 1);
+  if (!crypt_gensalt_rn(method == 0 ? "$y$" : "$6$", method == 0 ? 0 : 1000, random, sizeof random, setting,
+                        sizeof setting))
+    return "";
+  crypt_data data{};
+  const char* out = crypt_rn(("password" + std::to_string(k)).c_str(), setting, &data, sizeof data);
+  return out ? out : "";
+}
+
+void BM_Login(benchmark::State& state) {
+  const int accounts = static_cast<int>(state.range(0));
+  const int method = static_cast<int>(state.range(1));
+  host::reset_all();
+  char dir[] = "/tmp/bench_accountsXXXXXX";
+  const std::string file = std::string(mkdtemp(dir)) + "/accounts";
+  double estimate = 0;
+  {
+    std::ofstream out(file);
+    for (int k = 0; k < accounts; ++k) {
+      const std::string hash = make_hash(method, k);
+      estimate += estimate_seconds(hash);
+      out << "user" << k << ":11:" << hash << "\n";
+    }
+  }
+  std::string error;
+  if (!host::accounts_load(file, &error) || !host::accounts_start_derivation_process()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double best = std::numeric_limits<double>::max();
+  for (auto _ : state) {
+    std::thread([&] {
+      host::accounts_thread_low_priority();
+      for (int k = 0; k < 5; ++k) {
+        std::int32_t level = 0;
+        const auto t0 = Clock::now();
+        ZTPMGetAccountLevel("user0", "password0", &level);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+      }
+    }).join();
+  }
+  state.counters["login_ms"] = best * 1e3;
+  state.counters["estimate_ms"] = estimate * 1e3;
+  state.counters["measured_to_estimate"] = best / estimate;
+  state.counters["per_account_us"] = best / accounts * 1e6;
+  host::accounts_clear();
+  std::remove(file.c_str());
+  rmdir(dir);
+}
+BENCHMARK(BM_Login)->Args({20, 0})->Args({100, 0})->Args({1000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
