@@ -9,14 +9,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/command.h"
+#include "support/controller_process.h"
 #include "support/peers.h"
 #include "support/service_reads.h"
 #include "support/service_socket.h"
@@ -36,37 +34,7 @@ const Bytes kLogin = request(Bytes{0x61} + "service" + Bytes(1, '\0') + "Turbine
 const Bytes kLoggedIn{0x01, 0x00, 0x02, 0x00, 0x0B};
 const Bytes kFailed{0x01, 0x00, 0x01, 0x01};
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::string text;
-  std::getline(in, text, '\0');
-  return text;
-}
-
-// The processes `parent` has started and not reaped (zombies included).
-std::set<pid_t> children(pid_t parent) {
-  std::set<pid_t> pids;
-  std::error_code e;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", e)) {
-    std::ifstream in(task.path() / "children");
-    for (pid_t pid = 0; in >> pid;) pids.insert(pid);
-  }
-  return pids;
-}
-
-// The derivation processes among them that run (not zombies).
-std::vector<pid_t> derivation_processes(pid_t parent) {
-  std::vector<pid_t> found;
-  for (pid_t pid : children(parent)) {
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t end = stat.rfind(')');
-    if (end == std::string::npos || stat.compare(end + 2, 1, "Z") == 0) continue;
-    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-    if (args.find("--derivation-process") != std::string::npos) found.push_back(pid);
-  }
-  return found;
-}
+using test_support::derivation_processes;
 
 // Whether `condition` holds within 20 s.
 template <typename Condition>
@@ -118,7 +86,7 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
 
   // Killed from outside: reaped, and another one made.
   kill(first[0], SIGKILL);
-  EXPECT_TRUE(eventually([&] { return children(controller).count(first[0]) == 0; }))
+  EXPECT_TRUE(eventually([&] { return test_support::child_processes(controller).count(first[0]) == 0; }))
       << "no zombie left\n" << process_list(controller);
   EXPECT_TRUE(eventually([&] { return derivation_processes(controller).size() == 1; })) << process_list(controller);
   std::printf("after the derivation process %d was killed:\n%s", static_cast<int>(first[0]),
@@ -140,7 +108,7 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
   EXPECT_EQ(exchange(fd, kLogin, kLoggedIn.size(), 60000), kLoggedIn) << "the next login waits for nothing";
   const double next = seconds_since(t0);
   std::printf("check given up after %.3f s; the next login answered in %.3f s\n", given_up, next);
-  EXPECT_TRUE(eventually([&] { return children(controller).count(second[0]) == 0; }))
+  EXPECT_TRUE(eventually([&] { return test_support::child_processes(controller).count(second[0]) == 0; }))
       << "the hung process is ended and reaped\n" << process_list(controller);
   EXPECT_EQ(derivation_processes(controller).size(), 1u) << process_list(controller);
   std::printf("after the given-up check:\n%s", process_list(controller).c_str());
@@ -179,7 +147,7 @@ TEST(LoginTimeout, ASessionClosedDuringItsCheckGivesItUp) {
   EXPECT_TRUE(running) << "the check was handed to the derivation process";
   ::close(closing);
   t0 = Clock::now();
-  const bool ended = eventually([&] { return children(controller).count(before[0]) == 0; });
+  const bool ended = eventually([&] { return test_support::child_processes(controller).count(before[0]) == 0; });
   const double ended_after = seconds_since(t0);
   if (!ended) kill(before[0], SIGKILL);  // so that the logins below end
   EXPECT_TRUE(ended) << "the stopped derivation was ended when its session closed\n" << process_list(controller);

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,23 +57,8 @@ std::string threads_open_to_signals(pid_t pid) {
   return open;
 }
 
-// The derivation processes among the children of `pid`.
-std::set<pid_t> derivation_processes(pid_t pid) {
-  std::set<pid_t> found;
-  std::error_code e;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", e)) {
-    std::ifstream children(task.path() / "children");
-    for (pid_t child = 0; children >> child;) {
-      std::ifstream cmdline("/proc/" + std::to_string(child) + "/cmdline");
-      const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-      if (args.find("--derivation-process") != std::string::npos) found.insert(child);
-    }
-  }
-  return found;
-}
-
 // Whether every process of `pids` has ended, within 20 s.
-bool all_ended(const std::set<pid_t>& pids) {
+bool all_ended(const std::vector<pid_t>& pids) {
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   for (pid_t pid : pids)
     while (kill(pid, 0) == 0 || errno != ESRCH) {
@@ -122,7 +106,7 @@ TEST(StopSignals, TakenInOrderWheneverTheyCome) {
     Controller c({"--root", s.tmp.root(), "--port-offset", std::to_string(s.offset), "--accounts", accounts,
                   "--tick-record", ticks});
     ASSERT_TRUE(c.wait_for("state 8: Application is initializing")) << c.output();
-    const std::set<pid_t> derivation = derivation_processes(c.pid());
+    const std::vector<pid_t> derivation = test_support::derivation_processes(c.pid());
     EXPECT_EQ(derivation.size(), 1u);
     EXPECT_EQ(threads_open_to_signals(c.pid()), "") << "threads that a stop signal could end";
 

@@ -126,6 +126,22 @@ class AccountsTest : public ::testing::Test {
     host::accounts_clear();
     host::reset_all();
   }
+
+  // Loads one account ("eng", "turbine") and checks it once on this thread,
+  // with no derivation process yet (*derived_here: the processor time that
+  // took), then starts the derivation process (*first: it alone).
+  static void load_one_then_start_process(double* derived_here, std::vector<pid_t>* first) {
+    const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
+    std::string error;
+    ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
+    std::int32_t level = 0;
+    const double t0 = thread_seconds();
+    ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
+    *derived_here = thread_seconds() - t0;
+    ASSERT_TRUE(host::accounts_start_derivation_process());
+    *first = derivation_processes();
+    ASSERT_EQ(first->size(), 1u);
+  }
 };
 
 }  // namespace
@@ -218,17 +234,9 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
 // another one derives, with the same answers.
 TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
-  std::string error;
-  ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
-  std::int32_t level = 0;
-  const double t0 = thread_seconds();
-  ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
-  const double derived_here = thread_seconds() - t0;
-
-  ASSERT_TRUE(host::accounts_start_derivation_process());
-  const std::vector<pid_t> first = derivation_processes();
-  ASSERT_EQ(first.size(), 1u);
+  double derived_here = 0;
+  std::vector<pid_t> first;
+  ASSERT_NO_FATAL_FAILURE(load_one_then_start_process(&derived_here, &first));
   EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(first[0])), 19);
   // Once the system's loader has opened the libraries it needs.
   EXPECT_TRUE(eventually([&] { return open_descriptors(first[0]) == std::set<int>{0, 1, 2, 3}; }))
@@ -352,17 +360,9 @@ TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
 // the same answers; once a process can be made again, one is asked for anew.
 TEST_F(AccountsTest, NoDerivationProcessToBeMadeTheThreadDerivesItself) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-  const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
-  std::string error;
-  ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
-  std::int32_t level = 0;
-  const double t0 = thread_seconds();
-  ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
-  const double derived_here = thread_seconds() - t0;
-
-  ASSERT_TRUE(host::accounts_start_derivation_process());
-  const std::vector<pid_t> first = derivation_processes();
-  ASSERT_EQ(first.size(), 1u);
+  double derived_here = 0;
+  std::vector<pid_t> first;
+  ASSERT_NO_FATAL_FAILURE(load_one_then_start_process(&derived_here, &first));
   rlimit files{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
   struct Restore {

@@ -5,6 +5,8 @@
 #include <sys/file.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -295,6 +297,30 @@ TempRoot::TempRoot() {
 
 TempRoot::~TempRoot() {
   if (!dir.empty()) std::filesystem::remove_all(dir);
+}
+
+std::set<pid_t> child_processes(pid_t parent) {
+  std::set<pid_t> pids;
+  std::error_code e;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(parent) + "/task", e)) {
+    std::ifstream in(task.path() / "children");
+    for (pid_t pid = 0; in >> pid;) pids.insert(pid);
+  }
+  return pids;
+}
+
+std::vector<pid_t> derivation_processes(pid_t parent) {
+  std::vector<pid_t> found;
+  for (pid_t pid : child_processes(parent)) {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+    const std::size_t end = stat.rfind(')');
+    if (end == std::string::npos || stat.compare(end + 2, 1, "Z") == 0) continue;
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    if (args.find("--derivation-process") != std::string::npos) found.push_back(pid);
+  }
+  return found;
 }
 
 }  // namespace test_support

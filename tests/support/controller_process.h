@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,11 @@ std::size_t find_line(const std::string& out, const std::string& text, std::size
 
 // How many lines of `out` that begin at or after `from` start with `text`.
 std::size_t count_lines(const std::string& out, const std::string& text, std::size_t from = 0);
+
+// The processes `parent` has started and not reaped (zombies included).
+std::set<pid_t> child_processes(pid_t parent);
+// The logins' derivation processes among them that run (not zombies).
+std::vector<pid_t> derivation_processes(pid_t parent);
 
 // A fresh root folder below a temporary directory, removed at the end of the test.
 struct TempRoot {
