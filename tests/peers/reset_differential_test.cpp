@@ -8,8 +8,9 @@
 // Each run is read twice, at the same two moments after its start. A value
 // that stands still is compared as read. One that moves by itself (its two
 // reads differ within either run) is compared by where it stands at those
-// moments: the two runs may stand apart by no more than its own motion
-// between the reads. A counter that a start does not clear goes on from
+// moments: the two runs may stand apart, at one of the moments at least, by
+// no more than its own motion between the reads (at one: a value that starts
+// again by itself may do so between the reads in one run only). A counter that a start does not clear goes on from
 // where the run before the reset left it, a run's worth of counting above the
 // new process; one that counts from its start differs by the jitter of the
 // reads' timing, well within its motion over the seconds between them.
@@ -273,7 +274,11 @@ void read_run(ServedController& s, const Handles& h, double start, const RunRead
 // A moving value of both runs as numbers: where it stands at each read.
 struct Motion {
   double reset[2], power_up[2];
-  double apart = 0.0;   // the larger difference between the runs at one moment
+  // The smaller difference between the runs at one moment: a value that
+  // starts again by itself (an accumulator that wraps) may do so between the
+  // reads in one run and not in the other, while a counter a start forgets
+  // stands apart at both.
+  double apart = 0.0;
   double motion = 0.0;  // the larger motion of a run between its two reads
 };
 
@@ -284,7 +289,7 @@ bool motion_of(const std::string& key, const RunReads& r, const RunReads& p, Mot
     const auto it = runs[k]->find(key);
     if (it == runs[k]->end() || !number_of(it->second, at[k])) return false;
   }
-  m->apart = std::max(std::abs(m->reset[0] - m->power_up[0]), std::abs(m->reset[1] - m->power_up[1]));
+  m->apart = std::min(std::abs(m->reset[0] - m->power_up[0]), std::abs(m->reset[1] - m->power_up[1]));
   m->motion = std::max(std::abs(m->reset[1] - m->reset[0]), std::abs(m->power_up[1] - m->power_up[0]));
   return true;
 }
