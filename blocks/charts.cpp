@@ -1,22 +1,19 @@
 #include "blocks/charts.h"
 
-// Runs the action timer one pass; true when the time has elapsed. While
-// running, E_TIME grows by T unless it has already reached t_q, and is held at
-// most t_q; when not running it is 0 and the time has not elapsed.
-bool BAction::timer(bool running) {
+// Runs the action timer one pass. While running: a pass that finds E_TIME at
+// t_q sets DONE, any other adds T to E_TIME. When not running, E_TIME and DONE
+// are 0. E_TIME is then held at most t_q, also when t_q has been lowered.
+void BAction::timer(bool running) {
   const float tq = *D_TIME;
   if (!running) {
+    *DONE = 0;
     *E_TIME = 0.0f;
-    return false;
+  } else if (*E_TIME >= tq) {
+    *DONE = 1;
+  } else {
+    *E_TIME = *E_TIME + T;
   }
-  if (*E_TIME >= tq) {
-    *E_TIME = tq;
-    return true;
-  }
-  float e = *E_TIME + T;
-  if (e > tq) e = tq;
-  *E_TIME = e;
-  return false;
+  if (*E_TIME > tq) *E_TIME = tq;
 }
 
 void BAction::pass() {
@@ -42,45 +39,35 @@ void BAction::pass() {
       break;
     case 3: {
       const bool run = a && !r;
-      const bool elapsed = timer(run);
-      out = run && !elapsed;
+      timer(run);
+      out = run && !on(*DONE);
       break;
     }
-    case 4: {
-      const bool run = a && !r;
-      const bool elapsed = timer(run);
-      out = run && elapsed;
+    case 4:
+      timer(a && !r);
+      out = on(*DONE);
       break;
-    }
     case 5:
       timer(false);
       out = a && !r && !on(*PREV_A);
       break;
     case 6:
+    case 8:
+      // Stored: the reset clears the stored flag and with it the timer.
       if (r)
         *STORED = 0;
       else if (a)
         *STORED = 1;
-      out = timer(on(*STORED));
+      timer(on(*STORED));
+      out = q == 6 ? on(*DONE) : on(*STORED) && !on(*DONE);
       break;
-    case 7: {
-      const bool elapsed = timer(a && !r);
+    case 7:
+      timer(a && !r);
       if (r)
         out = false;
-      else if (elapsed)
+      else if (on(*DONE))
         out = true;
       break;
-    }
-    case 8: {
-      if (r)
-        *STORED = 0;
-      else if (a)
-        *STORED = 1;
-      const bool stored = on(*STORED);
-      const bool elapsed = timer(stored);
-      out = stored && !elapsed;
-      break;
-    }
   }
   *PREV_A = bit(a);
   *B_ACTION = bit(out);

@@ -46,8 +46,8 @@ template <int N> struct SfcStep {
   }
 };
 
-// The pins every action block starts with: the outputs and the qualifier and
-// time inputs.
+// The pins every action block starts with: the outputs, the qualifier and
+// time inputs, and the timer's done flag.
 struct ActionHead {
   static constexpr const char* type_name = "B_ACTION";
   PinB B_ACTION;
@@ -55,18 +55,22 @@ struct ActionHead {
   PinR E_TIME, R_TIME;
   PinI ACT_Q;
   PinR D_TIME;
+  PinB DONE;  // set once the running timer has found E_TIME at t_q
 
-  // B_ACTION ... D_TIME, in that order.
+  // B_ACTION ... D_TIME, in that order, then the hidden done flag.
   void head_pins(PinList& p) {
     p.out(TC_PINS(B_ACTION, ACT_OUT, E_TIME, R_TIME));
     p.in(TC_PINS(ACT_Q, D_TIME));
+    p.hidden(DONE, "DONE");
   }
 };
 
 // Action block with qualifier ACT_Q (1 ... 8; a fixed qualifier is a preset),
 // activation A = IN_1, reset R = RST_1 or RST_2 or RST_3, and time t_q = D_TIME.
 // ACT_OUT = the qualifier in force; E_TIME = elapsed time, at most t_q;
-// R_TIME = t_q - E_TIME.
+// R_TIME = t_q - E_TIME. The timed qualifiers (3, 4, 6, 7, 8) take their
+// output from DONE, which stays set until their run condition drops: a t_q
+// changed after the time was reached leaves a completed action complete.
 struct BAction : ActionHead {
   PinB IN_1, RST_1, RST_2, RST_3;
   PinB STORED, PREV_A;
@@ -81,5 +85,5 @@ struct BAction : ActionHead {
   [[gnu::hot]] void pass();
 
  private:
-  bool timer(bool running);
+  void timer(bool running);
 };

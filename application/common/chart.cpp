@@ -94,8 +94,20 @@ void condition(SheetDecl &s, std::string_view name, BlockGroup &at, Terms set, T
   declare_condition(s, name, at, span_of(set), span_of(reset), act, loc);
 }
 
+// Qualifier 1, no time, and the activation the fixed constant 0.
 void never(SheetDecl &s, std::string_view name, BlockGroup &at, SrcLoc loc) {
   s.add<BActionN<1, 0>>(name, at, {1, 0, 0}, loc);
+}
+
+void never(SheetDecl &s, std::string_view name, PassSeq &at, Terms reset, SrcLoc loc) {
+  if (reset.size() > 1)
+    throw std::logic_error("condition " + std::string(name) + ": a condition that never holds keeps one reset term");
+  if (reset.size() == 0) {
+    s.add<BActionN<1, 0>>(name, at, {1, 0, 0}, loc);
+    return;
+  }
+  auto &c = s.add<BActionN<1, 1>>(name, at, {1, 0, 0}, loc);
+  term(s, c.RST[0], *reset.begin(), loc);
 }
 
 void step(SheetDecl &s, std::string_view name, PassSeq &at, Terms transitions, std::vector<std::string> enters,

@@ -33,8 +33,11 @@ void condition(SheetDecl &s, std::string_view name, PassSeq &at, Terms set, Term
 void condition(SheetDecl &s, std::string_view name, BlockGroup &at, Terms set, Terms reset = {}, Action act = {},
                SrcLoc loc = SrcLoc::current());
 
-// A condition that never holds: its activation is the fixed constant false.
+// A condition that never holds: its activation is the fixed constant false,
+// which the service tool cannot set. Placed at the sequence's next key it may
+// keep one reset term.
 void never(SheetDecl &s, std::string_view name, BlockGroup &at, SrcLoc loc = SrcLoc::current());
+void never(SheetDecl &s, std::string_view name, PassSeq &at, Terms reset = {}, SrcLoc loc = SrcLoc::current());
 
 // A chart step: transition k takes transitions[k] and enters enters[k] (a
 // step on this sheet, or "SHEET.BLOCK"); `initial` marks the chart's first

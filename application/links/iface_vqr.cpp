@@ -7,10 +7,10 @@
 // - _R80_TASK_1, first (keys 100 ...): message 3 taken apart into its index,
 //   16-bit and 32-bit fields;
 // - _R80_TASK_53 (keys 3000 ...): the PT and CT ratio reads after a reset of
-//   network C or a service command, and the message time-outs; then (3100 ...)
-//   the scaled values and the status bits;
+//   network C or a service command, and the message time-outs;
 // - _R80_TASK_54: the data block's demultiplexer (key 200), then the power
-//   factor, the phase currents and the average-voltage choice (201 ...);
+//   factor, the phase currents, the average-voltage choice, the scaled values
+//   and the status bits (201 ...), all from this pass's words;
 // - _R160_TASK_100, first (keys 20 ...): the published values.
 #include <cstdint>
 #include <string>
@@ -67,11 +67,8 @@ void fast_power(SheetDecl& vqr, SheetDecl& s) {
   vqr.add<Or<2>>("GT_EQ", q, {"POWER_COMPARE.GT", "POWER_COMPARE.EQ"});
   vqr.add<IAdd<2>>("NEG_POWER", q, {"MSG_TIME_OUT_SW.I_SW", -65536});
   vqr.add<ISw>("I_SW", q, {"GT_EQ.OR", "NEG_POWER.I_ADD", "MSG_TIME_OUT_SW.I_SW"});
-  // The ratios are read straight from the 80 ms group, without a slot.
-  auto& an = vqr.add<IToAnN<3>>("SDOS_TO_AN", q, {});
-  vqr.wire_direct(an.IN[0], vqr.path() + ".READ_I_PT.IOUT");
-  vqr.wire_direct(an.IN[1], vqr.path() + ".READ_I_CT.IOUT");
-  vqr.wire(an.IN[2], "I_SW.I_SW");
+  // The ratios come from the 80 ms reads through the 80-to-10 ms slots.
+  vqr.add<IToAnN<3>>("SDOS_TO_AN", q, {"READ_I_PT.IOUT", "READ_I_CT.IOUT", "I_SW.I_SW"});
   auto& kw = vqr.add<Multiply<4>>("CALC_KW", q, {"SDOS_TO_AN.OUT_3", 6.186e-7, "SDOS_TO_AN.OUT_2", "SDOS_TO_AN.OUT_1"});
   vqr.alias("UNFILT_REAL_PWR_KW", kw.OUT);
 
@@ -143,12 +140,10 @@ void message_3(SheetDecl& vqr) {
            Field{"TPDO3_DATA_BYTE3456", "FIELD_3456", 24}});
 }
 
-// _R80_TASK_53 from key 3100: the scaled values and the status bits of the
-// demultiplexed words (of the previous pass: the data block runs in
-// _R80_TASK_54).
-void scaled_values(SheetDecl& vqr) {
+// _R80_TASK_54, after the demultiplexer and the currents and voltage choice
+// formed from it: the scaled values and the status bits of this pass's words.
+void scaled_values(SheetDecl& vqr, PassSeq& q) {
   const std::string out = vqr.path() + ".VQR300_TPDO3_DATA._C_FUNC.";
-  PassSeq q{RateGroup::R80, 53, 3100};
   struct Scaled {
     const char* conv;    // integer-to-real block
     std::string source;  // the word
@@ -267,7 +262,7 @@ TC_SHEET(IFACE_VQR, "links") {
   auto& dw = vqr.add<ISw>("DELTA_WYE_SW", q, {0, out + "I_OUT_7", out + "I_OUT_6"});
   vqr.tunable(dw.CTRL, false);
   vqr.alias("DELTA", dw.CTRL);
-  scaled_values(vqr);
+  scaled_values(vqr, q);
   published(s);
 }
 

@@ -525,7 +525,8 @@ void declare_start_chart(SheetDecl& s) {
   always("A08_C7", {RATED_PLS}, {"REM_ACT.NOT", GEN_BRKR, cmp("SR__GE_RAT")});
   always("A08_C8", {FORCE_MIN});
 
-  always("A09_C2", {0}, {0});  // never true: the test step leaves by shutdown, end of test or stop
+  // Never true: the test step leaves by shutdown, end of test or stop.
+  chart::never(s, "A09_C2", c, {0});
   always("A09_C3", {"OSPD.DISABLED.NOT", "OSPD.OR_DISABLE.OR"}, {0});
   always("A09_C4", {0, STOP}, {0});
 

@@ -81,6 +81,9 @@ const std::set<std::string> known_differences = {
     "_R10_R160_move_vals dn_b",
     "_R20_R160_move_vals dn_b",
     "_R40_R80_move_vals dn_b",
+    // The relay link's PT and CT ratios reach its 10 ms kW through slots of
+    // their own, not by a direct read.
+    "_R10_R80_move_vals up_i",
     // The link lays the memory out by its own rules (a cell for every pin,
     // inputs and constants too; some hidden state kept in the block objects),
     // so the arrays' sizes differ from the listed ones.

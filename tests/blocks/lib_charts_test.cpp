@@ -76,13 +76,19 @@ TEST(LibCharts, StepFiresItsFirstTrueTransitionOrStays) {
 }
 
 struct ActionCells {
-  std::int32_t b = 0, act_out = -1, q = 1, a = 0, r1 = 0, r2 = 0, r3 = 0, stored = 0, prev = 0;
+  std::int32_t b = 0, act_out = -1, q = 1, a = 0, r1 = 0, r2 = 0, r3 = 0, stored = 0, prev = 0, done = 0;
   float e = 0, rt = 0, tq = 0.3f;
+};
+
+// A change of the action time D_TIME before the pass `at` (none when -1).
+struct TimeChange {
+  int at = -1;
+  float to = 0.0f;
 };
 
 // Runs the qualifier over a sequence of (A, R) passes at 0.1 s and returns the
 // B_ACTION trace as text.
-std::string trace(int q, const char* a, const char* r) {
+std::string trace(int q, const char* a, const char* r, TimeChange change = {}) {
   BAction b;
   ActionCells& c = test_cell<ActionCells>();
   c.q = q;
@@ -92,6 +98,7 @@ std::string trace(int q, const char* a, const char* r) {
   bind(b.R_TIME, c.rt);
   bind(b.ACT_Q, c.q);
   bind(b.D_TIME, c.tq);
+  bind(b.DONE, c.done);
   bind(b.IN_1, c.a);
   bind(b.RST_1, c.r1);
   bind(b.RST_2, c.r2);
@@ -101,6 +108,7 @@ std::string trace(int q, const char* a, const char* r) {
   b.T = 0.1f;
   std::string out;
   for (std::size_t i = 0; a[i] != '\0'; ++i) {
+    if (static_cast<int>(i) == change.at) c.tq = change.to;
     c.a = a[i] == '1';
     c.r2 = r[i] == '1';
     b.pass();
@@ -114,16 +122,18 @@ std::string trace(int q, const char* a, const char* r) {
   return out;
 }
 
+struct ActionRow {
+  int q;
+  const char* a;
+  const char* r;
+  const char* b;
+  TimeChange change = {};
+};
+
 TEST(LibCharts, ActionQualifiers) {
   // t_q = 0.3 s at 0.1 s per pass: E_TIME reads 0.1, 0.2, 0.3 in the first three
   // passes of a running timer; the fourth finds it at t_q, so the time has elapsed.
-  struct Row {
-    int q;
-    const char* a;
-    const char* r;
-    const char* b;
-  };
-  const Row rows[] = {
+  const ActionRow rows[] = {
       {1, "0110110", "0001000", "0110110"},          // A and not R
       {2, "0100000110", "0000100010", "0111000100"},   // stored, reset wins
       {3, "011111101111", "000000000000", "011100001110"},  // time limited
@@ -133,8 +143,32 @@ TEST(LibCharts, ActionQualifiers) {
       {7, "0111110000011", "0000000010000", "0000111100000"},  // delayed and stored
       {8, "0100000001010", "0000000100000", "0111000001110"},  // stored and time limited
       {9, "0110", "0000", "0000"},                   // other: unchanged
+      // A time lowered below the elapsed time while running completes at once.
+      {4, "01111", "00000", "00011", {3, 0.1f}},
   };
-  for (const Row& r : rows) EXPECT_EQ(trace(r.q, r.a, r.r), r.b) << "qualifier " << r.q;
+  for (const ActionRow& r : rows) EXPECT_EQ(trace(r.q, r.a, r.r, r.change), r.b) << "qualifier " << r.q;
+}
+
+TEST(LibCharts, CompletedActionKeepsItsResultWhenTheTimeChanges) {
+  // t_q 0.3 s is reached in pass 4; before pass 6 it becomes 0.5 s (or 0.1 s).
+  // The completed action stays complete until its run condition drops (the
+  // activation in pass 10 for 3 and 4, the reset in pass 10 for 6, 7 and 8);
+  // the next run then takes the new time: five passes of 0.1 s, done in pass 16.
+  const TimeChange raised{6, 0.5f}, lowered{6, 0.1f};
+  const char* held = "0111111111011111110";
+  const char* none = "0000000000000000000";
+  const char* pulses = "0100000000010000000";
+  const char* reset = "0000000000100000000";
+  const ActionRow rows[] = {
+      {3, held, none, "0111000000011111000", raised},
+      {4, held, none, "0000111111000000110", raised},
+      {6, pulses, reset, "0000111111000000111", raised},
+      {7, "0111111111111111111", reset, "0000111111000000111", raised},
+      {8, pulses, reset, "0111000000011111000", raised},
+      {3, held, none, "0111000000010000000", lowered},
+      {6, pulses, reset, "0000111111001111111", lowered},
+  };
+  for (const ActionRow& r : rows) EXPECT_EQ(trace(r.q, r.a, r.r, r.change), r.b) << "qualifier " << r.q;
 }
 
 TEST(LibLatches, LatchesCounterToggle) {

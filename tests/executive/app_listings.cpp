@@ -477,9 +477,7 @@ const SlotSourceRow slot_sources[] = {
 };
 
 std::vector<DirectReadRow> direct_reads() {
-  std::vector<DirectReadRow> rows = {{"IFACE_VQR.VQR300.READ_I_PT.IOUT", R10},
-                                     {"IFACE_VQR.VQR300.READ_I_CT.IOUT", R10},
-                                     {"CNFG_CAN2.KO_NODE3_RTD_8C.ACTIVE", R80},
+  std::vector<DirectReadRow> rows = {{"CNFG_CAN2.KO_NODE3_RTD_8C.ACTIVE", R80},
                                      {"CNFG_CAN2.KO_NODE3_RTD_8C.NODE_FLT", R80}};
   static std::vector<std::string> bout;
   for (int k = 1; k <= 16; ++k) bout.push_back("KO5_BO.BOUT_" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".DISPLAY");

@@ -62,7 +62,7 @@ TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
       {"IFACE_VQR.VQR300.RD_01", "_R10_TASK_32"},          {"IFACE_VQR.VQR300.CALC_KW", "_R10_TASK_32"},
       {"IFACE_VQR.COMM_FLT", "_R10_TASK_32"},              {"IFACE_VQR.KW_FAULT", "_R20_TASK_17"},
       {"IFACE_VQR.VQR300.RD_03", "_R80_TASK_1"},           {"IFACE_VQR.VQR300.VQR_SDO_PT", "_R80_TASK_53"},
-      {"IFACE_VQR.VQR300.HZ", "_R80_TASK_53"},             {"IFACE_VQR.VQR300.VQR300_TPDO3_DATA._C_FUNC", "_R80_TASK_54"},
+      {"IFACE_VQR.VQR300.HZ", "_R80_TASK_54"},             {"IFACE_VQR.VQR300.VQR300_TPDO3_DATA._C_FUNC", "_R80_TASK_54"},
       {"IFACE_VQR.PF_LEAD_LAG", "_R160_TASK_100"},         {"IFACE_KB7.KB7_UB.RD_00", "_R20_TASK_17"},
       {"IFACE_KB7.KB7_UB.KB7_DATA._C_FUNC", "_R20_TASK_17"}, {"IFACE_KB7.KW_FAULT", "_R20_TASK_17"},
       {"IFACE_KB7.REAL_POWER", "_R160_TASK_131"},
@@ -75,6 +75,11 @@ TEST(Links3Link, PiecesRunInTheirTaskFunctionsInTheirOrder) {
   EXPECT_TRUE(before("IFACE_VQR.VQR300.RD_01", "IFACE_VQR.VQR300.TPDO1_DATA_BYTE34"));
   EXPECT_TRUE(before("IFACE_VQR.VQR300.TPDO1_DATA_BYTE34", "IFACE_VQR.VQR300.SAMP_HOLD"));
   EXPECT_TRUE(before("IFACE_VQR.VQR300.CALC_KW", "IFACE_VQR.SIGNAL_FILTER"));
+  for (const char* formed : {"HZ", "VOLT_MULT", "MPLY_KW", "MULT_CURRENT_L3", "PDO3_MUX12_BYTE12"})
+    EXPECT_TRUE(before("IFACE_VQR.VQR300.VQR300_TPDO3_DATA._C_FUNC", (std::string("IFACE_VQR.VQR300.") + formed).c_str()))
+        << formed;
+  EXPECT_TRUE(before("IFACE_VQR.VQR300.DELTA_WYE_SW", "IFACE_VQR.VQR300.VOLT_MULT"));
+  EXPECT_TRUE(before("IFACE_VQR.VQR300.CURRENT_L3_A", "IFACE_VQR.VQR300.MULT_CURRENT_L3"));
   EXPECT_TRUE(before("IFACE_VQR.VQR300.VQR_SDO_PT", "IFACE_VQR.VQR300.PULSE_AND"));
   EXPECT_TRUE(before("IFACE_VQR.VQR300.PULSE_AND", "IFACE_VQR.VQR300.VQR_SDO_CT"));
   EXPECT_TRUE(before("IFACE_KB7.KB7_UB.DATA_BYTE3456", "IFACE_KB7.KB7_UB.KB7_DATA._C_FUNC"));
@@ -96,6 +101,11 @@ TEST(Links3Relay, FastPowerWordIsHeldAtIndexZeroMadeSignedAndTurnedIntoKw) {
   b.network_up();
   b.set(V + "READ_I_PT.IOUT", 100);
   b.set(V + "READ_I_CT.IOUT", 200);
+  b.run_passes(R10);
+  EXPECT_EQ(b.get(V + "SDOS_TO_AN.OUT_1"), 0) << "the 80 ms ratios reach the 10 ms group through their slots";
+  b.run_passes(R80);
+  EXPECT_EQ(b.get(V + "SDOS_TO_AN.OUT_1"), 100);
+  EXPECT_EQ(b.get(V + "SDOS_TO_AN.OUT_2"), 200);
   NetworkC::slot[0].push_back(NetworkC::mux(0, 0, 0x8000));
   b.run_passes(R10);
   EXPECT_EQ(b.get(V + "RD_01.NEW_DATA"), 1);
@@ -244,6 +254,35 @@ TEST(Links3Relay, DownloadTriggerSendsNothing) {
 void message_3(Links3Bench& b, std::uint8_t index, std::uint16_t w16, std::uint32_t w32) {
   NetworkC::slot[1].push_back(NetworkC::mux(index, w16, w32));
   b.run_passes(R80, 2);
+}
+
+TEST(Links3Relay, MessageThreeValuesAreFormedInThePassOfTheirWord) {
+  Links3Bench b;
+  b.network_up();
+  const std::string out = V + "VQR300_TPDO3_DATA._C_FUNC.I_OUT_";
+  const struct {
+    std::uint8_t index;
+    std::uint16_t w16;
+    std::uint32_t w32;
+    const char* word;
+    const char* value;
+    float want;
+  } rows[] = {
+      {1, 5002, 4000, "5", "HZ.MULTIPLY", 50.02f},
+      {0, 0, 6600, "6", "VOLT_MULT.MULTIPLY", 660.0f},
+      {2, 0, 1234567, "2", "MPLY_KW.MULTIPLY", 1234.567f},
+      {13, 0, 3000, "16", "MULT_CURRENT_L3.MULTIPLY", 3.0f},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.value);
+    NetworkC::slot[1].push_back(NetworkC::mux(r.index, r.w16, r.w32));
+    b.run_passes(R80);
+    EXPECT_NE(b.get(out + r.word), 0) << "the word of this pass";
+    EXPECT_FLOAT_EQ(static_cast<float>(b.get(V + r.value)), r.want);
+  }
+  NetworkC::slot[1].push_back(NetworkC::mux(8, 0x8000, 2300));
+  b.run_passes(R80);
+  EXPECT_EQ(b.get(V + "PDO3_MUX8_BYTE12.OUT_16_1"), 1) << "relay 1, same pass";
 }
 
 TEST(Links3Relay, MessageThreeValuesBitsAndTimeOut) {

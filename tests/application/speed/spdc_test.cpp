@@ -424,6 +424,31 @@ TEST_F(StartChart, FullAutomaticStartOverThreeIdles) {
   EXPECT_EQ(get("A02_TMR.ACT_OUT"), 6);
 }
 
+// A completed idle-1 hold stays complete when its hold time is raised (a cold
+// start selected meanwhile): the chart holds in A02_STEP for the idle-1 ready
+// permissive only, and leaves at once when it comes.
+TEST_F(StartChart, CompletedIdleHoldStaysCompleteWhenItsTimeIsRaised) {
+  set("IFACE_OUT_START.LO_DLY_SEC.A_NAME", 0.24);
+  set("START_TEMP.IDLE1_READY_USED.B_SW", 0);
+  ready();
+  start_pulse(0);
+  reached("SR__GE_L1");
+  for (int k = 0; k < 10 && get("A02_TMR.B_ACTION") == 0; ++k) pass();
+  ASSERT_EQ(get("A02_TMR.B_ACTION"), 1);
+  ASSERT_EQ(step(), "A02_STEP");
+  set("IFACE_OUT_START.LO_DLY_SEC.A_NAME", 2.0);
+  for (int k = 1; k <= 5; ++k) {
+    pass();
+    EXPECT_EQ(get("A02_TMR.B_ACTION"), 1) << k;
+    EXPECT_GE(get("A02_TMR.R_TIME"), 0) << k;
+    EXPECT_EQ(step(), "A02_STEP") << k;
+  }
+  set("START_TEMP.IDLE1_READY_USED.B_SW", 1);
+  pass();
+  EXPECT_EQ(get("A02_RATED.AND"), 1);
+  EXPECT_EQ(step(), "A07_STEP");
+}
+
 TEST_F(StartChart, ShutdownBeatsAControlledStop) {
   ready();
   start_pulse(0);
@@ -663,6 +688,7 @@ TEST_F(Tc3Whole, TunablesAndFixedInputs) {
       {"SPDC.TRACK_RATE.SEL_7", 0},        {"SPDC.LOW_SP_MIN_LOAD.IN_1", 1},   {"SPD_SETPT.SYNC_RATE.IN_3", 1},
       {"SPD_R_L.NONDI_LWR.IN_3", 0},       {"SPD_R_L.NONDI_RAZ.IN_2", 0},      {"SPD_R_L.L_LTCH_DIS.IN_10", 0},
       {"SPD_R_L.R_LTCH_DIS.IN_11", 0},     {"ENTR_SETPT.MOD_DIS.IN_2", 0},     {"ENTR_SETPT.ENTR_SETPT.ENBL_ENTER", 1},
+      {"SPDC.A09_C2.RST_1", 0},
   };
   for (const auto& [pin, value] : fixed) {
     const auto it = pins.find(pin);
@@ -671,6 +697,11 @@ TEST_F(Tc3Whole, TunablesAndFixedInputs) {
     EXPECT_FALSE(it->second->tunable) << pin;
     EXPECT_EQ(it->second->init, value) << pin;
   }
+  // The overspeed-test step's return to the shutdown step never fires: its
+  // activation is no saved constant and has no name to write.
+  const auto never = pins.find("SPDC.A09_C2.IN_1");
+  ASSERT_NE(never, pins.end());
+  EXPECT_FALSE(never->second->saved || never->second->named || never->second->tunable);
 }
 
 }  // namespace
