@@ -93,7 +93,10 @@ void tick_recorder_write() {
   const double paused_ms = static_cast<double>(host::clock_paused_us() - g_paused_at_start) / 1000.0;
   std::FILE* f = std::fopen(g_path.c_str(), "w");
   if (!f) return;
-  std::fprintf(f, "ticks %zu\nstarts %zu\n", n, g_start_at.size());
+  std::fprintf(f, "ticks %zu\nstarts %zu\nticks_by_start", n, g_start_at.size());
+  for (std::size_t k = 0; k < g_start_at.size(); ++k)
+    std::fprintf(f, " %zu", (k + 1 < g_start_at.size() ? g_start_at[k + 1] : n) - g_start_at[k]);
+  std::fputc('\n', f);
   if (dev.empty()) {
     std::fprintf(f, "no intervals: the application stopped before its clock had ticked twice in a start\n");
   } else {
