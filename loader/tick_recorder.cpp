@@ -93,10 +93,7 @@ void tick_recorder_write() {
   const double paused_ms = static_cast<double>(host::clock_paused_us() - g_paused_at_start) / 1000.0;
   std::FILE* f = std::fopen(g_path.c_str(), "w");
   if (!f) return;
-  std::fprintf(f, "ticks %zu\nstarts %zu\nticks_by_start", n, g_start_at.size());
-  for (std::size_t k = 0; k < g_start_at.size(); ++k)
-    std::fprintf(f, " %zu", (k + 1 < g_start_at.size() ? g_start_at[k + 1] : n) - g_start_at[k]);
-  std::fputc('\n', f);
+  std::fprintf(f, "ticks %zu\nstarts %zu\n", n, g_start_at.size());
   if (dev.empty()) {
     std::fprintf(f, "no intervals: the application stopped before its clock had ticked twice in a start\n");
   } else {
@@ -104,6 +101,12 @@ void tick_recorder_write() {
                  static_cast<double>(dev.back()) / 1000.0, late, over_1ms);
     std::fprintf(f, "missed %zu\ndrift_ms %.1f\npaused_ms %.1f\n", sum.missed, sum.drift_ms, paused_ms);
   }
+  // Last, as the one line of several numbers: a reader of "name value"
+  // pairs has every figure before it.
+  std::fprintf(f, "ticks_by_start");
+  for (std::size_t k = 0; k < g_start_at.size(); ++k)
+    std::fprintf(f, " %zu", (k + 1 < g_start_at.size() ? g_start_at[k + 1] : n) - g_start_at[k]);
+  std::fputc('\n', f);
   std::fclose(f);
 }
 

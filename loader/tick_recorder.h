@@ -4,13 +4,13 @@
 // first start and again at each reset's, so that the record covers the
 // process's whole life. At the stop the jitter of the ticks (how far each
 // interval within one start lies from 5 ms) goes to FILE as "ticks N" (over
-// every start), "starts N" (the first and each reset's), "ticks_by_start N..." (the
-// ticks of each start, in order), "p50_us", "p99_us", "max_us", "late N" (intervals over 7.5 ms) and
+// every start), "starts N" (the first and each reset's), "p50_us", "p99_us", "max_us", "late N" (intervals over 7.5 ms) and
 // "late_1ms N" (intervals over 6 ms), then what the host withheld: "missed N"
 // (ticks the clock did not produce while it stood still), "drift_ms" (how far
 // the tick count fell behind the host's time) and "paused_ms" (the clock's own
 // count of the time it stood still). A stop before any start has an interval
-// writes "no intervals: ..." in place of these figures.
+// writes "no intervals: ..." in place of these figures. The last line,
+// "ticks_by_start N...", gives the ticks of each start in order.
 #pragma once
 #include <string>
 

@@ -102,10 +102,10 @@ TEST(Exec1Loader, CleanStartAndAResetOverTheServiceProtocol) {
   std::ifstream record(ticks);
   const std::string text((std::istreambuf_iterator<char>(record)), {});
   unsigned long total = 0, starts = 0, first = 0, second = 0;
-  ASSERT_EQ(std::sscanf(text.c_str(), "ticks %lu\nstarts %lu\nticks_by_start %lu %lu", &total, &starts, &first,
-                        &second),
-            4)
-      << text;
+  const std::size_t by_start = text.find("ticks_by_start ");
+  ASSERT_NE(by_start, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str(), "ticks %lu\nstarts %lu\n", &total, &starts), 2) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + by_start, "ticks_by_start %lu %lu\n", &first, &second), 2) << text;
   EXPECT_EQ(starts, 2u) << text;
   EXPECT_GT(first, 0u) << text;
   EXPECT_GT(second, 0u) << "the new start recorded too: " << text;
@@ -144,7 +144,8 @@ TEST(Exec1Loader, FailedStartExitsNonZero) {
   // Stopped before any tick: the record says so rather than giving figures of nothing.
   std::ifstream record(ticks);
   const std::string text((std::istreambuf_iterator<char>(record)), {});
-  EXPECT_NE(text.find("ticks 0\nstarts 0\nticks_by_start\nno intervals: the application stopped before"),
+  EXPECT_NE(text.find("ticks 0\nstarts 0\nno intervals: the application stopped before its clock had ticked "
+                      "twice in a start\nticks_by_start\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("p50_us"), std::string::npos) << text;
