@@ -3,7 +3,8 @@
 // event list and logs every event and state message, starts the module with
 // tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM/SIGHUP
 // (whenever one comes: during the start or a reset it is taken once that has ended).
-// Exit status: 0 after a stop, 1 when the start failed, 2 for bad arguments.
+// Exit status: 0 after a stop (and after --help), 1 when the start failed or
+// the root folder cannot hold files, 2 for bad arguments.
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "executive/appmain.h"
 #include "host/accounts.h"
@@ -24,6 +26,7 @@
 #include "host/console.h"
 #include "host/kernel.h"
 #include "loader/app_link.h"
+#include "loader/loader_args.h"
 #include "loader/loader_settings.h"
 #include "loader/module_bindings.h"
 #include "loader/platform_events.h"
@@ -39,26 +42,36 @@ constexpr int kEventReaderPriority = 30;
 constexpr int kPlatformCallPriority = 50;
 constexpr int kPermissiveWatchPriority = 60;
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: controller [--root DIR] [--port-offset N] [--sim]\n"
-               "                  [--map ADDRESS[:PORT]=LOOPBACK_PORT]... [--part-number TEXT]\n"
-               "                  [--accounts FILE] [--strict] [--listing FILE] [--listen ADDRESS]\n"
-               "                  [--operator-password-file FILE] [--tick-record FILE]\n");
-}
-
 void state_line(const std::string& text) {
   std::printf("%s loader: %s\n", host::time_stamp().c_str(), text.c_str());
   std::fflush(stdout);
 }
 
-bool make_dirs(const std::string& path) {
+// Makes the root folder and the folders above it that are missing, noting the
+// ones it made in *made (the outermost first); false with errno set when a
+// part cannot be made or is not a folder.
+bool make_dirs(const std::string& path, std::vector<std::string>* made) {
   for (std::size_t pos = 1; pos <= path.size(); ++pos) {
     if (pos < path.size() && path[pos] != '/') continue;
     const std::string part = path.substr(0, pos);
-    if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(part.c_str(), 0755) == 0) {
+      made->push_back(part);
+      continue;
+    }
+    if (errno != EEXIST) return false;
+    struct stat st {};
+    if (stat(part.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+      errno = ENOTDIR;
+      return false;
+    }
   }
   return true;
+}
+
+// Takes back the folders make_dirs made (empty still), innermost first.
+void remove_dirs(const std::vector<std::string>& made) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
 }
 
 // Runs an entry of the module in a platform process and waits for its answer.
@@ -98,7 +111,12 @@ void reset_application() {
   }
   state_line("reset: starting the application again");
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
-  state_line(started == kAppStartOK ? "reset: started" : "reset: start failed (" + hex(started) + ")");
+  if (started == kAppStartOK) {
+    loader::tick_recorder_start();  // the start put the scheduler's own hook back
+    state_line("reset: started");
+  } else {
+    state_line("reset: start failed (" + hex(started) + ")");
+  }
 }
 
 // Takes the stop signals pending now out, without waiting (a pending reset
@@ -121,16 +139,22 @@ void discard_pending_stop_signals() {
 //   unmerged and merge them all at once at the next large free; without them
 //   each free merges its own block;
 // - all memory from the one heap (the emulated CPU's thread included), never
-//   handed back, and the heap's pages touched once now: a first touch of a
-//   page costs a fault, and the link's indexes are megabytes zeroed in one
-//   step.
+//   handed back: set before the program makes its first thread, as the
+//   allocator fixes its count of heaps at the first thread's first use;
+// - the heap's pages touched once (prepare_heap): a first touch of a page
+//   costs a fault, and the link's indexes are megabytes zeroed in one step.
 // The sanitizers bring their own allocators: they are left as they are.
-void prepare_heap() {
+void set_heap_policy() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   mallopt(M_MXFAST, 0);
   mallopt(M_ARENA_MAX, 1);
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, -1);
+#endif
+}
+
+void prepare_heap() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   constexpr std::size_t kHeapBytes = std::size_t{128} << 20;  // above the whole application's peak
   if (auto* p = static_cast<volatile char*>(std::malloc(kHeapBytes))) {
     for (std::size_t at = 0; at < kHeapBytes; at += 4096) p[at] = 0;
@@ -156,79 +180,63 @@ int main(int argc, char** argv) {
   sigaddset(&stop_signals, loader::kResetSignal);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
+  // Every option is read and checked, and the root folder looked at, before
+  // anything is prepared or written: a refusal costs nothing and leaves
+  // nothing behind.
+  loader::Arguments args;
+  loader::ArgumentError bad;
+  if (!loader::parse_arguments(argc, argv, &args, &bad)) {
+    std::fprintf(stderr, "controller: %s\n%s", bad.text.c_str(), bad.show_usage ? loader::kUsage : "");
+    return 2;
+  }
+  if (args.help) {
+    std::fputs(loader::kUsage, stdout);
+    return 0;
+  }
+  const loader::Settings& settings = args.settings;
+  std::string why;
+  if (!loader::check_root(settings.root, &why)) {
+    std::fprintf(stderr, "controller: %s\n", why.c_str());
+    return 1;
+  }
+
+  set_heap_policy();
+  host::set_echo(true);
+  // The account file is read before the root folder is made, so that one
+  // refused leaves no folder behind.
+  std::string accounts_error;
+  if (!settings.accounts_file.empty() && !host::accounts_load(settings.accounts_file, &accounts_error)) {
+    std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());
+    return 2;
+  }
   // The logins' derivations run in a process of their own, made now so that it
   // is ready for the first login (it is this program run anew in a mode of its
   // own, so it may be made at any time).
-  for (int i = 1; i + 1 < argc; ++i)
-    if (!std::strcmp(argv[i], "--accounts")) {
-      host::accounts_start_derivation_process();
-      break;
-    }
+  if (!settings.accounts_file.empty()) host::accounts_start_derivation_process();
   prepare_heap();
-  loader::Settings settings;
-  std::string part_number;
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--root") && i + 1 < argc) {
-      settings.root = argv[++i];
-    } else if (!std::strcmp(argv[i], "--port-offset") && i + 1 < argc) {
-      if (!loader::parse_port_offset(argv[++i], &settings.port_offset)) {
-        std::fprintf(stderr, "controller: bad port offset '%s': give a whole number from 0 to %d\n", argv[i],
-                     loader::kLargestPortOffset);
-        return 2;
-      }
-    } else if (!std::strcmp(argv[i], "--sim")) {
-      settings.simulation_environment = true;
-    } else if (!std::strcmp(argv[i], "--map") && i + 1 < argc) {
-      loader::AddressRoute route;
-      if (!loader::parse_address_route(argv[++i], &route)) {
-        std::fprintf(stderr, "controller: bad address map entry '%s'\n", argv[i]);
-        return 2;
-      }
-      settings.address_map.push_back(route);
-    } else if (!std::strcmp(argv[i], "--part-number") && i + 1 < argc) {
-      part_number = argv[++i];
-    } else if (!std::strcmp(argv[i], "--accounts") && i + 1 < argc) {
-      settings.accounts_file = argv[++i];
-    } else if (!std::strcmp(argv[i], "--strict")) {
-      settings.strict = true;
-    } else if (!std::strcmp(argv[i], "--listing") && i + 1 < argc) {
-      settings.listing_file = argv[++i];
-    } else if (!std::strcmp(argv[i], "--operator-password-file") && i + 1 < argc) {
-      if (!loader::read_operator_password(argv[++i], &settings.operator_password)) {
-        std::fprintf(stderr, "controller: cannot read an operator password of at most 39 characters from '%s'\n",
-                     argv[i]);
-        return 2;
-      }
-    } else if (!std::strcmp(argv[i], "--tick-record") && i + 1 < argc) {
-      std::string error;
-      if (!loader::tick_recorder_open(argv[++i], &error)) {
-        std::fprintf(stderr, "controller: %s\n", error.c_str());
-        return 2;
-      }
-    } else if (!std::strcmp(argv[i], "--listen") && i + 1 < argc) {
-      std::string why;
-      if (!loader::parse_listen_address(argv[++i], &settings.listen_address, &why)) {
-        std::fprintf(stderr, "controller: bad listen address '%s': %s\n", argv[i], why.c_str());
-        return 2;
-      }
-    } else {
-      usage();
+
+  std::vector<std::string> made;
+  if (!make_dirs(settings.root, &made)) {
+    std::fprintf(stderr, "controller: cannot make the root folder '%s': %s\n", settings.root.c_str(),
+                 std::strerror(errno));
+    remove_dirs(made);
+    return 1;
+  }
+  if (!args.tick_record.empty()) {
+    std::string error;
+    if (!loader::tick_recorder_open(args.tick_record, &error)) {
+      std::fprintf(stderr, "controller: %s\n", error.c_str());
+      remove_dirs(made);
       return 2;
     }
-  }
-  if (settings.root.empty() || !make_dirs(settings.root)) {
-    std::fprintf(stderr, "controller: cannot create root folder '%s': %s\n", settings.root.c_str(),
-                 std::strerror(errno));
-    return 1;
   }
   loader::set_settings(settings);
 
   host::PlatformConfig config = host::platform_config();
   config.root = settings.root;
-  if (!part_number.empty()) config.part_number = part_number;
+  if (!args.part_number.empty()) config.part_number = args.part_number;
   if (!settings.accounts_file.empty()) config.account_management = 1;
   host::set_platform_config(config);
-  host::set_echo(true);
   host::set_clock_mode(host::ClockMode::real);
   state_line("root " + settings.root + ", port offset " + std::to_string(settings.port_offset) +
              (settings.simulation_environment ? ", simulation environment" : "") + ", " +
@@ -238,8 +246,9 @@ int main(int argc, char** argv) {
     a.s_addr = htonl(settings.listen_address);
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &a, text, sizeof text);
-    state_line(std::string("listening on ") + text +
-               ": the service protocol, Modbus TCP and the UDP ports are reachable from the network");
+    state_line(std::string("listening on ") + text + ": the service protocol, Modbus TCP and the UDP ports are " +
+               (loader::reachable_from_network(settings.listen_address) ? "reachable from the network"
+                                                                         : "reachable from this machine only"));
   }
   state_line("kernel started, real clock at " + std::to_string(host::clock_rate()) + " ticks/s");
 
@@ -264,19 +273,13 @@ int main(int argc, char** argv) {
     host::kernel_reset();
     return 1;
   }
-  std::string accounts_error;
-  if (!settings.accounts_file.empty() && !host::accounts_load(settings.accounts_file, &accounts_error)) {
-    std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());
-    host::kernel_reset();
-    return 2;
-  }
-
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
   if (started != kAppStartOK) {
     state_line(ListenersRefused.load() != 0
                    ? "start failed: the ports above need a privilege this user lacks; stopping"
                    : "start failed (" + hex(started) + "); stopping");
     call_in_platform_process("tPlatformStop", tRGEnd);
+    loader::tick_recorder_write();
     host::kernel_reset();
     state_line("stopped");
     return 1;

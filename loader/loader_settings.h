@@ -3,6 +3,7 @@
 // a device's configured (plant) address to a peer listening on loopback, and
 // the local address the TCP listeners and the UDP ports bind.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -105,11 +106,13 @@ inline bool read_operator_password(const std::string& path, std::string* text) {
 // The largest port offset: the highest port then (the UDP port 5005) stays a port.
 inline constexpr int kLargestPortOffset = 60000;
 
-// Parses the port offset: decimal digits only (no sign, no blank, not empty),
-// at most kLargestPortOffset.
+// Parses the port offset: decimal digits only (no sign, no blank, not empty;
+// leading zeros taken), at most kLargestPortOffset.
 inline bool parse_port_offset(const std::string& text, int* offset) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::string digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (digits.size() > 5) return false;
+  const long value = std::strtol(digits.c_str(), nullptr, 10);
   if (value > kLargestPortOffset) return false;
   *offset = static_cast<int>(value);
   return true;

@@ -17,7 +17,10 @@ ACTION is one of, made in order in one session:
     save                saves the values, and waits until they are written (level 7)
     reset               asks for the restart and carries it out: waits until
                         the control runs again, then opens a new session
+    until NAME OP VALUE waits until the served value NAME compares (OP one of
+                        =, >=, <=) with VALUE
     walk                every row of the README's table
+    rows FIRST LAST     the rows FIRST to LAST of the README's table
 
 The port is 666 + N (default 666); HOST defaults to 127.0.0.1. With --user the
 session logs in first (a walk logs in at its "log in" row); the password is
@@ -308,8 +311,10 @@ class Tool:
             raise pc.Failure("row %d: action %r" % (n, action))
         return action
 
-    def walk(self, readme):
+    def walk(self, readme, first=1, last=None):
         for n, action, value, level in table_rows(readme):
+            if n < first or (last is not None and n > last):
+                continue
             print("row %d: %s %s" % (n, action, value))
             sys.stdout.flush()
             started = time.monotonic()
@@ -320,11 +325,11 @@ class Tool:
 
 def actions(words):
     """The actions of the command line: (verb, arguments)."""
-    takes = {"read": 1, "write": 2, "shutdown": 0, "save": 0, "reset": 0, "walk": 0}
+    takes = {"read": 1, "write": 2, "until": 3, "shutdown": 0, "save": 0, "reset": 0, "walk": 0, "rows": 2}
     out, k = [], 0
     while k < len(words):
         verb = words[k]
-        pc.check(verb in takes, "unknown action %r (read, write, shutdown, save, reset, walk)" % verb)
+        pc.check(verb in takes, "unknown action %r (read, write, until, shutdown, save, reset, walk, rows)" % verb)
         args = words[k + 1:k + 1 + takes[verb]]
         pc.check(len(args) == takes[verb], "%s needs %d argument(s)" % (verb, takes[verb]))
         out.append((verb, args))
@@ -361,7 +366,7 @@ def main():
     todo = actions(args.action)
     password = password_of(args)
     tool = Tool(args.host, port, args.user, password)
-    walking = any(verb == "walk" for verb, _ in todo)
+    walking = any(verb == "walk" or (verb == "rows" and a[0] == "1") for verb, a in todo)
     if args.user and not walking:
         print("logged in as %s: level %d" % (args.user, tool.login()))
     for verb, a in todo:
@@ -369,6 +374,18 @@ def main():
             pc.check(args.user, "the walk logs in: give --user")
             tool.walk(args.readme)
             print("done")
+        elif verb == "rows":
+            pc.check(a[0].isdigit() and a[1].isdigit() and int(a[0]) <= int(a[1]),
+                     "rows needs two row numbers, the first not above the last")
+            tool.walk(args.readme, int(a[0]), int(a[1]))
+            print("rows %s to %s done" % (a[0], a[1]))
+        elif verb == "until":
+            pc.check(a[1] in ("=", ">=", "<="), "until: the comparison is =, >= or <=, not %r" % a[1])
+            try:
+                want = float(a[2])
+            except ValueError:
+                raise pc.Failure("until: %r is not a number" % a[2])
+            print("%s = %s" % (a[0], shown(tool.until(a[0], a[1], want))))
         elif verb == "read" and tool.item(a[0])["type"] == "List":
             entries = tool.read_list(a[0])
             print("%s: a latched list showing %d entries" % (a[0], len(entries)))
