@@ -755,9 +755,10 @@ std::string seconds_text(std::chrono::microseconds t) {
   return text;
 }
 
-std::string mib_text(double bytes) {
+std::string mib_text(std::uint64_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.0f MiB", bytes / (1 << 20));
+  std::snprintf(text, sizeof text, bytes % (1 << 20) == 0 ? "%.0f MiB" : "%.1f MiB",
+                static_cast<double>(bytes) / (1 << 20));
   return text;
 }
 
@@ -897,11 +898,17 @@ bool accounts_load(const std::string& path, std::string* error) {
       wrong = account + "the cost of its hash's method cannot be judged; " + kDefaultCost;
       break;
     }
-    if (cost.time > kAccountCheckBound || cost.memory > kAccountMemoryBound) {
-      wrong = account + "its hash (" + cost.method + ") would take about " + seconds_text(cost.time) +
-              " and need about " + mib_text(static_cast<double>(cost.memory)) +
-              " of memory to check at every login, more than the " + seconds_text(kAccountCheckBound) + " and " +
-              mib_text(static_cast<double>(kAccountMemoryBound)) + " one account may take; " + kDefaultCost;
+    const bool slow = cost.time > kAccountCheckBound, large = cost.memory > kAccountMemoryBound;
+    if (slow || large) {
+      const std::string time = "take about " + seconds_text(cost.time);
+      const std::string memory = "need about " + mib_text(cost.memory) + " of memory";
+      const std::string bound = slow && large ? seconds_text(kAccountCheckBound) + " and " + mib_text(kAccountMemoryBound)
+                                : slow        ? seconds_text(kAccountCheckBound)
+                                              : mib_text(kAccountMemoryBound);
+      wrong = account + "its hash (" + cost.method + ") would " + (slow && large ? time + " and " + memory
+                                                                    : slow        ? time
+                                                                                  : memory) +
+              " to check at every login, more than the " + bound + " one account may take; " + kDefaultCost;
       break;
     }
     line_of.push_back(number);

@@ -429,18 +429,20 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
     SCOPED_TRACE(c.what);
     const host::AccountCost cost = host::accounts_check_cost(c.hash);
     EXPECT_TRUE(cost.judged);
-    EXPECT_TRUE(cost.time > host::kAccountCheckBound || cost.memory > host::kAccountMemoryBound);
+    const bool slow = cost.time > host::kAccountCheckBound, large = cost.memory > host::kAccountMemoryBound;
+    EXPECT_TRUE(slow || large);
     const AccountFile file("eng:11:$6$saltsalt$" + kDigest + "\nSLOW:3:" + c.hash + "\n");
     std::string error;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(host::accounts_load(file.path, &error));
     // Deriving the slowest of them would take minutes.
     EXPECT_LT(seconds_since(t0), 30.0) << "judged, not derived";
-    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would take about ", " and need about ",
-                             " MiB of memory to check at every login, more than the 0.50 s and 320 MiB one "
-                             "account may take; ",
+    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would ", " to check at every login, more than the ",
+                             " one account may take; ",
                              "make it with the default cost", "mkpasswd -m yescrypt", "without -R"})
       EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+    EXPECT_EQ(error.find("take about ") != std::string::npos, slow) << error;
+    EXPECT_EQ(error.find(" MiB of memory to check") != std::string::npos, large) << error;
     EXPECT_EQ(error.find(c.hash), std::string::npos) << "never the hash";
     EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
   }
