@@ -149,7 +149,6 @@ thread_local std::uint64_t current_check = 0;
 thread_local bool hold_elsewhere = false;
 thread_local std::chrono::steady_clock::time_point answer_due{};
 
-
 // Set by accounts_thread_low_priority while the process serves the thread.
 thread_local bool derive_in_process = false;
 // The processor time the process has spent on this thread's derivations.
@@ -902,13 +901,11 @@ bool accounts_load(const std::string& path, std::string* error) {
     if (slow || large) {
       const std::string time = "take about " + seconds_text(cost.time);
       const std::string memory = "need about " + mib_text(cost.memory) + " of memory";
-      const std::string bound = slow && large ? seconds_text(kAccountCheckBound) + " and " + mib_text(kAccountMemoryBound)
-                                : slow        ? seconds_text(kAccountCheckBound)
-                                              : mib_text(kAccountMemoryBound);
-      wrong = account + "its hash (" + cost.method + ") would " + (slow && large ? time + " and " + memory
-                                                                    : slow        ? time
-                                                                                  : memory) +
-              " to check at every login, more than the " + bound + " one account may take; " + kDefaultCost;
+      const std::string time_bound = seconds_text(kAccountCheckBound), memory_bound = mib_text(kAccountMemoryBound);
+      const std::string needs = slow && large ? time + " and " + memory : slow ? time : memory;
+      const std::string bound = slow && large ? time_bound + " and " + memory_bound : slow ? time_bound : memory_bound;
+      wrong = account + "its hash (" + cost.method + ") would " + needs + " to check at every login, more than the " +
+              bound + " one account may take; " + kDefaultCost;
       break;
     }
     line_of.push_back(number);

@@ -128,18 +128,19 @@ std::chrono::nanoseconds thread_cpu_time() { return host::accounts_thread_cpu_ti
 // login waiting, the checks before it taking at most the answer time each, is
 // still answered within kAnswerWithin of its asking.
 CheckClock::duration rest_after(std::chrono::nanoseconds worked) {
-  CheckClock::duration rest = std::chrono::duration_cast<CheckClock::duration>(worked * kRestPerCheck);
+  using Duration = CheckClock::duration;
+  const Duration rest = std::chrono::duration_cast<Duration>(worked * kRestPerCheck);
   int waiting = 0;
   CheckClock::time_point oldest = CheckClock::time_point::max();
   for (const Mailbox& m : threads.box) {
     if (m.state.load(std::memory_order_acquire) != kQueued) continue;
     ++waiting;
-    oldest = std::min(oldest, CheckClock::time_point(CheckClock::duration(m.queued_at.load(std::memory_order_relaxed))));
+    oldest = std::min(oldest, CheckClock::time_point(Duration(m.queued_at.load(std::memory_order_relaxed))));
   }
   if (waiting == 0) return rest;
-  const CheckClock::duration slack =
-      oldest + kAnswerWithin - CheckClock::now() - waiting * std::chrono::duration_cast<CheckClock::duration>(host::accounts_answer_time());
-  return std::clamp(slack, CheckClock::duration::zero(), rest);
+  const Duration each = std::chrono::duration_cast<Duration>(host::accounts_answer_time());
+  const Duration slack = oldest + kAnswerWithin - CheckClock::now() - waiting * each;
+  return std::clamp(slack, Duration::zero(), rest);
 }
 
 void check_thread() {

@@ -437,8 +437,8 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
     EXPECT_FALSE(host::accounts_load(file.path, &error));
     // Deriving the slowest of them would take minutes.
     EXPECT_LT(seconds_since(t0), 30.0) << "judged, not derived";
-    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would ", " to check at every login, more than the ",
-                             " one account may take; ",
+    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would ",
+                             " to check at every login, more than the ", " one account may take; ",
                              "make it with the default cost", "mkpasswd -m yescrypt", "without -R"})
       EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
     EXPECT_EQ(error.find("take about ") != std::string::npos, slow) << error;
