@@ -214,8 +214,13 @@ TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUserYetDerivesOneHash) {
     EXPECT_GE(quickest[u].wall, answer_time) << "held back to the answer time";
     EXPECT_LT(quickest[u].wall, answer_time * 1.5) << "and no longer, unless the derivation overran it";
   }
+#if !defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer's own bookkeeping of the derivation's large working memory
+  // dominates the processor times; the comparison holds for the builds that
+  // run as the controller does.
   EXPECT_LT(quickest[1].cpu, quickest[0].cpu / 2) << "one derivation: the fast account's alone";
   EXPECT_GT(quickest[2].cpu, quickest[1].cpu * 2) << "the unknown user's stand-in costs the costliest";
+#endif
   std::printf("answer time %.1f ms; quickest login (wall, processor): eng %.1f/%.1f ms, op %.1f/%.1f ms, "
               "nobody %.1f/%.1f ms\n",
               answer_time * 1e3, quickest[0].wall * 1e3, quickest[0].cpu * 1e3, quickest[1].wall * 1e3,
