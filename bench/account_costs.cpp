@@ -5,24 +5,29 @@
 //
 // BM_Derivation/k: one reference hash (its setting is the label) derived on
 // this thread with the system's password hashing library, back to back, for
-// the longest password a login passes on (127 bytes).
-//   estimate_ms       the load's estimate of one check of it
-//   measured_to_estimate  the derivation's time over the estimate
+// the longest password a login passes on (127 bytes): each method at settings
+// spread over its range (the default cost, a middle one and one near the
+// load's bounds).
+//   judged_ms         the load's estimate of one check of it
+//   measured_ms       the quickest derivation (a busy host only adds time)
+//   judged_to_measured  the estimate over the measurement: the load's
+//                     estimate is pinned within a factor of 2 of it, never
+//                     below half
 // BM_ReferenceSpeeds: each method's unit of work, from the quickest of 9
 // derivations of two settings that differ in one parameter (a busy host only
 // ever adds time); the constants of host/accounts.cpp are these figures.
 //   rw_fill_ns, rw_loop_ns         yescrypt (read-write flavour), per N r: the
 //                                  filling pass, and each further pass
+//   lane_ns                        yescrypt, each lane (p) beyond the first
 //   scrypt_fill_ns, scrypt_loop_ns scrypt, per N r p, the same
 //   sha512_round_ns, sha256_round_ns, bcrypt_round_ns   per round
 // BM_Login/accounts/method: a login through the derivation process, by a
 // thread of lowest priority as the checking thread is, against a file of
 // `accounts` accounts (method 0: yescrypt at the default cost, 1: SHA-512 crypt
-// at 1000 rounds, where each derivation's own part shows).
+// at 1000 rounds). A login derives one hash and is answered at the answer time
+// (twice the costliest check), whatever the number of accounts.
 //   login_ms          the quickest of 5 logins
-//   estimate_ms       the sum of the accounts' estimates
-//   measured_to_estimate
-//   per_account_us    login_ms per account
+//   answer_ms         the answer time the load set
 #include <benchmark/benchmark.h>
 #include <crypt.h>
 #include <unistd.h>
@@ -43,24 +48,34 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// yescrypt at the default cost (N 2^12, r 32) and with t 4, its write-once
-// flavour (1) at the default cost and with t 4, scrypt at the default cost,
-// gost-yescrypt, yescrypt at mkpasswd's cost 11 (N 2^18), SHA-512 and SHA-256
-// crypt at their default 5000 and at 50000 rounds, bcrypt at 5 and 10.
+// yescrypt and gost-yescrypt at the default cost (N 2^12, r 32), with 4096
+// lanes on 2 MiB (N 2^14 r 1 p 4096) and at mkpasswd's cost 9 (N 2^16, 256
+// MiB); yescrypt with t 4, its write-once flavour (1) at the default cost and
+// with t 4; scrypt at N 2^12, 2^14 (its default) and 2^15 (r 32); SHA-512 and
+// SHA-256 crypt at their default 5000 rounds, 50000 and 500000; bcrypt at 5,
+// 10 and 12.
 const char* const kReference[] = {
     "$y$j9T$saltsaltsaltsalt",
+    "$y$jB..srC$saltsaltsaltsalt",
+    "$y$jDT$saltsaltsaltsalt",
+    "$gy$j9T$saltsaltsaltsalt",
+    "$gy$jB..srC$saltsaltsaltsalt",
+    "$gy$jDT$saltsaltsaltsalt",
     "$y$j9T/1$saltsaltsaltsalt",
     "$y$/9T$saltsaltsaltsalt",
     "$y$/9T/1$saltsaltsaltsalt",
+    "$7$AU..../....saltsaltsaltsalt",
     "$7$CU..../....saltsaltsaltsalt",
-    "$gy$j9T$saltsaltsaltsalt",
-    "$y$jFT$saltsaltsaltsalt",
+    "$7$DU..../....saltsaltsaltsalt",
     "$6$saltsaltsaltsalt",
     "$6$rounds=50000$saltsaltsaltsalt",
+    "$6$rounds=500000$saltsaltsaltsalt",
     "$5$saltsaltsaltsalt",
     "$5$rounds=50000$saltsaltsaltsalt",
+    "$5$rounds=300000$saltsaltsaltsalt",
     "$2b$05$saltsaltsaltsaltsaltsa",
     "$2b$10$saltsaltsaltsaltsaltsa",
+    "$2b$12$saltsaltsaltsaltsaltsa",
 };
 
 // The longest password a service login passes on (127 bytes): the rounds of
@@ -89,15 +104,12 @@ double estimate_seconds(const std::string& hash) {
 
 void BM_Derivation(benchmark::State& state) {
   const char* setting = kReference[state.range(0)];
-  double total = 0;
-  std::int64_t n = 0;
-  for (auto _ : state) {
-    total += derive_seconds(setting);
-    ++n;
-  }
+  double best = std::numeric_limits<double>::max();
+  for (auto _ : state) best = std::min(best, derive_seconds(setting));
   const double estimate = estimate_seconds(setting);
-  state.counters["estimate_ms"] = estimate * 1e3;
-  state.counters["measured_to_estimate"] = n > 0 && estimate > 0 ? total / static_cast<double>(n) / estimate : 0;
+  state.counters["judged_ms"] = estimate * 1e3;
+  state.counters["measured_ms"] = best * 1e3;
+  state.counters["judged_to_measured"] = estimate / best;
   state.SetLabel(setting);
 }
 BENCHMARK(BM_Derivation)->DenseRange(0, static_cast<int>(std::size(kReference)) - 1)->Unit(benchmark::kMillisecond)
@@ -111,6 +123,8 @@ void BM_ReferenceSpeeds(benchmark::State& state) {
     const double rw_loop = (rw4 - rw0) / (3.0 - 1.0 / 3) / nr;
     state.counters["rw_fill_ns"] = (rw0 / nr - rw_loop / 3) * 1e9;
     state.counters["rw_loop_ns"] = rw_loop * 1e9;
+    state.counters["lane_ns"] =
+        (quickest("$y$jB..srC$saltsaltsaltsalt", 5) - quickest("$y$jB.$saltsaltsaltsalt")) / 4095 * 1e9;
     // Write-once: t 0 runs the fill and one pass, t 4 the fill and 4.
     const double s0 = quickest("$y$/9T$saltsaltsaltsalt"), s4 = quickest("$y$/9T/1$saltsaltsaltsalt");
     const double s_loop = (s4 - s0) / 3.0 / nr;
@@ -146,14 +160,9 @@ void BM_Login(benchmark::State& state) {
   host::reset_all();
   char dir[] = "/tmp/bench_accountsXXXXXX";
   const std::string file = std::string(mkdtemp(dir)) + "/accounts";
-  double estimate = 0;
   {
     std::ofstream out(file);
-    for (int k = 0; k < accounts; ++k) {
-      const std::string hash = make_hash(method, k);
-      estimate += estimate_seconds(hash);
-      out << "user" << k << ":11:" << hash << "\n";
-    }
+    for (int k = 0; k < accounts; ++k) out << "user" << k << ":11:" << make_hash(method, k) << "\n";
   }
   std::string error;
   if (!host::accounts_load(file, &error) || !host::accounts_start_derivation_process()) {
@@ -173,9 +182,7 @@ void BM_Login(benchmark::State& state) {
     }).join();
   }
   state.counters["login_ms"] = best * 1e3;
-  state.counters["estimate_ms"] = estimate * 1e3;
-  state.counters["measured_to_estimate"] = best / estimate;
-  state.counters["per_account_us"] = best / accounts * 1e6;
+  state.counters["answer_ms"] = std::chrono::duration<double>(host::accounts_answer_time()).count() * 1e3;
   host::accounts_clear();
   std::remove(file.c_str());
   rmdir(dir);

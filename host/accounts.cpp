@@ -51,10 +51,19 @@ struct Account {
   std::string hash;
 };
 
+// The accounts a login checks, as one load took them.
+struct AccountTable {
+  std::vector<Account> accounts;
+  // The setting an unknown user's password is derived with: the costliest
+  // account's hash.
+  std::string stand_in;
+  std::chrono::microseconds answer_time{0};
+};
+
 // Never destroyed: a password check still running on a worker thread when the
-// process exits goes on reading them.
+// process exits goes on reading them. A login holds the table it started with.
 std::mutex& accounts_mutex = *new std::mutex;
-std::vector<Account>& accounts = *new std::vector<Account>;
+std::shared_ptr<const AccountTable>& table = *new std::shared_ptr<const AccountTable>;
 
 const char* const kHowToMake =
     "make the account with: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE";
@@ -135,6 +144,10 @@ std::atomic<std::uint64_t> given_up_check{0};
 std::atomic<int> give_up_fd{-1};
 // The calling thread's check, 0 for none.
 thread_local std::uint64_t current_check = 0;
+// The calling thread holds its answers back itself (accounts_hold_answers_elsewhere),
+// and when its last answer is due.
+thread_local bool hold_elsewhere = false;
+thread_local std::chrono::steady_clock::time_point answer_due{};
 
 // Set by accounts_thread_low_priority while the process serves the thread.
 thread_local bool derive_in_process = false;
@@ -512,9 +525,11 @@ bool same_text(const std::string& a, const std::string& b) {
 // yescrypt's read-write flavours (yescrypt and gost-yescrypt as `mkpasswd`
 // makes them): per N r, the pass that fills the memory, and each further
 // pass's share (a third of one at t 0, two thirds at t 1, t - 1 passes from 2).
-// Its p lanes share the N blocks, so p adds no work.
+// Its p lanes share the N blocks, yet each lane sets up its own S-boxes (the
+// write-once flavour's lanes too): kLaneNs a lane.
 constexpr double kRwFillNs = 155.0;
 constexpr double kRwLoopNs = 60.0;
+constexpr double kLaneNs = 29'000.0;
 // scrypt (`$7$`) and yescrypt's flavours 0 (scrypt's) and 1: per N r p, the
 // pass that fills the memory, and each of the second pass's (one at t 0, 1.5
 // at t 1, t from 2).
@@ -575,14 +590,27 @@ bool decode_fixed(const char** s, int chars, std::uint64_t* out) {
   return true;
 }
 
-// The work of scrypt's and yescrypt's memory-hard core, in ns.
-double memory_hard_ns(bool read_write, double n, double r, double p, std::uint64_t t) {
-  if (read_write) {
+// The memory of scrypt's and yescrypt's core: the N blocks of 128 r bytes,
+// each lane's block, the working pair of blocks and, with yescrypt's own
+// flavours (1 up), each lane's S-boxes (3 x 4 KiB). A design constant of the
+// methods, not a speed.
+constexpr double kLaneSboxBytes = 12288.0;
+
+// The cost of scrypt's and yescrypt's memory-hard core: flavour 0 is
+// scrypt's, 1 yescrypt's write-once one, 2 up the read-write ones.
+struct CoreCost {
+  double ns;
+  double bytes;
+};
+CoreCost memory_hard_cost(std::uint64_t flavour, double n, double r, double p, std::uint64_t t) {
+  const double lanes = flavour >= 1 ? p : 0.0;  // those with S-boxes
+  const double bytes = 128 * r * (n + p + 2) + lanes * kLaneSboxBytes;
+  if (flavour >= 2) {
     const double passes = t == 0 ? 1.0 / 3 : t == 1 ? 2.0 / 3 : static_cast<double>(t - 1);
-    return n * r * (kRwFillNs + kRwLoopNs * passes);
+    return {n * r * (kRwFillNs + kRwLoopNs * passes) + p * kLaneNs, bytes};
   }
   const double passes = t == 0 ? 1.0 : t == 1 ? 1.5 : static_cast<double>(t);
-  return n * r * p * (kScryptFillNs + kScryptLoopNs * passes);
+  return {n * r * p * (kScryptFillNs + kScryptLoopNs * passes) + lanes * kLaneNs, bytes};
 }
 
 std::string yescrypt_cost_text(const char* name, std::uint64_t log2_n, std::uint64_t r, std::uint64_t p,
@@ -594,8 +622,10 @@ std::string yescrypt_cost_text(const char* name, std::uint64_t log2_n, std::uint
 }
 
 // yescrypt's parameters after "$y$" or "$gy$": flavour, N, r and those of
-// p, t, g and the ROM that differ from their defaults, then '$'.
-bool yescrypt_cost(const char* s, const char* name, double* ns, std::string* method) {
+// p, t, g and the ROM that differ from their defaults, then '$'. The system's
+// library derives with neither upgrades (g) nor a ROM: such a hash is not
+// judged, as it never logs in.
+bool yescrypt_cost(const char* s, const char* name, double* ns, double* bytes, std::string* method) {
   std::uint64_t flavour = 0, log2_n = 0, r = 0, p = 1, t = 0, g = 0, rom = 0;
   if (!decode_number(&s, 0, &flavour) || !decode_number(&s, 1, &log2_n) || !decode_number(&s, 1, &r)) return false;
   // Flavours 0 and 1 are scrypt's and its write-once variant, 2 up the
@@ -609,19 +639,24 @@ bool yescrypt_cost(const char* s, const char* name, double* ns, std::string* met
     if ((have & 4) && !decode_number(&s, 1, &g)) return false;
     if ((have & 8) && !decode_number(&s, 1, &rom)) return false;
   }
-  if (*s != '$') return false;
-  *ns = memory_hard_ns(flavour >= 2, std::ldexp(1.0, static_cast<int>(log2_n)), static_cast<double>(r),
-                       static_cast<double>(p), t);
+  if (*s != '$' || g != 0 || rom != 0) return false;
+  const CoreCost core = memory_hard_cost(flavour, std::ldexp(1.0, static_cast<int>(log2_n)), static_cast<double>(r),
+                                         static_cast<double>(p), t);
+  *ns = core.ns;
+  *bytes = core.bytes;
   *method = yescrypt_cost_text(name, log2_n, r, p, t);
   return true;
 }
 
 // scrypt's after "$7$": N's power of two, r and p, then the salt.
-bool scrypt_cost(const char* s, double* ns, std::string* method) {
+bool scrypt_cost(const char* s, double* ns, double* bytes, std::string* method) {
   const int log2_n = atoi64(*s++);
   std::uint64_t r = 0, p = 0;
   if (log2_n < 1 || !decode_fixed(&s, 5, &r) || !decode_fixed(&s, 5, &p) || r == 0 || p == 0) return false;
-  *ns = memory_hard_ns(false, std::ldexp(1.0, log2_n), static_cast<double>(r), static_cast<double>(p), 0);
+  const CoreCost core =
+      memory_hard_cost(0, std::ldexp(1.0, log2_n), static_cast<double>(r), static_cast<double>(p), 0);
+  *ns = core.ns;
+  *bytes = core.bytes;
   *method = yescrypt_cost_text("scrypt", static_cast<std::uint64_t>(log2_n), r, p, 0);
   return true;
 }
@@ -660,6 +695,13 @@ std::string parse_line(const std::string& line, Account* a) {
     return std::string("old account format (user:level:iterations:salt:key) is no longer read; ") + kHowToMake;
   if (f.size() != 3 || f[0].empty() || !to_level(f[1], &a->level))
     return std::string("expected user:level(0-255):hash; ") + kHowToMake;
+  if (f[0].size() > host::kAccountUserBytes)
+    return "the user name is " + std::to_string(f[0].size()) + " bytes long, more than the " +
+           std::to_string(host::kAccountUserBytes) + " a login passes on; " + kHowToMake;
+  // The library's outputs are all shorter: a longer hash equals none of them.
+  if (f[2].size() >= CRYPT_OUTPUT_SIZE)
+    return "the hash is " + std::to_string(f[2].size()) + " bytes long, longer than any the system makes; " +
+           kHowToMake;
   if (f[2].empty() || f[2][0] != '$' || crypt_checksalt(f[2].c_str()) == CRYPT_SALT_INVALID)
     return std::string("the hash is not in the crypt format; ") + kHowToMake;
   if (crypt_checksalt(f[2].c_str()) == CRYPT_SALT_METHOD_LEGACY)
@@ -676,14 +718,15 @@ namespace host {
 AccountCost accounts_check_cost(const std::string& hash) {
   const char* h = hash.c_str();
   double ns = 0;
+  double bytes = 0;  // the memory-hard methods'; the others' is a few KiB
   std::string method;
   bool judged = false;
   if (std::strncmp(h, "$y$", 3) == 0) {
-    judged = yescrypt_cost(h + 3, "yescrypt", &ns, &method);
+    judged = yescrypt_cost(h + 3, "yescrypt", &ns, &bytes, &method);
   } else if (std::strncmp(h, "$gy$", 4) == 0) {
-    judged = yescrypt_cost(h + 4, "gost-yescrypt", &ns, &method);
+    judged = yescrypt_cost(h + 4, "gost-yescrypt", &ns, &bytes, &method);
   } else if (std::strncmp(h, "$7$", 3) == 0) {
-    judged = scrypt_cost(h + 3, &ns, &method);
+    judged = scrypt_cost(h + 3, &ns, &bytes, &method);
   } else if (std::strncmp(h, "$6$", 3) == 0) {
     judged = sha_crypt_cost(h + 3, kSha512RoundNs, "SHA-512 crypt", &ns, &method);
   } else if (std::strncmp(h, "$5$", 3) == 0) {
@@ -697,6 +740,7 @@ AccountCost accounts_check_cost(const std::string& hash) {
   // Far beyond any bound: held where the count cannot overflow.
   const double us = std::min((ns + kDerivationNs) / 1000.0, 1e15);
   cost.time = std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(us)));
+  cost.memory = static_cast<std::uint64_t>(std::min(bytes, 1e18));
   cost.method = method;
   return cost;
 }
@@ -710,21 +754,74 @@ std::string seconds_text(std::chrono::microseconds t) {
   return text;
 }
 
-std::string bound_text(std::chrono::seconds t) { return std::to_string(t.count()) + " s"; }
+std::string mib_text(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, bytes % (1 << 20) == 0 ? "%.0f MiB" : "%.1f MiB",
+                static_cast<double>(bytes) / (1 << 20));
+  return text;
+}
 
 const char* const kDefaultCost =
     "make it with the default cost: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE "
     "(without -R)";
 
-// The load's derivations, one per account, on a thread of their own so that
-// the load can give them up: a derivation cannot be interrupted, and one given
-// up runs to its end there, its result discarded. Shared with that thread.
+// What a file's mode makes it, for a refusal of anything but a regular file.
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string size_refusal(const std::string& file, std::uint64_t bytes) {
+  return file + " is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(host::kAccountFileBytes) +
+         " bytes (1 MiB) an account file may hold; keep one line per account";
+}
+
+// Reads the whole account file into *text: "" when done, else the refusal. Only
+// a regular file is opened, and without waiting (a FIFO or device put in its
+// place meanwhile is refused, never waited on); its size is bounded before and
+// while it is read, and a failed read is an error, never its end.
+std::string read_account_file(const std::string& path, const std::string& file, std::string* text) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return "cannot read " + file + ": " + std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return file + " is " + kind_of(st.st_mode) + ", not a file";
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return "cannot read " + file + ": " + std::strerror(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  if (fstat(fd, &st) != 0) return "cannot read " + file + ": " + std::strerror(errno);
+  if (!S_ISREG(st.st_mode)) return file + " is " + kind_of(st.st_mode) + ", not a file";
+  if (static_cast<std::uint64_t>(st.st_size) > host::kAccountFileBytes)
+    return size_refusal(file, static_cast<std::uint64_t>(st.st_size));
+  text->assign(host::kAccountFileBytes + 1, '\0');
+  std::size_t got = 0;
+  while (got < text->size()) {
+    const ssize_t n = read(fd, text->data() + got, text->size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return "cannot read " + file + ": " + std::strerror(errno);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > host::kAccountFileBytes) return size_refusal(file, got);  // it grew while read
+  text->resize(got);
+  return "";
+}
+
+// The load's derivations, on a thread of their own so that the load can give
+// them up: a derivation cannot be interrupted, and one given up runs to its end
+// there, its result discarded. Shared with that thread.
 struct LoadCheck {
   std::mutex m;
   std::condition_variable changed;
   std::vector<std::string> hashes;
   std::size_t done = 0;                        // derived so far
   std::size_t failed = std::string::npos;      // the first the system cannot hash with
+  std::chrono::microseconds first_took{0};     // the first one's time
   bool finished = false;
   std::atomic<bool> given_up{false};
 };
@@ -732,13 +829,16 @@ struct LoadCheck {
 void derive_each(const std::shared_ptr<LoadCheck>& check) {
   auto data = std::make_unique<crypt_data>();  // zeroed: the library requires it the first time
   for (std::size_t k = 0; k < check->hashes.size() && !check->given_up.load(); ++k) {
+    const auto t0 = std::chrono::steady_clock::now();
     const char* out = crypt_rn("\x01no account\x01", check->hashes[k].c_str(), data.get(), sizeof *data);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     const bool hashed = out && out[0] != '*';
     std::lock_guard<std::mutex> lk(check->m);
     if (!hashed) {
       check->failed = k;
       break;
     }
+    if (k == 0) check->first_took = took;
     check->done = k + 1;
   }
   std::lock_guard<std::mutex> lk(check->m);
@@ -750,34 +850,34 @@ void derive_each(const std::shared_ptr<LoadCheck>& check) {
 
 bool accounts_load(const std::string& path, std::string* error) {
   const std::string file = "account file '" + path + "'";
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    *error = file + " is a directory, not a file";
+  std::string text;
+  std::string wrong = read_account_file(path, file, &text);
+  if (!wrong.empty()) {
+    *error = wrong;
     return false;
   }
-  std::FILE* in = std::fopen(path.c_str(), "re");
-  if (!in) {
-    *error = "cannot read " + file + ": " + std::strerror(errno);
-    return false;
-  }
-  std::vector<Account> loaded;
+  auto loaded = std::make_shared<AccountTable>();
   std::vector<int> line_of;               // each account's line number
+  std::vector<AccountCost> costs;         // each account's
   std::map<std::string, int> first_line;  // each user's line
-  std::chrono::microseconds total{0};
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  std::string wrong;
   int number = 0;
-  for (ssize_t got; wrong.empty() && (got = getline(&buffer, &capacity, in)) >= 0;) {
+  for (std::size_t start = 0; wrong.empty() && start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
-    std::string line(buffer, static_cast<std::size_t>(got));
-    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string at_line = file + " line " + std::to_string(number) + ": ";
+    if (line.find('\0') != std::string::npos) {
+      wrong = at_line + "it holds a NUL character; " + kHowToMake;
+      break;
+    }
     if (line.empty() || line[0] == '#') continue;
     Account a;
     wrong = parse_line(line, &a);
     if (!wrong.empty()) {
-      wrong = file + " line " + std::to_string(number) + ": " + wrong;
+      wrong = at_line + wrong;
       break;
     }
     const auto [named, first] = first_line.emplace(a.user, number);
@@ -786,41 +886,57 @@ bool accounts_load(const std::string& path, std::string* error) {
               a.user + "' is named twice; keep one line per user";
       break;
     }
+    if (loaded->accounts.size() == kAccountMaxAccounts) {
+      wrong = at_line + "more than the " + std::to_string(kAccountMaxAccounts) +
+              " accounts an account file may hold; keep fewer accounts";
+      break;
+    }
     const AccountCost cost = accounts_check_cost(a.hash);
-    const std::string account = file + " line " + std::to_string(number) + ": account '" + a.user + "': ";
+    const std::string account = at_line + "account '" + a.user + "': ";
     if (!cost.judged) {
       wrong = account + "the cost of its hash's method cannot be judged; " + kDefaultCost;
       break;
     }
-    if (cost.time > kAccountCheckBound) {
-      wrong = account + "its hash (" + cost.method + ") would take about " + seconds_text(cost.time) +
-              " to check at every login, more than the " + bound_text(kAccountCheckBound) +
-              " one account may take; " + kDefaultCost;
+    const bool slow = cost.time > kAccountCheckBound, large = cost.memory > kAccountMemoryBound;
+    if (slow || large) {
+      const std::string time = "take about " + seconds_text(cost.time);
+      const std::string memory = "need about " + mib_text(cost.memory) + " of memory";
+      const std::string time_bound = seconds_text(kAccountCheckBound), memory_bound = mib_text(kAccountMemoryBound);
+      const std::string needs = slow && large ? time + " and " + memory : slow ? time : memory;
+      const std::string bound = slow && large ? time_bound + " and " + memory_bound : slow ? time_bound : memory_bound;
+      wrong = account + "its hash (" + cost.method + ") would " + needs + " to check at every login, more than the " +
+              bound + " one account may take; " + kDefaultCost;
       break;
     }
-    total += cost.time;
     line_of.push_back(number);
-    loaded.push_back(std::move(a));
+    costs.push_back(cost);
+    loaded->accounts.push_back(std::move(a));
   }
-  const bool unread = wrong.empty() && std::ferror(in);
-  const int read_errno = errno;
-  std::free(buffer);
-  std::fclose(in);
-  if (unread) wrong = "cannot read " + file + ": " + std::strerror(read_errno);
-  if (wrong.empty() && total > kAccountFileBound)
-    wrong = file + ": the checks of its " + std::to_string(loaded.size()) + " accounts would take about " +
-            seconds_text(total) + " at every login (each login checks every account), more than the " +
-            bound_text(kAccountFileBound) + " a login may take; keep fewer accounts, each made with the " +
-            "default cost (mkpasswd -m yescrypt, without -R)";
+  if (wrong.empty() && loaded->accounts.empty())
+    wrong = file + " holds no account (a login could never succeed); add one with: printf '%s:%s:%s\\n' USER "
+            "LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE, or start without --accounts";
   if (!wrong.empty()) {
     *error = wrong;
     return false;
   }
 
-  // Each account derived once, so that a method the system cannot hash with
-  // is refused now rather than failing every login.
+  // The costliest account is derived once, to measure its check, and with it
+  // the cheapest of each other method, so that a method the system cannot hash
+  // with is refused now rather than failing every login.
+  const std::vector<Account>& all = loaded->accounts;
+  const auto method_of = [&](std::size_t k) { return costs[k].method.substr(0, costs[k].method.find(' ')); };
+  std::size_t costliest = 0;
+  std::map<std::string, std::size_t> cheapest;  // by method
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (costs[k].time > costs[costliest].time) costliest = k;
+    const auto [at, fresh] = cheapest.emplace(method_of(k), k);
+    if (!fresh && costs[k].time < costs[at->second].time) at->second = k;
+  }
+  std::vector<std::size_t> derived{costliest};
+  for (const auto& [method, k] : cheapest)
+    if (method != method_of(costliest)) derived.push_back(k);
   auto check = std::make_shared<LoadCheck>();
-  for (const Account& a : loaded) check->hashes.push_back(a.hash);
+  for (std::size_t k : derived) check->hashes.push_back(all[k].hash);
   try {
     std::thread([check] {
       block_process_signals();
@@ -834,36 +950,47 @@ bool accounts_load(const std::string& path, std::string* error) {
     const auto began = std::chrono::steady_clock::now();
     const auto finished = [&] { return check->finished; };
     if (!check->changed.wait_until(lk, began + std::chrono::seconds(1), finished))
-      host::console_printf("checking %zu accounts ...\n", loaded.size());
+      host::console_printf("checking %zu accounts ...\n", all.size());
     if (!check->changed.wait_until(lk, began + kAccountLoadLimit, finished)) {
       check->given_up = true;
-      const std::size_t k = std::min(check->done, loaded.size() - 1);
-      *error = file + ": checking its " + std::to_string(loaded.size()) + " accounts took longer than " +
-               bound_text(kAccountLoadLimit) + " (line " + std::to_string(line_of[k]) + ", account '" +
-               loaded[k].user + "', was being derived); start again when the host is less busy, or keep fewer "
-               "accounts, each made with the default cost (mkpasswd -m yescrypt, without -R)";
+      const std::size_t k = derived[std::min(check->done, derived.size() - 1)];
+      *error = file + ": checking its accounts took longer than " + seconds_text(kAccountLoadLimit) + " (line " +
+               std::to_string(line_of[k]) + ", account '" + all[k].user +
+               "', was being derived), too long for a login to be answered; start again when the host is less "
+               "busy, or make the accounts with the default cost (mkpasswd -m yescrypt, without -R)";
       return false;
     }
     if (check->failed != std::string::npos) {
-      const std::size_t k = check->failed;
+      const std::size_t k = derived[check->failed];
       *error = file + " line " + std::to_string(line_of[k]) + ": the system cannot hash with the method of account '" +
-               loaded[k].user + "'; " + kDefaultCost;
+               all[k].user + "'; " + kDefaultCost;
       return false;
     }
+    loaded->answer_time = 2 * std::max(costs[costliest].time, check->first_took);
   }
+  loaded->stand_in = all[costliest].hash;
   {
     std::lock_guard<std::mutex> lk(accounts_mutex);
-    accounts = std::move(loaded);
+    table = std::move(loaded);
   }
   sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&ZTPMGetAccountLevel));
   return true;
 }
 
+std::chrono::microseconds accounts_answer_time() {
+  std::lock_guard<std::mutex> lk(accounts_mutex);
+  return table ? table->answer_time : std::chrono::microseconds{0};
+}
+
+void accounts_hold_answers_elsewhere() { hold_elsewhere = true; }
+
+std::chrono::steady_clock::time_point accounts_answer_due() { return answer_due; }
+
 void accounts_clear() {
   sym_unregister("ZTPMGetAccountLevel");
   {
     std::lock_guard<std::mutex> lk(accounts_mutex);
-    accounts.clear();
+    table.reset();
   }
   // Nothing left to derive: the derivation process ends too.
   std::lock_guard<std::mutex> lk(deriver_mutex);
@@ -899,7 +1026,10 @@ bool accounts_start_derivation_process() {
   return true;
 }
 
-void accounts_check_begin(std::uint64_t check) { current_check = check; }
+void accounts_check_begin(std::uint64_t check) {
+  current_check = check;
+  answer_due = std::chrono::steady_clock::time_point{};
+}
 
 void accounts_give_up(std::uint64_t check) {
   if (check == 0) return;
@@ -915,31 +1045,33 @@ void accounts_give_up(std::uint64_t check) {
 
 const char* ZTPMGetAccountLevel(const char* user, const char* password, std::int32_t* level) {
   if (!user || !password || !level) return nullptr;
-  std::vector<Account> all;
+  const auto began = std::chrono::steady_clock::now();
+  std::shared_ptr<const AccountTable> accounts;
   {
     std::lock_guard<std::mutex> lk(accounts_mutex);
-    all = accounts;
+    accounts = table;
   }
-  // Every attempt derives the key with every account's method, cost and salt
-  // and compares only the named account's: the time a login takes tells
-  // neither whether the user exists nor which account it is.
-  bool known = false;
-  bool match = false;
-  std::int32_t found_level = 0;
-  for (const Account& a : all) {
-    std::string derived;
-    // A check given up, or one whose derivation cannot be made, answers nothing.
-    if (hash_password(password, a.hash, &derived) != Derived::hash) return nullptr;
-    const bool same = same_text(derived, a.hash);
-    if (a.user == user) {
-      known = true;
-      match = same;
-      found_level = a.level;
-    }
+  if (!accounts) return nullptr;
+  // One derivation: the named account's, or for a user not in the file the
+  // stand-in's, of the costliest account's method and cost. The answer waits
+  // until the costliest check's time has passed since the start, so that the
+  // time tells neither whether the user exists nor which account it is.
+  const Account* named = nullptr;
+  for (const Account& a : accounts->accounts)
+    if (a.user == user) named = &a;
+  std::string derived;
+  // A check given up, or one whose derivation cannot be made, answers nothing.
+  if (hash_password(password, named ? named->hash : accounts->stand_in, &derived) != Derived::hash) return nullptr;
+  const bool match = named && same_text(derived, named->hash);
+  const auto due = began + accounts->answer_time;
+  if (hold_elsewhere) {
+    answer_due = due;
+  } else {
+    host::off_cpu([due] { std::this_thread::sleep_until(due); });
   }
-  if (!known) return "8";
+  if (!named) return "8";
   if (!match) return "7";
-  *level = found_level;
+  *level = named->level;
   return "0";
 }
 

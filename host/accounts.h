@@ -12,20 +12,24 @@
 // given with the stored hash's method, cost and salt (the system's password
 // hashing library) and compares the results.
 //
-// Every login derives every account's hash, so that its time tells nothing of
-// which accounts exist: one account's cost is every login's. So the load
-// judges each hash's cost from its method and cost parameters (never by
-// deriving it: a busy host judges as a quiet one) and refuses a line whose
-// check would cost more than kAccountCheckBound, and a file whose checks
-// together would cost more than kAccountFileBound, at the reference speed.
+// A login derives one hash: the named account's, or for a user not in the
+// file a stand-in of the costliest account's method and cost; its answer is
+// held back to the time of the costliest check (accounts_answer_time), so that
+// its time tells neither whether the user exists nor which account it is. So
+// the load judges each hash's cost (time and memory) from its method and cost
+// parameters at the reference speed and refuses a line whose check would
+// cost more than kAccountCheckBound or kAccountMemoryBound; it derives only the
+// costliest hash, to measure it, and one hash of each other method, to see
+// that the system hashes with it.
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 // The account function ("ZTPMGetAccountLevel"): "0" and *level for a known
 // account with the right password, "7" for a wrong password, "8" for an
-// unknown user (after the same work as a known one); nullptr when the check is
+// unknown user (after the same time as a known one); nullptr when the check is
 // given up (host::accounts_give_up) or its derivations cannot be made.
 const char* ZTPMGetAccountLevel(const char* user, const char* password, std::int32_t* level);
 // Writes the target's name (the host name, at most 31 characters); 0.
@@ -33,14 +37,19 @@ int ZTGetTargetName(char* text);
 
 namespace host {
 
-// The most one account's check may cost, and the most every login may cost
-// (all the accounts' checks), at the reference speed.
-inline constexpr std::chrono::seconds kAccountCheckBound{3};
-inline constexpr std::chrono::seconds kAccountFileBound{10};
-// The load derives each account once, to see that the system hashes with its
-// method; that is given up past this time (a host so busy that the checks, of
-// at most kAccountFileBound, take this long), and the load fails.
-inline constexpr std::chrono::seconds kAccountLoadLimit{60};
+// The most one account's check may cost, at the reference speed, and the
+// most memory it may need.
+inline constexpr std::chrono::milliseconds kAccountCheckBound{500};
+inline constexpr std::uint64_t kAccountMemoryBound = std::uint64_t{320} << 20;
+// The account file: at most this size, and this many accounts.
+inline constexpr std::size_t kAccountFileBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kAccountMaxAccounts = 10000;
+// The longest user name a login passes on; a longer one could never log in.
+inline constexpr std::size_t kAccountUserBytes = 127;
+// The load's derivations are given up past this time (a host so slow that a
+// check of at most kAccountCheckBound takes this long cannot answer a login in
+// time), and the load fails.
+inline constexpr std::chrono::seconds kAccountLoadLimit{10};
 
 // What one check of a stored hash costs: the time of its derivation at the
 // reference speed (the speeds this program's reference host measured, constants
@@ -50,17 +59,31 @@ inline constexpr std::chrono::seconds kAccountLoadLimit{60};
 struct AccountCost {
   bool judged = false;
   std::chrono::microseconds time{0};
+  std::uint64_t memory = 0;  // bytes
   std::string method;  // the method and its cost, as the file's refusal names them
 };
 AccountCost accounts_check_cost(const std::string& hash);
 
 // Reads the account file and offers the account function under its name.
-// A file that cannot be read (missing, unreadable, a directory) or holds a bad
-// line (a malformed one, a hash too costly to check, a user named on an earlier
-// line), or whose checks together cost too much, loads nothing: false, with the
-// reason in *error (file and line numbers, never a hash). While its derivations
-// take more than a second the console says "checking N accounts ...".
+// Only a regular file of at most kAccountFileBytes is read (anything else is
+// refused before it is opened in a way that can block). A file that cannot be
+// read (missing, unreadable, a read error), that holds a bad line (a malformed
+// one, a NUL, a user name or hash longer than a login can use, a hash too
+// costly to check, a user named on an earlier line), more than
+// kAccountMaxAccounts accounts or none, loads nothing: false, with the reason
+// in *error (file and line numbers, never a hash). While its derivations take
+// more than a second the console says "checking N accounts ...".
 bool accounts_load(const std::string& path, std::string* error);
+// The time each login's answer is held back to, from the start of its check:
+// twice the costliest account's check, by estimate or as the load measured it,
+// whichever is longer (0 with no accounts).
+std::chrono::microseconds accounts_answer_time();
+// The account function's answers on the calling thread come as soon as they
+// are known, and accounts_answer_due() tells when each may be given: for a
+// thread that holds them back itself and meanwhile checks the next. Elsewhere
+// the account function waits until then before it answers.
+void accounts_hold_answers_elsewhere();
+std::chrono::steady_clock::time_point accounts_answer_due();
 // No accounts, no account function offered, and no derivation process (it
 // ends once a derivation in progress there has).
 void accounts_clear();
@@ -82,7 +105,8 @@ void accounts_thread_low_priority();
 // threads derive themselves. False when it cannot start.
 bool accounts_start_derivation_process();
 // The account function's calls on the calling thread from now on are check
-// `check` (a number never used before, not 0).
+// `check` (a number never used before, not 0); its answer is due at once until
+// a call says otherwise.
 void accounts_check_begin(std::uint64_t check);
 // Gives check `check` up, from any thread and without waiting: when it is
 // running, its derivation in the derivation process ends at once (the process

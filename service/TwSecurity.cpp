@@ -1,5 +1,6 @@
 #include "service/TwSecurity.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -24,22 +25,31 @@ using CheckClock = std::chrono::steady_clock;
 
 // ---- The checking thread ----------------------------------------------------
 //
-// A password check derives a key for every account, by design slow and heavy
-// on memory: a derivation running beside the control slows the control's own
-// computation through the caches and memory they share, even on another
+// A password check derives one key (the named account's, or a stand-in of the
+// costliest account's cost for a user not in the file), by design slow and
+// heavy on memory: a derivation running beside the control slows the control's
+// own computation through the caches and memory they share, even on another
 // processor. So one check runs at a time, whatever the number of sessions
 // asking, and after each check the thread rests for as long as the check
 // computed (its processor time, not the time a busy host kept it waiting): the
-// checks fill at most half of one processor's time. The derivations run at the
-// lowest normal priority (the host runs them in a process of their own where
-// it can, so that a stop never waits for one): the emulated CPU and the host's
-// other work go first, yet a check progresses when the host is busy (a login
-// stays possible during a compile or a backup). A check that takes too long is
-// given up by the service task (TwAccountCheckTimeoutMs), as is a running check
-// whose session ends (a TCP session ends as soon as its peer closes with
-// nothing sent behind the check, see service/TwTcp.cpp; a new session that
-// takes its record, or a stop, ends it too): the host ends its derivation, so
-// that it never holds the thread from the next check.
+// checks fill at most half of one processor's time while nobody waits. With
+// logins waiting the rest is cut so that each of them, every one ahead of it
+// taking at most the answer time, is still answered within kAnswerWithin of
+// its asking. The derivations run at the lowest normal priority (the host runs
+// them in a process of their own where it can, so that a stop never waits for
+// one): the emulated CPU and the host's other work go first, yet a check
+// progresses when the host is busy (a login stays possible during a compile or
+// a backup). A check that takes too long is given up by the service task
+// (TwAccountCheckTimeoutMs), as is a running check whose session ends (a TCP
+// session ends as soon as its peer closes with nothing sent behind the check,
+// see service/TwTcp.cpp; a new session that takes its record, or a stop, ends
+// it too): the host ends its derivation, so that it never holds the thread from
+// the next check.
+//
+// Every answer is held back to the time of the file's costliest check from its
+// start (host::accounts_answer_time), so that its time tells nothing of the
+// accounts: the thread hands the answer over with the time it is due and takes
+// the next check meanwhile; the service task puts the reply once it is due.
 //
 // Each session that defers (the TCP sessions and the first serial port) has
 // one mailbox and at most one check in it; the thread takes the waiting check
@@ -58,6 +68,9 @@ using CheckClock = std::chrono::steady_clock;
 constexpr int kCheckThreads = 1;
 // The thread's rest after a check, in checks' times.
 constexpr int kRestPerCheck = 1;
+// A waiting login is answered within this time of its asking, as far as the
+// rest after the checks before it can make it so.
+constexpr auto kAnswerWithin = std::chrono::seconds(5);
 
 enum : int { kIdle, kQueued, kRunning, kAnswered };
 
@@ -66,6 +79,8 @@ struct Mailbox {
   // Checks the session asked before this one (high word) and the order of
   // asking (low word): the smallest is taken first.
   std::atomic<std::uint64_t> rank{0};
+  // When the check was queued (the steady clock's count).
+  std::atomic<CheckClock::rep> queued_at{0};
   // Written by the service task while the mailbox is idle or answered, read by
   // a thread while it runs.
   std::uint64_t check = 0;  // the check's number, by which the host gives it up
@@ -75,6 +90,7 @@ struct Mailbox {
   // Written by the thread before the state becomes answered.
   char code = 0;  // first character of the account function's answer, 0 for none
   std::int32_t word = 0;
+  CheckClock::time_point due{};  // the answer is not given before
 };
 
 struct CheckThreads {
@@ -108,8 +124,28 @@ Mailbox* take_next() {
 // for it elsewhere included.
 std::chrono::nanoseconds thread_cpu_time() { return host::accounts_thread_cpu_time(); }
 
+// The rest after a check that computed `worked`: as long, but cut so that each
+// login waiting, the checks before it taking at most the answer time each, is
+// still answered within kAnswerWithin of its asking.
+CheckClock::duration rest_after(std::chrono::nanoseconds worked) {
+  using Duration = CheckClock::duration;
+  const Duration rest = std::chrono::duration_cast<Duration>(worked * kRestPerCheck);
+  int waiting = 0;
+  CheckClock::time_point oldest = CheckClock::time_point::max();
+  for (const Mailbox& m : threads.box) {
+    if (m.state.load(std::memory_order_acquire) != kQueued) continue;
+    ++waiting;
+    oldest = std::min(oldest, CheckClock::time_point(Duration(m.queued_at.load(std::memory_order_relaxed))));
+  }
+  if (waiting == 0) return rest;
+  const Duration each = std::chrono::duration_cast<Duration>(host::accounts_answer_time());
+  const Duration slack = oldest + kAnswerWithin - CheckClock::now() - waiting * each;
+  return std::clamp(slack, Duration::zero(), rest);
+}
+
 void check_thread() {
   host::accounts_thread_low_priority();
+  host::accounts_hold_answers_elsewhere();
   for (;;) {
     threads.queued.acquire();
     Mailbox* m = take_next();
@@ -126,8 +162,9 @@ void check_thread() {
     explicit_bzero(p, sizeof p);
     m->code = result ? result[0] : 0;
     m->word = w;
+    m->due = host::accounts_answer_due();
     m->state.store(kAnswered, std::memory_order_release);
-    std::this_thread::sleep_for((thread_cpu_time() - t0) * kRestPerCheck);
+    std::this_thread::sleep_for(rest_after(thread_cpu_time() - t0));
   }
 }
 
@@ -203,6 +240,7 @@ void try_queue(int slot) {
   explicit_bzero(p.password, sizeof p.password);
   p.staged = false;
   m.rank.store(static_cast<std::uint64_t>(p.checks) << 32 | ++asked, std::memory_order_relaxed);
+  m.queued_at.store(p.asked_at.time_since_epoch().count(), std::memory_order_relaxed);
   m.state.store(kQueued, std::memory_order_release);
   threads.queued.release();
 }
@@ -282,7 +320,8 @@ bool TwDeferredReplyReady(int slot) {
   Pending& p = pending[slot];
   if (p.kind == Deferred::save) return !tw_port.save_done || tw_port.save_done(p.save_ticket);
   if (p.staged) try_queue(slot);
-  if (!p.staged && threads.box[slot].state.load(std::memory_order_acquire) == kAnswered) return true;
+  const Mailbox& m = threads.box[slot];
+  if (!p.staged && m.state.load(std::memory_order_acquire) == kAnswered && CheckClock::now() >= m.due) return true;
   return timed_out(p);
 }
 

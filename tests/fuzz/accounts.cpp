@@ -1,10 +1,10 @@
 // Fuzz target: the loader's account file (lines of user, level and hash).
 // The load judges each hash's cost from its own parameters and refuses a file
-// with a costly one before deriving anything; a file it takes is derived once
-// an account. Files whose derivations would take more than a few milliseconds
-// are skipped, since that time and memory are the hashing library's, not the
-// reader's: what the fuzzer explores is the reading, the judging of the costs
-// and the refusals.
+// with a costly one before deriving anything; of a file it takes it derives
+// the costliest account and one of each other method. Files whose derivations
+// could take more than a few milliseconds are skipped, since that time and
+// memory are the hashing library's, not the reader's: what the fuzzer explores
+// is the reading, the judging of the costs and the refusals.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,8 +26,8 @@ bool costly(const std::string& text) {
     const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
     if (second == std::string::npos) continue;
     const host::AccountCost cost = host::accounts_check_cost(line.substr(second + 1));
-    // A line beyond the bound is refused, and with it the file, before any derivation.
-    if (cost.time > host::kAccountCheckBound) return false;
+    // A line beyond the bounds is refused, and with it the file, before any derivation.
+    if (cost.time > host::kAccountCheckBound || cost.memory > host::kAccountMemoryBound) return false;
     total += cost.time;
   }
   return total > std::chrono::milliseconds(50);

@@ -174,58 +174,57 @@ TEST_F(AccountsTest, AccountsMadeWithMkpasswdLogInAtTheirLevel) {
   EXPECT_EQ(level, 0) << "a refused login grants nothing";
 }
 
-// Every login costs the same work whichever user it names (a slow and a fast
-// account, and no account at all), so the answer's time tells nothing about the
-// accounts. The work is measured as the calling thread's processor time, which
-// other load on the machine does not stretch the way it stretches elapsed time.
-TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUser) {
+// A login derives one hash, the named account's or for an unknown user a
+// stand-in of the costliest account's cost, and its answer waits until the
+// costliest check's time has passed: a slow and a fast account and no account
+// at all are answered after the same time, though the fast account's login
+// computes a fraction of the slow one's (the calling thread's processor time).
+TEST_F(AccountsTest, EveryLoginTakesAsLongWhateverTheUserYetDerivesOneHash) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
   const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\nop:3:" + mkpasswd("sha-512", "valve") +
                          "\n");
   std::string error;
   ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
+  const double answer_time = std::chrono::duration<double>(host::accounts_answer_time()).count();
+  EXPECT_GE(answer_time, 2 * std::chrono::duration<double>(
+                                  host::accounts_check_cost(mkpasswd("yescrypt", "x")).time).count());
+  struct Timed {
+    double wall, cpu;
+  };
   auto timed = [](const char* user) {
     std::int32_t level = 0;
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    const double c0 = thread_seconds();
+    const auto t0 = std::chrono::steady_clock::now();
     ZTPMGetAccountLevel(user, "wrong", &level);
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-    return static_cast<double>(t1.tv_sec - t0.tv_sec) + 1e-9 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
+    return Timed{seconds_since(t0), thread_seconds() - c0};
   };
   const char* const users[] = {"eng", "op", "nobody"};
-  // One measurement: rounds of the three in turns, each user's quickest login
-  // over the rounds as its cost (other load only ever adds time), compared
-  // with the slow account's.
-  struct Ratios {
-    double quickest, fast_to_slow, unknown_to_slow;
-  };
-  const auto measure = [&] {
-    double quickest[3] = {1e9, 1e9, 1e9};
-    for (int k = 0; k < 9; ++k) {
-      for (int u = 0; u < 3; ++u) {
-        const int who = (u + k) % 3;
-        quickest[who] = std::min(quickest[who], timed(users[who]));
-      }
+  // Each user's quickest over rounds of the three in turns (other load only
+  // ever adds time).
+  Timed quickest[3] = {{1e9, 1e9}, {1e9, 1e9}, {1e9, 1e9}};
+  for (int k = 0; k < 7; ++k) {
+    for (int u = 0; u < 3; ++u) {
+      const int who = (u + k) % 3;
+      const Timed t = timed(users[who]);
+      quickest[who] = {std::min(quickest[who].wall, t.wall), std::min(quickest[who].cpu, t.cpu)};
     }
-    return Ratios{std::min({quickest[0], quickest[1], quickest[2]}), quickest[1] / quickest[0],
-                  quickest[2] / quickest[0]};
-  };
-  Ratios r = measure();
-  EXPECT_GT(r.quickest, 0.001) << "a real key derivation for every user";
+  }
+  for (int u = 0; u < 3; ++u) {
+    SCOPED_TRACE(users[u]);
+    EXPECT_GE(quickest[u].wall, answer_time) << "held back to the answer time";
+    EXPECT_LT(quickest[u].wall, answer_time * 1.5) << "and no longer, unless the derivation overran it";
+  }
 #if !defined(__SANITIZE_THREAD__)
   // ThreadSanitizer's own bookkeeping of the derivation's large working memory
-  // dominates these times; the comparison holds for the builds that run as the
-  // controller does. A login that did less work for one user is apart in every
-  // measurement; a machine whose load changes within a measurement can put one
-  // measurement apart, so up to four are taken and the first within 20 % of
-  // the slow account's time for both users passes.
-  const auto within = [](const Ratios& x) {
-    return std::abs(x.fast_to_slow - 1.0) <= 0.2 && std::abs(x.unknown_to_slow - 1.0) <= 0.2;
-  };
-  for (int attempt = 1; attempt < 4 && !within(r); ++attempt) r = measure();
-  EXPECT_NEAR(r.fast_to_slow, 1.0, 0.2) << "fast account to slow account";
-  EXPECT_NEAR(r.unknown_to_slow, 1.0, 0.2) << "unknown user to slow account";
+  // dominates the processor times; the comparison holds for the builds that
+  // run as the controller does.
+  EXPECT_LT(quickest[1].cpu, quickest[0].cpu / 2) << "one derivation: the fast account's alone";
+  EXPECT_GT(quickest[2].cpu, quickest[1].cpu * 2) << "the unknown user's stand-in costs the costliest";
 #endif
+  std::printf("answer time %.1f ms; quickest login (wall, processor): eng %.1f/%.1f ms, op %.1f/%.1f ms, "
+              "nobody %.1f/%.1f ms\n",
+              answer_time * 1e3, quickest[0].wall * 1e3, quickest[0].cpu * 1e3, quickest[1].wall * 1e3,
+              quickest[1].cpu * 1e3, quickest[2].wall * 1e3, quickest[2].cpu * 1e3);
 }
 
 // A thread of lowest priority hands its derivations to the derivation process
@@ -410,19 +409,23 @@ std::string sha512_rounds(long rounds) { return "$6$rounds=" + std::to_string(ro
 
 }  // namespace
 
-// A line whose check would cost more than one account may is refused from its
-// hash's own cost parameters, before anything is derived: the file and line,
-// the account, the estimate against the bound and what to do. Each method's
-// cost parameters count: rounds, memory, passes. Hashes of the default costs
-// are far within the bound.
+// A line whose check would cost more time or memory than one account may is
+// refused from its hash's own cost parameters, before anything is derived: the
+// file and line, the account, the estimate against the bounds and what to do.
+// Each method's cost parameters count: rounds, memory, lanes, passes. Hashes
+// of the default costs are far within the bounds.
 TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
   const struct {
     const char* what;
     std::string hash;
   } costly[] = {
       {"SHA-512 crypt at the most rounds", sha512_rounds(999999999)},
-      {"SHA-512 crypt just beyond the bound", sha512_rounds(4000000)},
+      {"SHA-512 crypt just beyond the bound", sha512_rounds(600000)},
       {"yescrypt with 1 GiB x 4 of memory (N 2^20)", "$y$jHT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
+      {"yescrypt with 1 GiB of memory (mkpasswd -R 11)", "$y$jFT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
+      {"yescrypt with 131072 lanes (p)", "$y$jG..wPrC$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
+      {"yescrypt just beyond the memory bound, within the time (N 2^16 r 40)",
+       "$y$jDb$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"yescrypt with 500 passes (t)", "$y$j9T/r1$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"scrypt with N 2^19", "$7$HU..../....saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"bcrypt at cost 16", "$2b$16$" + kDigest.substr(0, 53)},
@@ -431,17 +434,20 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
     SCOPED_TRACE(c.what);
     const host::AccountCost cost = host::accounts_check_cost(c.hash);
     EXPECT_TRUE(cost.judged);
-    EXPECT_GT(cost.time, host::kAccountCheckBound);
+    const bool slow = cost.time > host::kAccountCheckBound, large = cost.memory > host::kAccountMemoryBound;
+    EXPECT_TRUE(slow || large);
     const AccountFile file("eng:11:$6$saltsalt$" + kDigest + "\nSLOW:3:" + c.hash + "\n");
     std::string error;
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(host::accounts_load(file.path, &error));
     // Deriving the slowest of them would take minutes.
     EXPECT_LT(seconds_since(t0), 30.0) << "judged, not derived";
-    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would take about ",
-                             " to check at every login, more than the 3 s one account may take; ",
+    for (const char* part : {"line 2: account 'SLOW': its hash (", ") would ",
+                             " to check at every login, more than the ", " one account may take; ",
                              "make it with the default cost", "mkpasswd -m yescrypt", "without -R"})
       EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+    EXPECT_EQ(error.find("take about ") != std::string::npos, slow) << error;
+    EXPECT_EQ(error.find(" MiB of memory to check") != std::string::npos, large) << error;
     EXPECT_EQ(error.find(c.hash), std::string::npos) << "never the hash";
     EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
   }
@@ -449,9 +455,13 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
   const AccountFile unjudged("eng:11:$6$rounds=$saltsalt$" + kDigest + "\n");
   EXPECT_FALSE(host::accounts_load(unjudged.path, &error));
   EXPECT_NE(error.find("cost of its hash's method cannot be judged"), std::string::npos) << error;
+  // Upgrades (g) and a ROM, which the system's library does not derive with.
+  for (const char* never : {"$y$j9T1.$saltsalt$", "$y$j9T5..$saltsalt$"})
+    EXPECT_FALSE(host::accounts_check_cost(never).judged) << never;
 
   // The parameters as the library writes them (mkpasswd -R 11, a p and a t).
   for (const auto& [hash, method] : {std::pair<const char*, const char*>{"$y$jFT$salt$", "yescrypt N=2^18 r=32"},
+                                     {"$y$jB..srC$salt$", "yescrypt N=2^14 r=1 p=4096"},
                                      {"$y$j9T.0$salt$", "yescrypt N=2^12 r=32 p=4"},
                                      {"$y$j9T/r1$salt$", "yescrypt N=2^12 r=32 t=500"},
                                      {"$7$CU..../....salt$", "scrypt N=2^14 r=32"},
@@ -459,48 +469,54 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
                                      {"$6$rounds=12$salt$", "SHA-512 crypt rounds=1000"},
                                      {"$2b$12$salt", "bcrypt cost 12"}})
     EXPECT_EQ(host::accounts_check_cost(hash).method, method) << hash;
-  // The tools' default costs, and mkpasswd's largest yescrypt cost (-R 11).
-  for (const std::string& fine : {std::string("$y$j9T$saltsaltsaltsalt$"), std::string("$gy$j9T$saltsaltsaltsalt$"),
-                                  std::string("$7$CU..../....saltsaltsaltsalt$"), std::string("$6$saltsalt$"),
-                                  std::string("$2b$05$saltsaltsaltsaltsaltsa"), std::string("$y$jFT$saltsaltsalt$")}) {
+  // The tools' default costs, mkpasswd's yescrypt cost 9 (256 MiB) and 4096
+  // lanes on 2 MiB.
+  for (const std::string& fine :
+       {std::string("$y$j9T$saltsaltsaltsalt$"), std::string("$gy$j9T$saltsaltsaltsalt$"),
+        std::string("$7$CU..../....saltsaltsaltsalt$"), std::string("$6$saltsalt$"),
+        std::string("$2b$05$saltsaltsaltsaltsaltsa"), std::string("$y$jDT$saltsaltsalt$"),
+        std::string("$y$jB..srC$saltsaltsalt$")}) {
     const host::AccountCost cost = host::accounts_check_cost(fine);
     EXPECT_TRUE(cost.judged) << fine;
     EXPECT_LT(cost.time, host::kAccountCheckBound) << fine;
+    EXPECT_LE(cost.memory, host::kAccountMemoryBound) << fine;
   }
 }
 
-// Lines each within the bound whose checks together would make every login
-// take longer than a login may are refused, with the count and the total,
-// before anything is derived. A file within both bounds whose checks take the
-// load more than a second says so on the console.
-TEST_F(AccountsTest, AFileWhoseChecksTogetherCostTooMuchIsRefused) {
+// The largest file the bounds take (the most accounts, within the size) loads
+// in a few seconds, deriving only its costliest account and one of each other
+// method; one account more, or a byte more than the size, is refused with the
+// count or the size. A login then takes one account's time, not the file's.
+TEST_F(AccountsTest, TheLargestFileLoadsQuicklyAndOneMoreIsRefused) {
   std::string text;
-  for (int k = 0; k < 4; ++k) text += "user" + std::to_string(k) + ":1:" + sha512_rounds(3000000) + "\n";
-  const AccountFile file(text);
+  for (std::size_t k = 0; k < host::kAccountMaxAccounts; ++k)
+    text += "user" + std::to_string(k) + ":1:" + (k == 0 ? "$y$jCT$" : "$y$j9T$") + "saltsaltsaltsalt$" +
+            kDigest.substr(0, 43) + "\n";
+  ASSERT_LE(text.size(), host::kAccountFileBytes);
+  const AccountFile largest(text);
   std::string error;
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_FALSE(host::accounts_load(file.path, &error));
-  EXPECT_LT(seconds_since(t0), 30.0) << "judged, not derived";
-  for (const char* part : {"': the checks of its 4 accounts would take about 1", " at every login",
-                           "more than the 10 s a login may take; keep fewer accounts", "mkpasswd -m yescrypt"})
-    EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
-  EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
-  EXPECT_EQ(host::console_text().find("checking"), std::string::npos);
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_TRUE(host::accounts_load(largest.path, &error)) << error;
+  const double took = seconds_since(t0);
+  EXPECT_LT(took, 5.0);
+  std::int32_t level = 0;
+  t0 = std::chrono::steady_clock::now();
+  EXPECT_STREQ(ZTPMGetAccountLevel("user9999", "wrong", &level), "7");
+  const double login = seconds_since(t0);
+  EXPECT_LT(login, 5.0) << "one account's check, held back to the costliest's";
+  std::printf("%zu accounts loaded in %.2f s; a login answered in %.3f s (answer time %.3f s)\n",
+              host::kAccountMaxAccounts, took, login,
+              std::chrono::duration<double>(host::accounts_answer_time()).count());
 
-  // Three of them load: each is derived once, which takes a second or more.
-  const AccountFile three(text.substr(0, 3 * text.size() / 4));
-  const auto t1 = std::chrono::steady_clock::now();
-  ASSERT_TRUE(host::accounts_load(three.path, &error)) << error;
-  const double took = seconds_since(t1);
-  const bool said = host::console_text().find("checking 3 accounts ...\n") != std::string::npos;
-  if (took > 1.5) {
-    EXPECT_TRUE(said) << "took " << took << " s";
-  } else if (took < 0.9) {
-    EXPECT_FALSE(said) << "took " << took << " s";
-  }
-  std::printf("3 accounts of SHA-512 crypt at 3000000 rounds checked in %.2f s; console: %s", took,
-              host::console_text().c_str());
-  EXPECT_NE(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  const AccountFile more(text + "one_more:1:$6$saltsalt$" + kDigest + "\n");
+  EXPECT_FALSE(host::accounts_load(more.path, &error));
+  EXPECT_NE(error.find("line 10001: more than the 10000 accounts an account file may hold"), std::string::npos)
+      << error;
+  const AccountFile oversized(std::string(host::kAccountFileBytes + 1, '#'));
+  EXPECT_FALSE(host::accounts_load(oversized.path, &error));
+  EXPECT_EQ(error, "account file '" + oversized.path +
+                       "' is 1048577 bytes, more than the 1048576 bytes (1 MiB) an account file may hold; keep one "
+                       "line per account");
 }
 
 TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
@@ -519,10 +535,15 @@ TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
       {"empty user", ":1:$6$saltsalt$abc\n", "expected user:level"},
       {"clear-text password", "eng:1:turbine\n", "not in the crypt format"},
       {"legacy method", "eng:1:$1$saltsalt$abc\n", "weak legacy method"},
+      {"a NUL in the hash", "op:1:$6$salt" + std::string(1, '\0') + "salt$abc\n", "it holds a NUL character"},
+      {"a user name longer than a login passes on", std::string(128, 'u') + ":1:$6$saltsalt$abc\n",
+       "the user name is 128 bytes long, more than the 127 a login passes on"},
+      {"a hash longer than any the system makes", "op:1:$6$saltsalt$" + std::string(1000000, 'a') + "\n",
+       "the hash is 1000012 bytes long, longer than any the system makes"},
   };
+  std::string error;
   for (const auto& c : cases) {
     const AccountFile file(good + c.text);
-    std::string error;
     EXPECT_FALSE(host::accounts_load(file.path, &error)) << c.what;
     EXPECT_NE(error.find("line 2"), std::string::npos) << c.what << ": " << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
@@ -538,8 +559,26 @@ TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
         << error;
     EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
   }
+  // Files with no account: empty, blank lines and comments only.
+  for (const char* none : {"", "\n# no accounts yet\n\n"}) {
+    const AccountFile file(none);
+    EXPECT_FALSE(host::accounts_load(file.path, &error));
+    EXPECT_EQ(error, "account file '" + file.path +
+                         "' holds no account (a login could never succeed); add one with: printf '%s:%s:%s\\n' "
+                         "USER LEVEL \"$(mkpasswd -m yescrypt)\" >> FILE, or start without --accounts");
+  }
+  // Anything but a regular file is refused at once, never read: a FIFO
+  // without a writer (which an open would wait for), devices.
+  const std::string fifo = std::filesystem::temp_directory_path() / ("accounts_fifo" + std::to_string(getpid()));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(host::accounts_load(fifo, &error));
+  EXPECT_EQ(error, "account file '" + fifo + "' is a FIFO (named pipe), not a file");
+  std::remove(fifo.c_str());
+  for (const char* device : {"/dev/null", "/dev/zero"}) {
+    EXPECT_FALSE(host::accounts_load(device, &error));
+    EXPECT_EQ(error, "account file '" + std::string(device) + "' is a character device, not a file");
+  }
   // Files that cannot be read: missing, a directory, one this user may not read.
-  std::string error;
   EXPECT_FALSE(host::accounts_load("/nonexistent/accounts", &error));
   EXPECT_NE(error.find("cannot read account file '/nonexistent/accounts': No such file or directory"),
             std::string::npos)
