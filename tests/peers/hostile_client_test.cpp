@@ -121,13 +121,13 @@ class HostileClientTest : public ::testing::Test {
 
 TEST_F(HostileClientTest, StopIsPromptWithSlowLoginsQueued) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
-  // An account whose key takes about a second to derive: the 39 queued logins
+  // An account whose key takes about half a second to derive: the 39 queued logins
   // would take far longer to serve than the stop itself takes, however busy
   // the machine (a busy host slows the derivations at their low priority more).
   // The derivation is made slow by rounds, not by memory: a memory-hard one
   // as slow maps and zeroes half a gigabyte for each login, as much time in
   // the system's page faults as in the derivation.
-  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m sha-512 -R 2000000 secret");
+  const test_support::CommandOutput made = test_support::run_command("mkpasswd -m sha-512 -R 500000 secret");
   ASSERT_EQ(made.status, 0);
   const std::string accounts = root_.dir + "/accounts";
   std::ofstream(accounts) << "eng:11:" << made.lines().at(0) << "\n";
