@@ -385,11 +385,13 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   // Saves a configuration identifier, sets another unsaved, and resets.
   const std::size_t before = s.controller().output().size();
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + s.port() + " reset root=" +
+  // A reset whose checks fail (one that keeps the I/O locked, say) is still
+  // read and compared once it has started: the comparison names what it kept.
+  EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + s.port() + " reset root=" +
                     s.tmp.root(),
                 &out),
             0)
-      << out << s.controller().output();
+      << out;
   ASSERT_TRUE(s.controller().wait_for_after("loader: reset: started", before, 180000)) << s.controller().output();
   const double reset_start = console_time(s.controller().output(), kStarted, before);
   ASSERT_GT(reset_start, 0.0) << s.controller().output();
