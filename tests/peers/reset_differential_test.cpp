@@ -10,14 +10,15 @@
 // it), not of the wall's: a new process on a busy machine may take seconds
 // longer than a reset to reach its first pass, or stand still for seconds
 // while it runs, and the control's timers, steps and counts stand still with
-// it. A value that stands still is compared as read. One that moves by itself (its two
-// reads differ within either run) is compared by where it stands at those
-// moments: the two runs may stand apart, at one of the moments at least, by
-// no more than its own motion between the reads (at one: a value that starts
-// again by itself may do so between the reads in one run only). A counter that a start does not clear goes on from
-// where the run before the reset left it, a run's worth of counting above the
-// new process; one that counts from its start differs by the jitter of the
-// reads' timing, well within its motion over the seconds between them.
+// it. A value that stands still is compared as read. One that moves by itself
+// (its two reads differ within either run) is compared by where it stands at
+// those moments: the two runs may stand apart, at one of the moments at
+// least, by no more than its own motion between the reads (at one: a value
+// that starts again by itself may do so between the reads in one run only).
+// A counter that a start does not clear goes on from where the run before the
+// reset left it, a run's worth of counting above the new process; one that
+// counts from its start differs by the jitter of the reads' timing, well
+// within its motion over the seconds between them.
 //
 // What is read: every handle of the interface definition (in bulk, by
 // tests/peers/reset_differential.py), the five latched lists' entries, the
@@ -122,6 +123,11 @@ constexpr double kApart = 3.0;
 // the start comes before it, so the control's time after it never runs ahead
 // of the wall's.
 const std::string kStarted = "state 8: Application is initializing";
+// The data logs' printing flags (items ending so): a print, which the start
+// and the power-up trip each begin, writes its file on the disk's time, not
+// the control's, and steps the logs' print counts. Each read waits until no
+// print runs, so that both runs are read once their prints have ended.
+const std::string kPrinting = ".PRINTING";
 // Reads of the values that differ, in the new process and a few seconds long,
 // before they count as a difference: a value that flips every pass may read
 // the same twice in each run.
@@ -296,11 +302,26 @@ void read_run(ServedController& s, const Handles& h, double start, const RunRead
   }
   ASSERT_TRUE(s.fetch_definition());
   ASSERT_TRUE(s.items.count(kControlClock)) << kControlClock;
+  std::vector<std::string> printing;
+  for (const auto& [name, item] : s.items)
+    if (name.size() > kPrinting.size() && name.compare(name.size() - kPrinting.size(), kPrinting.size(), kPrinting) == 0)
+      printing.push_back(name);
+  ASSERT_FALSE(printing.empty()) << "the data logs' printing flags";
+  const auto until_printed = [&] {
+    for (const auto until = Clock::now() + 180s;;) {
+      std::map<std::string, long> flags;
+      ASSERT_NO_FATAL_FAILURE(s.read_integers(printing, &flags));
+      if (std::all_of(flags.begin(), flags.end(), [](const auto& f) { return f.second == 0; })) return;
+      ASSERT_LT(Clock::now(), until) << "a data log's print did not end" << s.controller().output();
+      s.controller().read_output(200);
+    }
+  };
   // Each read waits for the control's time itself; until then the output is
   // read here: the control's time after the start's console line lags the
   // wall's, so the wait ends before it.
   const auto read_at = [&](double control, double* began, double* wall, Served* into) {
     wait_until_after(s, start, control - 2.0);
+    ASSERT_NO_FATAL_FAILURE(until_printed());
     ReadAt at{control};
     ASSERT_TRUE(read_values(s, h, h.file, 1, start, into, &at)) << s.controller().output();
     read_files(s, start, into);
