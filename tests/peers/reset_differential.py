@@ -2,7 +2,7 @@
 """Reads every value the running controller serves, as a service tool does, in
 bulk (the frames and the accounts come from tests/service/peer_client.py).
 
-usage: reset_differential.py PORT HANDLES OUT [TIMES]
+usage: reset_differential.py PORT HANDLES OUT [TIMES] [--at CLOCK SECONDS]
 
 Logs in as the service user (peer_client.ACCOUNTS; its level reads every
 value), reads each handle of the file HANDLES (one decimal handle a line) with
@@ -15,8 +15,13 @@ latched list with the entry numbers it shows, in its order (their times are
 time stamps, left out). With TIMES, everything is read that many times,
 0.2 s apart, and a handle or list whose reads differ is written as
 "HANDLE moving LOW HIGH" (the least and the greatest of its reads, when each
-read answered a number) or "HANDLE moving", and "list N moving". Exit status
-0 means everything was read.
+read answered a number) or "HANDLE moving", and "list N moving".
+
+With --at, the reads begin once the real of handle CLOCK (a value that counts
+the control's own time) has reached SECONDS, within a few milliseconds of it,
+and OUT ends with a line "clock BEFORE AFTER": CLOCK read just before and just
+after them. A CLOCK that does not reach SECONDS within WAIT_LIMIT seconds
+fails the read. Exit status 0 means everything was read.
 """
 import json
 import os
@@ -30,6 +35,10 @@ import peer_client as pc  # noqa: E402
 # A request holds at most 1024 bytes: the command byte and 255 handles.
 PER_REQUEST = 255
 IN_FLIGHT = 8
+# How often a clock is polled while the reads wait for it, and for how long at
+# most (a start under the sanitizers on a busy machine takes a minute).
+POLL = 0.01
+WAIT_LIMIT = 300.0
 # A handle's type bits (bits 28-24) give the size of its value.
 BOOLEAN, REAL, INTEGER, WORD, DATETIME, TEXT, TEXT_HASH = 0x01, 0x02, 0x04, 0x08, 0x09, 0x10, 0x14
 
@@ -112,6 +121,23 @@ def read_list(s, number):
         ids += items
 
 
+def clock_at(s, clock):
+    value = read_values(s, [clock])[clock]
+    pc.check(value.startswith("0 "), "the clock %d answered %r" % (clock, value))
+    return float(value[2:])
+
+
+def wait_for_clock(s, clock, seconds):
+    """Polls `clock` until it has reached `seconds`; answers its last read."""
+    end = time.monotonic() + WAIT_LIMIT
+    while True:
+        now = clock_at(s, clock)
+        if now >= seconds:
+            return now
+        pc.check(time.monotonic() < end, "the clock %d stands at %s, short of %s" % (clock, now, seconds))
+        time.sleep(POLL)
+
+
 def moving(reads, handle):
     """A handle whose reads differ: "moving", with the least and the greatest
     of them when each read answered a number."""
@@ -122,8 +148,14 @@ def moving(reads, handle):
 
 
 def main():
-    port, handles_file, out = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-    times = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+    args = sys.argv[1:]
+    clock = None
+    if "--at" in args:
+        at = args.index("--at")
+        clock, clock_target = int(args[at + 1]), float(args[at + 2])
+        del args[at:at + 3]
+    port, handles_file, out = int(args[0]), args[1], args[2]
+    times = int(args[3]) if len(args) > 3 else 1
     with open(handles_file) as f:
         handles = [int(line) for line in f if line.strip()]
     s = pc.Session(port)
@@ -131,8 +163,12 @@ def main():
         s.connect()
         user, level, password = max(pc.ACCOUNTS, key=lambda a: a[1])
         pc.check(pc.login(s, 0x61, user, password) == b"\x00" + bytes([level]), "login of %s" % user)
+        if clock is not None:
+            before = wait_for_clock(s, clock, clock_target)
         values = read_values(s, handles)
         lists = [read_list(s, n) for n in range(1, 6)]
+        if clock is not None:
+            after = clock_at(s, clock)
         reads = {h: [values[h]] for h in handles}
         for _ in range(times - 1):
             time.sleep(0.2)
@@ -155,6 +191,8 @@ def main():
             f.write("%d %s\n" % (h, values[h]))
         for n, ids in enumerate(lists, 1):
             f.write("list %d %s\n" % (n, ids if ids == "moving" else " ".join("%d" % i for i in ids)))
+        if clock is not None:
+            f.write("clock %.9g %.9g\n" % (before, after))
     print("reset_differential: %d values read %d times" % (len(handles), times))
     return 0
 

@@ -5,15 +5,20 @@
 // everything is read again. A reset equals a power-up: every served value
 // agrees between the two, less the few listed below with their reasons.
 //
-// Each run is read twice, at the same two moments after its start. A value
-// that stands still is compared as read. One that moves by itself (its two
-// reads differ within either run) is compared by where it stands at those
-// moments: the two runs may stand apart, at one of the moments at least, by
-// no more than its own motion between the reads (at one: a value that starts
-// again by itself may do so between the reads in one run only). A counter that a start does not clear goes on from
-// where the run before the reset left it, a run's worth of counting above the
-// new process; one that counts from its start differs by the jitter of the
-// reads' timing, well within its motion over the seconds between them.
+// Each run is read twice, at the same two moments of the control's own time
+// after its start's first pass (a chart step active from that pass on counts
+// it), not of the wall's: a new process on a busy machine may take seconds
+// longer than a reset to reach its first pass, or stand still for seconds
+// while it runs, and the control's timers, steps and counts stand still with
+// it. A value that stands still is compared as read. One that moves by itself
+// (its two reads differ within either run) is compared by where it stands at
+// those moments: the two runs may stand apart, at one of the moments at
+// least, by no more than its own motion between the reads (at one: a value
+// that starts again by itself may do so between the reads in one run only).
+// A counter that a start does not clear goes on from where the run before the
+// reset left it, a run's worth of counting above the new process; one that
+// counts from its start differs by the jitter of the reads' timing, well
+// within its motion over the seconds between them.
 //
 // What is read: every handle of the interface definition (in bulk, by
 // tests/peers/reset_differential.py), the five latched lists' entries, the
@@ -102,16 +107,27 @@ bool is_data_log(const std::string& rel) {
 // Reads after a start wait until its power-up sequence has ended: the last of
 // its timers is the window in which the power-up holds the I/O lock (20 s).
 const char* const kPowerUpWindow = "VANTAT92_IO.PWRUP_OS.ONE_SHOT";
-// The first read of a run, in seconds after its start: past the power-up
-// window, so that both runs are read at this moment unless a start is slow.
-// The run before the reset lasts this long too, so that a counter the reset's
-// start forgets stands that run's counting above the new process's.
+// The control's own time: the time the initial step of the high-pressure
+// limiter's chart has been active. A start enters it at its first pass and a
+// unit that stays tripped never leaves it, and it grows by the step's period
+// each pass: the passes since the start's first pass, in seconds.
+const char* const kControlClock = "HPLM.A00_STEP.ACTIVETIME";
+// The first read of a run, in seconds of the control's time: past the
+// power-up window. The run before the reset lasts this long in wall time too,
+// so that a counter the reset's start forgets stands that run's counting
+// above the new process's.
 constexpr double kFirstRead = 30.0;
 // The second read of a run comes this long after the first.
 constexpr double kApart = 3.0;
-// The console line of every start (a power-up's and a reset's), from which
-// the reads' moments count.
+// The console line of every start (a power-up's and a reset's): no pass of
+// the start comes before it, so the control's time after it never runs ahead
+// of the wall's.
 const std::string kStarted = "state 8: Application is initializing";
+// The data logs' printing flags (items ending so): a print, which the start
+// and the power-up trip each begin, writes its file on the disk's time, not
+// the control's, and steps the logs' print counts. Each read waits until no
+// print runs, so that both runs are read once their prints have ended.
+const std::string kPrinting = ".PRINTING";
 // Reads of the values that differ, in the new process and a few seconds long,
 // before they count as a difference: a value that flips every pass may read
 // the same twice in each run.
@@ -121,10 +137,15 @@ constexpr int kRereads = 20;
 // "event log", "definition". "moving" where the run's reads differed.
 using Served = std::map<std::string, std::string>;
 
-// One run's two reads and when each began, in seconds after its start.
+// One run's two reads: when each began in the control's time, and when the
+// first began in the wall's after the start's console line.
 struct RunReads {
   Served first, second;
   double first_at = 0.0, second_at = 0.0;
+  double first_wall = 0.0;
+  // The wall time from the start's console line to the first pass: what the
+  // wall ran ahead of the control's time by the first read.
+  double to_first_pass() const { return first_wall - first_at; }
 };
 
 // The host's time, in seconds since the epoch, as the console's stamps give it.
@@ -180,18 +201,43 @@ std::string stamp_of_start(const std::string& value, double start) {
   return t + 0.001 < start ? "before the start" : "since the start";
 }
 
+// When a read is held until the control's time has come (`at`): the
+// control's time it began at and the wall time since the start's console line.
+struct ReadAt {
+  double control = 0.0;  // the moment to begin at
+  double began = 0.0;    // the control's time it began at
+  double wall = 0.0;     // the wall time since the start it began at
+};
+
 // Reads the values of `handles_file` (the client's handles) `times` times
-// into `into`, by name.
+// into `into`, by name; with `at`, once the control's time has reached
+// at->control.
 ::testing::AssertionResult read_values(const ServedController& s, const Handles& h, const std::string& handles_file,
-                                       int times, double start, Served* into) {
+                                       int times, double start, Served* into, ReadAt* at = nullptr) {
   const std::string out_file = s.tmp.dir + "/values";
+  std::string clock_args;
+  if (at) {
+    char target[32];
+    std::snprintf(target, sizeof target, "%.3f", at->control);
+    clock_args = " --at " + std::to_string(s.items.at(kControlClock).handle) + " " + target;
+  }
   std::string out;
   if (run(python() + " " TC_SOURCE_DIR "/tests/peers/reset_differential.py " + s.port() + " " + handles_file + " " +
-              out_file + " " + std::to_string(times),
+              out_file + " " + std::to_string(times) + clock_args,
           &out) != 0)
     return ::testing::AssertionFailure() << out;
+  const double returned = now_seconds() - start;
   std::ifstream in(out_file);
   for (std::string line; std::getline(in, line);) {
+    if (line.rfind("clock ", 0) == 0 && at) {
+      double after = 0.0;
+      if (std::sscanf(line.c_str(), "clock %lf %lf", &at->began, &after) != 2)
+        return ::testing::AssertionFailure() << "the clock's line " << line;
+      // The read's wall moment: the reads took the control's time between
+      // the clock's two reads, and the program's end came just after them.
+      at->wall = returned - (after - at->began);
+      continue;
+    }
     if (line.rfind("list ", 0) == 0) {
       (*into)[line.substr(0, 6)] = line.substr(7);
       continue;
@@ -242,9 +288,9 @@ void wait_until_after(ServedController& s, double start, double delay) {
 }
 
 // One run as it stands a while after its start at `start`: read twice,
-// kApart apart, at the moments of `like` (another run's reads) when given,
-// else from kFirstRead after the start. `served` takes the second read, the
-// keys whose reads differ marked "moving".
+// kApart apart in the control's time, at the moments of `like` (another run's
+// reads) when given, else from kFirstRead after the start's first pass.
+// `served` takes the second read, the keys whose reads differ marked "moving".
 void read_run(ServedController& s, const Handles& h, double start, const RunReads* like, RunReads* reads,
               Served* served) {
   for (const auto until = Clock::now() + 180s;;) {
@@ -255,14 +301,40 @@ void read_run(ServedController& s, const Handles& h, double start, const RunRead
     std::this_thread::sleep_for(500ms);
   }
   ASSERT_TRUE(s.fetch_definition());
-  wait_until_after(s, start, like ? like->first_at : kFirstRead);
-  reads->first_at = now_seconds() - start;
-  ASSERT_TRUE(read_values(s, h, h.file, 1, start, &reads->first)) << s.controller().output();
-  read_files(s, start, &reads->first);
-  wait_until_after(s, start, like ? like->second_at : reads->first_at + kApart);
-  reads->second_at = now_seconds() - start;
-  ASSERT_TRUE(read_values(s, h, h.file, 1, start, &reads->second)) << s.controller().output();
-  read_files(s, start, &reads->second);
+  ASSERT_TRUE(s.items.count(kControlClock)) << kControlClock;
+  std::vector<std::string> printing;
+  for (const auto& [name, item] : s.items)
+    if (name.size() > kPrinting.size() && name.compare(name.size() - kPrinting.size(), kPrinting.size(), kPrinting) == 0)
+      printing.push_back(name);
+  ASSERT_FALSE(printing.empty()) << "the data logs' printing flags";
+  const auto until_printed = [&] {
+    for (const auto until = Clock::now() + 180s;;) {
+      std::map<std::string, long> flags;
+      ASSERT_NO_FATAL_FAILURE(s.read_integers(printing, &flags));
+      if (std::all_of(flags.begin(), flags.end(), [](const auto& f) { return f.second == 0; })) return;
+      ASSERT_LT(Clock::now(), until) << "a data log's print did not end" << s.controller().output();
+      s.controller().read_output(200);
+    }
+  };
+  // Each read waits for the control's time itself; until then the output is
+  // read here: the control's time after the start's console line lags the
+  // wall's, so the wait ends before it.
+  const auto read_at = [&](double control, double* began, double* wall, Served* into) {
+    wait_until_after(s, start, control - 2.0);
+    ASSERT_NO_FATAL_FAILURE(until_printed());
+    ReadAt at{control};
+    ASSERT_TRUE(read_values(s, h, h.file, 1, start, into, &at)) << s.controller().output();
+    read_files(s, start, into);
+    // A clock that a start left running stands ahead of the wall.
+    ASSERT_LE(at.began, at.wall + 0.5) << kControlClock << " at " << at.began << " s, " << at.wall
+                                      << " s after the start's console line: the start left the control's time";
+    *began = at.began;
+    if (wall) *wall = at.wall;
+  };
+  ASSERT_NO_FATAL_FAILURE(
+      read_at(like ? like->first_at : kFirstRead, &reads->first_at, &reads->first_wall, &reads->first));
+  ASSERT_NO_FATAL_FAILURE(
+      read_at(like ? like->second_at : reads->first_at + kApart, &reads->second_at, nullptr, &reads->second));
   *served = reads->second;
   for (auto& [key, value] : *served)
     if (!reads->first.count(key) || reads->first.at(key) != value) value = "moving";
@@ -296,9 +368,9 @@ bool motion_of(const std::string& key, const RunReads& r, const RunReads& p, Mot
 
 // How far two runs of a moving value may stand apart at one moment: its own
 // motion between the reads (`motion`, or `range`, the spread of its rereads,
-// when larger), grown by the runs' mismatch in timing (the moments differ when
-// a start was slow), plus a unit's worth for a whole number that flips or a
-// real's rounding.
+// when larger), grown by the runs' mismatch in the control's time (the reads
+// begin within a poll of their moment), plus a unit's worth for a whole number
+// that flips or a real's rounding.
 double tolerance(const Motion& m, double range, double mismatch, bool real) {
   const double own = std::max(m.motion, range) * (1.0 + mismatch / kApart);
   double scale = 0.0;
@@ -334,11 +406,13 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   // Saves a configuration identifier, sets another unsaved, and resets.
   const std::size_t before = s.controller().output().size();
   std::string out;
-  ASSERT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + s.port() + " reset root=" +
+  // A reset whose checks fail (one that keeps the I/O locked, say) is still
+  // read and compared once it has started: the comparison names what it kept.
+  EXPECT_EQ(run(python() + " " TC_SOURCE_DIR "/tests/service/peer_client.py " + s.port() + " reset root=" +
                     s.tmp.root(),
                 &out),
             0)
-      << out << s.controller().output();
+      << out;
   ASSERT_TRUE(s.controller().wait_for_after("loader: reset: started", before, 180000)) << s.controller().output();
   const double reset_start = console_time(s.controller().output(), kStarted, before);
   ASSERT_GT(reset_start, 0.0) << s.controller().output();
@@ -352,8 +426,8 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   ASSERT_GT(power_up, 0.0) << s.controller().output();
   Served after_power_up;
   ASSERT_NO_FATAL_FAILURE(read_run(s, handles, power_up, &reset_reads, &power_up_reads, &after_power_up));
-  // The moments of the reads differ only when the new process's start was
-  // slower than the reset's (a busy machine): the tolerances grow by it.
+  // The moments of the reads in the control's time differ by the poll of its
+  // clock: the tolerances grow by it.
   const double mismatch = std::max(std::abs(power_up_reads.first_at - reset_reads.first_at),
                                    std::abs(power_up_reads.second_at - reset_reads.second_at));
 
@@ -424,7 +498,7 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
                   << shown(key, after_power_up);
   for (const auto& [key, m] : drifted) {
     char when[96];
-    std::snprintf(when, sizeof when, " (read %.1f and %.1f s after each start)", reset_reads.first_at,
+    std::snprintf(when, sizeof when, " (read %.2f and %.2f s after each start's first pass)", reset_reads.first_at,
                   reset_reads.second_at);
     ADD_FAILURE() << key << ": moving, after a reset " << m.reset[0] << " -> " << m.reset[1] << ", after a power-up "
                   << m.power_up[0] << " -> " << m.power_up[1] << when << ": the runs stand " << m.apart
@@ -447,12 +521,13 @@ TEST(ResetDifferential, AResetServesWhatAPowerUpServes) {
   // nothing, or a run that never settled, compares nothing and must fail.
   EXPECT_GT(compared, handles.name.size() * 9 / 10) << "handles compared";
   std::printf("reset differential: %zu of %zu handles compared (%zu of them moving, compared by where they stand "
-              "%.1f and %.1f s after each start, the reads' moments %.2f s apart), %zu moving and not compared, "
-              "%zu allowed to differ; the 5 latched lists, the definition, %zu files, the event log's lines of the "
-              "start; %zu differ, %zu drifted; %.1f s\n",
+              "%.2f and %.2f s after each start's first pass in the control's time, the reads' moments %.3f s "
+              "apart), %zu moving and not compared, %zu allowed to differ; the 5 latched lists, the definition, %zu "
+              "files, the event log's lines of the start; %zu differ, %zu drifted; start to first pass %.2f s "
+              "(reset), %.2f s (power-up); %.1f s\n",
               compared, handles.name.size(), tracked.size(), reset_reads.first_at, reset_reads.second_at, mismatch,
-              moved, let_differ, files, differ.size(), drifted.size(),
-              std::chrono::duration<double>(Clock::now() - began).count());
+              moved, let_differ, files, differ.size(), drifted.size(), reset_reads.to_first_pass(),
+              power_up_reads.to_first_pass(), std::chrono::duration<double>(Clock::now() - began).count());
   for (const std::string& key : moving)
     if (handle_of.count(key)) std::printf("  moving, not compared: %s\n", key.c_str());
   for (const auto& [name, why] : allowed)

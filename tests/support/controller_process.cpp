@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -136,6 +137,55 @@ void controller_offset(int offset, bool alive) {
   p.controllers[offset] += alive ? 1 : -1;
 }
 
+// Each controller runs in a process group of its own (with the processes it
+// starts), so that no signal sent to the test program's group reaches it: a
+// process a test holds stopped stays stopped when the shell that started the
+// test program ends (the kernel wakes the stopped members of a group it
+// orphans with SIGHUP and SIGCONT). A terminal's Ctrl-C, a hang-up or a kill
+// of the test program then reaches the controllers only through the test
+// program: its handler ends every controller's group before it ends itself,
+// so that none is left running.
+constexpr int kGroupSlots = 256;
+std::atomic<pid_t> live_groups[kGroupSlots];
+
+void end_groups_and_self(int sig) {
+  for (auto& slot : live_groups) {
+    const pid_t group = slot.load();
+    if (group > 0) kill(-group, SIGKILL);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void track_group(pid_t group) {
+  static const bool installed = [] {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction old {};
+      // A signal the test program ignores or handles itself stays so.
+      if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+      struct sigaction act {};
+      act.sa_handler = end_groups_and_self;
+      sigemptyset(&act.sa_mask);
+      sigaction(sig, &act, nullptr);
+    }
+    return true;
+  }();
+  (void)installed;
+  for (auto& slot : live_groups) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, group)) return;
+  }
+}
+
+// Called before the controller is reaped, so that the handler never signals
+// a group whose number the system has given again.
+void untrack_group(pid_t group) {
+  for (auto& slot : live_groups) {
+    pid_t held = group;
+    if (slot.compare_exchange_strong(held, 0)) return;
+  }
+}
+
 }  // namespace
 
 Controller::Controller(std::vector<std::string> args) {
@@ -156,9 +206,15 @@ Controller::Controller(std::vector<std::string> args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);  // the duplicate keeps no close-on-exec
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);  // a group of its own, led by the controller
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned == 0) track_group(pid);
   close(fds[1]);
   // A controller that cannot be started is a child that ends at once with
   // the status of a command not found, as before.
@@ -169,7 +225,8 @@ Controller::Controller(std::vector<std::string> args) {
 
 Controller::~Controller() {
   if (pid_ > 0 && !reaped_) {
-    kill(pid_, SIGKILL);
+    kill(-pid_, SIGKILL);  // with the processes it started
+    untrack_group(pid_);
     waitpid(pid_, nullptr, 0);
   }
   if (out_fd_ >= 0) {
@@ -247,6 +304,7 @@ int Controller::wait_exit(int timeout_ms) {
     output_.append(buf, static_cast<std::size_t>(n));
   }
   int status = 0;
+  untrack_group(pid_);
   waitpid(pid_, &status, 0);
   reaped_ = true;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -34,6 +34,11 @@ int free_port_offset();
 
 class Controller {
  public:
+  // Starts the controller in a process group of its own: a signal sent to the
+  // test program's group (a terminal's, or the kernel's to an orphaned group)
+  // never reaches it nor what it starts, and a process a test holds stopped
+  // stays stopped. The test program's end by SIGINT, SIGTERM or SIGHUP ends
+  // every such group first.
   explicit Controller(std::vector<std::string> args);
   // A controller whose kernel reported a task holding the CPU past a
   // higher-priority task or interrupt fails the test that ran it.
