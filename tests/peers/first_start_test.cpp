@@ -8,8 +8,6 @@
 // overspeed first out and a reset clears it. The event log holds the trip.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -22,12 +20,7 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test_support::read_file;
 
 TEST(FirstSimulatedStart, TheReadmeSectionStartsTripsAndResetsTheUnit) {
   REQUIRE_PEER("command -v mkpasswd", "mkpasswd", "whois");
@@ -38,20 +31,10 @@ TEST(FirstSimulatedStart, TheReadmeSectionStartsTripsAndResetsTheUnit) {
   ASSERT_TRUE(s.fetch_definition());
 
   // The walk takes minutes on the real clock (the run-up, the overspeed test,
-  // the run-down); meanwhile the controller's output is read so that its
-  // logging never waits on a full pipe. The tool logs in as the level-11
-  // account of the test accounts, its password in a file.
-  const std::string password = s.tmp.dir + "/password";
-  std::ofstream(password) << "Turbine-11\n";
-  const std::string out = s.tmp.dir + "/walk.txt", rc = s.tmp.dir + "/walk.rc";
-  const std::string cmd = "(" TC_SOURCE_DIR "/scripts/service_tool.sh --port " + s.port() +
-                          " --user service --password-file " + password + " --readme " TC_SOURCE_DIR
-                          "/README.md walk > " + out + " 2>&1; echo $? > " + rc + ") &";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(25);
-  while (read_file(rc).empty() && std::chrono::steady_clock::now() < until) s.controller().read_output(200);
-  const std::string walk = read_file(out);
-  ASSERT_EQ(read_file(rc), "0\n") << walk;
+  // the run-down); the tool logs in as the level-11 account of the test
+  // accounts, its password in a file.
+  std::string walk;
+  ASSERT_EQ(s.run_service_tool("walk", &walk), 0) << walk;
   ASSERT_NE(walk.find("\ndone\n"), std::string::npos) << walk;
 
   // Every row of the table was walked, in order.

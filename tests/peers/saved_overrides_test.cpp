@@ -9,10 +9,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/command.h"
@@ -20,31 +16,6 @@
 #include "support/service_reads.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the service tool with `actions` while the controller's output is read
-// (so that its logging never waits on a full pipe); the tool's output in *out.
-int run_tool(test_support::ServedController& s, const std::string& actions, std::string* out) {
-  static int runs = 0;
-  const std::string base = s.tmp.dir + "/tool" + std::to_string(++runs);
-  const std::string password = s.tmp.dir + "/password";
-  std::ofstream(password) << "Turbine-11\n";
-  const std::string cmd = "(" TC_SOURCE_DIR "/scripts/service_tool.sh --port " + s.port() +
-                          " --user service --password-file " + password + " --readme " TC_SOURCE_DIR
-                          "/README.md " + actions + " > " + base + ".out 2>&1; echo $? > " + base + ".rc) &";
-  if (std::system(cmd.c_str()) != 0) return -1;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(25);
-  while (read_file(base + ".rc").empty() && std::chrono::steady_clock::now() < until) s.controller().read_output(200);
-  *out = read_file(base + ".out");
-  const std::string rc = read_file(base + ".rc");
-  return rc.empty() ? -1 : std::atoi(rc.c_str());
-}
 
 constexpr const char* kUnitOff = "CALMODE.UNIT_OFF.IN_1";
 constexpr const char* kStandstill = "CALMODE.LO_CHECK_TEST_OVRD.IN_2";
@@ -57,17 +28,17 @@ TEST(SavedOverrides, ASaveAtRatedKeepsThemAtZeroAndTheStopRefused) {
   ASSERT_TRUE(s.start({"--sim", "--accounts", accounts}));
 
   std::string out;
-  ASSERT_EQ(run_tool(s, "rows 1 31", &out), 0) << out;  // configured, started, at rated
+  ASSERT_EQ(s.run_service_tool("rows 1 31", &out), 0) << out;  // configured, started, at rated
 
   // The README's sequence, as it gives it.
   const std::string u = kUnitOff, l = kStandstill;
   const std::string change = "write " + u + " 1 write " + l + " 1 until CALMODE.CALPERM.B_NAME = 1 shutdown " +
                              "write CNFG_START.RATE_MIN_SPD.QT_RATE_MIN_SPD 60 write " + u + " 0 write " + l + " 0 save write " + u +
                              " 1 write " + l + " 1 until CALMODE.CALPERM.B_NAME = 1 reset";
-  ASSERT_EQ(run_tool(s, change, &out), 0) << out;
+  ASSERT_EQ(s.run_service_tool(change, &out), 0) << out;
   ASSERT_NE(out.find("reset: the control runs again"), std::string::npos) << out;
 
-  ASSERT_EQ(run_tool(s, "rows 17 31 read " + u + " read " + l + " read CNFG_START.RATE_MIN_SPD.QT_RATE_MIN_SPD", &out), 0) << out;
+  ASSERT_EQ(s.run_service_tool("rows 17 31 read " + u + " read " + l + " read CNFG_START.RATE_MIN_SPD.QT_RATE_MIN_SPD", &out), 0) << out;
   EXPECT_NE(out.find(u + " = 0\n"), std::string::npos) << out;
   EXPECT_NE(out.find(l + " = 0\n"), std::string::npos) << out;
   EXPECT_NE(out.find("CNFG_START.RATE_MIN_SPD.QT_RATE_MIN_SPD = 60\n"), std::string::npos) << "the change was saved: " << out;

@@ -1,5 +1,8 @@
 #include "support/command.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace test_support {
 
 std::vector<std::string> CommandOutput::lines() const {
@@ -35,5 +38,12 @@ int run(const std::string& command, std::string* out) {
 }
 
 std::string python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 }  // namespace test_support

@@ -30,4 +30,7 @@ int run(const std::string& command, std::string* out);
 // wrapper in front of it costs seconds per start on a loaded machine.
 std::string python();
 
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string read_file(const std::string& path);
+
 }  // namespace test_support

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -102,6 +104,23 @@ std::string ServedController::console() const {
   c_.emplace(std::move(args));
   if (c_->wait_for("state 9: Application is running")) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << c_->output();
+}
+
+int ServedController::run_service_tool(const std::string& actions, std::string* out) {
+  static std::atomic<int> runs{0};
+  const std::string base = tmp.dir + "/tool" + std::to_string(++runs);
+  const std::string password = tmp.dir + "/password";
+  std::ofstream(password) << "Turbine-11\n";
+  const std::string cmd = "(" TC_SOURCE_DIR "/scripts/service_tool.sh --port " + port() +
+                          " --user service --password-file " + password + " --readme " TC_SOURCE_DIR
+                          "/README.md " + actions + " > " + base + ".out 2>&1; echo $? > " + base + ".rc) &";
+  *out = "";
+  if (std::system(cmd.c_str()) != 0) return -1;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(25);
+  while (read_file(base + ".rc").empty() && std::chrono::steady_clock::now() < until) controller().read_output(200);
+  *out = read_file(base + ".out");
+  const std::string rc = read_file(base + ".rc");
+  return rc.empty() ? -1 : std::atoi(rc.c_str());
 }
 
 ::testing::AssertionResult ServedController::make_accounts(std::string* path) const {

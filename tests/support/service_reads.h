@@ -54,6 +54,13 @@ class ServedController {
   ::testing::AssertionResult make_accounts(std::string* path) const;
 
   Controller& controller() { return *c_; }
+
+  // Runs the README's service tool (scripts/service_tool.sh, logged in as the
+  // level-11 account of make_accounts, the README's table given) with
+  // `actions` while the controller's output is read, so that its logging never
+  // waits on a full pipe; at most 25 minutes. The tool's output in *out; its
+  // exit status, -1 when it did not end.
+  int run_service_tool(const std::string& actions, std::string* out);
   // For a failure's message: the time, and for the shared controller the end
   // of its console so far.
   std::string console() const;
