@@ -26,7 +26,8 @@
 // `accounts` accounts (method 0: yescrypt at the default cost, 1: SHA-512 crypt
 // at 1000 rounds). A login derives one hash and is answered at the answer time
 // (twice the costliest check), whatever the number of accounts.
-//   login_ms          the quickest of 5 logins
+//   login_ms          the quickest of 5 logins of an account of the file
+//   unknown_ms        the quickest of 5 logins of a user not in the file
 //   answer_ms         the answer time the load set
 #include <benchmark/benchmark.h>
 #include <crypt.h>
@@ -169,19 +170,24 @@ void BM_Login(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  double best = std::numeric_limits<double>::max();
+  double best = std::numeric_limits<double>::max(), unknown = best;
   for (auto _ : state) {
     std::thread([&] {
       host::accounts_thread_low_priority();
-      for (int k = 0; k < 5; ++k) {
+      auto quickest = [](const char* user, const char* password, double* into) {
         std::int32_t level = 0;
         const auto t0 = Clock::now();
-        ZTPMGetAccountLevel("user0", "password0", &level);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
+        ZTPMGetAccountLevel(user, password, &level);
+        *into = std::min(*into, std::chrono::duration<double>(Clock::now() - t0).count());
+      };
+      for (int k = 0; k < 5; ++k) {
+        quickest("user0", "password0", &best);
+        quickest("nobody", "password0", &unknown);
       }
     }).join();
   }
   state.counters["login_ms"] = best * 1e3;
+  state.counters["unknown_ms"] = unknown * 1e3;
   state.counters["answer_ms"] = std::chrono::duration<double>(host::accounts_answer_time()).count() * 1e3;
   host::accounts_clear();
   std::remove(file.c_str());
