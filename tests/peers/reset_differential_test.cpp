@@ -128,6 +128,13 @@ const std::string kStarted = "state 8: Application is initializing";
 // the control's, and steps the logs' print counts. Each read waits until no
 // print runs, so that both runs are read once their prints have ended.
 const std::string kPrinting = ".PRINTING";
+// The data logs' print counts. A print that the start or the power-up trip
+// asks for comes on the data-log task's time, which a busy host (a new
+// process's start, the disk) delays by seconds: each read of the second run
+// waits until its counts have come as far as the first run's had at the same
+// read. A count that a start left where the run before left it stands above
+// the other run's, so the wait ends at its bound and the values differ.
+const char* const kPrintCounts[] = {"DATALOG_SLOW.COUNTER.COUNTER", "DATALOG_FAST.COUNTER.COUNTER"};
 // Reads of the values that differ, in the new process and a few seconds long,
 // before they count as a difference: a value that flips every pass may read
 // the same twice in each run.
@@ -319,8 +326,19 @@ void read_run(ServedController& s, const Handles& h, double start, const RunRead
   // Each read waits for the control's time itself; until then the output is
   // read here: the control's time after the start's console line lags the
   // wall's, so the wait ends before it.
-  const auto read_at = [&](double control, double* began, double* wall, Served* into) {
+  const auto until_counted = [&](const Served& as_far) {
+    for (const auto until = Clock::now() + 60s; Clock::now() < until; s.controller().read_output(200)) {
+      bool behind = false;
+      for (const char* name : kPrintCounts) {
+        double want = 0;
+        if (as_far.count(name) && number_of(as_far.at(name), &want) && s.read_real(name) < want) behind = true;
+      }
+      if (!behind) return;
+    }
+  };
+  const auto read_at = [&](double control, double* began, double* wall, Served* into, const Served* as_far) {
     wait_until_after(s, start, control - 2.0);
+    if (as_far) until_counted(*as_far);
     ASSERT_NO_FATAL_FAILURE(until_printed());
     ReadAt at{control};
     ASSERT_TRUE(read_values(s, h, h.file, 1, start, into, &at)) << s.controller().output();
@@ -332,9 +350,11 @@ void read_run(ServedController& s, const Handles& h, double start, const RunRead
     if (wall) *wall = at.wall;
   };
   ASSERT_NO_FATAL_FAILURE(
-      read_at(like ? like->first_at : kFirstRead, &reads->first_at, &reads->first_wall, &reads->first));
+      read_at(like ? like->first_at : kFirstRead, &reads->first_at, &reads->first_wall, &reads->first,
+              like ? &like->first : nullptr));
   ASSERT_NO_FATAL_FAILURE(
-      read_at(like ? like->second_at : reads->first_at + kApart, &reads->second_at, nullptr, &reads->second));
+      read_at(like ? like->second_at : reads->first_at + kApart, &reads->second_at, nullptr, &reads->second,
+              like ? &like->second : nullptr));
   *served = reads->second;
   for (auto& [key, value] : *served)
     if (!reads->first.count(key) || reads->first.at(key) != value) value = "moving";
