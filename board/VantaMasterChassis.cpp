@@ -8,6 +8,7 @@
 
 #include "board/VantaSeams.h"
 #include "executive/runtime_pin_array.h"
+#include "platform/app_running.h"
 #include "platform/net_settings.h"
 #include "platform/platform_services.h"
 #include "platform/ztosleep.h"
@@ -301,6 +302,11 @@ void ChassisCycle() {
 void MASTER_CHASS_T92_4821(std::intptr_t) {
   ChassisReset();
   ZTOS_SleepMillisec(100);
+  // The thread is made while the start still sets every block's initial
+  // values, which would wipe the network state it reports (a busy host can
+  // hold that work past the wait above): it reports once the application
+  // runs.
+  while (ApplicationRunning != 1) ZTOS_SleepMillisec(5);
   ChassisStart();
   ZTOS_SleepMillisec(5);
   for (;;) {
