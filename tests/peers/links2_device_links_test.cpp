@@ -81,7 +81,7 @@ class Links : public ::testing::Test {
     for (const auto& n : names) cmd += " " + n;
     const test_support::CommandOutput r = test_support::run_command(cmd + " 2>&1");
     std::map<std::string, std::string> v;
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out << unanswered();
     for (const std::string& line : r.lines()) {
       const auto sp = line.find(' ');
       if (sp != std::string::npos) v[line.substr(0, sp)] = line.substr(sp + 1);
@@ -93,7 +93,12 @@ class Links : public ::testing::Test {
     const test_support::CommandOutput r =
         test_support::run_command(kPython + " " TC_SOURCE_DIR "/tests/peers/links2_values.py " +
                                   std::to_string(666 + offset_) + " " + sid_ + " write " + name + " " + v + " 2>&1");
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 0) << r.out << unanswered();
+  }
+  // What a request that got no answer leaves to go on: the controller's
+  // threads and its console.
+  std::string unanswered() const {
+    return "the controller's threads:\n" + controller_->threads_report() + "its console:\n" + controller_->output();
   }
   // Polls `name` until it reads `want` (true) or `seconds` have passed.
   bool wait_value(const std::string& name, const std::string& want, int seconds) {

@@ -127,14 +127,17 @@ class AccountsTest : public ::testing::Test {
     host::reset_all();
   }
 
-  // Loads one account ("eng", "turbine") and checks it once on this thread,
-  // with no derivation process yet (*derived_here: the processor time that
-  // took), then starts the derivation process (*first: it alone).
+  // Loads one account ("eng", "turbine") and checks it twice on this thread,
+  // with no derivation process yet (*derived_here: the processor time the
+  // second check took; the first also pays for the memory a derivation first
+  // takes from the system, which the allocator keeps for the next ones), then
+  // starts the derivation process (*first: it alone).
   static void load_one_then_start_process(double* derived_here, std::vector<pid_t>* first) {
     const AccountFile file("eng:11:" + mkpasswd("yescrypt", "turbine") + "\n");
     std::string error;
     ASSERT_TRUE(host::accounts_load(file.path, &error)) << error;
     std::int32_t level = 0;
+    ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
     const double t0 = thread_seconds();
     ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
     *derived_here = thread_seconds() - t0;

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -221,6 +222,7 @@ Controller::Controller(std::vector<std::string> args) {
   if (spawned != 0 && (pid = fork()) == 0) _exit(127);
   pid_ = pid;
   out_fd_ = fds[0];
+  reader_ = std::thread([this] { read_pipe(); });
 }
 
 Controller::~Controller() {
@@ -229,10 +231,9 @@ Controller::~Controller() {
     untrack_group(pid_);
     waitpid(pid_, nullptr, 0);
   }
-  if (out_fd_ >= 0) {
-    drain();
-    close(out_fd_);
-  }
+  gone_ = true;
+  if (reader_.joinable()) reader_.join();
+  if (out_fd_ >= 0) close(out_fd_);
   if (port_offset_ >= 0) controller_offset(port_offset_, false);
   // Every report is printed; only a stall fails the test (see preempt_watch.h).
   const std::string reports = preempt_lines(output_);
@@ -241,18 +242,46 @@ Controller::~Controller() {
   if (!stalled.empty()) ADD_FAILURE() << "the controller's preemption watchdog saw a stall:\n" << stalled;
 }
 
+void Controller::read_pipe() {
+  char buf[4096];
+  for (;;) {
+    // Once the controller is gone, what its group left is read until the
+    // pipe's end, or until it stays quiet (a process it started that left
+    // the group may still hold the pipe).
+    pollfd p{out_fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, 100);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) {
+      if (gone_) break;
+      continue;
+    }
+    const ssize_t n = ready > 0 ? read(out_fd_, buf, sizeof buf) : -1;
+    if (n < 0 && errno == EINTR) continue;
+    const std::lock_guard<std::mutex> lk(m_);
+    if (n <= 0) {
+      ended_ = true;
+      grown_.notify_all();
+      return;
+    }
+    output_.append(buf, static_cast<std::size_t>(n));
+    grown_.notify_all();
+  }
+  const std::lock_guard<std::mutex> lk(m_);
+  ended_ = true;
+  grown_.notify_all();
+}
+
+std::string Controller::output() const {
+  const std::lock_guard<std::mutex> lk(m_);
+  return output_;
+}
+
 template <typename Found>
 bool Controller::wait_until(Found found, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::unique_lock<std::mutex> lk(m_);
   while (!found(output_)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{out_fd_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = read(out_fd_, buf, sizeof buf);
-    if (n <= 0) return found(output_);
-    output_.append(buf, static_cast<std::size_t>(n));
+    if (ended_ || grown_.wait_until(lk, end) == std::cv_status::timeout) return found(output_);
   }
   return true;
 }
@@ -272,14 +301,12 @@ bool Controller::wait_for(const std::string& text, int timeout_ms) {
 
 bool Controller::wait_stop_permissive(int timeout_ms) {
   const std::string report = "loader: stop permissive ";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    const auto at = output_.rfind(report);
-    if (at != std::string::npos && output_.compare(at + report.size(), 1, "1") == 0) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    const std::size_t from = at == std::string::npos ? 0 : at + report.size();
-    if (left.count() <= 0 || !wait_for_after(report, from, static_cast<int>(left.count()))) return false;
-  }
+  return wait_until(
+      [&](const std::string& out) {
+        const auto at = out.rfind(report);
+        return at != std::string::npos && out.compare(at + report.size(), 1, "1") == 0;
+      },
+      timeout_ms);
 }
 
 int Controller::stop(int sig) {
@@ -290,18 +317,12 @@ int Controller::stop(int sig) {
 
 int Controller::wait_exit(int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  char buf[4096];
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-    pollfd p{out_fd_, POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+  {
+    std::unique_lock<std::mutex> lk(m_);
+    if (!grown_.wait_until(lk, end, [&] { return ended_; })) {
       output_ += "\n[test] the controller did not end in time and was killed\n";
       kill(pid_, SIGKILL);
-      break;
     }
-    const ssize_t n = read(out_fd_, buf, sizeof buf);
-    if (n <= 0) break;
-    output_.append(buf, static_cast<std::size_t>(n));
   }
   int status = 0;
   untrack_group(pid_);
@@ -311,26 +332,41 @@ int Controller::wait_exit(int timeout_ms) {
 }
 
 bool Controller::read_output(int timeout_ms) {
-  pollfd p{out_fd_, POLLIN, 0};
-  const int ready = poll(&p, 1, timeout_ms);
-  if (ready < 0) return false;
-  if (ready == 0) return true;
-  char buf[4096];
-  const ssize_t n = read(out_fd_, buf, sizeof buf);
-  if (n <= 0) return false;
-  output_.append(buf, static_cast<std::size_t>(n));
-  return true;
+  std::unique_lock<std::mutex> lk(m_);
+  const std::size_t before = output_.size();
+  grown_.wait_for(lk, std::chrono::milliseconds(timeout_ms), [&] { return ended_ || output_.size() != before; });
+  return !ended_ || output_.size() != before;
 }
 
-void Controller::drain() {
-  char buf[4096];
-  for (;;) {
-    pollfd p{out_fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return;
-    const ssize_t n = read(out_fd_, buf, sizeof buf);
-    if (n <= 0) return;
-    output_.append(buf, static_cast<std::size_t>(n));
+std::string Controller::threads_report() const {
+  std::string report;
+  const std::string base = "/proc/" + std::to_string(pid_) + "/task";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+    const std::string dir = entry.path().string();
+    const auto first_line = [](const std::string& file) {
+      std::ifstream in(file);
+      std::string line;
+      std::getline(in, line);
+      return line;
+    };
+    // The system call's number and, for the usual waits on x86-64, its name.
+    std::string call = first_line(dir + "/syscall");
+    call = call.substr(0, call.find(' '));
+#if defined(__x86_64__)
+    static const std::map<std::string, std::string> kNames{
+        {"0", "read"},         {"1", "write"},         {"7", "poll"},        {"35", "nanosleep"},
+        {"74", "fsync"},       {"128", "rt_sigtimedwait"}, {"202", "futex"},  {"230", "clock_nanosleep"},
+        {"232", "epoll_wait"}, {"281", "epoll_pwait"}, {"441", "epoll_pwait2"}};
+    if (const auto name = kNames.find(call); name != kNames.end()) call += " (" + name->second + ")";
+#endif
+    const std::string stat = first_line(dir + "/stat");
+    const auto close_paren = stat.rfind(')');
+    const std::string state = close_paren != std::string::npos ? stat.substr(close_paren + 2, 1) : "?";
+    report += entry.path().filename().string() + " " + first_line(dir + "/comm") + ": state " + state +
+              ", waits in " + first_line(dir + "/wchan") + ", system call " + call + "\n";
   }
+  return report.empty() ? "no threads found under " + base + "\n" : report;
 }
 
 std::size_t find_line(const std::string& out, const std::string& text, std::size_t from) {

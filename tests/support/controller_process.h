@@ -9,12 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -73,29 +77,41 @@ class Controller {
   // a refused stop fails its test instead of holding the run.
   int wait_exit(int timeout_ms = 120000);
 
-  // Reads what the controller has written, waiting up to `timeout_ms` for the
-  // first of it; false once its output has ended. Lets a controller that runs
-  // for long between checks never fill its output pipe (which would hold its
-  // logging task).
+  // Waits up to `timeout_ms` for more output; false once the output has ended.
   bool read_output(int timeout_ms);
 
   pid_t pid() const { return pid_; }
-  const std::string& output() const { return output_; }
+  // What the controller has written so far. A thread of the test reads its
+  // output pipe all the time, so that a controller that prints much between
+  // two looks of its test never fills the pipe: a full pipe would hold every
+  // task that prints (the console's lock is held while it writes), and with
+  // them the control and the service protocol.
+  std::string output() const;
+
+  // The state of each of the controller's threads (name, state, the system
+  // call it waits in), for a test whose controller stopped answering.
+  std::string threads_report() const;
 
  private:
-  // Reads the output until found(output) holds (true), or the time-out or the
-  // end of the output (found once more then).
+  // Waits until found(output) holds (true), or the time-out or the end of the
+  // output (found once more then).
   template <typename Found>
   bool wait_until(Found found, int timeout_ms);
 
-  // Reads what the ended controller left in the pipe.
-  void drain();
+  // The reader thread: appends what comes until the pipe's end, or until the
+  // pipe stays quiet once the controller is gone.
+  void read_pipe();
 
   pid_t pid_ = -1;
   int out_fd_ = -1;
   int port_offset_ = -1;  // given back when the controller is gone
   bool reaped_ = false;
+  mutable std::mutex m_;
+  std::condition_variable grown_;  // more output, or its end
   std::string output_;
+  bool ended_ = false;
+  std::atomic<bool> gone_{false};  // the controller was killed or reaped
+  std::thread reader_;
 };
 
 // The offset of the first line of `out` that starts with `text` and begins at
