@@ -285,8 +285,7 @@ void read_files(const ServedController& s, double start, Served* into) {
   }
 }
 
-// Keeps reading the controller's output (so that its pipe never fills) until
-// `delay` seconds have passed since `start`.
+// Waits until `delay` seconds have passed since `start`.
 void wait_until_after(ServedController& s, double start, double delay) {
   while (now_seconds() < start + delay) {
     const double left = start + delay - now_seconds();
@@ -323,9 +322,9 @@ void read_run(ServedController& s, const Handles& h, double start, const RunRead
       s.controller().read_output(200);
     }
   };
-  // Each read waits for the control's time itself; until then the output is
-  // read here: the control's time after the start's console line lags the
-  // wall's, so the wait ends before it.
+  // Each read waits for the control's time itself; the wall-time wait before
+  // it ends first, as the control's time after the start's console line lags
+  // the wall's.
   const auto until_counted = [&](const Served& as_far) {
     for (const auto until = Clock::now() + 60s; Clock::now() < until; s.controller().read_output(200)) {
       bool behind = false;

@@ -6,24 +6,16 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace test_support {
 
 namespace {
 
-// The shared controller, its start's outcome, and the thread that keeps
-// reading its output while other tests run.
+// The shared controller and its start's outcome (its output is read all the
+// time by the controller's own reader, while other tests run).
 struct Shared {
   std::unique_ptr<ServedController> served;
   std::string failure;  // why it did not start ("" once it runs)
-  std::thread reader;
-  std::atomic<bool> stopping{false};
-  // The end of its console as the reader took it, for the failures of the
-  // tests that use it (the reader alone touches the controller's output).
-  std::mutex console_m;
-  std::string console;
 };
 
 constexpr std::size_t kConsoleTail = 16384;
@@ -38,10 +30,6 @@ class SharedControllerStop : public ::testing::Environment {
  public:
   void TearDown() override {
     Shared& s = shared();
-    if (s.reader.joinable()) {
-      s.stopping = true;
-      s.reader.join();
-    }
     if (s.served && s.failure.empty()) {
       Controller& c = s.served->controller();
       EXPECT_EQ(c.stop(), 0) << "the shared controller did not stop cleanly:\n" << c.output();
@@ -49,7 +37,6 @@ class SharedControllerStop : public ::testing::Environment {
     s.served.reset();  // reports the watchdog's lines, fails on a stall
     // A repeated run (--gtest_repeat) starts a fresh one.
     s.failure.clear();
-    s.stopping = false;
   }
 };
 
@@ -66,36 +53,21 @@ void shared_controller(const ServedController** out) {
       s.failure = std::string("the shared controller did not start:\n") + started.message();
     else if (const auto fetched = s.served->fetch_definition(); !fetched)
       s.failure = std::string("the shared controller's definition was not fetched:\n") + fetched.message();
-    if (s.failure.empty()) {
-      Controller* c = &s.served->controller();
-      s.reader = std::thread([c, &s] {
-        std::size_t taken = c->output().size();
-        while (!s.stopping && c->read_output(200)) {
-          const std::string& all = c->output();
-          if (all.size() == taken) continue;
-          const std::lock_guard<std::mutex> lk(s.console_m);
-          s.console.append(all, taken);
-          taken = all.size();
-          if (s.console.size() > 2 * kConsoleTail) s.console.erase(0, s.console.size() - kConsoleTail);
-        }
-      });
-    }
   }
   ASSERT_TRUE(s.failure.empty()) << s.failure;
   *out = s.served.get();
 }
 
 std::string ServedController::console() const {
-  Shared& s = shared();
   const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);
   char at[32];
   std::strftime(at, sizeof at, "%H:%M:%S", &local);
-  if (s.served.get() != this) return std::string("\n(failed at ") + at + ")";
-  const std::lock_guard<std::mutex> lk(s.console_m);
-  const std::size_t from = s.console.size() > kConsoleTail ? s.console.size() - kConsoleTail : 0;
-  return std::string("\n(failed at ") + at + "; the controller's console before:)\n" + s.console.substr(from);
+  if (!c_) return std::string("\n(failed at ") + at + ")";
+  const std::string all = c_->output();
+  const std::size_t from = all.size() > kConsoleTail ? all.size() - kConsoleTail : 0;
+  return std::string("\n(failed at ") + at + "; the controller's console before:)\n" + all.substr(from);
 }
 
 ::testing::AssertionResult ServedController::start(std::vector<std::string> extra) {

@@ -61,8 +61,8 @@ class ServedController {
   // waits on a full pipe; at most 25 minutes. The tool's output in *out; its
   // exit status, -1 when it did not end.
   int run_service_tool(const std::string& actions, std::string* out);
-  // For a failure's message: the time, and for the shared controller the end
-  // of its console so far.
+  // For a failure's message: the time, and the end of its controller's
+  // console so far.
   std::string console() const;
   std::string port() const { return std::to_string(666 + offset); }
 
