@@ -1,7 +1,6 @@
 #include "loader/app_link.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "executive/registry.h"
 #include "executive/service_names.h"
 #include "host/console.h"
+#include "loader/loader_files.h"
 #include "loader/loader_settings.h"
 #include "service/TwSid.h"
 
@@ -22,10 +22,12 @@ void link_line(const std::string& text) {
   std::fflush(stdout);
 }
 
-bool write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::trunc);
-  out << text;
-  return static_cast<bool>(out.flush());
+// Writes one of the link's files; a path that holds anything but a regular
+// file (a FIFO, a device) is refused, never waited on: the start goes on
+// without the file, and the line says why.
+void write_link_file(const std::string& path, const std::string& what, const std::string& text) {
+  std::string why;
+  if (!write_regular_file(path, what, text, &why)) link_line(why);
 }
 
 }  // namespace
@@ -51,8 +53,8 @@ std::int32_t link_registered_sheets() {
     stubs += "\n";
   }
   for (const std::string& w : r.warnings) warnings += w + "\n";
-  write_file(s.root + "/link_stubs.txt", stubs);
-  write_file(s.root + "/link_warnings.txt", warnings);
+  write_link_file(s.root + "/link_stubs.txt", "the link's stub list", stubs);
+  write_link_file(s.root + "/link_warnings.txt", "the link's warning list", warnings);
   const LoadedApp* app = loaded_app();
   const bool ok = r.ok() && app;
   link_line("application linked" + std::string(ok ? "" : " with errors") + ": " + std::to_string(sheets) +
@@ -66,9 +68,8 @@ std::int32_t link_registered_sheets() {
   }
   TwSetEnumerations(app->decl->enumerations());
   TwSetServiceNames(std::move(service_names));
-  if (!s.listing_file.empty() &&
-      !write_file(s.listing_file, link_listing_pins() + link_listing_pass_order()))
-    link_line("cannot write the listing " + s.listing_file);
+  if (!s.listing_file.empty())
+    write_link_file(s.listing_file, "the listing", link_listing_pins() + link_listing_pass_order());
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // root folder, starts the kernel with the real clock, offers the platform's
 // event list and logs every event and state message, starts the module with
 // tRGStart from a platform process, and stops it with tRGEnd on SIGINT/SIGTERM/SIGHUP
-// (whenever one comes: during the start or a reset it is taken once that has ended).
+// (whenever one comes: during the start or a reset it is taken once that has
+// ended; one that comes while the loader prepares, before the start, ends it
+// there).
 // Exit status: 0 after a stop (and after --help), 1 when the start failed or
 // the root folder cannot hold files, 2 for bad arguments.
 #include <malloc.h>
@@ -16,8 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "executive/appmain.h"
@@ -119,17 +123,91 @@ void reset_application() {
   }
 }
 
-// Takes the stop signals pending now out, without waiting (a pending reset
-// request stays).
-void discard_pending_stop_signals() {
+const char* signal_name(int sig) { return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"; }
+
+// The stop signals only, without the reset request.
+sigset_t stop_only() {
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGINT);
   sigaddset(&stops, SIGTERM);
   sigaddset(&stops, SIGHUP);
+  return stops;
+}
+
+// Takes the stop signals pending now out, without waiting (a pending reset
+// request stays).
+void discard_pending_stop_signals() {
+  const sigset_t stops = stop_only();
   const timespec now{};
   while (sigtimedwait(&stops, nullptr, &now) > 0) {
   }
+}
+
+// A stop signal that has come while the loader prepared (before the start):
+// taken now, its number; 0 when none has come.
+int stop_signal_pending() {
+  const sigset_t stops = stop_only();
+  const timespec now{};
+  const int sig = sigtimedwait(&stops, nullptr, &now);
+  return sig > 0 ? sig : 0;
+}
+
+// Loads the account file on a thread of its own while this thread waits for
+// a stop signal: the load derives accounts for up to seconds, and a stop
+// given meanwhile ends the loader at once (the load's thread is ended with
+// the process; nothing has been made yet). True when loaded; false with the
+// reason in *error, or with *stop_sig set when a stop signal came first.
+bool load_accounts_or_stop(const std::string& path, std::string* error, int* stop_sig) {
+  struct Load {
+    std::mutex m;
+    bool done = false;
+    bool ok = false;
+    std::string error;
+  };
+  auto load = std::make_shared<Load>();
+  std::thread([load, path] {
+    std::string why;
+    const bool ok = host::accounts_load(path, &why);
+    std::lock_guard<std::mutex> lk(load->m);
+    load->ok = ok;
+    load->error = why;
+    load->done = true;
+  }).detach();
+  const sigset_t stops = stop_only();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lk(load->m);
+      if (load->done) {
+        *error = load->error;
+        return load->ok;
+      }
+    }
+    const timespec tick{0, 20'000'000};
+    const int sig = sigtimedwait(&stops, nullptr, &tick);
+    if (sig > 0) {
+      *stop_sig = sig;
+      return false;
+    }
+  }
+}
+
+// An account file other users can read or write: it holds password hashes,
+// which anyone who reads them may try passwords against, and a writer may add
+// accounts. Loaded all the same, with a warning that says how to mend it.
+void warn_if_others_reach(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return;
+  const bool readable = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
+  const bool writable = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if (!readable && !writable) return;
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+  std::fprintf(stderr,
+               "controller: warning: account file '%s' is %s by other users (mode %s); it holds password hashes: "
+               "make it readable by its owner only (chmod 600)\n",
+               path.c_str(), readable && writable ? "readable and writable" : readable ? "readable" : "writable",
+               mode);
 }
 
 // The heap is set up for a real-time program before any task runs, so that
@@ -193,6 +271,10 @@ int main(int argc, char** argv) {
     std::fputs(loader::kUsage, stdout);
     return 0;
   }
+  if (!loader::check_option_files(&args, &bad)) {
+    std::fprintf(stderr, "controller: %s\n", bad.text.c_str());
+    return 2;
+  }
   const loader::Settings& settings = args.settings;
   std::string why;
   if (!loader::check_root(settings.root, &why)) {
@@ -200,22 +282,44 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A stop signal while the loader prepares ends it here, in order: what it
+  // made is taken back (the folders, still empty), a tick record opened says
+  // that no start came, and the exit status is a stop's.
+  std::vector<std::string> made;
+  const auto stopped_before_start = [&](int sig) {
+    state_line(std::string("stopping on ") + signal_name(sig) + " before the start");
+    loader::tick_recorder_write(true);
+    remove_dirs(made);
+    state_line("stopped");
+    return 0;
+  };
+
   set_heap_policy();
   host::set_echo(true);
   // The account file is read before the root folder is made, so that one
   // refused leaves no folder behind.
-  std::string accounts_error;
-  if (!settings.accounts_file.empty() && !host::accounts_load(settings.accounts_file, &accounts_error)) {
-    std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());
-    return 2;
+  if (!settings.accounts_file.empty()) {
+    std::string accounts_error;
+    int sig = 0;
+    if (!load_accounts_or_stop(settings.accounts_file, &accounts_error, &sig)) {
+      if (sig != 0) {
+        state_line(std::string("stopping on ") + signal_name(sig) + " during the account file's load");
+        state_line("stopped");
+        std::fflush(stdout);
+        std::_Exit(0);  // the load's thread may be deriving still: nothing to wait for
+      }
+      std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());
+      return 2;
+    }
+    warn_if_others_reach(settings.accounts_file);
   }
   // The logins' derivations run in a process of their own, made now so that it
   // is ready for the first login (it is this program run anew in a mode of its
   // own, so it may be made at any time).
   if (!settings.accounts_file.empty()) host::accounts_start_derivation_process();
   prepare_heap();
+  if (const int sig = stop_signal_pending()) return stopped_before_start(sig);
 
-  std::vector<std::string> made;
   if (!make_dirs(settings.root, &made)) {
     std::fprintf(stderr, "controller: cannot make the root folder '%s': %s\n", settings.root.c_str(),
                  std::strerror(errno));
@@ -273,6 +377,10 @@ int main(int argc, char** argv) {
     host::kernel_reset();
     return 1;
   }
+  if (const int sig = stop_signal_pending()) {
+    host::kernel_reset();
+    return stopped_before_start(sig);
+  }
   const std::uint32_t started = call_in_platform_process("tPlatformStart", tRGStart);
   if (started != kAppStartOK) {
     state_line(ListenersRefused.load() != 0
@@ -296,7 +404,7 @@ int main(int argc, char** argv) {
       reset_application();
       continue;
     }
-    state_line(std::string("stopping on ") + (sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP"));
+    state_line(std::string("stopping on ") + signal_name(sig));
     const std::uint32_t stopped = call_in_platform_process("tPlatformStop", tRGEnd);
     if (stopped == kAppStartOK) break;
     // A stop signal given while the refused stop ran asked for that stop: the

@@ -87,22 +87,6 @@ inline bool parse_address_route(const std::string& text, AddressRoute* route) {
   return true;
 }
 
-// The operator password from its file: the first line, without its line end;
-// false when the file cannot be read or the text is longer than 39 characters.
-inline bool read_operator_password(const std::string& path, std::string* text) {
-  std::FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return false;
-  char line[64] = {};
-  const bool got = std::fgets(line, sizeof line, f) != nullptr;
-  std::fclose(f);
-  if (!got) return false;
-  std::string t(line);
-  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
-  if (t.size() > 39) return false;
-  *text = t;
-  return true;
-}
-
 // The largest port offset: the highest port then (the UDP port 5005) stays a port.
 inline constexpr int kLargestPortOffset = 60000;
 

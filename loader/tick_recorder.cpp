@@ -1,16 +1,19 @@
 #include "loader/tick_recorder.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "executive/appmain.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
+#include "loader/loader_files.h"
 #include "loader/tick_summary.h"
 
 namespace loader {
@@ -20,6 +23,10 @@ constexpr std::int64_t kPeriodNs = 5'000'000;
 constexpr std::size_t kCapacity = 200u * 3600u * 4u;  // four hours of ticks
 
 std::string g_path;
+// The record's file, opened (and checked to be a regular file) before the
+// start and written at the stop through the same descriptor: nothing put at
+// the path meanwhile (a FIFO) can hold the stop.
+int g_fd = -1;
 std::vector<std::int64_t> g_times;  // sized once, before the hook runs
 std::atomic<std::size_t> g_count{0};
 // Where each start's ticks begin in g_times: the time between a start's last
@@ -42,12 +49,14 @@ int recording_hook(std::intptr_t arg) {
 }  // namespace
 
 bool tick_recorder_open(const std::string& path, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) {
-    *error = "cannot write the tick record '" + path + "'";
+  std::string why;
+  const int fd = open_regular_file(path, "the tick record", true, &why);
+  if (fd < 0) {
+    *error = why;
     return false;
   }
-  std::fclose(f);
+  if (g_fd >= 0) close(g_fd);
+  g_fd = fd;
   g_path = path;
   g_times.assign(kCapacity, 0);
   g_count.store(0);
@@ -65,7 +74,7 @@ void tick_recorder_start() {
   ZTClkConnect(recording_hook, 0);
 }
 
-void tick_recorder_write() {
+void tick_recorder_write(bool before_start) {
   if (g_path.empty()) return;
   const std::size_t n = g_count.load(std::memory_order_acquire);
   std::vector<std::int64_t> dev;
@@ -91,23 +100,31 @@ void tick_recorder_write() {
     return static_cast<double>(dev[at]) / 1000.0;
   };
   const double paused_ms = static_cast<double>(host::clock_paused_us() - g_paused_at_start) / 1000.0;
-  std::FILE* f = std::fopen(g_path.c_str(), "w");
-  if (!f) return;
-  std::fprintf(f, "ticks %zu\nstarts %zu\n", n, g_start_at.size());
-  if (dev.empty()) {
-    std::fprintf(f, "no intervals: the application stopped before its clock had ticked twice in a start\n");
+  std::string text;
+  char line[160];
+  auto add = [&](const char* format, auto... values) {
+    std::snprintf(line, sizeof line, format, values...);
+    text += line;
+  };
+  add("ticks %zu\nstarts %zu\n", n, g_start_at.size());
+  if (before_start) {
+    text += "no intervals: the loader stopped before the application started\n";
+  } else if (dev.empty()) {
+    text += "no intervals: the application stopped before its clock had ticked twice in a start\n";
   } else {
-    std::fprintf(f, "p50_us %.1f\np99_us %.1f\nmax_us %.1f\nlate %zu\nlate_1ms %zu\n", pct(0.50), pct(0.99),
-                 static_cast<double>(dev.back()) / 1000.0, late, over_1ms);
-    std::fprintf(f, "missed %zu\ndrift_ms %.1f\npaused_ms %.1f\n", sum.missed, sum.drift_ms, paused_ms);
+    add("p50_us %.1f\np99_us %.1f\nmax_us %.1f\nlate %zu\nlate_1ms %zu\n", pct(0.50), pct(0.99),
+        static_cast<double>(dev.back()) / 1000.0, late, over_1ms);
+    add("missed %zu\ndrift_ms %.1f\npaused_ms %.1f\n", sum.missed, sum.drift_ms, paused_ms);
   }
   // Last, as the one line of several numbers: a reader of "name value"
   // pairs has every figure before it.
-  std::fprintf(f, "ticks_by_start");
+  text += "ticks_by_start";
   for (std::size_t k = 0; k < g_start_at.size(); ++k)
-    std::fprintf(f, " %zu", (k + 1 < g_start_at.size() ? g_start_at[k + 1] : n) - g_start_at[k]);
-  std::fputc('\n', f);
-  std::fclose(f);
+    add(" %zu", (k + 1 < g_start_at.size() ? g_start_at[k + 1] : n) - g_start_at[k]);
+  text += "\n";
+  if (g_fd < 0) return;
+  if (ftruncate(g_fd, 0) != 0 || lseek(g_fd, 0, SEEK_SET) != 0 || !write_all(g_fd, text))
+    std::fprintf(stderr, "controller: cannot write the tick record '%s': %s\n", g_path.c_str(), std::strerror(errno));
 }
 
 }  // namespace loader

@@ -10,7 +10,9 @@
 // the tick count fell behind the host's time) and "paused_ms" (the clock's own
 // count of the time it stood still). A stop before any start has an interval
 // writes "no intervals: ..." in place of these figures. The last line,
-// "ticks_by_start N...", gives the ticks of each start in order.
+// "ticks_by_start N...", gives the ticks of each start in order. A stop
+// signal before the start writes "no intervals: the loader stopped before the
+// application started" in their place.
 #pragma once
 #include <string>
 
@@ -22,6 +24,8 @@ bool tick_recorder_open(const std::string& path, std::string* error);
 // connected the scheduler; nothing without a table.
 void tick_recorder_start();
 // Writes the figures of the ticks recorded so far; nothing without a table.
-void tick_recorder_write();
+// before_start: the loader was stopped before it started the application,
+// which the record says in place of the figures.
+void tick_recorder_write(bool before_start = false);
 
 }  // namespace loader

@@ -53,6 +53,9 @@ std::int32_t ee_save_sem = 0;
 bool ee_write_pending = false;
 // A curve point could not be written into the file being built.
 bool curve_write_failed = false;
+// The save file could not be loaded nor kept aside: this start's saves leave
+// it as it is.
+bool ee_file_held = false;
 
 std::uint32_t word_at(const void* address) {
   std::uint32_t w;
@@ -331,19 +334,49 @@ std::int32_t write_layout_record() {
   return 1;
 }
 
-// A save file that cannot be loaded is kept for inspection under the bad
-// name, with its layout record beside it; the start then uses the initial values.
+bool file_exists(const std::string& name) {
+  const std::int32_t fd = ZTOS_OpenFileRead(name.c_str());
+  if (fd == 0) return false;
+  ZTOS_CloseFile(fd);
+  return true;
+}
+
+// A save file that cannot be loaded is kept for inspection under a name of its
+// own, the first free one of "<name>.bad1" ... "<name>.bad99", with its layout
+// record beside it as "<kept>.layout"; the start then uses the initial values.
+// A kept file is never written over: a start of another build that keeps this
+// build's file keeps it under the next free number, and the user's last save
+// stays wherever it was kept. When no name is free or the rename fails, the
+// file stays where it is and no save of this start writes over it.
 void keep_aside(const char* reason) {
   const std::string name = ee_file_name();
-  const std::string bad = ee_bad_name();
-  const std::string bad_layout = bad + ".layout";
-  ZTOS_RenameFile(name.c_str(), bad.c_str());
-  ZTOS_DeleteFile(bad_layout.c_str());
-  ZTOS_RenameFile(ee_layout_name().c_str(), bad_layout.c_str());
+  std::string kept;
+  for (int n = 1; n <= kEEKeptFiles && kept.empty(); ++n) {
+    const std::string candidate = ee_bad_name(n);
+    if (!file_exists(candidate) && !file_exists(candidate + ".layout")) kept = candidate;
+  }
+  char printed[ZTIO_PRINT_AREA];
+  char sent[ZTIO_PRINT_AREA];
+  ZTIO_sprintf(sent, sizeof sent, "Error in ReadEETable (%s)", reason);
+  if (kept.empty() || ZTOS_RenameFile(name.c_str(), kept.c_str()) != 1) {
+    ee_file_held = true;
+    ZTIO_sprintf(printed, sizeof printed,
+                 "Error in ReadEETable (%s): %s cannot be kept aside (%s); it stays as it is and is not saved "
+                 "over; the initial values are in use",
+                 reason, name.c_str(), kept.empty() ? "every kept name is taken" : "rename failed");
+    storage_report(6, printed, sent);
+    storage_send_event(6, "Save file cannot be kept aside, not saved over; initial values in use");
+    return;
+  }
+  if (file_exists(ee_layout_name())) ZTOS_RenameFile(ee_layout_name().c_str(), (kept + ".layout").c_str());
   ZTOS_SyncDirectory(nullptr);
-  char text[ZTIO_PRINT_AREA];
-  ZTIO_sprintf(text, sizeof text, "Error in ReadEETable (%s): kept as %s", reason, bad.c_str());
-  storage_report(6, text);
+  ZTIO_sprintf(printed, sizeof printed, "Error in ReadEETable (%s): kept as %s; the initial values are in use", reason,
+               kept.c_str());
+  storage_report(6, printed, sent);
+  // Within an event's 80 characters: the kept name and what the unit runs on.
+  char kept_event[ZTIO_PRINT_AREA];
+  ZTIO_sprintf(kept_event, sizeof kept_event, "Save file kept as %s; the initial values are in use", kept.c_str());
+  storage_send_event(6, kept_event);
 }
 
 std::int32_t save_sem() {
@@ -355,7 +388,7 @@ std::int32_t save_sem() {
 
 std::string ee_file_name() { return std::string(uvAppName) + ".ee"; }
 std::string ee_tmp_name() { return ee_file_name() + ".tmp"; }
-std::string ee_bad_name() { return ee_file_name() + ".bad"; }
+std::string ee_bad_name(int number) { return ee_file_name() + ".bad" + std::to_string(number); }
 std::string ee_layout_name() { return ee_file_name() + ".layout"; }
 std::string ee_guard_name() { return ee_file_name() + ".guard"; }
 
@@ -543,6 +576,10 @@ void ReadEETable() {
 std::int32_t WriteEETable(std::int32_t format, std::int32_t newApplication) {
   const std::string name = ee_file_name();
   const std::string tmp = ee_tmp_name();
+  if (ee_file_held) {
+    report_print(6, "EE file not saved over: %s could not be kept aside\n", "EE file not saved over: ", name);
+    return 0;
+  }
   const std::int32_t fd = ZTOS_CreateFileWrite(tmp.c_str());
   if (fd == 0) {
     report_print(6, "Error opening EE FileName %s\n", "Error opening EE FileName ", tmp);
@@ -643,6 +680,7 @@ void init_eeram() {
   platform::preempt_point();
   ee_save_sem = ZTOS_CreateSemaphore("EE_SAVE", 1, 1);
   ee_write_pending = false;
+  ee_file_held = false;
   // The level passwords and the identification texts start as at power-up
   // (zero, empty): a start that loads no file and cannot write the defaults
   // keeps none of the previous run's, and its next save writes none of them.

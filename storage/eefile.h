@@ -11,8 +11,8 @@
 // save writes it, through "<name>.layout.tmp" with the same sync and rename,
 // before the save file is replaced. A start loads a save file of this build
 // only when its layout record names this layout; otherwise the file is kept
-// aside and the initial values go live, since the values of another order
-// would be loaded into the wrong places. A save file from before the layout
+// aside under a name of its own and the initial values go live, since the
+// values of another order would be loaded into the wrong places. A save file from before the layout
 // records (none beside it, right length) is taken over once: the first layout
 // record written also creates "<name>.guard", and from then on a missing
 // layout record refuses the file too.
@@ -84,11 +84,14 @@ std::int32_t UpdatePersistantCurves(std::int32_t mode, std::int32_t fd);
 std::int32_t getCurvesCount();
 std::int32_t PgmEEVal(char* destination, const char* source, std::int32_t length);
 
-// The save file's name, its temporary name and the name a file that cannot be
-// loaded is kept under (its layout record, if any, beside it as "<bad>.layout").
+// The save file's name, its temporary name and the names a file that cannot be
+// loaded is kept under, "<name>.bad1" to "<name>.bad<kEEKeptFiles>", the first
+// free one (its layout record, if any, beside it as "<kept>.layout"); a kept
+// file is never written over.
+inline constexpr int kEEKeptFiles = 99;
 std::string ee_file_name();
 std::string ee_tmp_name();
-std::string ee_bad_name();
+std::string ee_bad_name(int number);
 // The layout record and the mark that layout records are in use here.
 std::string ee_layout_name();
 std::string ee_guard_name();

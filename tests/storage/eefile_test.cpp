@@ -284,10 +284,14 @@ TEST_F(EEFileTest, TruncatedFileIsKeptAsideAndNeverLoadsZeros) {
   write_bytes(kFile, good.substr(0, good.size() - 100));
   storage_clear_events();
   restart();
-  const std::string bad_event = "6 Error in ReadEETable (file length " + std::to_string(good.size() - 100) +
-                                ", expected " + std::to_string(good.size()) + "): kept as 7300-2210_f.ee.bad";
-  EXPECT_EQ(events(), std::vector<std::string>{bad_event});
-  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad"), good.substr(0, good.size() - 100));
+  const std::string reason =
+      "file length " + std::to_string(good.size() - 100) + ", expected " + std::to_string(good.size());
+  EXPECT_EQ(events(), (std::vector<std::string>{"6 Error in ReadEETable (" + reason + ")",
+                                                "6 Save file kept as 7300-2210_f.ee.bad1; the initial values are in use"}));
+  EXPECT_NE(host::console_text().find("Error in ReadEETable (" + reason +
+                                      "): kept as 7300-2210_f.ee.bad1; the initial values are in use\n"),
+            std::string::npos);
+  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad1"), good.substr(0, good.size() - 100));
   EXPECT_EQ(bench->get("EE_TEST.R1.IN"), 1.5);
   EXPECT_EQ(bench->get("EE_TEST.B1.IN"), 1);
   EXPECT_EQ(read_bytes(kFile).size(), good.size());
@@ -381,7 +385,7 @@ TEST_F(EEFileTest, SaveCutOffBeforeTheRenameLeavesOneWholeFile) {
 
 const std::string kLayout = "7300-2210_f.ee.layout";
 const std::string kGuard = "7300-2210_f.ee.guard";
-const std::string kBad = "7300-2210_f.ee.bad";
+const std::string kBad = "7300-2210_f.ee.bad1";
 
 TEST_F(EEFileTest, FileWithoutLayoutRecordIsTakenOverOnceThenGuarded) {
   restart();
@@ -416,19 +420,22 @@ TEST_F(EEFileTest, FileWithoutLayoutRecordIsTakenOverOnceThenGuarded) {
       {"record empty", "", "layout record unreadable"},
       {"another layout", "EE layout 0123ABCD 6\n", "saved values of another layout"},
   };
-  for (const Case& c : cases) {
+  // Each refused file is kept under the next free number; none written over.
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
     SCOPED_TRACE(c.what);
+    const std::string kept = "7300-2210_f.ee.bad" + std::to_string(k + 1);
     write_bytes(kFile, good);
     std::filesystem::remove(app(kLayout));
     if (c.record) write_bytes(kLayout, c.record);
     storage_clear_events();
     restart();
-    EXPECT_EQ(events(), std::vector<std::string>{std::string("6 Error in ReadEETable (") + c.reason +
-                                                 "): kept as 7300-2210_f.ee.bad"});
+    EXPECT_EQ(events(), (std::vector<std::string>{std::string("6 Error in ReadEETable (") + c.reason + ")",
+                                                  "6 Save file kept as " + kept + "; the initial values are in use"}));
     EXPECT_EQ(bench->get("EE_TEST.R1.IN"), 1.5);
     EXPECT_EQ(bench->get_text("EE_TEST.S1.IN"), "Hello");
-    EXPECT_EQ(read_bytes(kBad), good);
-    EXPECT_EQ(exists(kBad + ".layout"), c.record != nullptr);
+    for (std::size_t j = 0; j <= k; ++j) EXPECT_EQ(read_bytes("7300-2210_f.ee.bad" + std::to_string(j + 1)), good);
+    EXPECT_EQ(exists(kept + ".layout"), c.record != nullptr);
     // A new file of this layout stands in its place and loads at the next start.
     EXPECT_EQ(read_bytes(kFile).size(), good.size());
     EXPECT_EQ(read_bytes(kLayout), good_layout);
@@ -571,11 +578,12 @@ TEST_F(StorageTest, AnotherBuildsOrderIsRefusedAndTheSameBuildKeepsItsValues) {
   AppBench b({declare_ORDER_B});
   storage_clear_events();
   start();
-  EXPECT_EQ(events(), std::vector<std::string>{
-                          "6 Error in ReadEETable (saved values of another layout): kept as 7300-2210_f.ee.bad"});
+  EXPECT_EQ(events(), (std::vector<std::string>{
+                          "6 Error in ReadEETable (saved values of another layout)",
+                          "6 Save file kept as 7300-2210_f.ee.bad1; the initial values are in use"}));
   EXPECT_EQ(b.get("EE_ORDER.FIRST.IN"), 1);
   EXPECT_EQ(b.get("EE_ORDER.SECOND.IN"), 2);
-  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad"), file_a);
+  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad1"), file_a);
   EXPECT_EQ(read_bytes("7300-2210_f.ee").size(), file_a.size());
 
   b.set("EE_ORDER.FIRST.IN", 11);
@@ -586,6 +594,106 @@ TEST_F(StorageTest, AnotherBuildsOrderIsRefusedAndTheSameBuildKeepsItsValues) {
   EXPECT_TRUE(events().empty());
   EXPECT_EQ(b.get("EE_ORDER.FIRST.IN"), 11);
   EXPECT_EQ(b.get("EE_ORDER.SECOND.IN"), 22);
+}
+
+// An upgrade and a rollback on one folder: build A (one saved value more)
+// saves the user's values; build B keeps that file aside and starts on its
+// initial values; A, started again, keeps B's file aside in turn. The user's
+// save is never written over: it stays where B kept it, and loads again in
+// A once put back in place.
+void declare_UPGRADE_A(AppDecl& app) {
+  SheetDecl& s = app.sheet("EE_UPGRADE");
+  s.tune(s.block<RealIn>("SETTING", RateGroup::R10).IN, {.init = 1, .max = 100, .saved = true});
+  s.tune(s.block<BoolIn>("OPTION", RateGroup::R10).IN, {.init = 0, .saved = true});
+}
+void declare_UPGRADE_B(AppDecl& app) {
+  SheetDecl& s = app.sheet("EE_UPGRADE");
+  s.tune(s.block<RealIn>("SETTING", RateGroup::R10).IN, {.init = 1, .max = 100, .saved = true});
+}
+
+TEST_F(StorageTest, AnUpgradeAndARollbackNeverWriteOverTheUsersSave) {
+  auto start = [] {
+    init_blk_ram();
+    init_eeram();
+    init_block_values();
+  };
+  const std::string kept1 = "7300-2210_f.ee.bad1";
+  const std::string kept2 = "7300-2210_f.ee.bad2";
+  std::string users_save, users_layout;
+  {
+    AppBench a({declare_UPGRADE_A});
+    start();
+    a.set("EE_UPGRADE.SETTING.IN", 42);
+    a.set("EE_UPGRADE.OPTION.IN", 1);
+    ASSERT_EQ(update_ee(), 1);
+    users_save = read_bytes(kFile);
+    users_layout = read_bytes(kLayout);
+  }
+  std::string b_file;
+  {
+    AppBench b({declare_UPGRADE_B});
+    storage_clear_events();
+    start();
+    const std::string reason = "file length " + std::to_string(users_save.size()) + ", expected " +
+                               std::to_string(users_save.size() - 4);
+    EXPECT_EQ(events(), (std::vector<std::string>{"6 Error in ReadEETable (" + reason + ")",
+                                                  "6 Save file kept as " + kept1 + "; the initial values are in use"}));
+    EXPECT_EQ(b.get("EE_UPGRADE.SETTING.IN"), 1);
+    EXPECT_EQ(read_bytes(kept1), users_save);
+    EXPECT_EQ(read_bytes(kept1 + ".layout"), users_layout);
+    b_file = read_bytes(kFile);
+    EXPECT_EQ(b_file.size(), users_save.size() - 4);
+  }
+  {
+    AppBench a({declare_UPGRADE_A});
+    storage_clear_events();
+    start();
+    EXPECT_EQ(events().size(), 2u);
+    EXPECT_EQ(events().back(), "6 Save file kept as " + kept2 + "; the initial values are in use");
+    EXPECT_EQ(a.get("EE_UPGRADE.SETTING.IN"), 1);
+    EXPECT_EQ(read_bytes(kept1), users_save);  // the user's save, untouched
+    EXPECT_EQ(read_bytes(kept2), b_file);
+    EXPECT_EQ(read_bytes(kFile).size(), users_save.size());
+
+    // Put back with its layout record, the user's save loads again.
+    std::filesystem::rename(app(kept1), app(kFile));
+    std::filesystem::rename(app(kept1 + ".layout"), app(kLayout));
+    storage_clear_events();
+    start();
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(a.get("EE_UPGRADE.SETTING.IN"), 42);
+    EXPECT_EQ(a.get("EE_UPGRADE.OPTION.IN"), 1);
+  }
+}
+
+// When every kept name is taken, a file that cannot be loaded stays where it
+// is: the start runs on the initial values and no save writes over it.
+TEST_F(EEFileTest, AFileThatCannotBeKeptAsideIsNeverSavedOver) {
+  restart();
+  set_all_kinds();
+  ASSERT_EQ(update_ee(), 1);
+  const std::string good = read_bytes(kFile);
+  write_bytes(kFile, good.substr(0, good.size() - 1));
+  for (int n = 1; n <= kEEKeptFiles; ++n) write_bytes("7300-2210_f.ee.bad" + std::to_string(n), "kept");
+  storage_clear_events();
+  restart();
+  const std::vector<std::string> seen = events();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], "6 Save file cannot be kept aside, not saved over; initial values in use");
+  EXPECT_EQ(seen[2], "6 EE file not saved over: 7300-2210_f.ee");
+  EXPECT_EQ(bench->get("EE_TEST.R1.IN"), 1.5);
+  bench->set("EE_TEST.R1.IN", 3.0);
+  EXPECT_EQ(update_ee(), 0);
+  EXPECT_EQ(read_bytes(kFile), good.substr(0, good.size() - 1));
+  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad99"), "kept");
+
+  // Once a name is free again, the next start keeps it aside and saves anew.
+  std::filesystem::remove(app("7300-2210_f.ee.bad50"));
+  storage_clear_events();
+  restart();
+  EXPECT_EQ(events().back(), "6 Save file kept as 7300-2210_f.ee.bad50; the initial values are in use");
+  EXPECT_EQ(read_bytes("7300-2210_f.ee.bad50"), good.substr(0, good.size() - 1));
+  EXPECT_EQ(update_ee(), 1);
 }
 
 // Two tasks save at once: the second waits until the first has finished; the
