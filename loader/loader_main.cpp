@@ -194,10 +194,11 @@ bool load_accounts_or_stop(const std::string& path, std::string* error, int* sto
 
 // An account file other users can read or write: it holds password hashes,
 // which anyone who reads them may try passwords against, and a writer may add
-// accounts. Loaded all the same, with a warning that says how to mend it.
+// accounts. Loaded all the same, with a warning that says how to mend it
+// (given before the load, which may refuse the file for other reasons).
 void warn_if_others_reach(const std::string& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) return;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   const bool readable = (st.st_mode & (S_IRGRP | S_IROTH)) != 0;
   const bool writable = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
   if (!readable && !writable) return;
@@ -299,6 +300,7 @@ int main(int argc, char** argv) {
   // The account file is read before the root folder is made, so that one
   // refused leaves no folder behind.
   if (!settings.accounts_file.empty()) {
+    warn_if_others_reach(settings.accounts_file);
     std::string accounts_error;
     int sig = 0;
     if (!load_accounts_or_stop(settings.accounts_file, &accounts_error, &sig)) {
@@ -311,7 +313,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "controller: %s\n", accounts_error.c_str());
       return 2;
     }
-    warn_if_others_reach(settings.accounts_file);
   }
   // The logins' derivations run in a process of their own, made now so that it
   // is ready for the first login (it is this program run anew in a mode of its
