@@ -547,6 +547,14 @@ TEST_F(StorageTest, FullApplicationFileHasTheWorkedSizeAndPausesInItsWalks) {
   EXPECT_EQ(read_bytes("7300-2210_f.ee").substr(38 + 67 + 28, 4), std::string("\x3f\x80\x00\x00", 4));
 }
 
+// A start of the module as the bench's build: cleared memory, the saved
+// values, the blocks.
+void start_module() {
+  init_blk_ram();
+  init_eeram();
+  init_block_values();
+}
+
 // Two builds whose saved values have the same kinds but stand in another
 // order: the files have the same length, and only the layout tells them apart.
 void declare_ORDER_A(AppDecl& app) {
@@ -561,15 +569,10 @@ void declare_ORDER_B(AppDecl& app) {
 }
 
 TEST_F(StorageTest, AnotherBuildsOrderIsRefusedAndTheSameBuildKeepsItsValues) {
-  auto start = [] {
-    init_blk_ram();
-    init_eeram();
-    init_block_values();
-  };
   std::string file_a;
   {
     AppBench a({declare_ORDER_A});
-    start();
+    start_module();
     a.set("EE_ORDER.FIRST.IN", 10);
     a.set("EE_ORDER.SECOND.IN", 20);
     ASSERT_EQ(update_ee(), 1);
@@ -577,7 +580,7 @@ TEST_F(StorageTest, AnotherBuildsOrderIsRefusedAndTheSameBuildKeepsItsValues) {
   }
   AppBench b({declare_ORDER_B});
   storage_clear_events();
-  start();
+  start_module();
   EXPECT_EQ(events(), (std::vector<std::string>{
                           "6 Error in ReadEETable (saved values of another layout)",
                           "6 Save file kept as 7300-2210_f.ee.bad1; the initial values are in use"}));
@@ -590,7 +593,7 @@ TEST_F(StorageTest, AnotherBuildsOrderIsRefusedAndTheSameBuildKeepsItsValues) {
   b.set("EE_ORDER.SECOND.IN", 22);
   ASSERT_EQ(update_ee(), 1);
   storage_clear_events();
-  start();
+  start_module();
   EXPECT_TRUE(events().empty());
   EXPECT_EQ(b.get("EE_ORDER.FIRST.IN"), 11);
   EXPECT_EQ(b.get("EE_ORDER.SECOND.IN"), 22);
@@ -612,17 +615,12 @@ void declare_UPGRADE_B(AppDecl& app) {
 }
 
 TEST_F(StorageTest, AnUpgradeAndARollbackNeverWriteOverTheUsersSave) {
-  auto start = [] {
-    init_blk_ram();
-    init_eeram();
-    init_block_values();
-  };
   const std::string kept1 = "7300-2210_f.ee.bad1";
   const std::string kept2 = "7300-2210_f.ee.bad2";
   std::string users_save, users_layout;
   {
     AppBench a({declare_UPGRADE_A});
-    start();
+    start_module();
     a.set("EE_UPGRADE.SETTING.IN", 42);
     a.set("EE_UPGRADE.OPTION.IN", 1);
     ASSERT_EQ(update_ee(), 1);
@@ -633,7 +631,7 @@ TEST_F(StorageTest, AnUpgradeAndARollbackNeverWriteOverTheUsersSave) {
   {
     AppBench b({declare_UPGRADE_B});
     storage_clear_events();
-    start();
+    start_module();
     const std::string reason = "file length " + std::to_string(users_save.size()) + ", expected " +
                                std::to_string(users_save.size() - 4);
     EXPECT_EQ(events(), (std::vector<std::string>{"6 Error in ReadEETable (" + reason + ")",
@@ -647,7 +645,7 @@ TEST_F(StorageTest, AnUpgradeAndARollbackNeverWriteOverTheUsersSave) {
   {
     AppBench a({declare_UPGRADE_A});
     storage_clear_events();
-    start();
+    start_module();
     EXPECT_EQ(events().size(), 2u);
     EXPECT_EQ(events().back(), "6 Save file kept as " + kept2 + "; the initial values are in use");
     EXPECT_EQ(a.get("EE_UPGRADE.SETTING.IN"), 1);
@@ -659,7 +657,7 @@ TEST_F(StorageTest, AnUpgradeAndARollbackNeverWriteOverTheUsersSave) {
     std::filesystem::rename(app(kept1), app(kFile));
     std::filesystem::rename(app(kept1 + ".layout"), app(kLayout));
     storage_clear_events();
-    start();
+    start_module();
     EXPECT_TRUE(events().empty());
     EXPECT_EQ(a.get("EE_UPGRADE.SETTING.IN"), 42);
     EXPECT_EQ(a.get("EE_UPGRADE.OPTION.IN"), 1);
