@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -167,6 +168,27 @@ TEST_F(IntSimStart, WithTheFirstValveLagAt5sTheStartFollowsTheReference) {
   EXPECT_GT(all.passes, 6000);
   EXPECT_NEAR(get("MPU.TURB_SPEED.HSS_BUS"), kRated, 5);
   EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 0);
+
+  // A trip at rated (the test trip of the service tool): the valve drivers
+  // cut the demands in the 10 ms pass in which the shutdown list latches.
+  const auto* tripped = static_cast<const std::int32_t*>(bench_->address("SHUTDOWNS.ANY_SD.B_NAME"));
+  const auto* lp = static_cast<const float*>(bench_->address("IFACE_OUT_VLV.LP_DMD.A_NAME"));
+  const auto* hp_trip = static_cast<const float*>(bench_->address("HP_DRIVER.TRIP.A_SW"));
+  const std::string before = "HP demand " + std::to_string(*hp) + ", LP demand " + std::to_string(*lp) +
+                             ", HP_DRIVER.TRIP " + std::to_string(*hp_trip);
+  ASSERT_GT(*hp, 0.5) << before;
+  write("SHUTDOWNS.TUNABLE_TRIP.IN", 1);
+  for (int pass = 0; pass < 100 && *tripped == 0; ++pass) bench_->run_passes(RateGroup::R10);
+  ASSERT_EQ(*tripped, 1);
+  RecordProperty("before_trip", before);
+  RecordProperty("trip_pass", "IFACE_IN_VLV.ANY_SD " + std::to_string(get("IFACE_IN_VLV.ANY_SD.B_NAME")) +
+                                  ", HP_DRIVER.TRIP " + std::to_string(*hp_trip) + ", HP demand " +
+                                  std::to_string(*hp) + ", LP demand " + std::to_string(*lp));
+  EXPECT_EQ(get("SHUTDOWNS.ANY.SEL_34"), 1);
+  EXPECT_EQ(get("IFACE_IN_VLV.ANY_SD.B_NAME"), 1);
+  EXPECT_EQ(*hp_trip, 0.0f);
+  EXPECT_EQ(*hp, 0.0f) << before;
+  EXPECT_LE(*lp, 0.0f) << before;
 }
 
 }  // namespace
