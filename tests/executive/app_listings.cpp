@@ -525,6 +525,8 @@ const PlacementRow app_placements[] = {
     // The valve interface's trip state right after the shutdown list, beside
     // the shutdowns' own.
     {"_R10_TASK_7", false, {"SHUTDOWNS.ANY", "SHUTDOWNS.ANY_SD", "SHUTDOWNS.FIRST_OUT", "IFACE_IN_VLV.ANY_SD"}},
+    // The speed interface's Modbus link 1 alarm among the link's own steps.
+    {"_R160_TASK_55", false, {"MOD.PORT1_USED", "MOD_BW.NOT_USED", "IFACE_IN_SPEED.MOD_LINK_ALARM"}},
 };
 
 const int num_app_placements = sizeof app_placements / sizeof app_placements[0];
