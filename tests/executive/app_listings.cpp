@@ -525,6 +525,9 @@ const PlacementRow app_placements[] = {
     // The valve interface's trip state right after the shutdown list, beside
     // the shutdowns' own.
     {"_R10_TASK_7", false, {"SHUTDOWNS.ANY", "SHUTDOWNS.ANY_SD", "SHUTDOWNS.FIRST_OUT", "IFACE_IN_VLV.ANY_SD"}},
+    // The speed setpoint published first in the 40 ms speed tasks, before the
+    // critical-speed bands and every reader of the pass.
+    {"_R40_TASK_9", true, {"IFACE_OUT_SPEED.Z_SETPOINT", "CRIT_SPD.HIGH_LIM_1"}},
     // The speed interface's Modbus link 1 alarm among the link's own steps.
     {"_R160_TASK_55", false, {"MOD.PORT1_USED", "MOD_BW.NOT_USED", "IFACE_IN_SPEED.MOD_LINK_ALARM"}},
 };
