@@ -300,9 +300,9 @@ void ChassisCycle() {
 
 void MASTER_CHASS_T92_4821(std::intptr_t) {
   ChassisReset();
-  // The thread never waits on the start gate: the start has given every
-  // block its initial values before the 10 ms task that makes this thread
-  // exists, so nothing of the start overwrites what it reports.
+  // The thread never waits on the start gate: the start gives every block
+  // its initial values before it creates the 10 ms task that starts this
+  // thread, so nothing of the start overwrites what it reports.
   ZTOS_SleepMillisec(100);
   ChassisStart();
   ZTOS_SleepMillisec(5);
