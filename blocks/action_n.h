@@ -11,7 +11,7 @@
 template <int NA, int NR> struct BActionN : ActionHead {
   std::array<PinB, NA> IN;
   std::array<PinB, NR> RST;
-  PinB STORED, PREV_A;
+  PinB STORED;
   PinB A, R, NO_RST;  // the combined activation and reset, and a reset that is never set
   BAction core;       // runs on this block's cells
 
@@ -19,7 +19,7 @@ template <int NA, int NR> struct BActionN : ActionHead {
     head_pins(p);
     in_list(p, IN, "IN_");
     in_list(p, RST, "RST_");
-    p.hidden(TC_PINS(STORED, PREV_A, A, R, NO_RST));
+    p.hidden(TC_PINS(STORED, A, R, NO_RST));
   }
   void init() {
     static_cast<ActionHead&>(core) = *this;  // the outputs, qualifier and time are this block's
@@ -28,7 +28,6 @@ template <int NA, int NR> struct BActionN : ActionHead {
     core.RST_2 = NO_RST;
     core.RST_3 = NO_RST;
     core.STORED = STORED;
-    core.PREV_A = PREV_A;
     core.T = block_period(this);
   }
   void pass() {

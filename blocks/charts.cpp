@@ -2,7 +2,8 @@
 
 // Runs the action timer one pass. While running: a pass that finds E_TIME at
 // t_q sets DONE, any other adds T to E_TIME. When not running, E_TIME and DONE
-// are 0. E_TIME is then held at most t_q, also when t_q has been lowered.
+// are 0. E_TIME is then held at most t_q, also when t_q has been lowered, and
+// R_TIME = t_q - E_TIME.
 void BAction::timer(bool running) {
   const float tq = *D_TIME;
   if (!running) {
@@ -14,6 +15,7 @@ void BAction::timer(bool running) {
     *E_TIME = *E_TIME + T;
   }
   if (*E_TIME > tq) *E_TIME = tq;
+  *R_TIME = tq - *E_TIME;
 }
 
 void BAction::pass() {
@@ -25,13 +27,13 @@ void BAction::pass() {
   const bool a = on(*IN_1);
   const bool r = on(*RST_1) || on(*RST_2) || on(*RST_3);
   bool out = on(*B_ACTION);
+  // Qualifiers 1, 2 and 5 run no timer: E_TIME, DONE and R_TIME keep what
+  // they hold, so that a change of the qualifier starts from there.
   switch (q) {
     case 1:
-      timer(false);
       out = a && !r;
       break;
     case 2:
-      timer(false);
       if (r)
         out = false;
       else if (a)
@@ -48,8 +50,10 @@ void BAction::pass() {
       out = on(*DONE);
       break;
     case 5:
-      timer(false);
-      out = a && !r && !on(*PREV_A);
+      // The pulse's edge memory is the stored flag, written only here and by
+      // the stored qualifiers.
+      out = a && !r && !on(*STORED);
+      *STORED = bit(a);
       break;
     case 6:
     case 8:
@@ -69,8 +73,6 @@ void BAction::pass() {
         out = true;
       break;
   }
-  *PREV_A = bit(a);
   *B_ACTION = bit(out);
   *ACT_OUT = q;
-  *R_TIME = *D_TIME - *E_TIME;
 }

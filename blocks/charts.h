@@ -71,15 +71,17 @@ struct ActionHead {
 // R_TIME = t_q - E_TIME. The timed qualifiers (3, 4, 6, 7, 8) take their
 // output from DONE, which stays set until their run condition drops: a t_q
 // changed after the time was reached leaves a completed action complete.
+// Qualifiers 1, 2 and 5 leave the timer as it stands. STORED is the one flag
+// of the stored qualifiers (6, 8) and the pulse's (5) edge memory.
 struct BAction : ActionHead {
   PinB IN_1, RST_1, RST_2, RST_3;
-  PinB STORED, PREV_A;
+  PinB STORED;
   float T = 0.0f;
 
   void pins(PinList& p) {
     head_pins(p);
     p.in(TC_PINS(IN_1, RST_1, RST_2, RST_3));
-    p.hidden(TC_PINS(STORED, PREV_A));
+    p.hidden(STORED, "STORED");
   }
   void init() { T = block_period(this); }
   [[gnu::hot]] void pass();

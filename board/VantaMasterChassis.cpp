@@ -8,7 +8,6 @@
 
 #include "board/VantaSeams.h"
 #include "executive/runtime_pin_array.h"
-#include "platform/app_running.h"
 #include "platform/net_settings.h"
 #include "platform/platform_services.h"
 #include "platform/ztosleep.h"
@@ -301,12 +300,10 @@ void ChassisCycle() {
 
 void MASTER_CHASS_T92_4821(std::intptr_t) {
   ChassisReset();
+  // The thread never waits on the start gate: the start gives every block
+  // its initial values before it creates the 10 ms task that starts this
+  // thread, so nothing of the start overwrites what it reports.
   ZTOS_SleepMillisec(100);
-  // The thread is made while the start still sets every block's initial
-  // values, which would wipe the network state it reports (a busy host can
-  // hold that work past the wait above): it reports once the application
-  // runs.
-  while (ApplicationRunning != 1) ZTOS_SleepMillisec(5);
   ChassisStart();
   ZTOS_SleepMillisec(5);
   for (;;) {

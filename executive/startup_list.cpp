@@ -22,7 +22,6 @@ constexpr std::uint8_t kTwServiceUserLevel = 11;
 const char CdrDate[] = "2022-01-26 14.06.14";
 
 void RTinit_blks() {
-  CreateAllRgTasks();
   InitTaskTimes(kTaskTimeRecords, CPUAffinity);
   exec_port.storage.take_fast_log_memory();
 }
@@ -41,6 +40,12 @@ void init_blks() {
 
   // Sampled tunables, then every block's initial values, group by group.
   init_block_values();
+  // The rate-group tasks once every block has its initial values: the 10 ms
+  // task starts the chassis supervision thread before it waits on the start
+  // gate, and that thread reports the network state into block pins from
+  // 100 ms on, which a start slower than that (a busy host) would otherwise
+  // overwrite with their initial values.
+  CreateAllRgTasks();
 
   // 10 ms group.
   exec_port.board.start_speed_channel(0);

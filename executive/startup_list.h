@@ -1,7 +1,7 @@
 // The application's start-up list, run once per start by init_application
-// before the start gate opens: it creates the rate-group tasks and the timing
-// records, has the fast data-log memory taken, gives every block its initial
-// values, and has each subsystem start what it owns (the board's speed
+// before the start gate opens: it creates the timing records, has the fast
+// data-log memory taken, gives every block its initial values, then creates
+// the rate-group tasks, and has each subsystem start what it owns (the board's speed
 // channels and chassis status, the logs' processes, the CAN stack's versions
 // and protocols, the identification texts, the ports' devices, the Modbus and
 // service-protocol instances), in a fixed order, each step one call of the

@@ -74,9 +74,9 @@ TC_SHEET(IFACE_VELMO, "links") {
   // 3-4. The master block (its pass advances the cycle clock first).
   auto& m = s.add<VelmoMaster>("MBUS_M_TCP", q);
   m.instance = kMasterInstance;
-  // Group 1 reads holding registers 1-6 and writes coil 22020 (a single coil
-  // goes out as function 5); groups 2-4 read input registers.
-  m.records = {{3, 1, 0, 6, 1}, {15, 22020, 0, 1, 1}, {4, 20128, 6, 16, 2}, {4, 20316, 22, 6, 3}, {4, 20436, 28, 20, 4}};
+  // Group 1 writes coil 22020 (a single coil goes out as function 5), then
+  // reads holding registers 1-6; groups 2-4 read input registers.
+  m.records = {{15, 22020, 0, 1, 1}, {3, 1, 0, 6, 1}, {4, 20128, 6, 16, 2}, {4, 20316, 22, 6, 3}, {4, 20436, 28, 20, 4}};
   s.tunable(m.ASCII_RTU, 1, 1, 2);
   for (auto& g : m.group) {
     s.tunable(g.TIMEOUT, 2, 0.5, 10);

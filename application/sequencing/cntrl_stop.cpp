@@ -45,9 +45,9 @@ TC_SHEET(CNTRL_STOP, "sequencing") {
   s.add<And<3>>("MODE_NSD_PERM", q,
                 {STEAM_MAP, "RATIO_LIM.RATIO_LIM2.MODE_XFER_INH", "IFACE_OUT_RATIO.ALT_MODE_ENABLED.B_NAME"});
 
-  // _R40_TASK_10, after the held setpoint: at or below minimum load.
+  // _R40_TASK_10: the speed setpoint at or below minimum load.
   q = {RateGroup::R40, 10, 2050};
-  s.add<ACompare>("CP_MNLD", q, {"SPD_REF.MIN_LOAD.ADD", "IFACE_IN_START.Z_SETPOINT.A_NAME", 0});
+  s.add<ACompare>("CP_MNLD", q, {"SPD_REF.MIN_LOAD.ADD", "IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 0});
 
   // _R80_TASK_19: commands, aborts, the latch, the limiter-close commands and
   // the generator-breaker open command.

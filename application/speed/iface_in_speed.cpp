@@ -84,9 +84,13 @@ TC_SHEET(IFACE_IN_SPEED, "speed") {
   // (_R160_TASK_43).
   PassSeq early{RateGroup::R160, 99, 50};
   PassSeq max_load{RateGroup::R160, 43, 1990};
+  // The Modbus link 1 alarm among the link's own steps (_R160_TASK_55, after
+  // MOD_BW's command flag), so that the Modbus speed-setpoint entry reads it
+  // in the same pass.
+  PassSeq link_alarm{RateGroup::R160, 55, 650};
   std::map<std::string, Place> places = {
-      {"USE_MIN_LOAD", {.task_fn = 97}}, {"CASC_PV_FLT", {.task_fn = 13}}, {"RMT_KW_EU", {.task_fn = 13}},
-      {"MAX_GOV", {.seq = &early}},      {"MAX_LOAD", {.seq = &max_load}},
+      {"USE_MIN_LOAD", {.task_fn = 97}}, {"CASC_PV_FLT", {.task_fn = 13}},       {"RMT_KW_EU", {.task_fn = 13}},
+      {"MAX_GOV", {.seq = &early}},      {"MAX_LOAD", {.seq = &max_load}}, {"MOD_LINK_ALARM", {.seq = &link_alarm}},
   };
   iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_SPEED", placer, places);
 

@@ -27,8 +27,14 @@ TC_SHEET(IFACE_IN_VLV, "speed") {
   // The LP valve's use flag after the load-source checks and before the LP
   // configuration checks that read it (_R160_TASK_43).
   PassSeq lp_used{RateGroup::R160, 43, 3990};
-  iface::declare_table(s, speed_iface::kFamily, "IFACE_IN_VLV", placer,
-                       {{"INVERT_HP_DMD", {.task_fn = 79}}, {"LP_USED", {.seq = &lp_used}}});
+  // The trip state together with the shutdowns' own, right after the list
+  // (_R10_TASK_7, after the first-out number), so that the valve drivers and
+  // the demand switches that read it cut the demands in the pass in which a
+  // trip latches.
+  PassSeq trip{RateGroup::R10, 7, 1100};
+  iface::declare_table(
+      s, speed_iface::kFamily, "IFACE_IN_VLV", placer,
+      {{"INVERT_HP_DMD", {.task_fn = 79}}, {"LP_USED", {.seq = &lp_used}}, {"ANY_SD", {.seq = &trip}}});
 
   // Raise (IN_1) and lower (IN_2) of the HP and of the LP valve limiter, 60 s
   // at most.

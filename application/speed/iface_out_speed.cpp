@@ -51,7 +51,11 @@ TC_SHEET(IFACE_OUT_SPEED, "speed") {
   s.add<AToT>("IDLE2_TIME_TMR", q, {"A04_TMR.A_NAME"});
   s.add<AToT>("IDLE3_TIME_TMR", q, {"A06_TMR.A_NAME"});
 
-  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_SPEED", placer);
+  // The previous pass's speed setpoint, published at the start of the 40 ms
+  // speed tasks (_R40_TASK_9, before the critical-speed bands), so that every
+  // reader of the pass sees the one value.
+  PassSeq setpoint{RateGroup::R40, 9, 50};
+  iface::declare_table(s, speed_iface::kFamily, "IFACE_OUT_SPEED", placer, {{"Z_SETPOINT", {.seq = &setpoint}}});
 
   // The dynamics in use, after their copies.
   PassSeq& dyn = placer.at(RateGroup::R80, 50);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -143,12 +144,18 @@ TEST_F(IntSimStart, WithTheFirstValveLagAt5sTheStartFollowsTheReference) {
   const auto* speed = static_cast<const float*>(bench_->address("MPU.TURB_SPEED.HSS_BUS"));
   const auto* reference = static_cast<const float*>(bench_->address("IFACE_OUT_SPEED.SPD_REF.A_NAME"));
   const auto* hp = static_cast<const float*>(bench_->address("IFACE_OUT_VLV.HP_DMD.A_NAME"));
+  // The start sheet's copy of the speed setpoint is the published one of the
+  // same 40 ms pass, also while the reference ramps.
+  const auto* setpoint = static_cast<const float*>(bench_->address("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME"));
+  const auto* start_copy = static_cast<const float*>(bench_->address("IFACE_IN_START.Z_SETPOINT.A_NAME"));
+  int copy_behind = 0;
   Extremes all;
   int error_faults = 0, hp_faults = 0, at_rated = 0;
   // At most 15 minutes of 10 ms passes, until the reference has stood at
   // rated for a minute.
   for (int pass = 0; pass < 90000 && at_rated < 6000; ++pass) {
     bench_->run_passes(RateGroup::R10);
+    if (*start_copy != *setpoint) ++copy_behind;
     if (*speed <= 300) continue;
     const double error = static_cast<double>(*speed) - *reference;
     all.take(error, *hp);
@@ -164,9 +171,31 @@ TEST_F(IntSimStart, WithTheFirstValveLagAt5sTheStartFollowsTheReference) {
   EXPECT_EQ(error_faults, 0) << "speed error " << all.error_lo << " .. " << all.error_hi << " rpm";
   EXPECT_EQ(hp_faults, 0) << "HP demand " << all.hp_lo << " .. " << all.hp_hi << " %";
   EXPECT_EQ(at_rated, 6000) << "the reference did not reach rated";
+  EXPECT_EQ(copy_behind, 0) << "passes with the start sheet's setpoint a 40 ms pass behind";
   EXPECT_GT(all.passes, 6000);
   EXPECT_NEAR(get("MPU.TURB_SPEED.HSS_BUS"), kRated, 5);
   EXPECT_EQ(get("SHUTDOWNS.ANY_SD.B_NAME"), 0);
+
+  // A trip at rated (the test trip of the service tool): the valve drivers
+  // cut the demands in the 10 ms pass in which the shutdown list latches.
+  const auto* tripped = static_cast<const std::int32_t*>(bench_->address("SHUTDOWNS.ANY_SD.B_NAME"));
+  const auto* lp = static_cast<const float*>(bench_->address("IFACE_OUT_VLV.LP_DMD.A_NAME"));
+  const auto* hp_trip = static_cast<const float*>(bench_->address("HP_DRIVER.TRIP.A_SW"));
+  const std::string before = "HP demand " + std::to_string(*hp) + ", LP demand " + std::to_string(*lp) +
+                             ", HP_DRIVER.TRIP " + std::to_string(*hp_trip);
+  ASSERT_GT(*hp, 0.5) << before;
+  write("SHUTDOWNS.TUNABLE_TRIP.IN", 1);
+  for (int pass = 0; pass < 100 && *tripped == 0; ++pass) bench_->run_passes(RateGroup::R10);
+  ASSERT_EQ(*tripped, 1);
+  RecordProperty("before_trip", before);
+  RecordProperty("trip_pass", "IFACE_IN_VLV.ANY_SD " + std::to_string(get("IFACE_IN_VLV.ANY_SD.B_NAME")) +
+                                  ", HP_DRIVER.TRIP " + std::to_string(*hp_trip) + ", HP demand " +
+                                  std::to_string(*hp) + ", LP demand " + std::to_string(*lp));
+  EXPECT_EQ(get("SHUTDOWNS.ANY.SEL_34"), 1);
+  EXPECT_EQ(get("IFACE_IN_VLV.ANY_SD.B_NAME"), 1);
+  EXPECT_EQ(*hp_trip, 0.0f);
+  EXPECT_EQ(*hp, 0.0f) << before;
+  EXPECT_LE(*lp, 0.0f) << before;
 }
 
 }  // namespace

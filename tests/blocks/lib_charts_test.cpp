@@ -76,7 +76,7 @@ TEST(LibCharts, StepFiresItsFirstTrueTransitionOrStays) {
 }
 
 struct ActionCells {
-  std::int32_t b = 0, act_out = -1, q = 1, a = 0, r1 = 0, r2 = 0, r3 = 0, stored = 0, prev = 0, done = 0;
+  std::int32_t b = 0, act_out = -1, q = 1, a = 0, r1 = 0, r2 = 0, r3 = 0, stored = 0, done = 0;
   float e = 0, rt = 0, tq = 0.3f;
 };
 
@@ -86,12 +86,9 @@ struct TimeChange {
   float to = 0.0f;
 };
 
-// Runs the qualifier over a sequence of (A, R) passes at 0.1 s and returns the
-// B_ACTION trace as text.
-std::string trace(int q, const char* a, const char* r, TimeChange change = {}) {
+// An action block on fresh cells, at 0.1 s per pass.
+BAction action(ActionCells& c) {
   BAction b;
-  ActionCells& c = test_cell<ActionCells>();
-  c.q = q;
   bind(b.B_ACTION, c.b);
   bind(b.ACT_OUT, c.act_out);
   bind(b.E_TIME, c.e);
@@ -104,8 +101,16 @@ std::string trace(int q, const char* a, const char* r, TimeChange change = {}) {
   bind(b.RST_2, c.r2);
   bind(b.RST_3, c.r3);
   bind(b.STORED, c.stored);
-  bind(b.PREV_A, c.prev);
   b.T = 0.1f;
+  return b;
+}
+
+// Runs the qualifier over a sequence of (A, R) passes at 0.1 s and returns the
+// B_ACTION trace as text.
+std::string trace(int q, const char* a, const char* r, TimeChange change = {}) {
+  ActionCells& c = test_cell<ActionCells>();
+  c.q = q;
+  BAction b = action(c);
   std::string out;
   for (std::size_t i = 0; a[i] != '\0'; ++i) {
     if (static_cast<int>(i) == change.at) c.tq = change.to;
@@ -114,8 +119,12 @@ std::string trace(int q, const char* a, const char* r, TimeChange change = {}) {
     b.pass();
     out += static_cast<char>('0' + c.b);
     EXPECT_LE(c.e, c.tq);
-    if (q >= 1 && q <= 8) {
+    // Only the timed qualifiers run the timer, which gives R_TIME.
+    if (q >= 3 && q <= 8 && q != 5) {
       EXPECT_EQ(c.rt, c.tq - c.e);
+    } else {
+      EXPECT_EQ(c.e, 0.0f);
+      EXPECT_EQ(c.rt, 0.0f);
     }
     EXPECT_EQ(c.act_out, q >= 1 && q <= 8 ? q : 0);
   }
@@ -169,6 +178,43 @@ TEST(LibCharts, CompletedActionKeepsItsResultWhenTheTimeChanges) {
       {6, pulses, reset, "0000111111001111111", lowered},
   };
   for (const ActionRow& r : rows) EXPECT_EQ(trace(r.q, r.a, r.r, r.change), r.b) << "qualifier " << r.q;
+}
+
+TEST(LibCharts, QualifierChangeStartsFromWhatTheBlockHolds) {
+  // One pass per row, at 0.1 s, t_q 0.3 s: the qualifier, the activation and
+  // the reset, then B_ACTION, E_TIME and the stored flag after the pass.
+  struct Row {
+    int q, a, r, b;
+    float e;
+    int stored;
+  };
+  const Row rows[] = {
+      {8, 1, 0, 1, 0.1f, 1},  // stored and time-limited: stored, timing
+      {8, 0, 0, 1, 0.2f, 1},
+      {1, 0, 0, 0, 0.2f, 1},  // non-stored: no timer, the time and flag held
+      {2, 1, 0, 1, 0.2f, 1},  // stored: no timer either
+      {8, 0, 0, 1, 0.3f, 1},  // back to 8: goes on from 0.2 s
+      {8, 0, 0, 0, 0.3f, 1},  // the time has elapsed
+      {5, 1, 0, 0, 0.3f, 1},  // pulse: the stored flag is its edge memory
+      {5, 0, 0, 0, 0.3f, 0},
+      {1, 1, 0, 1, 0.3f, 0},  // A under qualifier 1 leaves the pulse's memory
+      {5, 1, 0, 1, 0.3f, 1},  // so the pulse follows at once
+      {5, 1, 0, 0, 0.3f, 1},
+      {8, 0, 1, 0, 0.0f, 0},  // the reset clears the flag and the time
+  };
+  ActionCells& c = test_cell<ActionCells>();
+  BAction b = action(c);
+  int n = 0;
+  for (const Row& row : rows) {
+    c.q = row.q;
+    c.a = row.a;
+    c.r2 = row.r;
+    b.pass();
+    EXPECT_EQ(c.b, row.b) << "pass " << n;
+    EXPECT_FLOAT_EQ(c.e, row.e) << "pass " << n;
+    EXPECT_EQ(c.stored, row.stored) << "pass " << n;
+    ++n;
+  }
 }
 
 TEST(LibLatches, LatchesCounterToggle) {

@@ -522,6 +522,14 @@ const PlacementRow app_placements[] = {
       "CONF_CHECK.KW_SCL_CHK", "CNFG_OPERATE.KW_SRC1", "CNFG_CHECK.NO_KW1", "CNFG_CHECK.KW1_NOT_CNFG",
       "CNFG_OPERATE.KW_SRC2", "CNFG_CHECK.NO_KW2", "CNFG_CHECK.KW2_NOT_CNFG", "CNFG_CHECK.KW_1_OR_2_NOT_CNFG",
       "IFACE_IN_VLV.LP_USED"}},
+    // The valve interface's trip state right after the shutdown list, beside
+    // the shutdowns' own.
+    {"_R10_TASK_7", false, {"SHUTDOWNS.ANY", "SHUTDOWNS.ANY_SD", "SHUTDOWNS.FIRST_OUT", "IFACE_IN_VLV.ANY_SD"}},
+    // The speed setpoint published first in the 40 ms speed tasks, before the
+    // critical-speed bands and every reader of the pass.
+    {"_R40_TASK_9", true, {"IFACE_OUT_SPEED.Z_SETPOINT", "CRIT_SPD.HIGH_LIM_1"}},
+    // The speed interface's Modbus link 1 alarm among the link's own steps.
+    {"_R160_TASK_55", false, {"MOD.PORT1_USED", "MOD_BW.NOT_USED", "IFACE_IN_SPEED.MOD_LINK_ALARM"}},
 };
 
 const int num_app_placements = sizeof app_placements / sizeof app_placements[0];

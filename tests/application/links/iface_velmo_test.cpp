@@ -50,10 +50,14 @@ TEST_F(Velmo, TransactionWordsFollowTheSettings) {
   pass(3);
   EXPECT_EQ(*t.cycle_clock_ms - clock, 60);
   EXPECT_EQ(t.bw[0], 1u);
-  // Group 1: holding registers and the coil; groups 2-4 input registers.
+  // Group 1: the coil first, then the holding registers; groups 2-4 input
+  // registers.
   ASSERT_EQ(t.records.size(), 5u);
-  EXPECT_EQ(t.records[1].function, 15);
-  EXPECT_EQ(t.records[1].start, 22020);
+  EXPECT_EQ(t.records[0].function, 15);
+  EXPECT_EQ(t.records[0].start, 22020);
+  EXPECT_EQ(t.records[1].function, 3);
+  EXPECT_EQ(t.records[1].start, 1);
+  EXPECT_EQ(t.records[1].group, t.records[0].group);
   EXPECT_EQ(t.records[4].start, 20436);
   EXPECT_EQ(t.records[4].first_index, kG4);
   EXPECT_EQ(t.records[4].count, 20);

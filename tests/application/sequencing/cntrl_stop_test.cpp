@@ -20,6 +20,7 @@ struct Seq5Stop : ::testing::Test {
     b.set("IFACE_IN_START.USE_STOP_CMD.B_NAME", 1);
     b.set("CNFG_SETPT.MIN_GOV.A_NAME", 2000);
     b.set("IFACE_IN_START.Z_SETPOINT.A_NAME", 3600);
+    b.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 3600);
     b.set("SPD_REF.MIN_LOAD.ADD", 3000);
     b.run_passes(R160, 3);
   }
@@ -187,7 +188,7 @@ TEST_F(Seq5Stop, AtOrBelowMinimumLoad) {
     bool compare, equal;
   } cases[] = {{3000, true, true}, {2999.5f, true, false}, {3000.5f, false, false}, {3000, true, true}};
   for (const auto& c : cases) {
-    b.set("IFACE_IN_START.Z_SETPOINT.A_NAME", c.setpoint);
+    b.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", c.setpoint);
     b.run_passes(R40);
     EXPECT_EQ(b.get("CNTRL_STOP.CP_MNLD.A_COMPARE"), c.compare) << c.setpoint;
     EXPECT_EQ(b.get("CNTRL_STOP.CP_MNLD.A_EQUAL"), c.equal) << c.setpoint;
@@ -195,7 +196,7 @@ TEST_F(Seq5Stop, AtOrBelowMinimumLoad) {
 }
 
 TEST_F(Seq5Stop, BreakerOpenAtMinimumLoadInTheStopStep) {
-  b.set("IFACE_IN_START.Z_SETPOINT.A_NAME", 3000);  // exactly at minimum load
+  b.set("IFACE_OUT_SPEED.Z_SETPOINT.A_NAME", 3000);  // exactly at minimum load
   b.run_passes(R80, 2);
   EXPECT_EQ(b.get("CNTRL_STOP.OR_EQUAL.OR"), 1);
   EXPECT_EQ(b.get("CNTRL_STOP.OR_OPEN.OR"), 0);

@@ -595,7 +595,9 @@ TEST_F(Tuning, RequestBlockFollowsItsQualifier) {
       {1, {0, 1, 1, 0, 0, 1, 0}},  // follows the request, drops with a reset
       {2, {0, 1, 1, 1, 0, 1, 0}},  // stored
       {5, {0, 1, 0, 0, 0, 1, 0}},  // one pass on each rising request
-      {8, {0, 1, 1, 1, 0, 1, 0}},  // stored, within its run time
+      // Stored, within its run time; the flag that qualifier 5 left set with
+      // its last request is the stored flag, so the enable is on at once.
+      {8, {1, 1, 1, 1, 0, 1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.q);
