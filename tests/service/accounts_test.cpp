@@ -424,7 +424,7 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
     std::string hash;
   } costly[] = {
       {"SHA-512 crypt at the most rounds", sha512_rounds(999999999)},
-      {"SHA-512 crypt just beyond the bound", sha512_rounds(600000)},
+      {"SHA-512 crypt just beyond the bound", sha512_rounds(1200000)},
       {"yescrypt with 1 GiB x 4 of memory (N 2^20)", "$y$jHT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"yescrypt with 1 GiB of memory (mkpasswd -R 11)", "$y$jFT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"yescrypt with 131072 lanes (p)", "$y$jG..wPrC$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
@@ -599,4 +599,119 @@ TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   }
   EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+}
+
+namespace {
+
+// A yescrypt salt the library decodes, and a digest of the method's length.
+const std::string kSalt = "5LcSmiEzsw7g/P0Vpg.IW/";
+const std::string kDigest43 = kDigest.substr(0, 43);
+
+std::string yescrypt(const std::string& setting) { return "$y$" + setting + "$" + kSalt + "$" + kDigest43; }
+
+}  // namespace
+
+// Lines that could never log in are refused with their line and what to do,
+// whatever the other lines: a byte-order mark, a user name with a blank or a
+// character that is not printable (shown escaped, never raw), and hashes the
+// library would never write again (a salt it cannot decode, a digest of
+// another length, a salt longer than it keeps, a bcrypt salt it would write
+// otherwise). A file of more settings than the load measures is refused at
+// the first one too many.
+TEST_F(AccountsTest, LinesThatCouldNeverLogInAreRefusedWithTheirLine) {
+  const std::string good = "ENG:11:" + yescrypt("j9T") + "\nOPS:3:" + yescrypt("j9T") + "\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + good,
+       "line 1: the file begins with a byte-order mark (bytes EF BB BF), which would become part of the first "
+       "user's name; save the file without it"},
+      {"blanks around a user name", good + " ENG2 :1:" + yescrypt("j9T") + "\n",
+       "line 3: the user name ' ENG2 ' holds a blank or a character other than a printable one"},
+      {"a control character", good + "EN\x1bG:1:" + yescrypt("j9T") + "\n", "the user name 'EN\\x1BG' holds"},
+      {"a salt the library cannot decode", good + "G:1:$y$j9T$xxxxxxxxxx\n",
+       "line 3: account 'G': the hash's salt and digest are not written as salt$digest"},
+      {"an undecodable salt with a digest", good + "G:1:$y$j9T$xxxxxxxxxx$" + kDigest43 + "\n",
+       "line 3: account 'G': the hash's salt is not one the library decodes and writes, so the system's library "
+       "can never write it again and its account could never log in"},
+      {"a digest one character short", good + "G:1:" + yescrypt("j9T").substr(0, yescrypt("j9T").size() - 1) + "\n",
+       "line 3: account 'G': the hash's digest is 42 characters of the method's alphabet, not 43"},
+      {"a SHA-512 salt longer than the library keeps", good + "G:1:$6$saltsaltsaltsaltX$" + kDigest + "\n",
+       "line 3: account 'G': the hash's salt is longer than the 16 characters the library keeps"},
+      {"a bcrypt salt the library writes otherwise", good + "G:1:$2b$05$" + std::string(22, 'x') +
+                                                         kDigest.substr(0, 31) + "\n",
+       "line 3: account 'G': the hash's salt is not one the library writes"},
+      {"a fifth setting", good + "A:1:" + yescrypt("j8T") + "\nB:1:" + yescrypt("j7T") + "\nC:1:" +
+                               yescrypt("j6T") + "\nD:1:" + yescrypt("j5T") + "\n",
+       "line 6: account 'D': its hash (" + host::accounts_check_cost(yescrypt("j5T")).method +
+           ", setting $y$j5T$) is of a method or cost that no line before it has, more than the 4 methods and "
+           "costs an account file may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AccountFile file(c.text);
+    std::string error;
+    EXPECT_FALSE(host::accounts_load(file.path, &error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << "no control character printed raw";
+    EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  }
+  // The good lines alone, and four settings, are taken.
+  for (const std::string& text : {good, good + "A:1:" + yescrypt("j8T") + "\nB:1:" + yescrypt("j7T") + "\nC:1:" +
+                                            yescrypt("j6T") + "\n"}) {
+    const AccountFile file(text);
+    std::string error;
+    EXPECT_TRUE(host::accounts_load(file.path, &error)) << error;
+  }
+}
+
+// A line judged cheap from its parameters but slow to derive on this host is
+// refused by the time its derivation took at the load: measured in a process
+// of its own by its processor time and ended at the bound, with the measure,
+// the estimate and what to do. A line that is cheap either way is taken, and
+// the answer time follows the larger of the two.
+TEST_F(AccountsTest, ALineSlowerThanJudgedIsRefusedByItsMeasure) {
+  // N 2^18, r 1 and 26 passes: 32 MiB read at random 128-byte places, seconds
+  // of work that the estimate puts far lower.
+  const std::string slow = "$y$jF./N$" + kSalt + "$" + kDigest43;
+  const host::AccountCost judged = host::accounts_check_cost(slow);
+  ASSERT_TRUE(judged.judged);
+  ASSERT_LT(judged.time, host::kAccountCheckBound) << "within the bound by its estimate";
+  const AccountFile file("ENG:11:" + yescrypt("j9T") + "\nSLOW:3:" + slow + "\n");
+  std::string error;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(host::accounts_load(file.path, &error));
+  const double took = seconds_since(t0);
+  for (const char* part : {"line 2: account 'SLOW': its hash (yescrypt N=2^18 r=1 t=26) took more than 1.00 s of "
+                           "processor time to check at the start (judged about ",
+                           " and was ended there, more than the 1.00 s one account may take; make it with the "
+                           "default cost"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+  EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  EXPECT_TRUE(derivation_processes().empty()) << "the load's process is ended and reaped";
+  std::printf("refused by its measure in %.2f s: %s\n", took, error.c_str());
+
+  const AccountFile fine("ENG:11:" + yescrypt("j9T") + "\n");
+  ASSERT_TRUE(host::accounts_load(fine.path, &error)) << error;
+  EXPECT_GE(host::accounts_check_time(), host::accounts_check_cost(yescrypt("j9T")).time);
+  EXPECT_EQ(host::accounts_answer_time(), 2 * host::accounts_check_time());
+  EXPECT_TRUE(derivation_processes().empty()) << "the load's process is ended and reaped";
+}
+
+// The derivation process's mode, named on a command line by anyone but the
+// controller itself (no socket and token of its making), says what it is and
+// ends with status 2.
+TEST_F(AccountsTest, TheDerivationModeFromACommandLineIsRefusedWithAMessage) {
+  for (const std::string& args : {std::string("--derivation-process 1"), std::string("--derivation-process"),
+                                  "--derivation-process " + std::to_string(getpid())}) {
+    SCOPED_TRACE(args);
+    const test_support::CommandOutput r =
+        test_support::run_command("/proc/" + std::to_string(getpid()) + "/exe " + args + " 2>&1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "controller: --derivation-process is the mode in which the controller runs its own login derivations; "
+              "only the controller starts it: start the controller without it\n");
+  }
 }
