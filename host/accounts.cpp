@@ -63,6 +63,8 @@ struct AccountTable {
   // longer), and twice that: the time each answer is held back to.
   std::chrono::microseconds check_time{0};
   std::chrono::microseconds answer_time{0};
+  // The processor time the load measured for the costliest account's setting.
+  std::chrono::microseconds measured{0};
 };
 
 // Never destroyed: a password check still running on a worker thread when the
@@ -156,8 +158,6 @@ thread_local std::chrono::steady_clock::time_point answer_due{};
 
 // Set by accounts_thread_low_priority while the process serves the thread.
 thread_local bool derive_in_process = false;
-// The processor time the process has spent on this thread's derivations.
-thread_local std::chrono::nanoseconds derived_elsewhere{0};
 
 struct DeriveRequest {
   char password[CRYPT_MAX_PASSPHRASE_SIZE];
@@ -522,7 +522,6 @@ Derived derive_elsewhere(const char* password, const std::string& setting, std::
     }
     if (got > static_cast<ssize_t>(kAnswerHead)) {
       answer.hash[sizeof answer.hash - 1] = '\0';
-      derived_elsewhere += std::chrono::nanoseconds(answer.cpu_ns);
       *result = answer.hash;
       return Derived::hash;
     }
@@ -1296,6 +1295,7 @@ bool accounts_load(const std::string& path, std::string* error) {
       if (setting_at[j] == s && std::max(costs[j].time, measure) > costliest_time) {
         costliest_time = std::max(costs[j].time, measure);
         costliest = j;
+        loaded->measured = measure;
       }
   }
   loaded->check_time = costliest_time;
@@ -1317,6 +1317,11 @@ std::chrono::microseconds accounts_answer_time() {
 std::chrono::microseconds accounts_check_time() {
   std::lock_guard<std::mutex> lk(accounts_mutex);
   return table ? table->check_time : std::chrono::microseconds{0};
+}
+
+std::chrono::microseconds accounts_measured_time() {
+  std::lock_guard<std::mutex> lk(accounts_mutex);
+  return table ? table->measured : std::chrono::microseconds{0};
 }
 
 void accounts_wait_until(std::chrono::steady_clock::time_point when) {
@@ -1351,12 +1356,6 @@ void accounts_thread_low_priority() {
   } else {
     set_thread_low_priority();
   }
-}
-
-std::chrono::nanoseconds accounts_thread_cpu_time() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec) + derived_elsewhere;
 }
 
 bool accounts_start_derivation_process() {

@@ -93,6 +93,9 @@ std::chrono::microseconds accounts_answer_time();
 // thread gives each check, from its start to the next one's, whatever the
 // check (0 with no accounts).
 std::chrono::microseconds accounts_check_time();
+// The processor time the load measured for that account's setting (for the
+// benchmarks: the measure beside the estimate).
+std::chrono::microseconds accounts_measured_time();
 // Waits until `when`, off the emulated CPU when called from a task.
 void accounts_wait_until(std::chrono::steady_clock::time_point when);
 // The account function's answers on the calling thread come as soon as they
@@ -131,8 +134,5 @@ void accounts_check_begin(std::uint64_t check);
 // answers nullptr. A check that has ended, or derives in its own thread, is
 // not affected.
 void accounts_give_up(std::uint64_t check);
-// The processor time the calling thread has used, its derivations in the
-// derivation process included.
-std::chrono::nanoseconds accounts_thread_cpu_time();
 
 }  // namespace host

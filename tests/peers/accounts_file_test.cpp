@@ -56,7 +56,7 @@ TEST(AccountsFile, ALockingOrBadFileStopsTheStartWithTheReason) {
       {"a 5 MiB user name", Made::text, long_name,
        "' is " + std::to_string(long_name.size()) + " bytes, more than the 1048576 bytes (1 MiB) an account file "
        "may hold"},
-      {"a byte-order mark", Made::text, "\xEF\xBB\xBFENG:11:" + sha512("") + "\n",
+      {"a byte-order mark", Made::text, "\xEF\xBB\xBF" "ENG:11:" + sha512("") + "\n",
        "' line 1: the file begins with a byte-order mark (bytes EF BB BF), which would become part of the first "
        "user's name; save the file without it"},
       {"a user name with blanks", Made::text, "ENG:11:" + sha512("") + "\n ENG2 :3:" + sha512("") + "\n",
