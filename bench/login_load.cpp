@@ -420,13 +420,15 @@ BENCHMARK(BM_FailedLoginFlood)
 
 double program_seconds() { return bench_app::seconds_from_env("TC_BENCH_PROGRAM_SECONDS", 60.0); }
 
+// A login request: the request frame around the login command (0x61), the
+// user and the password, each ended by a NUL.
 Bytes login_request(const std::string& user, const std::string& password) {
-  Bytes b = {0x01, 0x00, static_cast<std::uint8_t>(user.size() + password.size() + 3), 0x61};
-  b.insert(b.end(), user.begin(), user.end());
-  b.push_back(0);
-  b.insert(b.end(), password.begin(), password.end());
-  b.push_back(0);
-  return b;
+  const std::string body = std::string(1, '\x61') + user + '\0' + password + '\0';
+  Bytes frame(3 + body.size());
+  frame[0] = 0x01;
+  frame[2] = static_cast<std::uint8_t>(body.size());
+  std::copy(body.begin(), body.end(), frame.begin() + 3);
+  return frame;
 }
 
 // One login's answer: its status (0 a good login, 254 refused, 1 the
