@@ -805,6 +805,8 @@ std::string parse_line(const std::string& line, Account* a) {
 // the others' by its form.
 
 constexpr const char* kCryptAlphabet = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// The password the load derives with: none a login passes on.
+constexpr const char* kLoadPassword = "\x01no account\x01";
 
 // Where the line's cost parameters end (the '$' before the salt, or the
 // salt's first character for bcrypt), npos when the method is none of those
@@ -864,7 +866,7 @@ std::string library_form_refusal(const std::string& h, crypt_data* data) {
   if (h.rfind("$7$", 0) == 0) return "";  // scrypt takes its salt as it stands
   // yescrypt and gost-yescrypt decode their salt: the least cost derives it.
   const std::string probe = (h[1] == 'g' ? "$gy$j0.$" : "$y$j0.$") + salt;
-  const char* out = crypt_rn("\x01no account\x01", probe.c_str(), data, sizeof *data);
+  const char* out = crypt_rn(kLoadPassword, probe.c_str(), data, sizeof *data);
   if (!out || out[0] == '*' || std::strncmp(out, (probe + "$").c_str(), probe.size() + 1) != 0)
     return no_library_form("salt is not one the library decodes and writes");
   return "";
@@ -987,20 +989,18 @@ struct LoadCheck {
   std::atomic<bool> given_up{false};
 };
 
-constexpr const char* kLoadPassword = "\x01no account\x01";
-
-std::chrono::nanoseconds thread_cpu_now() {
+std::chrono::nanoseconds clock_now(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
 void derive_each(const std::shared_ptr<LoadCheck>& check) {
   auto data = std::make_unique<crypt_data>();  // zeroed: the library requires it the first time
   for (std::size_t k = 0; k < check->hashes.size() && !check->given_up.load(); ++k) {
-    const std::chrono::nanoseconds t0 = thread_cpu_now();
+    const std::chrono::nanoseconds t0 = clock_now(CLOCK_THREAD_CPUTIME_ID);
     const char* out = crypt_rn(kLoadPassword, check->hashes[k].c_str(), data.get(), sizeof *data);
-    const std::chrono::nanoseconds took = thread_cpu_now() - t0;
+    const std::chrono::nanoseconds took = clock_now(CLOCK_THREAD_CPUTIME_ID) - t0;
     std::lock_guard<std::mutex> lk(check->m);
     check->took.push_back(took);
     check->wrote.push_back(out && out[0] != '*' ? std::string(out) : std::string());
@@ -1019,12 +1019,6 @@ struct Measure {
   std::chrono::nanoseconds took{0};
   std::string wrote;
 };
-
-std::chrono::nanoseconds clock_now(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
 
 // `waiting` is called while it waits, every 10 ms.
 template <typename Waiting>
