@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +55,14 @@ std::vector<pid_t> one_derivation_process(pid_t controller) {
   std::vector<pid_t> found;
   eventually([&] { return (found = test_support::derivation_processes(controller)).size() == 1; });
   return found;
+}
+
+// A process's state letter as the system shows it ('T' stopped), 0 when gone.
+char process_state(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
 }
 
 // The controller's children as the process list shows them.
@@ -148,6 +158,10 @@ TEST(LoginTimeout, ASessionClosedDuringItsCheckGivesItUp) {
   const std::vector<pid_t> before = one_derivation_process(controller);
   ASSERT_EQ(before.size(), 1u) << process_list(controller);
   kill(before[0], SIGSTOP);
+  // Stopped before the request comes: a process that a busy machine has not
+  // yet scheduled to take the stop would take the request off its socket
+  // first (and then stop holding it, where nothing shows it queued).
+  ASSERT_TRUE(eventually([&] { return process_state(before[0]) == 'T'; })) << process_list(controller);
   const int closing = service_session(666 + s.offset, 60000);
   ASSERT_GE(closing, 0) << s.console();
   ASSERT_EQ(::send(closing, kLogin.data(), kLogin.size(), MSG_NOSIGNAL), static_cast<ssize_t>(kLogin.size()));
