@@ -1250,11 +1250,10 @@ bool accounts_load(const std::string& path, std::string* error) {
     for (; at < check->took.size(); ++at) {
       took[at] = check->took[at];
       wrote[at] = check->wrote[at];
-      if (took[at] > kAccountCheckBound) over[at] = true;
-      if (over[at]) break;
+      if (took[at] > kAccountCheckBound) break;  // refused below by its measure
     }
   }
-  if (at < sample.size() && !over[at]) {
+  if (at < sample.size() && !over[at] && took[at] <= kAccountCheckBound) {
     *error = too_long(sample[at]);
     return false;
   }
