@@ -21,6 +21,19 @@
 //   lane_ns                        yescrypt, each lane (p) beyond the first
 //   scrypt_fill_ns, scrypt_loop_ns scrypt, per N r p, the same
 //   sha512_round_ns, sha256_round_ns, bcrypt_round_ns   per round
+// BM_LoadVerdict/k: a file of one account of a setting the estimate judges
+// far from its real cost (yescrypt at r 1 with many passes: N 2^16 t 100,
+// N 2^18 t 26, N 2^20 t 6, N 2^21, and N 2^19 r 2 t 3) and of the usual ones
+// (yescrypt's default and mkpasswd -R 9, SHA-512 crypt at 580000 rounds,
+// bcrypt 13), loaded as the controller loads it (the label: the setting).
+//   judged_ms         the estimate from its parameters
+//   load_ms           the processor time the load measured (-1: ended at the
+//                     bound, the line refused)
+//   real_ms           the quickest of 3 derivations in a forked process, by
+//                     its processor time
+//   taken             1 when the load took the file, 0 when it refused it
+//   check_ms          the check time the load set (the larger of estimate and
+//                     measure)
 // BM_Login/accounts/method: a login through the derivation process, by a
 // thread of lowest priority as the checking thread is, against a file of
 // `accounts` accounts (method 0: yescrypt at the default cost, 1: SHA-512 crypt
@@ -31,11 +44,13 @@
 //   answer_ms         the answer time the load set
 #include <benchmark/benchmark.h>
 #include <crypt.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -193,6 +208,88 @@ void BM_Login(benchmark::State& state) {
   std::remove(file.c_str());
   rmdir(dir);
 }
+// The quickest of 3 derivations of `setting` in a forked process, by that
+// process's processor time (ms), and the hash it wrote; -1 when none came.
+double forked_derivation(const std::string& setting, std::string* wrote) {
+  double best = -1;
+  for (int k = 0; k < 3; ++k) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      static crypt_data data;
+      timespec t0{}, t1{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+      const char* out = crypt_rn("turbine", setting.c_str(), &data, sizeof data);
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+      char line[512];
+      const int n = std::snprintf(line, sizeof line, "%.3f %s\n",
+                                  (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6,
+                                  out && out[0] != '*' ? out : "-");
+      if (write(fds[1], line, static_cast<std::size_t>(n)) < 0) _exit(1);
+      _exit(0);
+    }
+    close(fds[1]);
+    char buf[512] = {};
+    std::size_t got = 0;
+    for (ssize_t r; got < sizeof buf - 1 && (r = read(fds[0], buf + got, sizeof buf - 1 - got)) > 0;)
+      got += static_cast<std::size_t>(r);
+    close(fds[0]);
+    waitpid(pid, nullptr, 0);
+    double ms = -1;
+    char hash[256] = {};
+    if (std::sscanf(buf, "%lf %255s", &ms, hash) == 2 && hash[0] == '$') {
+      *wrote = hash;
+      if (best < 0 || ms < best) best = ms;
+    }
+  }
+  return best;
+}
+
+const char* const kVerdictSettings[] = {
+    "$y$jD./kn$", "$y$jF./N$", "$y$jH./3$", "$y$jI.$", "$y$jG//0$", "$y$j9T$", "$y$jDT$", "$6$rounds=580000$",
+    "$2b$13$",
+};
+
+void BM_LoadVerdict(benchmark::State& state) {
+  const std::string setting = kVerdictSettings[state.range(0)];
+  host::reset_all();
+  state.SetLabel(setting);
+  for (auto _ : state) {
+    std::string hash;
+    const std::string salted = setting + (setting[1] == '2' ? "5LcSmiEzsw7g/P0Vpg.IWu" : "5LcSmiEzsw7g/P0Vpg.IW/");
+    const double real = forked_derivation(salted, &hash);
+    if (hash.empty()) {
+      state.SkipWithError("the library does not derive it");
+      return;
+    }
+    char dir[] = "/tmp/bench_verdictXXXXXX";
+    const std::string file = std::string(mkdtemp(dir)) + "/accounts";
+    std::ofstream(file) << "ENG:11:" << hash << "\n";
+    std::string error;
+    const bool taken = host::accounts_load(file, &error);
+    const double judged = std::chrono::duration<double>(host::accounts_check_cost(hash).time).count() * 1e3;
+    double load = -1;
+    if (taken) {
+      load = std::chrono::duration<double>(host::accounts_measured_time()).count() * 1e3;
+    } else if (error.find("took more than") == std::string::npos) {
+      const std::size_t at = error.find(") took ");
+      if (at != std::string::npos) load = std::atof(error.c_str() + at + 7) * 1e3;
+    }
+    state.counters["judged_ms"] = judged;
+    state.counters["load_ms"] = load;
+    state.counters["real_ms"] = real;
+    state.counters["taken"] = taken ? 1 : 0;
+    state.counters["check_ms"] = std::chrono::duration<double>(host::accounts_check_time()).count() * 1e3;
+    std::printf("%s: %s\n", setting.c_str(), taken ? "taken" : error.c_str());
+    host::accounts_clear();
+    std::remove(file.c_str());
+    rmdir(dir);
+  }
+}
+BENCHMARK(BM_LoadVerdict)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_Login)->Args({20, 0})->Args({100, 0})->Args({1000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,29 @@
 //   stop_ms           SIGTERM to the program's exit
 //   stopped_line_ms   SIGTERM to the loader's "stopped" line
 //   start_s           start to "stop permissive 1" (informative)
+// The controller program (../loader/controller) with an account file, its
+// logins from outside over loopback TCP; the windows last
+// TC_BENCH_PROGRAM_SECONDS (default 60):
+// BM_ProgramLoginProbe: a file of ENG and OPS (yescrypt at the default cost),
+// one account of mkpasswd -R 9 and 17 of SHA-512 crypt. Session A logs in,
+// 15 times of each kind (0: ENG with its password, 1: ENG with a wrong one,
+// 2: a SHA-512 account with a wrong one, 3: a user not in the file), and 50 ms
+// after each answer session B logs in as ENG: what B's answer time tells of
+// A's login.
+//   bK_min_ms, bK_median_ms, bK_max_ms   B's answer after A's logins of kind K
+// BM_ProgramReconnectAttack/clients: on 20 default accounts, `clients` clients
+// connect, send a login of a user not in the file and close, over and over,
+// while a session already open logs in as eng every second.
+//   logins, logins_ok  its logins, and those answered as good logins
+//   login_median_ms, login_max_ms   their times
+//   attacks           the attackers' logins sent
+// BM_ProgramLoginFlood/file: eight sessions each send a login, wait for its
+// answer and send the next, for the window. file 0: 20 default accounts, each
+// login with a wrong password; file 1: 10000 accounts of mkpasswd -R 9 (the
+// largest file the bounds take), each with its right password.
+//   answers           the logins answered in the window
+//   answer_min_ms, answer_median_ms, answer_max_ms   their times
+//   good              those answered as the file makes them (good or refused)
 // BM_FailedLoginFlood/accounts: seven sessions each pipeline failed logins
 // (2,000 or more kept queued) for the window (TC_BENCH_LOAD_SECONDS, default
 // 30), while an eighth pings back to back and, halfway, logs in once with the
@@ -49,11 +72,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <crypt.h>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -387,6 +415,209 @@ BENCHMARK(BM_FailedLoginFlood)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// ---- The controller program's logins ---------------------------------------------
+
+double program_seconds() { return bench_app::seconds_from_env("TC_BENCH_PROGRAM_SECONDS", 60.0); }
+
+// A login request: the request frame around the login command (0x61), the
+// user and the password, each ended by a NUL.
+Bytes login_request(const std::string& user, const std::string& password) {
+  const std::string body = std::string(1, '\x61') + user + '\0' + password + '\0';
+  Bytes frame(3 + body.size());
+  frame[0] = 0x01;
+  frame[2] = static_cast<std::uint8_t>(body.size());
+  std::copy(body.begin(), body.end(), frame.begin() + 3);
+  return frame;
+}
+
+// One login's answer: its status (0 a good login, 254 refused, 1 the
+// time-out's failed login, -1 none) and its time from the sending, in ms.
+struct Answer {
+  int status = -1;
+  double ms = -1;
+};
+
+Answer login_once(const Session& s, const Bytes& request) {
+  Answer a;
+  const std::int64_t t0 = now_ns();
+  if (!s.send_bytes(request)) return a;
+  std::uint8_t head[3];
+  if (!bench_net::read_exact(s.fd(), head, sizeof head)) return a;
+  std::vector<std::uint8_t> body(static_cast<std::size_t>(head[1]) << 8 | head[2]);
+  if (body.empty() || !bench_net::read_exact(s.fd(), body.data(), body.size())) return a;
+  a.status = body[0];
+  a.ms = ms_since(t0);
+  return a;
+}
+
+// A hash of `password` of the library's method `prefix` at cost `count` (0:
+// the library's default).
+std::string hash_with(const char* prefix, unsigned long count, const char* password) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (!crypt_gensalt_rn(prefix, count, nullptr, 0, setting, sizeof setting)) return "";
+  auto data = std::make_unique<crypt_data>();
+  const char* out = crypt_rn(password, setting, data.get(), sizeof *data);
+  return out && out[0] != '*' ? out : "";
+}
+
+struct Spread {
+  double min = -1, median = -1, max = -1;
+};
+Spread spread(std::vector<double> v) {
+  if (v.empty()) return {};
+  std::sort(v.begin(), v.end());
+  return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// The controller program on the account file `text`, in a folder of its own.
+class ProgramWithAccounts {
+ public:
+  explicit ProgramWithAccounts(const std::string& text) {
+    char pattern[] = "/tmp/login_program.XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    dir_ = pattern;
+    std::ofstream(dir_ + "/accounts") << text;
+    up_ = p_.start({"--root", dir_ + "/run", "--accounts", dir_ + "/accounts", "--port-offset",
+                    std::to_string(kProgramPortOffset)}) &&
+          p_.wait_for("Application is running", 120000);
+  }
+  ~ProgramWithAccounts() {
+    double stopped = -1;
+    if (up_) p_.stop(&stopped);
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  bool up() const { return up_; }
+
+ private:
+  std::string dir_;
+  Program p_;
+  bool up_ = false;
+};
+
+void BM_ProgramLoginProbe(benchmark::State& state) {
+  std::string text = "ENG:11:" + hash_with("$y$", 0, "turbine") + "\nOPS:3:" + hash_with("$y$", 0, "valve") +
+                     "\nDEEP:5:" + hash_with("$y$", 9, "deep") + "\n";
+  for (int k = 1; k <= 17; ++k) text += "SHA" + std::to_string(k) + ":1:" + hash_with("$6$", 0, "other") + "\n";
+  const Bytes kinds[] = {login_request("ENG", "turbine"), login_request("ENG", "x"), login_request("SHA1", "x"),
+                         login_request("NOBODY", "x")};
+  const Bytes probe = login_request("ENG", "turbine");
+  for (auto _ : state) {
+    ProgramWithAccounts program(text);
+    Session a, b;
+    if (!program.up() || !a.open(kProgramPortOffset, 120, kAttempts) || !b.open(kProgramPortOffset, 120, kAttempts)) {
+      state.SkipWithError("the controller did not start");
+      break;
+    }
+    std::vector<double> after[4];
+    for (int round = 0; round < 15; ++round)
+      for (int kind = 0; kind < 4; ++kind) {
+        login_once(a, kinds[kind]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        after[kind].push_back(login_once(b, probe).ms);
+      }
+    for (int kind = 0; kind < 4; ++kind) {
+      const Spread sp = spread(after[kind]);
+      const std::string k = "b" + std::to_string(kind);
+      state.counters[k + "_min_ms"] = sp.min;
+      state.counters[k + "_median_ms"] = sp.median;
+      state.counters[k + "_max_ms"] = sp.max;
+    }
+  }
+}
+BENCHMARK(BM_ProgramLoginProbe)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_ProgramReconnectAttack(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  std::ostringstream text;
+  text << "eng:" << int{kLevel} << ":" << hash("turbine") << "\n";
+  const std::string other = hash("other");
+  for (int k = 1; k < 20; ++k) text << "user" << k << ":3:" << other << "\n";
+  for (auto _ : state) {
+    ProgramWithAccounts program(text.str());
+    Session eng;
+    if (!program.up() || !eng.open(kProgramPortOffset, 120, kAttempts)) {
+      state.SkipWithError("the controller did not start");
+      break;
+    }
+    std::atomic<bool> done{false};
+    std::atomic<long> attacks{0};
+    std::vector<std::thread> attackers;
+    for (int k = 0; k < clients; ++k)
+      attackers.emplace_back([&] {
+        while (!done) {
+          Session x;
+          if (x.open(kProgramPortOffset, 5, 1) && x.send_bytes(kFailedLogin)) ++attacks;
+        }
+      });
+    std::vector<double> times;
+    int ok = 0;
+    const std::int64_t end = now_ns() + static_cast<std::int64_t>(program_seconds() * 1e9);
+    while (now_ns() < end) {
+      const Answer a = login_once(eng, kLogin);
+      times.push_back(a.ms);
+      if (a.status == 0) ++ok;
+      std::printf("eng's login: status %d in %.3f s\n", a.status, a.ms / 1e3);
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    done = true;
+    for (std::thread& t : attackers) t.join();
+    const Spread sp = spread(times);
+    state.counters["logins"] = static_cast<double>(times.size());
+    state.counters["logins_ok"] = ok;
+    state.counters["login_median_ms"] = sp.median;
+    state.counters["login_max_ms"] = sp.max;
+    state.counters["attacks"] = static_cast<double>(attacks.load());
+  }
+}
+BENCHMARK(BM_ProgramReconnectAttack)->ArgName("clients")->Arg(3)->Arg(7)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_ProgramLoginFlood(benchmark::State& state) {
+  const bool largest = state.range(0) == 1;
+  std::ostringstream text;
+  if (largest) {
+    const std::string deep = hash_with("$y$", 9, "turbine");
+    for (int k = 0; k < 10000; ++k) text << "user" << k << ":3:" << deep << "\n";
+  } else {
+    text << "eng:" << int{kLevel} << ":" << hash("turbine") << "\n";
+    const std::string other = hash("other");
+    for (int k = 1; k < 20; ++k) text << "user" << k << ":3:" << other << "\n";
+  }
+  for (auto _ : state) {
+    ProgramWithAccounts program(text.str());
+    if (!program.up()) {
+      state.SkipWithError("the controller did not start");
+      break;
+    }
+    std::mutex m;
+    std::vector<double> times;
+    long good = 0;
+    const std::int64_t end = now_ns() + static_cast<std::int64_t>(program_seconds() * 1e9);
+    std::vector<std::thread> sessions;
+    for (int k = 0; k < 8; ++k)
+      sessions.emplace_back([&, k] {
+        Session s;
+        if (!s.open(kProgramPortOffset, 120, kAttempts)) return;
+        const Bytes request = largest ? login_request("user" + std::to_string(k * 1249), "turbine")
+                                      : login_request("eng", "wrong");
+        while (now_ns() < end) {
+          const Answer a = login_once(s, request);
+          if (a.status < 0) return;
+          std::lock_guard<std::mutex> lk(m);
+          times.push_back(a.ms);
+          if (a.status == (largest ? 0 : 254)) ++good;
+        }
+      });
+    for (std::thread& t : sessions) t.join();
+    const Spread sp = spread(times);
+    state.counters["answers"] = static_cast<double>(times.size());
+    state.counters["good"] = static_cast<double>(good);
+    state.counters["answer_min_ms"] = sp.min;
+    state.counters["answer_median_ms"] = sp.median;
+    state.counters["answer_max_ms"] = sp.max;
+  }
+}
+BENCHMARK(BM_ProgramLoginFlood)->ArgName("file")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -29,6 +30,7 @@ extern "C" {
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <map>
@@ -57,7 +59,12 @@ struct AccountTable {
   // The setting an unknown user's password is derived with: the costliest
   // account's hash.
   std::string stand_in;
+  // The costliest account's check (by estimate or measure, whichever is
+  // longer), and twice that: the time each answer is held back to.
+  std::chrono::microseconds check_time{0};
   std::chrono::microseconds answer_time{0};
+  // The processor time the load measured for the costliest account's setting.
+  std::chrono::microseconds measured{0};
 };
 
 // Never destroyed: a password check still running on a worker thread when the
@@ -151,8 +158,6 @@ thread_local std::chrono::steady_clock::time_point answer_due{};
 
 // Set by accounts_thread_low_priority while the process serves the thread.
 thread_local bool derive_in_process = false;
-// The processor time the process has spent on this thread's derivations.
-thread_local std::chrono::nanoseconds derived_elsewhere{0};
 
 struct DeriveRequest {
   char password[CRYPT_MAX_PASSPHRASE_SIZE];
@@ -224,25 +229,60 @@ void block_process_signals() {
   }
 }
 
+// The proof that the loader itself made a process: a random token in the
+// process's environment, and the same token as the first message on the
+// socket it inherits at descriptor 3, with the niceness it is to derive at.
+constexpr const char* kTokenVariable = "CONTROLLER_DERIVATION_TOKEN";
+constexpr std::size_t kTokenChars = 32;
+struct Hello {
+  char token[kTokenChars + 1];
+  std::int32_t niceness;
+};
+
 // The derivation mode, taken before the program's own initialisation (the
 // system library hands the program's arguments to it): the process made by
-// spawn_locked, its socket at descriptor 3. Any other start goes on as usual.
+// spawn_process, its socket at descriptor 3. Only a start that holds the
+// loader's proof enters it; anyone else who names the mode on a command line
+// is told so and the program ends with status 2. Any other start goes on as
+// usual.
 __attribute__((constructor(101))) void derivation_mode(int argc, char** argv, char**) {
-  if (argc != 3 || std::strcmp(argv[1], kDerivationMode) != 0) return;
+  if (argc < 2 || std::strcmp(argv[1], kDerivationMode) != 0) return;
   // Ends with the thread that made it; the terminal's and a process group's
   // stop signals are the controller's to act on.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (std::to_string(getppid()) != argv[2]) _exit(0);
+  const char* token = std::getenv(kTokenVariable);
+  Hello hello{};
+  int type = 0;
+  socklen_t size = sizeof type;
+  const bool proven = argc == 3 && token && std::strlen(token) == kTokenChars &&
+                      std::to_string(getppid()) == argv[2] &&
+                      getsockopt(3, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_SEQPACKET &&
+                      recv(3, &hello, sizeof hello, MSG_DONTWAIT) == static_cast<ssize_t>(sizeof hello) &&
+                      hello.token[kTokenChars] == '\0' && std::memcmp(hello.token, token, kTokenChars) == 0;
+  if (!proven) {
+    std::fprintf(stderr,
+                 "controller: %s is the mode in which the controller runs its own login derivations; only the "
+                 "controller starts it: start the controller without it\n",
+                 kDerivationMode);
+    _exit(2);
+  }
+  unsetenv(kTokenVariable);
   prctl(PR_SET_NAME, kDerivationName);
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, SIG_IGN);
   std::signal(SIGHUP, SIG_IGN);
   std::signal(SIGUSR1, SIG_IGN);
-  setpriority(PRIO_PROCESS, 0, 19);
-  int type = 0;
-  socklen_t size = sizeof type;
-  if (getsockopt(3, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_SEQPACKET) _exit(1);
+  if (hello.niceness > 0) setpriority(PRIO_PROCESS, 0, std::min(hello.niceness, 19));
   deriver_main(3);
+}
+
+// A fresh token of kTokenChars hexadecimal digits; false when the system has
+// no randomness to give.
+bool make_token(char* out) {
+  unsigned char bytes[kTokenChars / 2];
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) return false;
+  for (std::size_t k = 0; k < sizeof bytes; ++k) std::snprintf(out + 2 * k, 3, "%02x", bytes[k]);
+  return true;
 }
 
 // A process spawned: its id, its descriptor and the controller's end of its
@@ -253,11 +293,21 @@ struct Spawned {
   int fd = -1;
 };
 
-// Runs this program anew in its derivation mode; false when it cannot. The
-// process ends with the calling thread (the system's parent-death signal).
-bool spawn_process(Spawned* out) {
+// Runs this program anew in its derivation mode, at niceness 19 (`low`) or at
+// the calling program's; false when it cannot. The process ends with the
+// calling thread (the system's parent-death signal).
+bool spawn_process(Spawned* out, bool low = true) {
+  Hello hello{};
+  if (!make_token(hello.token)) return false;
+  hello.niceness = low ? 19 : 0;
   int sv[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0) return false;
+  // The proof, waiting on the socket for the process's first read.
+  if (send(sv[0], &hello, sizeof hello, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof hello)) {
+    close(sv[0]);
+    close(sv[1]);
+    return false;
+  }
   // The child's end above the descriptors the spawn sets, so that moving it to
   // 3 is always a real move (which clears its close-on-exec).
   const int child_end = fcntl(sv[1], F_DUPFD_CLOEXEC, 10);
@@ -297,8 +347,16 @@ bool spawn_process(Spawned* out) {
   std::string mode = kDerivationMode;
   std::string parent = std::to_string(getpid());
   char* args[] = {name.data(), mode.data(), parent.data(), nullptr};
+  // This program's environment, with the token and without any other.
+  const std::string token_entry = std::string(kTokenVariable) + "=" + hello.token;
+  std::vector<char*> environment;
+  const std::size_t prefix = std::strlen(kTokenVariable) + 1;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, token_entry.c_str(), prefix) != 0) environment.push_back(*e);
+  environment.push_back(const_cast<char*>(token_entry.c_str()));
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, "/proc/self/exe", &files, &attributes, args, environ);
+  const int spawned = posix_spawn(&pid, "/proc/self/exe", &files, &attributes, args, environment.data());
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   close(child_end);
@@ -312,7 +370,7 @@ bool spawn_process(Spawned* out) {
     return false;
   }
   // Its priority is set from here too, so that it holds before the first request.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
+  if (low) setpriority(PRIO_PROCESS, static_cast<id_t>(pid), 19);
   *out = Spawned{pid, pidfd, sv[0]};
   return true;
 }
@@ -464,7 +522,6 @@ Derived derive_elsewhere(const char* password, const std::string& setting, std::
     }
     if (got > static_cast<ssize_t>(kAnswerHead)) {
       answer.hash[sizeof answer.hash - 1] = '\0';
-      derived_elsewhere += std::chrono::nanoseconds(answer.cpu_ns);
       *result = answer.hash;
       return Derived::hash;
     }
@@ -688,6 +745,22 @@ bool bcrypt_cost(const char* s, double* ns, std::string* method) {
   return true;
 }
 
+// A user name as a refusal may show it: printable characters as they are,
+// any other byte as \xNN.
+std::string shown(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      out += code;
+    }
+  }
+  return out;
+}
+
 // Checks one account line; "" when good, else what is wrong with it.
 std::string parse_line(const std::string& line, Account* a) {
   const std::vector<std::string> f = split(line);
@@ -698,6 +771,14 @@ std::string parse_line(const std::string& line, Account* a) {
   if (f[0].size() > host::kAccountUserBytes)
     return "the user name is " + std::to_string(f[0].size()) + " bytes long, more than the " +
            std::to_string(host::kAccountUserBytes) + " a login passes on; " + kHowToMake;
+  // A login names its user in printable characters: a blank, a control
+  // character or another byte (a byte-order mark, a stray tab) would make a
+  // name nobody logs in with.
+  for (unsigned char c : f[0])
+    if (c <= 0x20 || c >= 0x7f)
+      return "the user name '" + shown(f[0]) +
+             "' holds a blank or a character other than a printable one (A-Z, a-z, 0-9 and punctuation); write "
+             "the name without it";
   // The library's outputs are all shorter: a longer hash equals none of them.
   if (f[2].size() >= CRYPT_OUTPUT_SIZE)
     return "the hash is " + std::to_string(f[2].size()) + " bytes long, longer than any the system makes; " +
@@ -708,6 +789,86 @@ std::string parse_line(const std::string& line, Account* a) {
     return std::string("the hash uses a weak legacy method; ") + kHowToMake;
   a->user = f[0];
   a->hash = f[2];
+  return "";
+}
+
+// ---- Whether the library can check a line ----------------------------------
+//
+// A stored hash logs in only when the library, given the right password and
+// the hash as its setting, writes the hash again: its setting (method, cost
+// parameters and salt) must be one the library derives with, written as the
+// library writes it, and its digest as long as the method's. The load checks
+// each line so: the method's cost parameters once by the derivation that
+// measures them (which must write the line's own form), each line's salt and
+// digest here, cheaply: the memory-hard methods' salt by a derivation of the
+// line's own salt at the method's least cost (the library decodes their salt),
+// the others' by its form.
+
+constexpr const char* kCryptAlphabet = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// The password the load derives with: none a login passes on.
+constexpr const char* kLoadPassword = "\x01no account\x01";
+
+// Where the line's cost parameters end (the '$' before the salt, or the
+// salt's first character for bcrypt), npos when the method is none of those
+// the load judges.
+std::size_t setting_end(const std::string& h) {
+  if (h.rfind("$y$", 0) == 0 || h.rfind("$gy$", 0) == 0) return h.find('$', h.find('$', 1) + 1);
+  if (h.rfind("$7$", 0) == 0) return h.size() >= 14 ? 13 : std::string::npos;
+  if (h.rfind("$6$", 0) == 0 || h.rfind("$5$", 0) == 0) return h.rfind("$rounds=", 2) == 2 ? h.find('$', 3) : 2;
+  if (h.rfind("$2", 0) == 0 && h.size() > 7 && h[6] == '$') return 6;
+  return std::string::npos;
+}
+
+// A line's method and cost parameters, as written: lines of one setting cost
+// the same, and the load measures each setting once.
+std::string setting_of(const std::string& hash) {
+  const std::size_t end = setting_end(hash);
+  return end == std::string::npos ? hash : hash.substr(0, end + 1);
+}
+
+// The digest's length each method writes.
+std::size_t digest_chars(const std::string& h) {
+  if (h.rfind("$6$", 0) == 0) return 86;
+  if (h.rfind("$2", 0) == 0) return 31;
+  return 43;
+}
+
+std::string no_library_form(const std::string& what) {
+  return "the hash's " + what + ", so the system's library can never write it again and its account could never "
+         "log in; " + kHowToMake;
+}
+
+// "" when the library can check the line's salt and digest, else why not.
+std::string library_form_refusal(const std::string& h, crypt_data* data) {
+  const std::size_t end = setting_end(h);
+  if (end == std::string::npos) return "";  // not judged: refused by its cost
+  const bool bcrypt = h.rfind("$2", 0) == 0;
+  const std::string rest = h.substr(end + 1);
+  const std::size_t dollar = rest.find('$');
+  if (!bcrypt && (dollar == std::string::npos || rest.find('$', dollar + 1) != std::string::npos))
+    return no_library_form("salt and digest are not written as salt$digest");
+  const std::string salt = bcrypt ? rest.substr(0, std::min<std::size_t>(rest.size(), 22)) : rest.substr(0, dollar);
+  const std::string digest = bcrypt ? (rest.size() > 22 ? rest.substr(22) : "") : rest.substr(dollar + 1);
+  if (digest.size() != digest_chars(h) || digest.find_first_not_of(kCryptAlphabet) != std::string::npos)
+    return no_library_form("digest is " + std::to_string(digest.size()) + " characters of the method's alphabet, not " +
+                           std::to_string(digest_chars(h)));
+  if (bcrypt) {
+    // The salt's 22 characters hold 128 bits: the last one's low bits are 0.
+    if (salt.size() != 22 || salt.find_first_not_of(kCryptAlphabet) != std::string::npos ||
+        std::strchr(".Oeu", salt[21]) == nullptr)
+      return no_library_form("salt is not one the library writes");
+    return "";
+  }
+  if (h.rfind("$6$", 0) == 0 || h.rfind("$5$", 0) == 0) {
+    if (salt.size() > 16) return no_library_form("salt is longer than the 16 characters the library keeps");
+    return "";
+  }
+  if (h.rfind("$7$", 0) == 0) return "";  // scrypt takes its salt as it stands
+  // yescrypt and gost-yescrypt decode their salt: the least cost derives it.
+  const std::string probe = (h[1] == 'g' ? "$gy$j0.$" : "$y$j0.$") + salt;
+  const char* out = crypt_rn(kLoadPassword, probe.c_str(), data, sizeof *data);
+  if (!out || out[0] == '*' || std::strncmp(out, (probe + "$").c_str(), probe.size() + 1) != 0)
+    return no_library_form("salt is not one the library decodes and writes");
   return "";
 }
 
@@ -812,38 +973,100 @@ std::string read_account_file(const std::string& path, const std::string& file, 
   return "";
 }
 
-// The load's derivations, on a thread of their own so that the load can give
-// them up: a derivation cannot be interrupted, and one given up runs to its end
-// there, its result discarded. Shared with that thread.
+// The load's measures: each setting of the file derived once, timed by the
+// processor time it takes. In a process of its own (this program in its
+// derivation mode, at this program's priority) where one can be made, so that
+// a derivation that passes the bound is ended there; else on a thread, which
+// the load can only leave to its end, its result discarded. Shared with that
+// thread.
 struct LoadCheck {
   std::mutex m;
   std::condition_variable changed;
-  std::vector<std::string> hashes;
-  std::size_t done = 0;                        // derived so far
-  std::size_t failed = std::string::npos;      // the first the system cannot hash with
-  std::chrono::microseconds first_took{0};     // the first one's time
+  std::vector<std::string> hashes;              // one line's hash of each setting
+  std::vector<std::chrono::nanoseconds> took;   // each one's processor time
+  std::vector<std::string> wrote;               // and the hash the library wrote
   bool finished = false;
   std::atomic<bool> given_up{false};
 };
 
+std::chrono::nanoseconds clock_now(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 void derive_each(const std::shared_ptr<LoadCheck>& check) {
   auto data = std::make_unique<crypt_data>();  // zeroed: the library requires it the first time
   for (std::size_t k = 0; k < check->hashes.size() && !check->given_up.load(); ++k) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const char* out = crypt_rn("\x01no account\x01", check->hashes[k].c_str(), data.get(), sizeof *data);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-    const bool hashed = out && out[0] != '*';
+    const std::chrono::nanoseconds t0 = clock_now(CLOCK_THREAD_CPUTIME_ID);
+    const char* out = crypt_rn(kLoadPassword, check->hashes[k].c_str(), data.get(), sizeof *data);
+    const std::chrono::nanoseconds took = clock_now(CLOCK_THREAD_CPUTIME_ID) - t0;
     std::lock_guard<std::mutex> lk(check->m);
-    if (!hashed) {
-      check->failed = k;
-      break;
-    }
-    if (k == 0) check->first_took = took;
-    check->done = k + 1;
+    check->took.push_back(took);
+    check->wrote.push_back(out && out[0] != '*' ? std::string(out) : std::string());
   }
   std::lock_guard<std::mutex> lk(check->m);
   check->finished = true;
   check->changed.notify_all();
+}
+
+// One measure in the load's process: what the library wrote ("" when it
+// cannot derive) and the processor time it took. `over` when it passed
+// `bound` of processor time, `late` when `deadline` passed first (the process
+// is then ended), false for both when the process failed.
+struct Measure {
+  bool done = false, over = false, late = false;
+  std::chrono::nanoseconds took{0};
+  std::string wrote;
+};
+
+// `waiting` is called while it waits, every 10 ms.
+template <typename Waiting>
+Measure measure_in(const Spawned& p, const std::string& setting, std::chrono::nanoseconds bound,
+                   std::chrono::steady_clock::time_point deadline, Waiting waiting) {
+  Measure m;
+  auto request = std::make_unique<DeriveRequest>();
+  std::strncpy(request->password, kLoadPassword, sizeof request->password - 1);
+  std::memcpy(request->setting, setting.data(), std::min(setting.size(), sizeof request->setting - 1));
+  clockid_t clock{};
+  const bool timed = clock_getcpuclockid(p.pid, &clock) == 0;
+  const std::chrono::nanoseconds cpu0 = timed ? clock_now(clock) : std::chrono::nanoseconds{0};
+  if (send(p.fd, request.get(), sizeof *request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof *request)) return m;
+  for (;;) {
+    pollfd wait{p.fd, POLLIN, 0};
+    const int ready = poll(&wait, 1, 10);
+    if (ready < 0 && errno != EINTR) return m;
+    if (ready > 0) {
+      auto answer = std::make_unique<DeriveAnswer>();
+      const ssize_t got = recv(p.fd, answer.get(), sizeof *answer, 0);
+      if (got <= static_cast<ssize_t>(kAnswerHead)) return m;
+      answer->hash[sizeof answer->hash - 1] = '\0';
+      m.done = true;
+      m.took = std::chrono::nanoseconds(answer->cpu_ns);
+      m.wrote = answer->hash;
+      return m;
+    }
+    if (timed && clock_now(clock) - cpu0 > bound) {
+      m.over = true;
+      m.took = bound;
+      return m;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      m.late = true;
+      return m;
+    }
+    waiting();
+  }
+}
+
+void end_load_process(Spawned* p) {
+  if (p->pid < 0) return;
+  pidfd_send_signal(p->pidfd, SIGKILL, nullptr, 0);
+  close(p->fd);
+  while (waitpid(p->pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  close(p->pidfd);
+  *p = Spawned{};
 }
 
 }  // namespace
@@ -854,6 +1077,13 @@ bool accounts_load(const std::string& path, std::string* error) {
   std::string wrong = read_account_file(path, file, &text);
   if (!wrong.empty()) {
     *error = wrong;
+    return false;
+  }
+  // Written by some editors on their own: it would become part of the first
+  // user's name.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+    *error = file + " line 1: the file begins with a byte-order mark (bytes EF BB BF), which would become part of "
+                    "the first user's name; save the file without it, e.g. sed -i '1s/^\\xEF\\xBB\\xBF//' FILE";
     return false;
   }
   auto loaded = std::make_shared<AccountTable>();
@@ -919,55 +1149,150 @@ bool accounts_load(const std::string& path, std::string* error) {
     *error = wrong;
     return false;
   }
-
-  // The costliest account is derived once, to measure its check, and with it
-  // the cheapest of each other method, so that a method the system cannot hash
-  // with is refused now rather than failing every login.
   const std::vector<Account>& all = loaded->accounts;
-  const auto method_of = [&](std::size_t k) { return costs[k].method.substr(0, costs[k].method.find(' ')); };
-  std::size_t costliest = 0;
-  std::map<std::string, std::size_t> cheapest;  // by method
+  const auto account_at = [&](std::size_t k) {
+    return file + " line " + std::to_string(line_of[k]) + ": account '" + all[k].user + "': ";
+  };
+
+  // The settings, in the order the file first names them, each with its
+  // first line; at most kAccountMaxSettings, each measured below.
+  std::map<std::string, std::size_t> setting_index;
+  std::vector<std::size_t> sample;      // each setting's first line
+  std::vector<std::size_t> setting_at;  // each line's setting
   for (std::size_t k = 0; k < all.size(); ++k) {
-    if (costs[k].time > costs[costliest].time) costliest = k;
-    const auto [at, fresh] = cheapest.emplace(method_of(k), k);
-    if (!fresh && costs[k].time < costs[at->second].time) at->second = k;
+    const auto [at, fresh] = setting_index.emplace(setting_of(all[k].hash), sample.size());
+    if (fresh) {
+      if (sample.size() == kAccountMaxSettings) {
+        *error = account_at(k) + "its hash (" + costs[k].method + ", setting " + shown(at->first) +
+                 ") is of a method or cost that no line before it has, more than the " +
+                 std::to_string(kAccountMaxSettings) +
+                 " methods and costs an account file may hold (the start measures each); make it with the method "
+                 "and cost of another line, e.g. the default: printf '%s:%s:%s\\n' USER LEVEL \"$(mkpasswd -m "
+                 "yescrypt)\" >> FILE";
+        return false;
+      }
+      sample.push_back(k);
+    }
+    setting_at.push_back(at->second);
   }
-  std::vector<std::size_t> derived{costliest};
-  for (const auto& [method, k] : cheapest)
-    if (method != method_of(costliest)) derived.push_back(k);
-  auto check = std::make_shared<LoadCheck>();
-  for (std::size_t k : derived) check->hashes.push_back(all[k].hash);
-  try {
-    std::thread([check] {
-      block_process_signals();
-      derive_each(check);
-    }).detach();
-  } catch (const std::system_error&) {
-    derive_each(check);  // no thread to be had: derived here, without the time bound
-  }
+  // Each line's salt and digest, as the library writes them.
   {
-    std::unique_lock<std::mutex> lk(check->m);
-    const auto began = std::chrono::steady_clock::now();
-    const auto finished = [&] { return check->finished; };
-    if (!check->changed.wait_until(lk, began + std::chrono::seconds(1), finished))
-      host::console_printf("checking %zu accounts ...\n", all.size());
-    if (!check->changed.wait_until(lk, began + kAccountLoadLimit, finished)) {
-      check->given_up = true;
-      const std::size_t k = derived[std::min(check->done, derived.size() - 1)];
-      *error = file + ": checking its accounts took longer than " + seconds_text(kAccountLoadLimit) + " (line " +
-               std::to_string(line_of[k]) + ", account '" + all[k].user +
-               "', was being derived), too long for a login to be answered; start again when the host is less "
-               "busy, or make the accounts with the default cost (mkpasswd -m yescrypt, without -R)";
-      return false;
+    auto data = std::make_unique<crypt_data>();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      const std::string refusal = library_form_refusal(all[k].hash, data.get());
+      if (!refusal.empty()) {
+        *error = account_at(k) + refusal;
+        return false;
+      }
     }
-    if (check->failed != std::string::npos) {
-      const std::size_t k = derived[check->failed];
-      *error = file + " line " + std::to_string(line_of[k]) + ": the system cannot hash with the method of account '" +
-               all[k].user + "'; " + kDefaultCost;
-      return false;
-    }
-    loaded->answer_time = 2 * std::max(costs[costliest].time, check->first_took);
   }
+
+  // Each setting derived once, timed by its processor time.
+  const auto began = std::chrono::steady_clock::now();
+  const auto deadline = began + kAccountLoadLimit;
+  std::vector<std::chrono::nanoseconds> took(sample.size());
+  std::vector<std::string> wrote(sample.size());
+  std::vector<bool> over(sample.size(), false);
+  bool measured = false, said = false;
+  const auto say_checking = [&] {
+    if (!said && std::chrono::steady_clock::now() - began > std::chrono::seconds(1)) {
+      host::console_printf("checking %zu accounts ...\n", all.size());
+      said = true;
+    }
+  };
+  const auto too_long = [&](std::size_t k) {
+    return file + ": checking its accounts took longer than " + seconds_text(kAccountLoadLimit) + " (line " +
+           std::to_string(line_of[k]) + ", account '" + all[k].user +
+           "', was being derived), too long for a login to be answered; start again when the host is less "
+           "busy, or make the accounts with the default cost (mkpasswd -m yescrypt, without -R)";
+  };
+  std::size_t at = 0;  // the setting being measured
+  Spawned process;
+  if (spawn_process(&process, false)) {
+    // A first, cheap derivation: the process's own start is not counted as
+    // the first setting's work.
+    const Measure warm = measure_in(process, "$5$rounds=1000$warm", std::chrono::seconds(5), deadline, say_checking);
+    measured = warm.done;
+    for (; measured && at < sample.size(); ++at) {
+      const Measure m = measure_in(process, all[sample[at]].hash, kAccountCheckBound, deadline, say_checking);
+      if (m.late) break;
+      if (!m.done && !m.over) {
+        measured = false;  // the process failed: the thread measures them all
+        break;
+      }
+      took[at] = m.took;
+      wrote[at] = m.wrote;
+      if (m.over) {
+        over[at] = true;
+        break;
+      }
+    }
+    end_load_process(&process);
+  }
+  if (!measured) {
+    at = 0;
+    auto check = std::make_shared<LoadCheck>();
+    for (std::size_t k : sample) check->hashes.push_back(all[k].hash);
+    try {
+      std::thread([check] {
+        block_process_signals();
+        derive_each(check);
+      }).detach();
+    } catch (const std::system_error&) {
+      derive_each(check);  // no thread to be had: derived here, without the time bound
+    }
+    std::unique_lock<std::mutex> lk(check->m);
+    while (!check->finished && std::chrono::steady_clock::now() <= deadline) {
+      check->changed.wait_for(lk, std::chrono::milliseconds(10));
+      say_checking();
+    }
+    if (!check->finished) check->given_up = true;
+    for (; at < check->took.size(); ++at) {
+      took[at] = check->took[at];
+      wrote[at] = check->wrote[at];
+      if (took[at] > kAccountCheckBound) break;  // refused below by its measure
+    }
+  }
+  if (at < sample.size() && !over[at] && took[at] <= kAccountCheckBound) {
+    *error = too_long(sample[at]);
+    return false;
+  }
+
+  // Each line judged by the larger of its estimate and its setting's measure.
+  std::chrono::microseconds costliest_time{0};
+  std::size_t costliest = 0;
+  for (std::size_t s = 0; s < sample.size(); ++s) {
+    const std::size_t k = sample[s];
+    const std::chrono::microseconds measure = std::chrono::ceil<std::chrono::microseconds>(took[s]);
+    if (over[s] || measure > kAccountCheckBound) {
+      *error = account_at(k) + "its hash (" + costs[k].method + ") took " + (over[s] ? "more than " : "") +
+               seconds_text(measure) + " of processor time to check at the start (judged about " +
+               seconds_text(costs[k].time) + " from its parameters)" + (over[s] ? " and was ended there" : "") +
+               ", more than the " + seconds_text(kAccountCheckBound) + " one account may take; " + kDefaultCost;
+      return false;
+    }
+    // The library must write the line's own form again: its setting as the
+    // line writes it, its digest as long.
+    const std::string& h = all[k].hash;
+    const std::string& out = wrote[s];
+    const std::size_t digest = h.size() - digest_chars(h);
+    if (out.empty()) {
+      *error = account_at(k) + "the system cannot hash with its hash's method and cost; " + kDefaultCost;
+      return false;
+    }
+    if (out.size() != h.size() || out.compare(0, digest, h, 0, digest) != 0) {
+      *error = account_at(k) + no_library_form("method and cost are not written as the library writes them");
+      return false;
+    }
+    for (std::size_t j = 0; j < all.size(); ++j)
+      if (setting_at[j] == s && std::max(costs[j].time, measure) > costliest_time) {
+        costliest_time = std::max(costs[j].time, measure);
+        costliest = j;
+        loaded->measured = measure;
+      }
+  }
+  loaded->check_time = costliest_time;
+  loaded->answer_time = 2 * costliest_time;
   loaded->stand_in = all[costliest].hash;
   {
     std::lock_guard<std::mutex> lk(accounts_mutex);
@@ -980,6 +1305,21 @@ bool accounts_load(const std::string& path, std::string* error) {
 std::chrono::microseconds accounts_answer_time() {
   std::lock_guard<std::mutex> lk(accounts_mutex);
   return table ? table->answer_time : std::chrono::microseconds{0};
+}
+
+std::chrono::microseconds accounts_check_time() {
+  std::lock_guard<std::mutex> lk(accounts_mutex);
+  return table ? table->check_time : std::chrono::microseconds{0};
+}
+
+std::chrono::microseconds accounts_measured_time() {
+  std::lock_guard<std::mutex> lk(accounts_mutex);
+  return table ? table->measured : std::chrono::microseconds{0};
+}
+
+void accounts_wait_until(std::chrono::steady_clock::time_point when) {
+  if (std::chrono::steady_clock::now() >= when) return;
+  host::off_cpu([when] { std::this_thread::sleep_until(when); }, false);
 }
 
 void accounts_hold_answers_elsewhere() { hold_elsewhere = true; }
@@ -1009,12 +1349,6 @@ void accounts_thread_low_priority() {
   } else {
     set_thread_low_priority();
   }
-}
-
-std::chrono::nanoseconds accounts_thread_cpu_time() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec) + derived_elsewhere;
 }
 
 bool accounts_start_derivation_process() {

@@ -17,10 +17,12 @@
 // held back to the time of the costliest check (accounts_answer_time), so that
 // its time tells neither whether the user exists nor which account it is. So
 // the load judges each hash's cost (time and memory) from its method and cost
-// parameters at the reference speed and refuses a line whose check would
-// cost more than kAccountCheckBound or kAccountMemoryBound; it derives only the
-// costliest hash, to measure it, and one hash of each other method, to see
-// that the system hashes with it.
+// parameters at the reference speed, and refuses a line beyond kAccountCheckBound
+// or kAccountMemoryBound before anything is derived; then it derives each
+// setting of the file (method and cost parameters, at most kAccountMaxSettings)
+// once, timed by its processor time, and judges each line by the larger of its
+// estimate and its setting's measure. Each line's salt and digest are checked
+// to be the library's, so that every line taken can log in.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -39,11 +41,17 @@ namespace host {
 
 // The most one account's check may cost, at the reference speed, and the
 // most memory it may need.
-inline constexpr std::chrono::milliseconds kAccountCheckBound{500};
+inline constexpr std::chrono::milliseconds kAccountCheckBound{1000};
 inline constexpr std::uint64_t kAccountMemoryBound = std::uint64_t{320} << 20;
 // The account file: at most this size, and this many accounts.
 inline constexpr std::size_t kAccountFileBytes = std::size_t{1} << 20;
 inline constexpr std::size_t kAccountMaxAccounts = 10000;
+// The distinct settings (method and cost parameters) a file may hold: the
+// load derives each once, so that it stays short.
+inline constexpr std::size_t kAccountMaxSettings = 4;
+// A failed login is answered no sooner than this after its asking, so that
+// nobody guesses faster; a right one keeps its time.
+inline constexpr std::chrono::seconds kAccountFailDelay{2};
 // The longest user name a login passes on; a longer one could never log in.
 inline constexpr std::size_t kAccountUserBytes = 127;
 // The load's derivations are given up past this time (a host so slow that a
@@ -67,17 +75,29 @@ AccountCost accounts_check_cost(const std::string& hash);
 // Reads the account file and offers the account function under its name.
 // Only a regular file of at most kAccountFileBytes is read (anything else is
 // refused before it is opened in a way that can block). A file that cannot be
-// read (missing, unreadable, a read error), that holds a bad line (a malformed
-// one, a NUL, a user name or hash longer than a login can use, a hash too
-// costly to check, a user named on an earlier line), more than
-// kAccountMaxAccounts accounts or none, loads nothing: false, with the reason
-// in *error (file and line numbers, never a hash). While its derivations take
-// more than a second the console says "checking N accounts ...".
+// read (missing, unreadable, a read error), that begins with a byte-order mark
+// or holds a bad line (a malformed one, a NUL, a user name of other than
+// printable characters without blanks, a user name or hash longer than a login
+// can use, a hash the library cannot write again, a hash too costly to check by
+// estimate or measure, a user named on an earlier line), more than
+// kAccountMaxAccounts accounts, more than kAccountMaxSettings settings or none,
+// loads nothing: false, with the reason in *error (file and line numbers,
+// never a hash). While its derivations take more than a second the console
+// says "checking N accounts ...".
 bool accounts_load(const std::string& path, std::string* error);
 // The time each login's answer is held back to, from the start of its check:
 // twice the costliest account's check, by estimate or as the load measured it,
 // whichever is longer (0 with no accounts).
 std::chrono::microseconds accounts_answer_time();
+// The costliest account's check by the same measure: the time a checking
+// thread gives each check, from its start to the next one's, whatever the
+// check (0 with no accounts).
+std::chrono::microseconds accounts_check_time();
+// The processor time the load measured for that account's setting (for the
+// benchmarks: the measure beside the estimate).
+std::chrono::microseconds accounts_measured_time();
+// Waits until `when`, off the emulated CPU when called from a task.
+void accounts_wait_until(std::chrono::steady_clock::time_point when);
 // The account function's answers on the calling thread come as soon as they
 // are known, and accounts_answer_due() tells when each may be given: for a
 // thread that holds them back itself and meanwhile checks the next. Elsewhere
@@ -114,8 +134,5 @@ void accounts_check_begin(std::uint64_t check);
 // answers nullptr. A check that has ended, or derives in its own thread, is
 // not affected.
 void accounts_give_up(std::uint64_t check);
-// The processor time the calling thread has used, its derivations in the
-// derivation process included.
-std::chrono::nanoseconds accounts_thread_cpu_time();
 
 }  // namespace host

@@ -30,16 +30,16 @@ using CheckClock = std::chrono::steady_clock;
 // heavy on memory: a derivation running beside the control slows the control's
 // own computation through the caches and memory they share, even on another
 // processor. So one check runs at a time, whatever the number of sessions
-// asking, and after each check the thread rests for as long as the check
-// computed (its processor time, not the time a busy host kept it waiting): the
-// checks fill at most half of one processor's time while nobody waits. With
-// logins waiting the rest is cut so that each of them, every one ahead of it
-// taking at most the answer time, is still answered within kAnswerWithin of
-// its asking. The derivations run at the lowest normal priority (the host runs
-// them in a process of their own where it can, so that a stop never waits for
-// one): the emulated CPU and the host's other work go first, yet a check
-// progresses when the host is busy (a login stays possible during a compile or
-// a backup). A check that takes too long is given up by the service task
+// asking. Each check holds the thread for the same time, from its start to the
+// next check's start: the costliest account's check (host::accounts_check_time,
+// the larger of its estimate and the processor time the load measured), so
+// that neither its own answer nor the next login's, on this session or
+// another, tells by its time whether the user exists or which account it is.
+// The derivations run at the lowest normal priority (the host runs them in a
+// process of their own where it can, so that a stop never waits for one): the
+// emulated CPU and the host's other work go first, yet a check progresses when
+// the host is busy (a login stays possible during a compile or a backup). A
+// check that takes too long is given up by the service task
 // (TwAccountCheckTimeoutMs), as is a running check whose session ends (a TCP
 // session ends as soon as its peer closes with nothing sent behind the check,
 // see service/TwTcp.cpp; a new session that takes its record, or a stop, ends
@@ -49,13 +49,16 @@ using CheckClock = std::chrono::steady_clock;
 // Every answer is held back to the time of the file's costliest check from its
 // start (host::accounts_answer_time), so that its time tells nothing of the
 // accounts: the thread hands the answer over with the time it is due and takes
-// the next check meanwhile; the service task puts the reply once it is due.
+// the next check meanwhile; the service task puts the reply once it is due. A
+// failed login's reply waits besides until host::kAccountFailDelay has passed
+// since its asking, so that a session guesses no faster than that.
 //
 // Each session that defers (the TCP sessions and the first serial port) has
-// one mailbox and at most one check in it; the thread takes the waiting check
-// of the session that has asked the fewest checks so far (first come, first
-// served among equals), so that a session pipelining logins waits behind every
-// newcomer.
+// one mailbox and at most one check in it; the thread takes the waiting checks
+// in the order they were asked. A session's next check is asked only once its
+// last is answered, so no session, however many times it logs in or
+// reconnects, holds back a check asked before its own: a login waits behind at
+// most one check of every other session.
 //
 // A mailbox passes between the service task and the thread by its state: the
 // service task fills an idle or answered mailbox and queues it; the thread
@@ -66,21 +69,13 @@ using CheckClock = std::chrono::steady_clock;
 
 // Checks in flight at once.
 constexpr int kCheckThreads = 1;
-// The thread's rest after a check, in checks' times.
-constexpr int kRestPerCheck = 1;
-// A waiting login is answered within this time of its asking, as far as the
-// rest after the checks before it can make it so.
-constexpr auto kAnswerWithin = std::chrono::seconds(5);
 
 enum : int { kIdle, kQueued, kRunning, kAnswered };
 
 struct Mailbox {
   std::atomic<int> state{kIdle};
-  // Checks the session asked before this one (high word) and the order of
-  // asking (low word): the smallest is taken first.
+  // The order of asking: the smallest is taken first.
   std::atomic<std::uint64_t> rank{0};
-  // When the check was queued (the steady clock's count).
-  std::atomic<CheckClock::rep> queued_at{0};
   // Written by the service task while the mailbox is idle or answered, read by
   // a thread while it runs.
   std::uint64_t check = 0;  // the check's number, by which the host gives it up
@@ -120,29 +115,6 @@ Mailbox* take_next() {
   }
 }
 
-// The processor time the calling thread has used, the derivations the host ran
-// for it elsewhere included.
-std::chrono::nanoseconds thread_cpu_time() { return host::accounts_thread_cpu_time(); }
-
-// The rest after a check that computed `worked`: as long, but cut so that each
-// login waiting, the checks before it taking at most the answer time each, is
-// still answered within kAnswerWithin of its asking.
-CheckClock::duration rest_after(std::chrono::nanoseconds worked) {
-  using Duration = CheckClock::duration;
-  const Duration rest = std::chrono::duration_cast<Duration>(worked * kRestPerCheck);
-  int waiting = 0;
-  CheckClock::time_point oldest = CheckClock::time_point::max();
-  for (const Mailbox& m : threads.box) {
-    if (m.state.load(std::memory_order_acquire) != kQueued) continue;
-    ++waiting;
-    oldest = std::min(oldest, CheckClock::time_point(Duration(m.queued_at.load(std::memory_order_relaxed))));
-  }
-  if (waiting == 0) return rest;
-  const Duration each = std::chrono::duration_cast<Duration>(host::accounts_answer_time());
-  const Duration slack = oldest + kAnswerWithin - CheckClock::now() - waiting * each;
-  return std::clamp(slack, Duration::zero(), rest);
-}
-
 void check_thread() {
   host::accounts_thread_low_priority();
   host::accounts_hold_answers_elsewhere();
@@ -156,7 +128,7 @@ void check_thread() {
     std::memcpy(p, m->password, sizeof p);
     explicit_bzero(m->password, sizeof m->password);
     std::int32_t w = 0;
-    const std::chrono::nanoseconds t0 = thread_cpu_time();
+    const CheckClock::time_point began = CheckClock::now();
     host::accounts_check_begin(m->check);
     const char* result = m->fn(u, p, &w);
     explicit_bzero(p, sizeof p);
@@ -164,7 +136,9 @@ void check_thread() {
     m->word = w;
     m->due = host::accounts_answer_due();
     m->state.store(kAnswered, std::memory_order_release);
-    std::this_thread::sleep_for(rest_after(thread_cpu_time() - t0));
+    // The same time for every check, whatever it derived (a check that
+    // overran it on a busy host takes the next at once).
+    std::this_thread::sleep_until(began + host::accounts_check_time());
   }
 }
 
@@ -180,12 +154,11 @@ struct Pending {
   ZTPMGetAccountLevelFn fn = nullptr;
   char user[kTextBytes] = {};
   char password[kTextBytes] = {};
-  std::uint32_t checks = 0;  // checks this session asked for
   CheckClock::time_point asked_at{};  // when the pending check was asked
   std::uint32_t save_ticket = 0;
 };
 Pending pending[TW_REPLY_SLOTS];
-std::uint32_t asked = 0;  // checks asked in all: the order of asking
+std::uint64_t asked = 0;  // checks asked in all: the order of asking
 // The last check's number: never restarts, as the host tells checks apart by
 // it for as long as the process lives.
 std::uint64_t check_number = 0;
@@ -239,8 +212,7 @@ void try_queue(int slot) {
   copy_text(m.password, p.password);
   explicit_bzero(p.password, sizeof p.password);
   p.staged = false;
-  m.rank.store(static_cast<std::uint64_t>(p.checks) << 32 | ++asked, std::memory_order_relaxed);
-  m.queued_at.store(p.asked_at.time_since_epoch().count(), std::memory_order_relaxed);
+  m.rank.store(++asked, std::memory_order_relaxed);
   m.state.store(kQueued, std::memory_order_release);
   threads.queued.release();
 }
@@ -256,7 +228,6 @@ void start_check(int slot, ZTPMGetAccountLevelFn fn, const char* user, const cha
   copy_text(p.password, password);
   p.staged = true;
   p.asked_at = CheckClock::now();
-  ++p.checks;
   try_queue(slot);
   deferred = true;
 }
@@ -285,8 +256,10 @@ std::uint8_t check_account(const char* user, const char* password, std::uint8_t*
     return 0;
   }
   std::int32_t word = 0;
+  const CheckClock::time_point asked_at = CheckClock::now();
   const char* result = account_level(user, password, &word);
   const std::uint8_t status = status_of(result ? result[0] : 0, word, level);
+  if (status != 0) host::accounts_wait_until(asked_at + host::kAccountFailDelay);
   if (status == 0 && kind == Deferred::login) TwSetSessionAccessLevel(*level);
   return status;
 }
@@ -321,8 +294,12 @@ bool TwDeferredReplyReady(int slot) {
   if (p.kind == Deferred::save) return !tw_port.save_done || tw_port.save_done(p.save_ticket);
   if (p.staged) try_queue(slot);
   const Mailbox& m = threads.box[slot];
-  if (!p.staged && m.state.load(std::memory_order_acquire) == kAnswered && CheckClock::now() >= m.due) return true;
-  return timed_out(p);
+  const CheckClock::time_point now = CheckClock::now();
+  // A failed login, or one given up, waits for the fail delay as well.
+  const bool delayed = now - p.asked_at < host::kAccountFailDelay;
+  if (!p.staged && m.state.load(std::memory_order_acquire) == kAnswered && now >= m.due)
+    return m.code != '0' ? !delayed : true;
+  return timed_out(p) && !delayed;
 }
 
 void TwPutDeferredReply(int slot) {
@@ -352,7 +329,6 @@ void TwDropDeferredReply(int slot) {
   if (!valid_slot(slot)) return;
   Pending& p = pending[slot];
   p.kind = Deferred::none;
-  p.checks = 0;
   release_check(slot);
 }
 

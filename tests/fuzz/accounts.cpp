@@ -1,10 +1,11 @@
 // Fuzz target: the loader's account file (lines of user, level and hash).
 // The load judges each hash's cost from its own parameters and refuses a file
-// with a costly one before deriving anything; of a file it takes it derives
-// the costliest account and one of each other method. Files whose derivations
-// could take more than a few milliseconds are skipped, since that time and
-// memory are the hashing library's, not the reader's: what the fuzzer explores
-// is the reading, the judging of the costs and the refusals.
+// with a costly one before deriving anything; of a file it takes it checks
+// each line's salt and digest and derives each setting once (in a process of
+// its own). Files whose derivations could take more than a few milliseconds
+// are skipped, since that time and memory are the hashing library's, not the
+// reader's: what the fuzzer explores is the reading, the judging of the costs,
+// the checks of the lines' forms and the refusals.
 #include <cstddef>
 #include <cstdint>
 #include <string>

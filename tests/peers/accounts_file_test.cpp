@@ -2,10 +2,11 @@
 // cannot be taken: a line whose check would take longer or need more memory
 // than one account may (yescrypt's lanes priced), anything but a regular file
 // (a FIFO without a writer, devices), a file with no account, a line that could
-// never log in, a directory and a user named twice. The start stops before the
+// never log in (a byte-order mark, a user name with blanks, a salt the library
+// cannot decode), a directory and a user named twice. The start stops before the
 // application with status 2 and the reason, at once: nothing is opened that
-// could wait, the cost is judged from the hashes' own parameters, nothing is
-// derived. A refusal that does not come fails the case within seconds, with
+// could wait, the cost is judged from the hashes' own parameters before
+// anything is derived. A refusal that does not come fails the case within seconds, with
 // the controller's console.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -55,6 +56,15 @@ TEST(AccountsFile, ALockingOrBadFileStopsTheStartWithTheReason) {
       {"a 5 MiB user name", Made::text, long_name,
        "' is " + std::to_string(long_name.size()) + " bytes, more than the 1048576 bytes (1 MiB) an account file "
        "may hold"},
+      {"a byte-order mark", Made::text, "\xEF\xBB\xBF" "ENG:11:" + sha512("") + "\n",
+       "' line 1: the file begins with a byte-order mark (bytes EF BB BF), which would become part of the first "
+       "user's name; save the file without it"},
+      {"a user name with blanks", Made::text, "ENG:11:" + sha512("") + "\n ENG2 :3:" + sha512("") + "\n",
+       "' line 2: the user name ' ENG2 ' holds a blank or a character other than a printable one"},
+      {"a yescrypt salt the library cannot decode", Made::text,
+       "ENG:11:" + sha512("") + "\nG:1:$y$j9T$xxxxxxxxxx\n",
+       "' line 2: account 'G': the hash's salt and digest are not written as salt$digest, so the system's library "
+       "can never write it again and its account could never log in"},
       {"a user named twice", Made::text,
        "ENG:11:" + sha512("") + "\nOP:3:" + sha512("") + "\nENG:7:" + sha512("") + "\n",
        "' lines 1 and 3: user 'ENG' is named twice; keep one line per user"},
@@ -85,6 +95,21 @@ TEST(AccountsFile, ALockingOrBadFileStopsTheStartWithTheReason) {
     for (std::size_t at = out.find("controller: "); at != std::string::npos; at = out.find("controller: ", at + 1))
       said = out.substr(at, out.find('\n', at) - at);
     std::printf("%s: exit %d after %.2f s\n  %s\n", c.what, status, took, said.c_str());
+  }
+}
+
+// The derivation process's mode, typed on a command line: the controller
+// says it is its own and ends with status 2, starting nothing.
+TEST(AccountsFile, TheDerivationModeTypedOnACommandLineIsRefused) {
+  for (const char* args : {"--derivation-process 1", "--derivation-process"}) {
+    SCOPED_TRACE(args);
+    const test_support::CommandOutput r =
+        test_support::run_command("timeout -k 5 20 " + test_support::controller_path() + " " + args + " 2>&1");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_EQ(r.out,
+              "controller: --derivation-process is the mode in which the controller runs its own login derivations; "
+              "only the controller starts it: start the controller without it\n");
+    std::printf("controller %s: exit %d\n  %s", args, r.status, r.out.c_str());
   }
 }
 

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,17 +36,33 @@ const Bytes kLogin = request(Bytes{0x61} + "service" + Bytes(1, '\0') + "Turbine
 const Bytes kLoggedIn{0x01, 0x00, 0x02, 0x00, 0x0B};
 const Bytes kFailed{0x01, 0x00, 0x01, 0x01};
 
-using test_support::derivation_processes;
-
-// Whether `condition` holds within 20 s.
+// Whether `condition` holds within 90 s: each awaits what must come, however
+// busy the machine.
 template <typename Condition>
 bool eventually(Condition condition) {
-  const auto deadline = Clock::now() + 20s;
+  const auto deadline = Clock::now() + 90s;
   while (!condition()) {
     if (Clock::now() > deadline) return false;
     std::this_thread::sleep_for(10ms);
   }
   return true;
+}
+
+// The controller's derivation processes once there is one (a process ended
+// just before may still be on its way out, and a live one's arguments can
+// read back empty on a busy machine), or as they stand after the wait.
+std::vector<pid_t> one_derivation_process(pid_t controller) {
+  std::vector<pid_t> found;
+  eventually([&] { return (found = test_support::derivation_processes(controller)).size() == 1; });
+  return found;
+}
+
+// A process's state letter as the system shows it ('T' stopped), 0 when gone.
+char process_state(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
 }
 
 // The controller's children as the process list shows them.
@@ -80,7 +98,7 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
   auto t0 = Clock::now();
   ASSERT_EQ(exchange(fd, kLogin, kLoggedIn.size(), 30000), kLoggedIn);
   std::printf("login: %.3f s\n", seconds_since(t0));
-  const std::vector<pid_t> first = derivation_processes(controller);
+  const std::vector<pid_t> first = one_derivation_process(controller);
   ASSERT_EQ(first.size(), 1u) << process_list(controller);
   std::printf("before:\n%s", process_list(controller).c_str());
 
@@ -88,7 +106,7 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
   kill(first[0], SIGKILL);
   EXPECT_TRUE(eventually([&] { return test_support::child_processes(controller).count(first[0]) == 0; }))
       << "no zombie left\n" << process_list(controller);
-  EXPECT_TRUE(eventually([&] { return derivation_processes(controller).size() == 1; })) << process_list(controller);
+  EXPECT_TRUE(eventually([&] { return test_support::derivation_processes(controller).size() == 1; })) << process_list(controller);
   std::printf("after the derivation process %d was killed:\n%s", static_cast<int>(first[0]),
               process_list(controller).c_str());
   t0 = Clock::now();
@@ -97,7 +115,7 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
 
   // Hung (stopped) in its derivation: the check is given up at its time-out,
   // which ends the process, and the next login is checked at once.
-  const std::vector<pid_t> second = derivation_processes(controller);
+  const std::vector<pid_t> second = one_derivation_process(controller);
   ASSERT_EQ(second.size(), 1u) << process_list(controller);
   kill(second[0], SIGSTOP);
   t0 = Clock::now();
@@ -110,7 +128,7 @@ TEST(LoginTimeout, HungOrKilledDerivationProcessNeverHoldsTheNextLogin) {
   std::printf("check given up after %.3f s; the next login answered in %.3f s\n", given_up, next);
   EXPECT_TRUE(eventually([&] { return test_support::child_processes(controller).count(second[0]) == 0; }))
       << "the hung process is ended and reaped\n" << process_list(controller);
-  EXPECT_EQ(derivation_processes(controller).size(), 1u) << process_list(controller);
+  EXPECT_EQ(one_derivation_process(controller).size(), 1u) << process_list(controller);
   std::printf("after the given-up check:\n%s", process_list(controller).c_str());
   ::close(fd);
 }
@@ -133,13 +151,17 @@ TEST(LoginTimeout, ASessionClosedDuringItsCheckGivesItUp) {
   ASSERT_EQ(exchange(first, kLogin, kLoggedIn.size(), 30000), kLoggedIn);
   const double usual = seconds_since(t0);
   ::close(first);
-  // The checking thread rests after a check for its processor time, at most
-  // as long as the check took: then it takes the next at once.
+  // The checking thread holds each check the costliest check's time, at most
+  // as long as the login took: then it takes the next at once.
   std::this_thread::sleep_for(std::chrono::duration<double>(usual) + 500ms);
 
-  const std::vector<pid_t> before = derivation_processes(controller);
+  const std::vector<pid_t> before = one_derivation_process(controller);
   ASSERT_EQ(before.size(), 1u) << process_list(controller);
   kill(before[0], SIGSTOP);
+  // Stopped before the request comes: a process that a busy machine has not
+  // yet scheduled to take the stop would take the request off its socket
+  // first (and then stop holding it, where nothing shows it queued).
+  ASSERT_TRUE(eventually([&] { return process_state(before[0]) == 'T'; })) << process_list(controller);
   const int closing = service_session(666 + s.offset, 60000);
   ASSERT_GE(closing, 0) << s.console();
   ASSERT_EQ(::send(closing, kLogin.data(), kLogin.size(), MSG_NOSIGNAL), static_cast<ssize_t>(kLogin.size()));
@@ -151,7 +173,7 @@ TEST(LoginTimeout, ASessionClosedDuringItsCheckGivesItUp) {
   const double ended_after = seconds_since(t0);
   if (!ended) kill(before[0], SIGKILL);  // so that the logins below end
   EXPECT_TRUE(ended) << "the stopped derivation was ended when its session closed\n" << process_list(controller);
-  EXPECT_TRUE(eventually([&] { return derivation_processes(controller).size() == 1; })) << process_list(controller);
+  EXPECT_TRUE(eventually([&] { return test_support::derivation_processes(controller).size() == 1; })) << process_list(controller);
 
   const int next = service_session(666 + s.offset, 60000);
   ASSERT_GE(next, 0) << s.console();

@@ -86,16 +86,36 @@ std::string read_file(const std::string& path) {
   return text;
 }
 
-// The derivation processes among them, zombies left out.
+// Whether a live process is gone or a zombie.
+bool ended(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t end = stat.rfind(')');
+  return end == std::string::npos || stat.compare(end + 2, 1, "Z") == 0;
+}
+
+// The derivation processes among them, zombies left out. A live process's
+// arguments can read back empty while the system is busy with its memory (a
+// derivation's, or its start): read again until they come or it has ended.
 std::vector<pid_t> derivation_processes() {
   std::vector<pid_t> found;
   for (pid_t pid : children()) {
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t end = stat.rfind(')');
-    if (end == std::string::npos || stat.compare(end + 2, 1, "Z") == 0) continue;
-    if (read_file("/proc/" + std::to_string(pid) + "/cmdline").find("--derivation-process") != std::string::npos)
-      found.push_back(pid);
+    std::string args;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ended(pid) && (args = read_file("/proc/" + std::to_string(pid) + "/cmdline")).empty() &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!ended(pid) && args.find("--derivation-process") != std::string::npos) found.push_back(pid);
   }
+  return found;
+}
+
+// The derivation processes once there are `n` of them (a process ended just
+// before may still be on its way out), or as they stand after 10 s.
+std::vector<pid_t> derivation_processes(std::size_t n) {
+  std::vector<pid_t> found;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((found = derivation_processes()).size() != n && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return found;
 }
 
@@ -142,7 +162,7 @@ class AccountsTest : public ::testing::Test {
     ASSERT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &level), "0");
     *derived_here = thread_seconds() - t0;
     ASSERT_TRUE(host::accounts_start_derivation_process());
-    *first = derivation_processes();
+    *first = derivation_processes(1);
     ASSERT_EQ(first->size(), 1u);
   }
 };
@@ -250,15 +270,11 @@ TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
     host::accounts_thread_low_priority();
     std::int32_t got = 0;
     const double t1 = thread_seconds();
-    const std::chrono::nanoseconds counted = host::accounts_thread_cpu_time();
     EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
     EXPECT_EQ(got, 11);
     EXPECT_STREQ(ZTPMGetAccountLevel("eng", "valve", &got), "7");
     EXPECT_STREQ(ZTPMGetAccountLevel("nobody", "turbine", &got), "8");
     EXPECT_LT(thread_seconds() - t1, derived_here / 2) << "three logins, derived in the other process";
-    // The thread's rest after a check is measured by the work done for it.
-    EXPECT_GT(std::chrono::duration<double>(host::accounts_thread_cpu_time() - counted).count(), derived_here)
-        << "three derivations counted as the thread's";
 
     // Killed while idle: reaped at once, and the next login is answered.
     kill(first[0], SIGKILL);
@@ -266,7 +282,7 @@ TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
     got = 0;
     EXPECT_STREQ(ZTPMGetAccountLevel("eng", "turbine", &got), "0");
     EXPECT_EQ(got, 11);
-    const std::vector<pid_t> second = derivation_processes();
+    const std::vector<pid_t> second = derivation_processes(1);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_NE(second[0], first[0]);
 
@@ -282,7 +298,7 @@ TEST_F(AccountsTest, DerivationProcessKilledFromOutsideIsReapedAndMadeAgain) {
     EXPECT_EQ(got, 11);
     killer.join();
     EXPECT_TRUE(eventually([&] { return !is_child(second[0]); })) << "reaped, no zombie";
-    const std::vector<pid_t> third = derivation_processes();
+    const std::vector<pid_t> third = derivation_processes(1);
     ASSERT_EQ(third.size(), 1u);
     EXPECT_NE(third[0], second[0]);
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), own) << "never derived here";
@@ -305,7 +321,7 @@ TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
   std::string error;
   ASSERT_TRUE(host::accounts_load(account.path, &error)) << error;
   ASSERT_TRUE(host::accounts_start_derivation_process());
-  const std::vector<pid_t> before = derivation_processes();
+  const std::vector<pid_t> before = derivation_processes(1);
   ASSERT_EQ(before.size(), 1u);
   // Held stopped, the process never ends a derivation by itself: only giving
   // the check up answers it, however slow or fast the machine.
@@ -355,7 +371,7 @@ TEST_F(AccountsTest, GivenUpCheckEndsItsDerivationAndTheNextIsCheckedAtOnce) {
   EXPECT_TRUE(checked) << "the next check waited for nothing";
   std::printf("check given up after %.2f s; next login answered in %.3f s\n", given_up_seconds, next_seconds);
   EXPECT_TRUE(eventually([&] { return !is_child(before[0]); })) << "the ended process is reaped";
-  EXPECT_EQ(derivation_processes().size(), 1u) << "another one derives";
+  EXPECT_EQ(derivation_processes(1).size(), 1u) << "another one derives";
 }
 
 // When no derivation process can be made (here: no descriptor is to be had for
@@ -393,7 +409,7 @@ TEST_F(AccountsTest, NoDerivationProcessToBeMadeTheThreadDerivesItself) {
 
   setrlimit(RLIMIT_NOFILE, &files);
   ASSERT_TRUE(host::accounts_start_derivation_process());
-  EXPECT_EQ(derivation_processes().size(), 1u) << "made again once it can be";
+  EXPECT_EQ(derivation_processes(1).size(), 1u) << "made again once it can be";
   std::thread([] {
     const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     host::accounts_thread_low_priority();
@@ -424,7 +440,7 @@ TEST_F(AccountsTest, ALineTooCostlyToCheckIsRefusedFromItsParameters) {
     std::string hash;
   } costly[] = {
       {"SHA-512 crypt at the most rounds", sha512_rounds(999999999)},
-      {"SHA-512 crypt just beyond the bound", sha512_rounds(600000)},
+      {"SHA-512 crypt just beyond the bound", sha512_rounds(1200000)},
       {"yescrypt with 1 GiB x 4 of memory (N 2^20)", "$y$jHT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"yescrypt with 1 GiB of memory (mkpasswd -R 11)", "$y$jFT$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
       {"yescrypt with 131072 lanes (p)", "$y$jG..wPrC$saltsaltsaltsalt$" + kDigest.substr(0, 43)},
@@ -599,4 +615,119 @@ TEST_F(AccountsTest, BadAccountFilesLoadNothingAndSayWhy) {
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
   }
   EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+}
+
+namespace {
+
+// A yescrypt salt the library decodes, and a digest of the method's length.
+const std::string kSalt = "5LcSmiEzsw7g/P0Vpg.IW/";
+const std::string kDigest43 = kDigest.substr(0, 43);
+
+std::string yescrypt(const std::string& setting) { return "$y$" + setting + "$" + kSalt + "$" + kDigest43; }
+
+}  // namespace
+
+// Lines that could never log in are refused with their line and what to do,
+// whatever the other lines: a byte-order mark, a user name with a blank or a
+// character that is not printable (shown escaped, never raw), and hashes the
+// library would never write again (a salt it cannot decode, a digest of
+// another length, a salt longer than it keeps, a bcrypt salt it would write
+// otherwise). A file of more settings than the load measures is refused at
+// the first one too many.
+TEST_F(AccountsTest, LinesThatCouldNeverLogInAreRefusedWithTheirLine) {
+  const std::string good = "ENG:11:" + yescrypt("j9T") + "\nOPS:3:" + yescrypt("j9T") + "\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + good,
+       "line 1: the file begins with a byte-order mark (bytes EF BB BF), which would become part of the first "
+       "user's name; save the file without it"},
+      {"blanks around a user name", good + " ENG2 :1:" + yescrypt("j9T") + "\n",
+       "line 3: the user name ' ENG2 ' holds a blank or a character other than a printable one"},
+      {"a control character", good + "EN\x1bG:1:" + yescrypt("j9T") + "\n", "the user name 'EN\\x1BG' holds"},
+      {"a salt the library cannot decode", good + "G:1:$y$j9T$xxxxxxxxxx\n",
+       "line 3: account 'G': the hash's salt and digest are not written as salt$digest"},
+      {"an undecodable salt with a digest", good + "G:1:$y$j9T$xxxxxxxxxx$" + kDigest43 + "\n",
+       "line 3: account 'G': the hash's salt is not one the library decodes and writes, so the system's library "
+       "can never write it again and its account could never log in"},
+      {"a digest one character short", good + "G:1:" + yescrypt("j9T").substr(0, yescrypt("j9T").size() - 1) + "\n",
+       "line 3: account 'G': the hash's digest is 42 characters of the method's alphabet, not 43"},
+      {"a SHA-512 salt longer than the library keeps", good + "G:1:$6$saltsaltsaltsaltX$" + kDigest + "\n",
+       "line 3: account 'G': the hash's salt is longer than the 16 characters the library keeps"},
+      {"a bcrypt salt the library writes otherwise", good + "G:1:$2b$05$" + std::string(22, 'x') +
+                                                         kDigest.substr(0, 31) + "\n",
+       "line 3: account 'G': the hash's salt is not one the library writes"},
+      {"a fifth setting", good + "A:1:" + yescrypt("j8T") + "\nB:1:" + yescrypt("j7T") + "\nC:1:" +
+                               yescrypt("j6T") + "\nD:1:" + yescrypt("j5T") + "\n",
+       "line 6: account 'D': its hash (" + host::accounts_check_cost(yescrypt("j5T")).method +
+           ", setting $y$j5T$) is of a method or cost that no line before it has, more than the 4 methods and "
+           "costs an account file may hold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AccountFile file(c.text);
+    std::string error;
+    EXPECT_FALSE(host::accounts_load(file.path, &error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << "no control character printed raw";
+    EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  }
+  // The good lines alone, and four settings, are taken.
+  for (const std::string& text : {good, good + "A:1:" + yescrypt("j8T") + "\nB:1:" + yescrypt("j7T") + "\nC:1:" +
+                                            yescrypt("j6T") + "\n"}) {
+    const AccountFile file(text);
+    std::string error;
+    EXPECT_TRUE(host::accounts_load(file.path, &error)) << error;
+  }
+}
+
+// A line judged cheap from its parameters but slow to derive on this host is
+// refused by the time its derivation took at the load: measured in a process
+// of its own by its processor time and ended at the bound, with the measure,
+// the estimate and what to do. A line that is cheap either way is taken, and
+// the answer time follows the larger of the two.
+TEST_F(AccountsTest, ALineSlowerThanJudgedIsRefusedByItsMeasure) {
+  // N 2^18, r 1 and 26 passes: 32 MiB read at random 128-byte places, seconds
+  // of work that the estimate puts far lower.
+  const std::string slow = "$y$jF./N$" + kSalt + "$" + kDigest43;
+  const host::AccountCost judged = host::accounts_check_cost(slow);
+  ASSERT_TRUE(judged.judged);
+  ASSERT_LT(judged.time, host::kAccountCheckBound) << "within the bound by its estimate";
+  const AccountFile file("ENG:11:" + yescrypt("j9T") + "\nSLOW:3:" + slow + "\n");
+  std::string error;
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(host::accounts_load(file.path, &error));
+  const double took = seconds_since(t0);
+  for (const char* part : {"line 2: account 'SLOW': its hash (yescrypt N=2^18 r=1 t=26) took more than 1.00 s of "
+                           "processor time to check at the start (judged about ",
+                           " and was ended there, more than the 1.00 s one account may take; make it with the "
+                           "default cost"})
+    EXPECT_NE(error.find(part), std::string::npos) << part << "\n" << error;
+  EXPECT_EQ(ZTOS_FindSymbol("ZTPMGetAccountLevel"), nullptr);
+  EXPECT_TRUE(derivation_processes().empty()) << "the load's process is ended and reaped";
+  std::printf("refused by its measure in %.2f s: %s\n", took, error.c_str());
+
+  const AccountFile fine("ENG:11:" + yescrypt("j9T") + "\n");
+  ASSERT_TRUE(host::accounts_load(fine.path, &error)) << error;
+  EXPECT_GE(host::accounts_check_time(), host::accounts_check_cost(yescrypt("j9T")).time);
+  EXPECT_EQ(host::accounts_answer_time(), 2 * host::accounts_check_time());
+  EXPECT_TRUE(derivation_processes().empty()) << "the load's process is ended and reaped";
+}
+
+// The derivation process's mode, named on a command line by anyone but the
+// controller itself (no socket and token of its making), says what it is and
+// ends with status 2.
+TEST_F(AccountsTest, TheDerivationModeFromACommandLineIsRefusedWithAMessage) {
+  for (const std::string& args : {std::string("--derivation-process 1"), std::string("--derivation-process"),
+                                  "--derivation-process " + std::to_string(getpid())}) {
+    SCOPED_TRACE(args);
+    const test_support::CommandOutput r =
+        test_support::run_command("/proc/" + std::to_string(getpid()) + "/exe " + args + " 2>&1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out,
+              "controller: --derivation-process is the mode in which the controller runs its own login derivations; "
+              "only the controller starts it: start the controller without it\n");
+  }
 }

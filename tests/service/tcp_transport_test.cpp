@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/accounts.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
 #include "platform/ztosleep.h"
@@ -604,13 +606,16 @@ TEST_F(LoginTest, CheckPastItsTimeOutAnswersAFailedLogin) {
   run_ms(30);
   a.received();
 
-  TwAccountCheckTimeoutMs = 200;
   Bytes requests = login("eng", "turbine");
   const Bytes ping{0x01, 0x00, 0x01, 0x00};
   requests.insert(requests.end(), ping.begin(), ping.end());
   a.send_bytes(requests);
   run_ms(30);
+  // The check runs (however long a busy host takes to start it) before its
+  // time-out is made short: the check given up is this one.
+  ASSERT_TRUE(derivation_started(1));
   EXPECT_TRUE(a.received().empty()) << "nothing before the time-out";
+  TwAccountCheckTimeoutMs = 200;
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
   EXPECT_EQ(await_bytes(a, 8), (Bytes{0x01, 0x00, 0x01, 0x01, 0x01, 0x00, 0x01, 0x00}))
       << "a failed login, then the ping queued behind it";
@@ -680,7 +685,7 @@ class CheckOrderTest : public TransportTest {
   void TearDown() override {
     {
       std::lock_guard<std::mutex> lk(check_log->m);
-      for (const char* u : {"a", "b", "c", "d"}) check_log->allowed[u] = 1 << 20;
+      for (const char* u : {"a", "b", "c", "d", "x"}) check_log->allowed[u] = 1 << 20;
     }
     // The checking threads are the process's: wait until they let go of the log.
     const auto deadline = std::chrono::steady_clock::now() + kCheckWait;
@@ -737,39 +742,48 @@ Bytes logins(const std::string& user, int n) {
 
 }  // namespace
 
-// Sessions pipelining logins are checked one check at a time; a newcomer's
-// login is checked before the next login of a session that has had one
-// checked, though that one was asked first. Every check runs at the lowest
-// normal priority.
-TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerOneAtATime) {
+// Checks are taken one at a time, at the lowest normal priority, in the order
+// they were asked: a session's second login, asked once its first is answered,
+// waits behind those asked before it and goes before those asked after; a
+// client that connects, asks and closes, again and again, has its check taken
+// back each time and never runs before a login that waits.
+TEST_F(CheckOrderTest, ChecksAreTakenInTheOrderAskedWhoeverReconnects) {
   Client a(port()), b(port()), c(port()), d(port());
   for (Client* s : {&a, &b, &c, &d}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
   run_ms(30);
   for (Client* s : {&a, &b, &c, &d}) s->received();
 
-  a.send_bytes(logins("a", 3));
+  a.send_bytes(logins("a", 2));
   run_ms(30);
   started(1);
-  b.send_bytes(logins("b", 3));
+  b.send_bytes(logins("b", 1));
   run_ms(30);
-  d.send_bytes(logins("d", 3));
-  run_ms(30);  // b's and d's first checks wait, in that order
+  for (int k = 0; k < 3; ++k) {  // asks, then closes: its check is taken back
+    Client x(port());
+    x.send_bytes(logins("x", 1));
+    run_ms(30);
+  }
+  run_ms(30);
+  d.send_bytes(logins("d", 1));
+  run_ms(30);
   finish("a");
-  started(2);  // b's first check took the thread
+  started(2);  // b's check took the thread
   EXPECT_EQ(await_bytes(a, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
-  run_ms(30);  // a's second check is asked and waits
+  run_ms(30);  // a's second check is asked, behind d's
   c.send_bytes(logins("c", 1));
-  run_ms(30);  // c's first check waits too, asked after a's second
+  run_ms(30);  // c's behind a's second
   finish("b");
   started(3);
   finish("d");
   started(4);
+  finish("a");
+  started(5);
   {
     std::lock_guard<std::mutex> lk(check_log->m);
-    EXPECT_EQ(check_log->started, (std::vector<std::string>{"a", "b", "d", "c"}));
+    EXPECT_EQ(check_log->started, (std::vector<std::string>{"a", "b", "d", "a", "c"}));
   }
   finish("c");
-  EXPECT_EQ(await_bytes(c, 4), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the newcomer answered";
+  EXPECT_EQ(await_bytes(c, 4), (Bytes{0x01, 0x00, 0x01, 0xFE})) << "the last asked answered";
   std::lock_guard<std::mutex> lk(check_log->m);
   EXPECT_EQ(check_log->most_in_flight, 1);
   EXPECT_TRUE(check_log->all_low_priority);
@@ -777,11 +791,11 @@ TEST_F(CheckOrderTest, PipelinedLoginsWaitBehindANewcomerOneAtATime) {
 
 namespace {
 
-// An account function that computes for 100 ms of its thread's processor time
-// and notes when each check began and ended.
+// An account function that computes for 10 ms of its thread's processor time
+// for user "a", 200 ms for any other, and notes when each check began.
 struct Spans {
   std::mutex m;
-  std::vector<std::pair<std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point>> checks;
+  std::vector<std::chrono::steady_clock::time_point> began;
 };
 Spans* spans = nullptr;
 
@@ -791,49 +805,75 @@ std::chrono::nanoseconds thread_cpu() {
   return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
 
-const char* computing_accounts(const char*, const char*, std::int32_t*) {
+const char* computing_accounts(const char* user, const char*, std::int32_t*) {
   const auto began = std::chrono::steady_clock::now();
   const std::chrono::nanoseconds cpu0 = thread_cpu();
-  while (thread_cpu() - cpu0 < std::chrono::milliseconds(100)) {
+  const auto work = std::strcmp(user, "a") == 0 ? std::chrono::milliseconds(10) : std::chrono::milliseconds(200);
+  while (thread_cpu() - cpu0 < work) {
   }
   std::lock_guard<std::mutex> lk(spans->m);
-  spans->checks.emplace_back(began, std::chrono::steady_clock::now());
+  spans->began.push_back(began);
   return "8";
 }
+
+// A file of one SHA-512 crypt account of 400000 rounds: a check of about a
+// third of a second, by estimate or as the load measures it.
+struct PaceAccounts {
+  std::string path = std::string(::testing::TempDir()) + "pace_accounts";
+  PaceAccounts() {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    std::fprintf(f, "eng:11:$6$rounds=400000$saltsalt$%s\n",
+                 "8RWsOfwR6M6PpnoeQiEiWzNTPo1f0HjVYjDnLZhGx16aBFRkeqiHAzfXP/LgrOWMBMXqiU2pLrXsSOHNUyUm91");
+    std::fclose(f);
+  }
+  ~PaceAccounts() { std::remove(path.c_str()); }
+};
 
 class CheckPaceTest : public TransportTest {
  protected:
   void SetUp() override {
     TransportTest::SetUp();
     spans = new Spans;  // not freed: the checking thread may still hold it
+    std::string error;
+    ASSERT_TRUE(host::accounts_load(accounts.path, &error)) << error;
     TwForgetAccountFunction();
     host::sym_register("ZTPMGetAccountLevel", reinterpret_cast<void*>(&computing_accounts));
   }
   void TearDown() override {
     host::sym_unregister("ZTPMGetAccountLevel");
+    host::accounts_clear();
     TwForgetAccountFunction();
     TransportTest::TearDown();
   }
+  PaceAccounts accounts;
 };
 
 }  // namespace
 
-// After a check the thread rests for as long as the check computed before it
-// takes the next: two sessions' checks asked together start at least 100 ms
-// apart after the first ends, however fast the host.
-TEST_F(CheckPaceTest, NextCheckWaitsAsLongAsTheLastComputed) {
-  Client a(port()), b(port());
-  for (Client* s : {&a, &b}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
+// Each check holds the checking thread for the costliest account's check,
+// from its start to the next one's, whatever it computed: checks asked
+// together start that far apart after a cheap check and after a costly one,
+// however fast the host.
+TEST_F(CheckPaceTest, EachCheckHoldsTheThreadTheCostliestChecksTime) {
+  const auto check_time = host::accounts_check_time();
+  ASSERT_GT(check_time, std::chrono::milliseconds(250));
+  Client a(port()), b(port()), c(port());
+  for (Client* s : {&a, &b, &c}) s->send_bytes({0x00, 0x00, 0x01, 0x00});
   run_ms(30);
-  for (Client* s : {&a, &b}) s->received();
+  for (Client* s : {&a, &b, &c}) s->received();
   a.send_bytes(login("a", "x"));
   b.send_bytes(login("b", "x"));
+  c.send_bytes(login("a", "x"));
   run_ms(30);
-  EXPECT_EQ(await_bytes(a, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
-  EXPECT_EQ(await_bytes(b, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
+  for (Client* s : {&a, &b, &c}) EXPECT_EQ(await_bytes(*s, 4), (Bytes{0x01, 0x00, 0x01, 0xFE}));
   std::lock_guard<std::mutex> lk(spans->m);
-  ASSERT_EQ(spans->checks.size(), 2u);
-  EXPECT_GE(spans->checks[1].first - spans->checks[0].second, std::chrono::milliseconds(95));
+  ASSERT_EQ(spans->began.size(), 3u);
+  for (std::size_t k = 1; k < 3; ++k) {
+    const auto apart = spans->began[k] - spans->began[k - 1];
+    EXPECT_GE(apart, check_time) << "after check " << k;
+    std::printf("check %zu began %.3f s after the one before (check time %.3f s)\n", k + 1,
+                std::chrono::duration<double>(apart).count(), std::chrono::duration<double>(check_time).count());
+  }
 }
 
 namespace {
