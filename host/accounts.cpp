@@ -42,6 +42,7 @@ extern "C" {
 #include <vector>
 
 #include "host/console.h"
+#include "host/file_kind.h"
 #include "host/kernel.h"
 #include "host/platform_services.h"
 
@@ -927,15 +928,6 @@ const char* const kDefaultCost =
     "(without -R)";
 
 // What a file's mode makes it, for a refusal of anything but a regular file.
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 std::string size_refusal(const std::string& file, std::uint64_t bytes) {
   return file + " is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(host::kAccountFileBytes) +
          " bytes (1 MiB) an account file may hold; keep one line per account";
@@ -948,7 +940,7 @@ std::string size_refusal(const std::string& file, std::uint64_t bytes) {
 std::string read_account_file(const std::string& path, const std::string& file, std::string* text) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return "cannot read " + file + ": " + std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return file + " is " + kind_of(st.st_mode) + ", not a file";
+  if (!S_ISREG(st.st_mode)) return file + " is " + host::file_kind(st.st_mode) + ", not a file";
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return "cannot read " + file + ": " + std::strerror(errno);
   struct Closer {
@@ -956,7 +948,7 @@ std::string read_account_file(const std::string& path, const std::string& file, 
     ~Closer() { close(fd); }
   } closer{fd};
   if (fstat(fd, &st) != 0) return "cannot read " + file + ": " + std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return file + " is " + kind_of(st.st_mode) + ", not a file";
+  if (!S_ISREG(st.st_mode)) return file + " is " + host::file_kind(st.st_mode) + ", not a file";
   if (static_cast<std::uint64_t>(st.st_size) > host::kAccountFileBytes)
     return size_refusal(file, static_cast<std::uint64_t>(st.st_size));
   text->assign(host::kAccountFileBytes + 1, '\0');

@@ -16,17 +16,9 @@
 #include <cstring>
 #include <string>
 
-namespace loader {
+#include "host/file_kind.h"
 
-// What a file's mode makes it, for the refusal of anything but a regular file.
-inline const char* file_kind(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
+namespace loader {
 
 // Whether the path names no file yet or a regular file (a link to one
 // included); false with the reason ("'PATH' is a FIFO (named pipe), not a
@@ -35,7 +27,7 @@ inline bool path_is_a_file_or_free(const std::string& path, const std::string& w
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return true;  // missing, or unreachable: the open says why
   if (S_ISREG(st.st_mode)) return true;
-  *why = what + " '" + path + "' is " + file_kind(st.st_mode) + ", not a file";
+  *why = what + " '" + path + "' is " + host::file_kind(st.st_mode) + ", not a file";
   return false;
 }
 
@@ -58,7 +50,7 @@ inline int open_regular_file(const std::string& path, const std::string& what, b
     return -1;
   }
   if (!S_ISREG(st.st_mode)) {
-    *why = what + " '" + path + "' is " + file_kind(st.st_mode) + ", not a file";
+    *why = what + " '" + path + "' is " + host::file_kind(st.st_mode) + ", not a file";
     close(fd);
     return -1;
   }

@@ -44,10 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + 1;
       }
       std::vector<const char*> argv;
-      for (const std::string& w : words) {
-        if (w == "--operator-password-file") return 0;  // a path that is a pipe would wait
-        argv.push_back(w.c_str());
-      }
+      for (const std::string& w : words) argv.push_back(w.c_str());
       loader::Arguments args;
       loader::ArgumentError error;
       if (loader::parse_arguments(static_cast<int>(argv.size()), argv.data(), &args, &error)) {
