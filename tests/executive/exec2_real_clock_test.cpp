@@ -112,5 +112,26 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   EXPECT_LE(idle, 100);
 }
 
+// The clock stands still for time the host withholds from the emulated CPU,
+// never for what a task computes itself: a 10 ms pass that computes 35 ms
+// (past three frames) stops the schedule.
+TEST_F(Exec2Schedule, RealClockPassComputingPastThreeFramesStopsTheSchedule) {
+  ZTIO_fpgaWrUint16(kWatchdogReg1, 0x5555);
+  start(true, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(SlipSent, 0);
+  const std::uint64_t paused0 = host::clock_paused_us();
+  compute_ms[0] = 35;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ApplicationRunning != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ZTClkConnect(RgSchedDoNotRun, 0);
+  EXPECT_EQ(ApplicationRunning, 0);
+  EXPECT_EQ(SlipSent, 10);
+  EXPECT_EQ(compute_ms[0], 0) << "the pass computed";
+  std::printf("clock paused for the host meanwhile: %.1f ms\n",
+              static_cast<double>(host::clock_paused_us() - paused0) / 1000.0);
+}
+
 }  // namespace
 }  // namespace exec2
