@@ -6,6 +6,7 @@
 #include <spawn.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -16,10 +17,14 @@ namespace test_support {
 
 namespace {
 
+struct Stop {
+  std::string why;
+  std::vector<std::string> addresses;
+};
+
 struct Stops {
   std::mutex m;
-  std::map<const void*, std::string> why;  // by controller, in no order
-  std::string first;                       // the reason given first among those standing
+  std::map<const void*, Stop> by_owner;
 };
 
 Stops& stops() {
@@ -50,23 +55,40 @@ void end_groups_and_self(int sig) {
 
 }  // namespace
 
-void stop_commands(const void* owner, const std::string& why) {
+void stop_commands(const void* owner, const std::string& why, const std::vector<std::string>& addresses) {
   Stops& s = stops();
   const std::lock_guard<std::mutex> lk(s.m);
-  if (!why.empty()) {
-    s.why.emplace(owner, why);
-    if (s.first.empty()) s.first = why;
-    return;
-  }
-  s.why.erase(owner);
-  s.first = s.why.empty() ? std::string() : s.why.begin()->second;
+  if (why.empty())
+    s.by_owner.erase(owner);
+  else
+    s.by_owner[owner] = Stop{why, addresses};
 }
 
-std::string commands_stopped() {
+namespace {
+
+// `word` stands in `text` with no letter, digit or '/' joined to it on
+// either side.
+bool names(const std::string& text, const std::string& word) {
+  const auto joined = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '/'; };
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !joined(text[at - 1])) && (end == text.size() || !joined(text[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string commands_stopped(const std::string& command) {
   Stops& s = stops();
   const std::lock_guard<std::mutex> lk(s.m);
-  return s.first;
+  for (const auto& [owner, stop] : s.by_owner)
+    for (const std::string& address : stop.addresses)
+      if (!address.empty() && names(command, address)) return stop.why;
+  return {};
 }
+
+std::string port_stopped(int port) { return commands_stopped(std::to_string(port)); }
 
 void track_group(pid_t group) {
   static const bool installed = [] {
@@ -112,7 +134,7 @@ std::vector<std::string> CommandOutput::lines() const {
 
 CommandOutput run_command(const std::string& command) {
   CommandOutput r;
-  if (const std::string why = commands_stopped(); !why.empty()) {
+  if (const std::string why = commands_stopped(command); !why.empty()) {
     r.out = "[test] not run: " + why;
     return r;
   }
@@ -148,7 +170,7 @@ CommandOutput run_command(const std::string& command) {
       if (n <= 0) break;
       r.out.append(buf, static_cast<std::size_t>(n));
     }
-    if (const std::string why = commands_stopped(); !why.empty()) {
+    if (const std::string why = commands_stopped(command); !why.empty()) {
       kill(-pid, SIGKILL);  // with what it started
       r.out += "\n[test] ended: " + why;
       ended = true;

@@ -203,9 +203,8 @@ std::int64_t steady_ms() {
 }
 
 // The console's lines of an application that stopped: a refused or failed
-// start, an overrun (its state line comes first, from the clock's interrupt;
-// the event and the console's report follow from the slip monitor within
-// 100 ms).
+// start, an overrun (its state line, from the clock's interrupt, and the
+// event and the console's report from the slip monitor within 100 ms).
 bool stop_line(const std::string& line) {
   return line.find("Application is NOT running") != std::string::npos ||
          line.find("Slip detected, all I/O is disabled") != std::string::npos ||
@@ -218,14 +217,17 @@ constexpr std::size_t kStopConsoleLines = 40;
 
 }  // namespace
 
-void Controller::watch_stop(std::int64_t now_ms) {
+void Controller::watch_stop(std::int64_t now_ms, bool at_end) {
   if (!stop_report_.empty()) return;
-  bool complete = ended_;
+  bool complete = at_end;
   for (std::size_t end; (end = output_.find('\n', watched_)) != std::string::npos; watched_ = end + 1) {
     const std::string line = output_.substr(watched_, end - watched_);
     if (!stop_line(line)) continue;
     if (stop_seen_ms_ < 0) stop_seen_ms_ = now_ms;
-    if (line.find("RateGroup Slip #") != std::string::npos) complete = true;
+    stop_lines_ += line + "\n";
+    // An overrun's event comes last (the slip monitor's report and the state
+    // line come in either order before it).
+    if (line.find("Slip detected") != std::string::npos) complete = true;
   }
   if (stop_seen_ms_ < 0 || stop_expected_) return;
   if (!complete && now_ms - stop_seen_ms_ < kStopLinesMs) return;
@@ -238,8 +240,8 @@ void Controller::watch_stop(std::int64_t now_ms) {
   localtime_r(&now, &local);
   char at[32];
   std::strftime(at, sizeof at, "%H:%M:%S", &local);
-  stop_report_ = "the controller (process " + std::to_string(pid_) + ") stopped by itself, seen at " + at +
-                 "; the end of its console:\n" + output_.substr(from == 0 ? 0 : from + 1);
+  stop_report_ = "the controller (process " + std::to_string(pid_) + ") stopped by itself, seen at " + at + ":\n" +
+                 stop_lines_ + "the end of its console:\n" + output_.substr(from == 0 ? 0 : from + 1);
 }
 
 std::string Controller::stopped_by_itself() const {
@@ -251,14 +253,24 @@ void Controller::read_pipe() {
   char buf[4096];
   // A stop reported fails the test at once, outside the lock (a failure's
   // listeners may read the output).
-  const auto look = [this](std::unique_lock<std::mutex>& lk) {
+  const auto look = [this](std::unique_lock<std::mutex>& lk, bool at_end) {
     if (!stop_report_.empty()) return;
-    watch_stop(steady_ms());
+    watch_stop(steady_ms(), at_end);
     if (stop_report_.empty()) return;
     const std::string report = stop_report_;
     grown_.notify_all();
+    // What the commands that ask it name: its ports, its serial line.
+    const int offset = port_offset_ >= 0 ? port_offset_ : 0;
+    std::vector<std::string> addresses;
+    for (int port : kTcpPorts) addresses.push_back(std::to_string(offset + port));
+    for (int port : kUdpPorts) addresses.push_back(std::to_string(offset + port));
+    const std::string serial = " is at /dev/pts/";
+    for (std::size_t at = output_.find(serial); at != std::string::npos; at = output_.find(serial, at + 1)) {
+      const std::size_t from = at + serial.size() - 9;
+      addresses.push_back(output_.substr(from, output_.find_first_of(" \n", from) - from));
+    }
     lk.unlock();
-    stop_commands(this, report);
+    stop_commands(this, report, addresses);
     ADD_FAILURE() << report;
     lk.lock();
   };
@@ -271,26 +283,23 @@ void Controller::read_pipe() {
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) {
       std::unique_lock<std::mutex> lk(m_);
-      look(lk);
+      look(lk, false);
       if (gone_) break;
       continue;
     }
     const ssize_t n = ready > 0 ? read(out_fd_, buf, sizeof buf) : -1;
     if (n < 0 && errno == EINTR) continue;
     std::unique_lock<std::mutex> lk(m_);
-    if (n <= 0) {
-      ended_ = true;
-      look(lk);
-      grown_.notify_all();
-      return;
-    }
+    if (n <= 0) break;
     output_.append(buf, static_cast<std::size_t>(n));
-    look(lk);
+    look(lk, false);
     grown_.notify_all();
   }
+  // A stop is reported before the end of the output shows: whoever waited
+  // for that end finds the report made.
   std::unique_lock<std::mutex> lk(m_);
+  look(lk, true);
   ended_ = true;
-  look(lk);
   grown_.notify_all();
 }
 

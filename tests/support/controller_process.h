@@ -118,8 +118,9 @@ class Controller {
   // pipe stays quiet once the controller is gone.
   void read_pipe();
   // The reader thread, the lock held: looks at the lines come since the last
-  // look for a stop by itself, and reports one (at `now`, steady-clock ms).
-  void watch_stop(std::int64_t now_ms);
+  // look for a stop by itself, and makes its report (at `now_ms` on the steady
+  // clock; at once at the output's end).
+  void watch_stop(std::int64_t now_ms, bool at_end);
 
   pid_t pid_ = -1;
   int out_fd_ = -1;
@@ -132,6 +133,7 @@ class Controller {
   std::atomic<bool> stop_expected_{false};
   std::size_t watched_ = 0;         // the output is looked at up to here
   std::int64_t stop_seen_ms_ = -1;  // when a stop's first line came (-1: none yet)
+  std::string stop_lines_;          // the lines that say so, as they came
   std::string stop_report_;         // the stop by itself, once reported
   std::atomic<bool> gone_{false};  // the controller was killed or reaped
   std::thread reader_;
