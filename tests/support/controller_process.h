@@ -48,8 +48,9 @@ class Controller {
   // A controller whose application stops by itself (a rate group's overrun,
   // "RateGroup%d Slip detected, all I/O is disabled", or any "Application is
   // NOT running") fails the test that runs it at once, with the console's
-  // lines that say so: the waits for its output end, and the commands that
-  // would ask it something (run_command) end or are not run, saying why,
+  // lines that say so: the waits for its output end, and the commands and
+  // connections that address it (run_command naming one of its ports or its
+  // serial line, service_session, exchange) end or are not run, saying why,
   // instead of waiting for their time-outs. A test that makes the application
   // stop so on purpose (a refused start) says so with `StopExpected`, or with
   // expect_stop() before it does what stops it.
