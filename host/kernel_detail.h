@@ -215,6 +215,13 @@ struct Kernel {
   std::int64_t cpu_mark_wall_ns = 0;
   std::int64_t cpu_mark_waited_ns = 0;
   std::int64_t cpu_mark_waited_trim_ns = 0;
+  // The processor time the host spent on the CPU thread for itself (see
+  // host_work_settle): left out of every reading above, so that neither the
+  // watchdog nor the clock counts it as the tasks' computing. With the CPU
+  // thread's system time and major faults at its last look (-1: none yet).
+  std::int64_t host_work_ns = 0;
+  std::int64_t host_work_sys_ns = -1;
+  long host_work_majflt = 0;
   const Task* waiting_behind = nullptr;
   PreemptWatch watch;
   std::int64_t watch_printed_ns = 0;
@@ -273,6 +280,11 @@ void steal_settle();
 bool take_cpu_reading(std::int64_t wall);
 // Real mode: starts counting the lost host time from a fresh reading.
 void steal_start();
+// On the CPU thread: adds to host_work_ns the system time the thread spent
+// since the last look when it had major page faults in it, the host reading
+// the program's pages back in (and reclaiming memory for them). Another
+// thread cannot read these counts: the next look on the CPU thread has them.
+void host_work_settle();
 // Real mode: the board's clock stands still for `ns` (the kernel time, the
 // ticks and the clock hook move later by that much).
 void clock_pause(std::int64_t ns);

@@ -1,5 +1,6 @@
 // The run token: who executes on the emulated CPU, and when it changes hands.
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -61,13 +62,35 @@ static void split_wait(std::int64_t wall) {
   k.cpu_wait_since_ns = wall;
 }
 
+void host_work_settle() {
+  Kernel& k = kernel();
+  rusage use{};
+  if (getrusage(RUSAGE_THREAD, &use) != 0) return;
+  const std::int64_t sys = static_cast<std::int64_t>(use.ru_stime.tv_sec) * 1'000'000'000 +
+                           static_cast<std::int64_t>(use.ru_stime.tv_usec) * 1000;
+  if (k.host_work_sys_ns >= 0 && use.ru_majflt > k.host_work_majflt && sys > k.host_work_sys_ns)
+    k.host_work_ns += sys - k.host_work_sys_ns;
+  k.host_work_sys_ns = sys;
+  k.host_work_majflt = use.ru_majflt;
+}
+
+// A host short of memory takes the pages of the program back (with no swap
+// its code, the file's pages) and has the CPU thread read them in again,
+// reclaiming other pages for them first: processor time of the thread, in the
+// kernel, that the board would never have spent. A page fault that reads from
+// a file is a major fault; the system time of a stretch with one in it is the
+// host's, and is left out of the thread's processor time here. (What the
+// tasks compute themselves, in user space, always counts; so do their own
+// system calls in stretches without a major fault.)
 bool take_cpu_reading(std::int64_t wall) {
   Kernel& k = kernel();
-  const std::int64_t cpu = cpu_ns();
+  std::int64_t cpu = cpu_ns();
   if (cpu < 0) {
     k.steal_on = false;
     return false;
   }
+  if (self_ext() == k.cpu_ext) host_work_settle();
+  cpu -= k.host_work_ns;
   split_wait(wall);
   const std::int64_t waited = k.cpu_waited_ns;
   std::int64_t stolen = 0;

@@ -138,7 +138,7 @@ TEST(Exec1Loader, CorruptCalibrationStoreStillShowsTheFault) {
 TEST(Exec1Loader, FailedStartExitsNonZero) {
   TempRoot tmp;
   const std::string ticks = tmp.dir + "/ticks";
-  Controller c({"--root", tmp.root(), "--part-number", "7300-9999", "--tick-record", ticks});
+  Controller c({"--root", tmp.root(), "--part-number", "7300-9999", "--tick-record", ticks}, Controller::StopExpected);
   ASSERT_GT(c.pid(), 0);
   EXPECT_EQ(c.wait_exit(), 1) << c.output();
   // Stopped before any tick: the record says so rather than giving figures of nothing.

@@ -1,5 +1,7 @@
 #include "exec2_fixture.h"
 
+#include <time.h>
+
 #include "executive/app_memory.h"
 #include "executive/appmain.h"
 #include "executive/dispatch.h"
@@ -19,6 +21,7 @@
 namespace exec2 {
 
 std::int32_t stall_ms[5] = {};
+std::atomic<std::int32_t> compute_ms[5] = {};
 
 namespace {
 
@@ -74,6 +77,17 @@ template <int G> struct Stall {
       stall_ms[G] = 0;
       ZTOS_SleepMillisec(static_cast<std::uint32_t>(ms));
     }
+    if (const std::int32_t ms = compute_ms[G].exchange(0); ms > 0) {
+      const auto cpu_ns = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+      };
+      const std::int64_t until = cpu_ns() + std::int64_t{ms} * 1'000'000;
+      // At the hand-over points of a dispatcher's long loop: the clock and
+      // the master clock's pass get the CPU at their times, the group does not.
+      while (cpu_ns() < until) host::preempt_point();
+    }
   }
 };
 
@@ -124,6 +138,7 @@ void Exec2Schedule::SetUp() {
   record_exec_port();
   InitAppEventRing();
   for (std::int32_t& s : stall_ms) s = 0;
+  for (auto& c : compute_ms) c = 0;
   // The scheduler's words as they are at load.
   for (std::uint32_t& c : RGSlipCounter) c = 0;
   for (const RateGroupRow& r : rate_group_rows) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,11 @@ namespace exec2 {
 // Milliseconds the next pass of each group (10 ... 160 ms) sleeps in its task
 // function; the pass clears it.
 extern std::int32_t stall_ms[5];
+// Milliseconds of processor time the next pass of each group computes in its
+// task function, handing over only at hand-over points as a dispatcher's
+// long loop does; the pass clears it. Set by the test's thread while the
+// real clock runs.
+extern std::atomic<std::int32_t> compute_ms[5];
 
 void declare_test_app(AppDecl& app);
 

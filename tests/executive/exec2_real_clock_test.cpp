@@ -32,7 +32,7 @@ std::atomic<std::size_t> passes{0};
 
 // The status words that the pass writes, copied by the pass itself after it
 // ends: the test reads the copies, never the cells a late pass may still write.
-enum Figure { kTotal, kIdle, kRg10, kRg20, kRg40, kRg80, kRg160, kSlipSent, kInDebt, kFigures };
+enum Figure { kTotal, kIdle, kRg10, kRg20, kRg40, kRg80, kRg160, kSlipSent, kInDebt, kRunning, kFigures };
 std::array<const std::int32_t*, kRg160 + 1> figure_cells{};
 std::array<std::atomic<std::int32_t>, kFigures> figures;
 
@@ -53,14 +53,20 @@ void timed_pass() {
   for (std::uint32_t c : RGSlipCounter) in_debt += static_cast<std::int32_t>(c);
   figures[kInDebt].store(in_debt, std::memory_order_relaxed);
   figures[kSlipSent].store(SlipSent, std::memory_order_relaxed);
+  figures[kRunning].store(ApplicationRunning, std::memory_order_relaxed);
 }
 
-TEST_F(Exec2Schedule, RealClockTenSeconds) {
-  passes.store(0);
+// The figures' cells: the load figures of the status block.
+void name_figure_cells() {
   const char* names[] = {"M_TOT_LOAD", "IDLE_TIME", "RG10_LOAD", "RG20_LOAD", "RG40_LOAD", "RG80_LOAD", "RG160_LOAD"};
   for (std::size_t i = 0; i < figure_cells.size(); ++i)
     figure_cells[i] = &int_pin(std::string("_MASTER._SYS_INFO.") + names[i]);
   for (auto& f : figures) f.store(-1);
+}
+
+TEST_F(Exec2Schedule, RealClockTenSeconds) {
+  passes.store(0);
+  name_figure_cells();
   exec_sched.MasterClockSched = timed_pass;
   const std::uint64_t paused0 = host::clock_paused_us();
   // The board's register file is laid out at its first access (megabytes of
@@ -110,6 +116,32 @@ TEST_F(Exec2Schedule, RealClockTenSeconds) {
   EXPECT_LE(total, 100);
   EXPECT_GT(idle, 0);
   EXPECT_LE(idle, 100);
+}
+
+// The clock stands still for time the host withholds from the emulated CPU,
+// never for what a task computes itself: a 10 ms pass that computes 35 ms
+// (past three frames) stops the schedule.
+TEST_F(Exec2Schedule, RealClockPassComputingPastThreeFramesStopsTheSchedule) {
+  passes.store(0);
+  name_figure_cells();
+  exec_sched.MasterClockSched = timed_pass;
+  ZTIO_fpgaWrUint16(kWatchdogReg1, 0x5555);
+  start(true, false);
+  const auto fig = [](Figure f) { return figures[f].load(std::memory_order_relaxed); };
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(fig(kSlipSent), 0);
+  ASSERT_EQ(fig(kRunning), 1);
+  const std::uint64_t paused0 = host::clock_paused_us();
+  compute_ms[0] = 35;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (fig(kRunning) != 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ZTClkConnect(RgSchedDoNotRun, 0);
+  EXPECT_EQ(fig(kRunning), 0);
+  EXPECT_EQ(fig(kSlipSent), 10);
+  EXPECT_EQ(compute_ms[0], 0) << "the pass computed";
+  std::printf("clock paused for the host meanwhile: %.1f ms\n",
+              static_cast<double>(host::clock_paused_us() - paused0) / 1000.0);
 }
 
 }  // namespace

@@ -100,10 +100,12 @@ class Links : public ::testing::Test {
   std::string unanswered() const {
     return "the controller's threads:\n" + controller_->threads_report() + "its console:\n" + controller_->output();
   }
-  // Polls `name` until it reads `want` (true) or `seconds` have passed.
+  // Polls `name` until it reads `want` (true) or `seconds` have passed; gives
+  // up at once when the controller has stopped by itself (its test has failed
+  // with the console's lines already).
   bool wait_value(const std::string& name, const std::string& want, int seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    while (std::chrono::steady_clock::now() < end && controller_->stopped_by_itself().empty()) {
       if (value(name) == want) return true;
       std::this_thread::sleep_for(200ms);
     }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -138,58 +139,9 @@ void controller_offset(int offset, bool alive) {
   p.controllers[offset] += alive ? 1 : -1;
 }
 
-// Each controller runs in a process group of its own (with the processes it
-// starts), so that no signal sent to the test program's group reaches it: a
-// process a test holds stopped stays stopped when the shell that started the
-// test program ends (the kernel wakes the stopped members of a group it
-// orphans with SIGHUP and SIGCONT). A terminal's Ctrl-C, a hang-up or a kill
-// of the test program then reaches the controllers only through the test
-// program: its handler ends every controller's group before it ends itself,
-// so that none is left running.
-constexpr int kGroupSlots = 256;
-std::atomic<pid_t> live_groups[kGroupSlots];
-
-void end_groups_and_self(int sig) {
-  for (auto& slot : live_groups) {
-    const pid_t group = slot.load();
-    if (group > 0) kill(-group, SIGKILL);
-  }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void track_group(pid_t group) {
-  static const bool installed = [] {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-      struct sigaction old {};
-      // A signal the test program ignores or handles itself stays so.
-      if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-      struct sigaction act {};
-      act.sa_handler = end_groups_and_self;
-      sigemptyset(&act.sa_mask);
-      sigaction(sig, &act, nullptr);
-    }
-    return true;
-  }();
-  (void)installed;
-  for (auto& slot : live_groups) {
-    pid_t empty = 0;
-    if (slot.compare_exchange_strong(empty, group)) return;
-  }
-}
-
-// Called before the controller is reaped, so that the handler never signals
-// a group whose number the system has given again.
-void untrack_group(pid_t group) {
-  for (auto& slot : live_groups) {
-    pid_t held = group;
-    if (slot.compare_exchange_strong(held, 0)) return;
-  }
-}
-
 }  // namespace
 
-Controller::Controller(std::vector<std::string> args) {
+Controller::Controller(std::vector<std::string> args, Stop stop) : stop_expected_(stop == Stop::expected) {
   for (std::size_t k = 0; k + 1 < args.size(); ++k)
     if (args[k] == "--port-offset") port_offset_ = std::atoi(args[k + 1].c_str());
   if (port_offset_ >= 0) controller_offset(port_offset_, true);
@@ -233,6 +185,7 @@ Controller::~Controller() {
   }
   gone_ = true;
   if (reader_.joinable()) reader_.join();
+  stop_commands(this, "");
   if (out_fd_ >= 0) close(out_fd_);
   if (port_offset_ >= 0) controller_offset(port_offset_, false);
   // Every report is printed; only a stall fails the test (see preempt_watch.h).
@@ -242,8 +195,85 @@ Controller::~Controller() {
   if (!stalled.empty()) ADD_FAILURE() << "the controller's preemption watchdog saw a stall:\n" << stalled;
 }
 
+namespace {
+
+std::int64_t steady_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The console's lines of an application that stopped: a refused or failed
+// start, an overrun (its state line, from the clock's interrupt, and the
+// event and the console's report from the slip monitor within 100 ms).
+bool stop_line(const std::string& line) {
+  return line.find("Application is NOT running") != std::string::npos ||
+         line.find("Slip detected, all I/O is disabled") != std::string::npos ||
+         line.find("RateGroup Slip #") != std::string::npos;
+}
+
+// A stop's report waits this long after its first line for the rest of them.
+constexpr std::int64_t kStopLinesMs = 500;
+constexpr std::size_t kStopConsoleLines = 40;
+
+}  // namespace
+
+void Controller::watch_stop(std::int64_t now_ms, bool at_end) {
+  if (!stop_report_.empty()) return;
+  bool complete = at_end;
+  for (std::size_t end; (end = output_.find('\n', watched_)) != std::string::npos; watched_ = end + 1) {
+    const std::string line = output_.substr(watched_, end - watched_);
+    if (!stop_line(line)) continue;
+    if (stop_seen_ms_ < 0) stop_seen_ms_ = now_ms;
+    stop_lines_ += line + "\n";
+    // An overrun's event comes last (the slip monitor's report and the state
+    // line come in either order before it).
+    if (line.find("Slip detected") != std::string::npos) complete = true;
+  }
+  if (stop_seen_ms_ < 0 || stop_expected_) return;
+  if (!complete && now_ms - stop_seen_ms_ < kStopLinesMs) return;
+  // The console's last lines, those that say so among them.
+  std::size_t from = output_.size();
+  for (std::size_t lines = 0; from > 0 && lines <= kStopConsoleLines; --from)
+    if (output_[from - 1] == '\n') ++lines;
+  const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char at[32];
+  std::strftime(at, sizeof at, "%H:%M:%S", &local);
+  stop_report_ = "the controller (process " + std::to_string(pid_) + ") stopped by itself, seen at " + at + ":\n" +
+                 stop_lines_ + "the end of its console:\n" + output_.substr(from == 0 ? 0 : from + 1);
+}
+
+std::string Controller::stopped_by_itself() const {
+  const std::lock_guard<std::mutex> lk(m_);
+  return stop_report_;
+}
+
 void Controller::read_pipe() {
   char buf[4096];
+  // A stop reported fails the test at once, outside the lock (a failure's
+  // listeners may read the output).
+  const auto look = [this](std::unique_lock<std::mutex>& lk, bool at_end) {
+    if (!stop_report_.empty()) return;
+    watch_stop(steady_ms(), at_end);
+    if (stop_report_.empty()) return;
+    const std::string report = stop_report_;
+    grown_.notify_all();
+    // What the commands that ask it name: its ports, its serial line.
+    const int offset = port_offset_ >= 0 ? port_offset_ : 0;
+    std::vector<std::string> addresses;
+    for (int port : kTcpPorts) addresses.push_back(std::to_string(offset + port));
+    for (int port : kUdpPorts) addresses.push_back(std::to_string(offset + port));
+    const std::string serial = " is at /dev/pts/";
+    for (std::size_t at = output_.find(serial); at != std::string::npos; at = output_.find(serial, at + 1)) {
+      const std::size_t from = at + serial.size() - 9;
+      addresses.push_back(output_.substr(from, output_.find_first_of(" \n", from) - from));
+    }
+    lk.unlock();
+    stop_commands(this, report, addresses);
+    ADD_FAILURE() << report;
+    lk.lock();
+  };
   for (;;) {
     // Once the controller is gone, what its group left is read until the
     // pipe's end, or until it stays quiet (a process it started that left
@@ -252,21 +282,23 @@ void Controller::read_pipe() {
     const int ready = poll(&p, 1, 100);
     if (ready < 0 && errno == EINTR) continue;
     if (ready == 0) {
+      std::unique_lock<std::mutex> lk(m_);
+      look(lk, false);
       if (gone_) break;
       continue;
     }
     const ssize_t n = ready > 0 ? read(out_fd_, buf, sizeof buf) : -1;
     if (n < 0 && errno == EINTR) continue;
-    const std::lock_guard<std::mutex> lk(m_);
-    if (n <= 0) {
-      ended_ = true;
-      grown_.notify_all();
-      return;
-    }
+    std::unique_lock<std::mutex> lk(m_);
+    if (n <= 0) break;
     output_.append(buf, static_cast<std::size_t>(n));
+    look(lk, false);
     grown_.notify_all();
   }
-  const std::lock_guard<std::mutex> lk(m_);
+  // A stop is reported before the end of the output shows: whoever waited
+  // for that end finds the report made.
+  std::unique_lock<std::mutex> lk(m_);
+  look(lk, true);
   ended_ = true;
   grown_.notify_all();
 }
@@ -281,7 +313,9 @@ bool Controller::wait_until(Found found, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::unique_lock<std::mutex> lk(m_);
   while (!found(output_)) {
-    if (ended_ || grown_.wait_until(lk, end) == std::cv_status::timeout) return found(output_);
+    // A stop by itself ends every wait: what is awaited cannot come.
+    if (ended_ || !stop_report_.empty() || grown_.wait_until(lk, end) == std::cv_status::timeout)
+      return found(output_);
   }
   return true;
 }

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/command.h"
 #include "support/preempt_watch.h"
 
 namespace test_support {
@@ -43,10 +44,26 @@ class Controller {
   // never reaches it nor what it starts, and a process a test holds stopped
   // stays stopped. The test program's end by SIGINT, SIGTERM or SIGHUP ends
   // every such group first.
-  explicit Controller(std::vector<std::string> args);
+  //
+  // A controller whose application stops by itself (a rate group's overrun,
+  // "RateGroup%d Slip detected, all I/O is disabled", or any "Application is
+  // NOT running") fails the test that runs it at once, with the console's
+  // lines that say so: the waits for its output end, and the commands and
+  // connections that address it (run_command naming one of its ports or its
+  // serial line, service_session, exchange) end or are not run, saying why,
+  // instead of waiting for their time-outs. A test that makes the application
+  // stop so on purpose (a refused start) says so with `StopExpected`, or with
+  // expect_stop() before it does what stops it.
+  enum class Stop { unexpected, expected };
+  static constexpr Stop StopExpected = Stop::expected;
+  explicit Controller(std::vector<std::string> args, Stop stop = Stop::unexpected);
   // A controller whose kernel reported a task holding the CPU past a
   // higher-priority task or interrupt fails the test that ran it.
   ~Controller();
+
+  void expect_stop() { stop_expected_ = true; }
+  // The console's lines of a stop the test did not ask for ("" while none).
+  std::string stopped_by_itself() const;
 
   // Reads the output until `text` shows at or after offset `from`.
   bool wait_for_after(const std::string& text, std::size_t from, int timeout_ms);
@@ -101,6 +118,10 @@ class Controller {
   // The reader thread: appends what comes until the pipe's end, or until the
   // pipe stays quiet once the controller is gone.
   void read_pipe();
+  // The reader thread, the lock held: looks at the lines come since the last
+  // look for a stop by itself, and makes its report (at `now_ms` on the steady
+  // clock; at once at the output's end).
+  void watch_stop(std::int64_t now_ms, bool at_end);
 
   pid_t pid_ = -1;
   int out_fd_ = -1;
@@ -110,6 +131,11 @@ class Controller {
   std::condition_variable grown_;  // more output, or its end
   std::string output_;
   bool ended_ = false;
+  std::atomic<bool> stop_expected_{false};
+  std::size_t watched_ = 0;         // the output is looked at up to here
+  std::int64_t stop_seen_ms_ = -1;  // when a stop's first line came (-1: none yet)
+  std::string stop_lines_;          // the lines that say so, as they came
+  std::string stop_report_;         // the stop by itself, once reported
   std::atomic<bool> gone_{false};  // the controller was killed or reaped
   std::thread reader_;
 };

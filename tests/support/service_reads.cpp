@@ -89,8 +89,14 @@ int ServedController::run_service_tool(const std::string& actions, std::string* 
   *out = "";
   if (std::system(cmd.c_str()) != 0) return -1;
   const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(25);
-  while (read_file(base + ".rc").empty() && std::chrono::steady_clock::now() < until) controller().read_output(200);
+  while (read_file(base + ".rc").empty() && std::chrono::steady_clock::now() < until &&
+         controller().stopped_by_itself().empty())
+    controller().read_output(200);
   *out = read_file(base + ".out");
+  if (const std::string why = controller().stopped_by_itself(); !why.empty()) {
+    *out += "\n[test] given up: " + why;
+    return -1;
+  }
   const std::string rc = read_file(base + ".rc");
   return rc.empty() ? -1 : std::atoi(rc.c_str());
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "support/command.h"
+
 namespace test_support {
 
 int connect_to(const std::string& address, int port) {
@@ -29,7 +31,11 @@ Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms) {
   ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   Bytes got;
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (got.size() < want && std::chrono::steady_clock::now() < until) {
+  // A controller stopped by itself answers nothing more (see stop_commands).
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  const int port = getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0 ? ntohs(peer.sin_port) : -1;
+  while (got.size() < want && std::chrono::steady_clock::now() < until && port_stopped(port).empty()) {
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 20) <= 0) continue;
     char buf[256];
@@ -42,7 +48,7 @@ Bytes exchange(int fd, const Bytes& request, std::size_t want, int ms) {
 
 int service_session(int port, int ms) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until && port_stopped(port).empty()) {
     const int fd = connect_to("127.0.0.1", port);
     if (fd >= 0 && exchange(fd, kServiceConnect, kServiceConnected.size(), 10000) == kServiceConnected) return fd;
     if (fd >= 0) ::close(fd);
