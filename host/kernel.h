@@ -196,6 +196,9 @@ void set_clock_hook(HookRoutine routine, std::intptr_t arg);
 enum class ClockMode { manual, real };
 
 void set_clock_mode(ClockMode mode);
+// Locks the program's pages in memory as they are touched, once, where the host
+// allows it; one console line where it does not. Nothing under the sanitizers.
+void keep_resident();
 ClockMode clock_mode();
 // System clock rate in ticks per second (1..1000000); false for a bad rate.
 bool set_clock_rate(int ticks_per_second);

@@ -213,35 +213,6 @@ void manual_step(Lock& lk) {
   ext_leave(c);  // the woken tasks run; idle again ends the call or takes the next step
 }
 
-// The real clock's first start keeps the program's pages in memory: a host
-// short of memory then takes none of the emulated CPU's code or data away, so
-// that the CPU thread never waits for them to be read back (and for the
-// memory they need to be reclaimed) in the middle of a task. Locked as they
-// are touched (a mapping's pages not used yet stay unread, thread stacks
-// unfilled). The sanitizers' shadow memory spans terabytes and is handed back
-// to the host by advice that locked pages refuse: under them nothing is
-// locked. Where the host refuses (an ordinary account's lock limit), one line
-// says so; the host's work on the CPU thread is then left out of the tasks'
-// time (host_work_settle), so the control does not slip for it either.
-void keep_resident() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-  static bool tried = false;
-  if (tried) return;
-  tried = true;
-  if (mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT) == 0) return;
-  const int error = errno;
-  rlimit limit{};
-  std::string allowed = "unknown";
-  if (getrlimit(RLIMIT_MEMLOCK, &limit) == 0)
-    allowed = limit.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(limit.rlim_cur / 1024) + " kB";
-  std::fprintf(stdout,
-               "kernel: memory not locked (%s, lock limit %s): a host short of memory may read the program's "
-               "pages back while a task runs; the clock stands still for that time\n",
-               std::strerror(error), allowed.c_str());
-  std::fflush(stdout);
-#endif
-}
-
 }  // namespace
 
 void clock_pause(std::int64_t ns) {
@@ -358,7 +329,6 @@ void set_clock_mode(ClockMode mode) {
   Lock lk(k.m);
   if (mode == k.mode) return;
   if (mode == ClockMode::real) {
-    keep_resident();
     const auto now = std::chrono::steady_clock::now();
     k.start = now - std::chrono::nanoseconds(k.time_ns.load());
     k.start_ns.store(steady_ns(k.start), std::memory_order_relaxed);
@@ -475,6 +445,36 @@ void kernel_reset() {
   k.recording_delays = false;
   k.delays.clear();
   k.waiting_since_ns = 0;  // the watchdog's counts outlive a reset
+}
+
+// Keeps the program's pages in memory from here on (the loader's start, before
+// the real clock runs): a host short of memory then takes none of the emulated
+// CPU's code or data away, so that the CPU thread never waits for them to be
+// read back (and for the memory they need to be reclaimed) in the middle of a
+// task. Locked as they
+// are touched (a mapping's pages not used yet stay unread, thread stacks
+// unfilled). The sanitizers' shadow memory spans terabytes and is handed back
+// to the host by advice that locked pages refuse: under them nothing is
+// locked. Where the host refuses (an ordinary account's lock limit), one line
+// says so; the host's work on the CPU thread is then left out of the tasks'
+// time (host_work_settle), so the control does not slip for it either.
+void keep_resident() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  static bool tried = false;
+  if (tried) return;
+  tried = true;
+  if (mlockall(MCL_CURRENT | MCL_FUTURE | MCL_ONFAULT) == 0) return;
+  const int error = errno;
+  rlimit limit{};
+  std::string allowed = "unknown";
+  if (getrlimit(RLIMIT_MEMLOCK, &limit) == 0)
+    allowed = limit.rlim_cur == RLIM_INFINITY ? "unlimited" : std::to_string(limit.rlim_cur / 1024) + " kB";
+  std::fprintf(stdout,
+               "kernel: memory not locked (%s, lock limit %s): a host short of memory may read the program's "
+               "pages back while a task runs; the clock stands still for that time\n",
+               std::strerror(error), allowed.c_str());
+  std::fflush(stdout);
+#endif
 }
 
 }  // namespace host

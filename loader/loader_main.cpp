@@ -342,6 +342,7 @@ int main(int argc, char** argv) {
   if (!args.part_number.empty()) config.part_number = args.part_number;
   if (!settings.accounts_file.empty()) config.account_management = 1;
   host::set_platform_config(config);
+  host::keep_resident();
   host::set_clock_mode(host::ClockMode::real);
   state_line("root " + settings.root + ", port offset " + std::to_string(settings.port_offset) +
              (settings.simulation_environment ? ", simulation environment" : "") + ", " +
