@@ -280,8 +280,10 @@ def account_hash(password):
 
 def write_accounts(path, accounts=ACCOUNTS):
     """Writes the account file the control loads: user:level:hash for each
-    (user, level, password)."""
-    with open(path, "w") as f:
+    (user, level, password). Readable by its owner only, as an account file
+    of password hashes should be."""
+    with os.fdopen(os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "w") as f:
+        os.fchmod(f.fileno(), 0o600)
         f.write("# accounts of the service tests\n")
         for user, level, password in accounts:
             f.write("%s:%d:%s\n" % (user, level, account_hash(password)))
