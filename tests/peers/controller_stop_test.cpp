@@ -7,7 +7,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <thread>
 
@@ -27,14 +26,11 @@ TEST(ControllerStop, AStopNotAskedForFailsTheTestAndEndsTheRequestsToIt) {
   test_support::TempRoot tmp;
   const int offset = test_support::free_port_offset();
   const std::string service_port = std::to_string(offset + 666);
-  // A request under way when it stops: it would wait a minute.
+  // A request under way when it stops: it would wait ten minutes, far longer
+  // than the start takes on a busy machine, so only its end by the stop ends
+  // it (status -1, the reason in its output).
   test_support::CommandOutput pending;
-  std::chrono::steady_clock::duration pending_took{};
-  std::thread request([&] {
-    const auto t0 = std::chrono::steady_clock::now();
-    pending = run_command("sleep 60 # " + service_port);
-    pending_took = std::chrono::steady_clock::now() - t0;
-  });
+  std::thread request([&] { pending = run_command("sleep 600 # " + service_port); });
   EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
       {
         Controller c(refused_start(tmp, offset));
@@ -51,7 +47,6 @@ TEST(ControllerStop, AStopNotAskedForFailsTheTestAndEndsTheRequestsToIt) {
       "stopped by itself");
   EXPECT_EQ(pending.status, -1);
   EXPECT_NE(pending.out.find("[test] ended: the controller"), std::string::npos) << pending.out;
-  EXPECT_LT(pending_took, std::chrono::seconds(30));
   // Once the controller is gone, its ports are free for the next one.
   EXPECT_EQ(run_command("echo asked " + service_port).out, "asked " + service_port + "\n");
 }
