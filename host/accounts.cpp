@@ -174,11 +174,14 @@ constexpr std::size_t kAnswerHead = offsetof(DeriveAnswer, hash);
 // process (there is none and none can be made: the caller derives itself).
 enum class Derived { hash, given_up, failed, none };
 
-std::int64_t process_cpu_ns() {
+// A clock's reading (the processor time of this process or thread).
+std::chrono::nanoseconds clock_now(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  clock_gettime(clock, &t);
+  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
 }
+
+std::int64_t process_cpu_ns() { return clock_now(CLOCK_PROCESS_CPUTIME_ID).count(); }
 
 // Sets the calling thread to the normal class at niceness 19.
 void set_thread_low_priority() {
@@ -980,12 +983,6 @@ struct LoadCheck {
   bool finished = false;
   std::atomic<bool> given_up{false};
 };
-
-std::chrono::nanoseconds clock_now(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
 
 void derive_each(const std::shared_ptr<LoadCheck>& check) {
   auto data = std::make_unique<crypt_data>();  // zeroed: the library requires it the first time

@@ -57,16 +57,17 @@ inline bool read_operator_password(const std::string& path, std::string* text, s
   if (failed) return refuse("cannot read " + what + " '" + path + "': " + std::strerror(read_errno));
   std::string line(bytes, got);
   const auto end = line.find('\n');
-  if (end == std::string::npos && got == sizeof bytes)
+  const auto too_long = [&] {
     return refuse(what + " '" + path + "': its first line is longer than the " +
                   std::to_string(kOperatorPasswordLimit) + " characters an operator password may have");
+  };
+  // A first line that fills the buffer without its end is too long.
+  if (end == std::string::npos && got == sizeof bytes) return too_long();
   if (end != std::string::npos) line.resize(end);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.find('\0') != std::string::npos)
     return refuse(what + " '" + path + "': its first line holds a NUL byte");
-  if (line.size() > kOperatorPasswordLimit)
-    return refuse(what + " '" + path + "': its first line is longer than the " +
-                  std::to_string(kOperatorPasswordLimit) + " characters an operator password may have");
+  if (line.size() > kOperatorPasswordLimit) return too_long();
   if (line.empty()) return refuse(what + " '" + path + "' holds no password on its first line");
   *text = line;
   return true;
